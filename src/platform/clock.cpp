@@ -1,0 +1,36 @@
+#include "platform/clock.h"
+
+#include <atomic>
+// <chrono> itself cannot be included under the CP932 execution charset (its micro sign has no CP932
+// form); <thread> brings the clocks and durations.
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+class RealClock : public IClock {
+ public:
+  DWORD NowMs() override {
+    auto t = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(t).count());
+  }
+  void SleepMs(DWORD ms) override {
+    if (ms == 0)
+      std::this_thread::yield();
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+};
+
+RealClock realClock;
+std::atomic<IClock*> current{&realClock};
+
+}  // namespace
+
+void SetClock(IClock* clock) { current.store(clock ? clock : &realClock); }
+IClock& GetClock() { return *current.load(); }
+DWORD timeGetTime() { return GetClock().NowMs(); }
+void Sleep(DWORD ms) { GetClock().SleepMs(ms); }
+
+}  // namespace plat

@@ -1,0 +1,114 @@
+#include "platform/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace plat {
+
+bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool IsCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+namespace {
+
+// iconv descriptors are not thread-safe; one converter per direction guarded by a lock.
+struct Converter {
+  iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  std::mutex lock;
+  Converter(const char* to, const char* from) { cd = iconv_open(to, from); }
+  ~Converter() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  // Converts; on an unconvertible sequence writes '?' and skips `skip` input bytes (or one
+  // character's worth). Returns false when anything had to be replaced.
+  bool Run(std::string_view in, std::string& out, bool fromCp932) {
+    std::lock_guard<std::mutex> g(lock);
+    out.clear();
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      out.assign(in);
+      return false;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    bool clean = true;
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char buf[1024];
+    while (inLeft > 0) {
+      char* outPtr = buf;
+      size_t outLeft = sizeof(buf);
+      size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+      out.append(buf, outPtr - buf);
+      if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        clean = false;
+        out.push_back('?');
+        size_t skip = 1;
+        if (fromCp932) {
+          if (inLeft >= 2 && IsCp932Lead(static_cast<unsigned char>(*inPtr))) skip = 2;
+        } else {
+          unsigned char c = static_cast<unsigned char>(*inPtr);
+          skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+          if (skip > inLeft) skip = inLeft;
+        }
+        inPtr += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return clean;
+  }
+};
+
+Converter& ToUtf8() {
+  static Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& FromUtf8() {
+  static Converter c("CP932", "UTF-8");
+  return c;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  ToUtf8().Run(cp932, out, true);
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+  std::string out;
+  FromUtf8().Run(utf8, out, false);
+  return out;
+}
+
+bool Utf8ToCp932Strict(std::string_view utf8, std::string& out) { return FromUtf8().Run(utf8, out, false); }
+
+char32_t Cp932CharToCodePoint(std::string_view ch) {
+  std::string u = Cp932ToUtf8(ch);
+  if (u.empty() || u == "?") return ch == "?" ? U'?' : 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
+  if (p[0] < 0x80) return p[0];
+  if ((p[0] & 0xE0) == 0xC0 && u.size() >= 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+  if ((p[0] & 0xF0) == 0xE0 && u.size() >= 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+  if ((p[0] & 0xF8) == 0xF0 && u.size() >= 4)
+    return ((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+  return 0;
+}
+
+std::size_t Cp932CutLength(std::string_view text, std::size_t maxBytes) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t n = 1;
+    if (IsCp932Lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+        IsCp932Trail(static_cast<unsigned char>(text[i + 1])))
+      n = 2;
+    if (i + n > maxBytes) break;
+    i += n;
+  }
+  return i;
+}
+
+}  // namespace plat

@@ -1,0 +1,168 @@
+#include "records/data_file.h"
+
+#include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/win_types.h"
+#include "shell/log.h"
+
+int DATA_VERSION = kDataVersion;
+int nLoadVersion = kDataVersion;
+int bLoadTooNew = 0;
+int bStripCR = 0;
+
+cDataFile::cDataFile(std::string bytes) : m_data(std::move(bytes)) {}
+
+cDataFile::cDataFile(std::FILE* out, std::string tempPath, std::string targetPath)
+    : m_bWriting(true), m_pOut(out), m_tempPath(std::move(tempPath)), m_targetPath(std::move(targetPath)) {}
+
+cDataFile::cDataFile() : m_bWriting(true) {}
+
+cDataFile::~cDataFile() {
+  if (m_pOut) {
+    std::fclose(m_pOut);
+    std::remove(m_tempPath.c_str());
+  }
+}
+
+bool cDataFile::ReadBytes(void* dst, std::size_t n) {
+  if (m_bFailed || m_bWriting || n > m_data.size() - m_pos) {
+    m_bFailed = true;
+    return false;
+  }
+  if (n) std::memcpy(dst, m_data.data() + m_pos, n);
+  m_pos += n;
+  return true;
+}
+
+bool cDataFile::ReadInt32(std::int32_t& v) {
+  unsigned char b[4];
+  if (!ReadBytes(b, 4)) return false;
+  v = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                                (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+  return true;
+}
+
+std::int32_t cDataFile::ReadInt32() {
+  std::int32_t v = 0;
+  return ReadInt32(v) ? v : 0;
+}
+
+bool cDataFile::CanHold(std::int64_t count, std::int64_t minBytes) const {
+  if (count < 0) return false;
+  if (minBytes <= 0) return true;
+  return count <= static_cast<std::int64_t>(BytesLeft()) / minBytes;
+}
+
+bool cDataFile::ReadCountedString(std::string& s) {
+  std::int32_t len = 0;
+  if (!ReadInt32(len)) return false;
+  if (len == 1) {  // the empty string: no bytes follow, not even a NUL
+    s.clear();
+    return true;
+  }
+  if (len < 1 || static_cast<std::size_t>(len) > BytesLeft()) {
+    m_bFailed = true;
+    return false;
+  }
+  const char* p = m_data.data() + m_pos;
+  s.assign(p, strnlen(p, static_cast<std::size_t>(len)));
+  m_pos += static_cast<std::size_t>(len);
+  return true;
+}
+
+void cDataFile::WriteBytes(const void* src, std::size_t n) {
+  if (!m_bWriting || m_bFailed || n == 0) return;
+  if (m_pOut) {
+    if (std::fwrite(src, 1, n, m_pOut) != n) m_bFailed = true;
+  } else {
+    m_data.append(static_cast<const char*>(src), n);
+  }
+}
+
+void cDataFile::WriteInt32(std::int32_t v) {
+  std::uint32_t u = static_cast<std::uint32_t>(v);
+  unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                        static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+  WriteBytes(b, 4);
+}
+
+void cDataFile::WriteCountedString(const std::string& s) {
+  std::size_t len = strnlen(s.c_str(), s.size());
+  WriteInt32(static_cast<std::int32_t>(len + 1));
+  if (len) WriteBytes(s.c_str(), len + 1);
+}
+
+bool cDataFile::Finish() {
+  if (!m_pOut) return !m_bFailed;
+  bool ok = !m_bFailed;
+  ok = (std::fflush(m_pOut) == 0) && ok;
+  ok = (std::fclose(m_pOut) == 0) && ok;
+  m_pOut = nullptr;
+  if (ok) ok = std::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0;
+  if (!ok) std::remove(m_tempPath.c_str());
+  m_bFailed = !ok;
+  return ok;
+}
+
+namespace {
+
+// Paths are 260-byte buffers in the file formats' world; a longer name is refused, never copied past one.
+bool NameFits(const char* name) {
+  if (std::strlen(name) < static_cast<std::size_t>(plat::MAX_PATH)) return true;
+  ReportPrintf("ファイル名が長すぎます : %.64s...", name);
+  return false;
+}
+
+cDataFile* AcceptVersion(cDataFile* f) {
+  std::int32_t v = 0;
+  if (!f->ReadInt32(v)) {
+    delete f;
+    return nullptr;
+  }
+  nLoadVersion = v;
+  if (static_cast<std::uint32_t>(v) > static_cast<std::uint32_t>(DATA_VERSION)) {
+    bLoadTooNew = 1;
+    delete f;
+    return nullptr;
+  }
+  bLoadTooNew = 0;
+  return f;
+}
+
+}  // namespace
+
+cDataFile* OpenDataFile(const char* name) {
+  if (!name || !*name) name = "err";
+  if (!NameFits(name)) return nullptr;
+  std::string bytes;
+  if (!plat::ReadWholeFile(name, bytes)) return nullptr;
+  return AcceptVersion(new cDataFile(std::move(bytes)));
+}
+
+cDataFile* OpenDataMemory(std::string bytes) { return AcceptVersion(new cDataFile(std::move(bytes))); }
+
+cDataFile* CreateDataFile(const char* name) {
+  if (!name || !*name) name = "err";
+  if (!NameFits(name)) return nullptr;
+  std::string target = plat::ResolvePath(name);
+  std::string temp = target + ".tmp";
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return nullptr;
+  auto* f = new cDataFile(out, temp, target);
+  f->WriteInt32(DATA_VERSION);
+  return f;
+}
+
+cDataFile* CreateDataMemory() {
+  auto* f = new cDataFile();
+  f->WriteInt32(DATA_VERSION);
+  return f;
+}
+
+bool CloseDataFile(cDataFile* file) {
+  if (!file) return false;
+  bool ok = file->IsWriting() ? file->Finish() : !file->Failed();
+  delete file;
+  return ok;
+}

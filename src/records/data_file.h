@@ -1,0 +1,80 @@
+// Open record files. Reading is bounded: the reader knows how many bytes are left, so every read is
+// checked in one place, and after the first failed read every later read fails too (a reader never
+// goes on out of step). Writing goes to a temporary file that replaces the target on close.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The version written by this program and the newest one it reads.
+extern int DATA_VERSION;
+// Version word of the file most recently opened for reading; every reader's version tests use it.
+extern int nLoadVersion;
+// Set when a file was refused because it is newer than DATA_VERSION.
+extern int bLoadTooNew;
+// When set, carriage returns are removed from every string that records read.
+extern int bStripCR;
+
+constexpr int kDataVersion = 819;
+
+class cDataFile {
+ public:
+  // A reader over bytes already in memory (a whole file, or a test's bytes).
+  explicit cDataFile(std::string bytes);
+  // A writer into a stdio file (temporary name, renamed to target on Close) or, with no file, into memory.
+  cDataFile(std::FILE* out, std::string tempPath, std::string targetPath);
+  cDataFile();
+  ~cDataFile();
+  cDataFile(const cDataFile&) = delete;
+  cDataFile& operator=(const cDataFile&) = delete;
+
+  bool IsWriting() const { return m_bWriting; }
+
+  // Reading. False, leaving the destination untouched, when fewer than n bytes are left.
+  bool ReadBytes(void* dst, std::size_t n);
+  bool ReadInt32(std::int32_t& v);
+  std::int32_t ReadInt32();  // 0 after a failed read
+  // Reads a counted string (int32 length including the NUL, then the text and NUL unless the
+  // length is 1). A length below 1 or beyond the bytes left fails; the text ends at its first NUL.
+  bool ReadCountedString(std::string& s);
+  std::size_t BytesLeft() const { return m_bWriting ? 0 : m_data.size() - m_pos; }
+  std::size_t Position() const { return m_pos; }
+  // The whole content of a reader (for checks that look at the file's tail).
+  const std::string& Data() const { return m_data; }
+  // True when `count` elements of at least `minBytes` each could still follow.
+  bool CanHold(std::int64_t count, std::int64_t minBytes) const;
+
+  // Writing.
+  void WriteBytes(const void* src, std::size_t n);
+  void WriteInt32(std::int32_t v);
+  void WriteCountedString(const std::string& s);
+  // Bytes written so far to a memory writer.
+  const std::string& Written() const { return m_data; }
+
+  bool Failed() const { return m_bFailed; }
+  void Fail() { m_bFailed = true; }
+
+  // Finishes a writer: flushes, closes and renames the temporary file over the target.
+  bool Finish();
+
+ private:
+  bool m_bWriting = false;
+  bool m_bFailed = false;
+  std::string m_data;  // reader: the bytes; memory writer: what was written
+  std::size_t m_pos = 0;
+  std::FILE* m_pOut = nullptr;
+  std::string m_tempPath, m_targetPath;
+};
+
+// Opens a record file for reading and reads its version word into nLoadVersion. Null when the name
+// is too long, the file is missing or shorter than the version word, or its version is newer than
+// DATA_VERSION (then bLoadTooNew is set). An empty or null name opens "err".
+cDataFile* OpenDataFile(const char* name);
+// The same over bytes in memory (a version word first).
+cDataFile* OpenDataMemory(std::string bytes);
+// Creates a record file and writes DATA_VERSION. Null when it cannot be created.
+cDataFile* CreateDataFile(const char* name);
+// A writer into memory that starts with DATA_VERSION; read the result with Written().
+cDataFile* CreateDataMemory();
+// Closes (and for a writer, commits) the file. False when a write failed; the target is then untouched.
+bool CloseDataFile(cDataFile* file);

@@ -1,0 +1,13 @@
+// Process-wide flags of the shell.
+#pragma once
+#include <atomic>
+
+#include "platform/win_types.h"
+
+using plat::HWND;
+
+extern HWND hWndMain;                // the main window: target of every request and of WM_CLOSE
+extern std::atomic<bool> bActive;    // the application is active
+extern std::atomic<bool> bRunning;   // the game thread has been started
+extern bool bTestPlay;               // started by the editor for a test play
+extern bool bWindowMode;             // running in a window (not full screen)

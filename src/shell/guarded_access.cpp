@@ -1,0 +1,22 @@
+#include "shell/guarded_access.h"
+
+#include "platform/messages.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "shell/strings.h"
+
+void ReportBadIndex(const char* format, int index, int size, int elementSize) {
+  std::string m;
+  StrFormat(m, format, index, size, elementSize);
+  LogPuts(m.c_str());
+  ReportPrintf("%s", m.c_str());
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+}
+
+void VecFillInt(std::vector<int>& v, int value) {
+  for (int i = 0; i < static_cast<int>(v.size()); ++i) VecAt(v, i) = value;
+}
+
+void VecFillByte(std::vector<unsigned char>& v, unsigned char value) {
+  for (int i = 0; i < static_cast<int>(v.size()); ++i) VecAt(v, i) = value;
+}

@@ -1,0 +1,196 @@
+#include "shell/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "shell/globals.h"
+
+namespace {
+
+struct DebugLogState {
+  std::string fileName;
+  int enabled = 0;
+  bool started = false;
+};
+
+DebugLogState& DebugLog() {
+  static DebugLogState s;
+  return s;
+}
+
+std::string& ReportFile() {
+  static std::string s;
+  return s;
+}
+
+FullScreenBoxFn fullScreenBox = nullptr;
+
+constexpr std::size_t kLineBuffer = 1024;
+
+// Text files end their lines with CR LF, as the Windows text mode wrote them.
+void WriteLine(std::FILE* f, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fwrite("\r\n", 1, 2, f);
+}
+
+void DebugWrite(const std::string& text) {
+  DebugLogState& s = DebugLog();
+  if (!s.enabled) return;
+  std::FILE* f = nullptr;
+  if (!s.started) {
+    s.started = true;
+    f = plat::OpenFile(s.fileName, "wb");
+  } else {
+    f = plat::OpenFile(s.fileName, "ab");
+  }
+  if (!f) return;
+  WriteLine(f, text);
+  std::fclose(f);
+}
+
+std::FILE* OpenReport() {
+  if (ReportFile().empty()) return nullptr;
+  std::FILE* f = plat::OpenFile(ReportFile(), "rb+");
+  if (f) std::fseek(f, 0, SEEK_END);
+  return f;
+}
+
+}  // namespace
+
+std::string FormatBounded(std::size_t size, const char* format, va_list args) {
+  std::string buf(size, '\0');
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(buf.data(), size, format, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<std::size_t>(n) < size) {
+    buf.resize(static_cast<std::size_t>(n));
+    return buf;
+  }
+  // Too long for the buffer: format whole, then keep what fits without splitting a character.
+  std::string whole(static_cast<std::size_t>(n) + 1, '\0');
+  va_copy(copy, args);
+  std::vsnprintf(whole.data(), whole.size(), format, copy);
+  va_end(copy);
+  whole.resize(plat::Cp932CutLength(std::string_view(whole.data(), static_cast<std::size_t>(n)), size - 1));
+  return whole;
+}
+
+void LogSetFile(int enabled, const char* fileName) {
+  DebugLog().enabled = enabled;
+  DebugLog().fileName = fileName ? fileName : "";
+}
+
+bool LogIsEnabled() { return DebugLog().enabled != 0; }
+
+void LogPuts(const char* text) { DebugWrite(text ? text : ""); }
+
+void LogPrintf(const char* format, ...) {
+  if (!DebugLog().enabled) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(5120, format, ap);
+  va_end(ap);
+  DebugWrite(s);
+}
+
+void LogFatal(plat::HWND hwnd, const char* format, ...) {
+  if (DebugLog().enabled) {
+    va_list ap;
+    va_start(ap, format);
+    std::string s = FormatBounded(5120, format, ap);
+    va_end(ap);
+    DebugWrite(s);
+  }
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+}
+
+int ReportOpen(const char* path) {
+  ReportFile() = path ? path : "";
+  std::FILE* f = plat::OpenFile(ReportFile(), "wb");
+  if (!f) return 0;
+  std::fclose(f);
+  return 1;
+}
+
+const std::string& ReportPath() { return ReportFile(); }
+
+int ReportPrintf(const char* format, ...) {
+  std::FILE* f = OpenReport();
+  if (!f) return 0;
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(5120, format, ap);
+  va_end(ap);
+  WriteLine(f, s);
+  std::fclose(f);
+  return 1;
+}
+
+int ReportErr(const char* format, ...) {
+  std::FILE* f = OpenReport();
+  if (!f) return 0;
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(kLineBuffer, format, ap);
+  va_end(ap);
+  WriteLine(f, s);
+  DebugWrite(s);
+  std::fclose(f);
+  return 1;
+}
+
+int ReportErrBox(const char* format, ...) {
+  std::FILE* f = OpenReport();
+  if (!f) return 0;
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(kLineBuffer, format, ap);
+  va_end(ap);
+  WriteLine(f, s);
+  DebugWrite(s);
+  ErrBoxPrintf("%s", s.c_str());  // shown as text, never formatted a second time
+  std::fclose(f);
+  return 1;
+}
+
+void SetFullScreenBoxHandler(FullScreenBoxFn fn) { fullScreenBox = fn; }
+
+int MesBox(const char* text, const char* caption, plat::UINT type) {
+  if (fullScreenBox) {
+    int r = fullScreenBox(text, caption, type);
+    if (r >= 0) return r;
+  }
+  return plat::MessageBoxA(nullptr, text, caption, type);
+}
+
+int ErrBox(const char* text) { return MesBox(text, "エラー", plat::MB_OK); }
+
+int ErrBoxPrintf(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(kLineBuffer, format, ap);
+  va_end(ap);
+  return MesBox(s.c_str(), "エラー", plat::MB_OK);
+}
+
+void DebugBoxPrintf(const char* format, ...) {
+  if (!DebugLog().enabled) return;
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(kLineBuffer, format, ap);
+  va_end(ap);
+  MesBox(s.c_str(), "エラー", plat::MB_OK);
+}
+
+void MemoryErrorExit() {
+  ErrBox("メモリが不足しています！");
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+}

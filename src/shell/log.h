@@ -1,0 +1,37 @@
+// The report "Report_Game.txt" and the debug log "EC_Game.txt", and the error boxes.
+// Every line opens, appends and closes its file, so the file is complete even if the program dies.
+#pragma once
+#include <cstdarg>
+#include <string>
+
+#include "platform/win_types.h"
+
+#define PLAYER_PRINTF(a, b) __attribute__((format(printf, a, b)))
+
+void LogSetFile(int enabled, const char* fileName);
+void LogPuts(const char* text);
+void LogPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
+void LogFatal(plat::HWND hwnd, const char* format, ...) PLAYER_PRINTF(2, 3);
+bool LogIsEnabled();
+
+int ReportOpen(const char* path);
+int ReportPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
+int ReportErr(const char* format, ...) PLAYER_PRINTF(1, 2);
+int ReportErrBox(const char* format, ...) PLAYER_PRINTF(1, 2);
+const std::string& ReportPath();
+
+int MesBox(const char* text, const char* caption, plat::UINT type);
+int ErrBox(const char* text);
+int ErrBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
+void DebugBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
+void MemoryErrorExit();
+
+// The drawing layer installs this once its device is up: while it runs full screen, boxes are
+// shown through its dialog mode. The function answers -1 when the display is in a window, so the
+// ordinary box is shown.
+using FullScreenBoxFn = int (*)(const char* text, const char* caption, plat::UINT type);
+void SetFullScreenBoxHandler(FullScreenBoxFn fn);
+
+// Formats into a buffer of `size` bytes (including the NUL), cutting the text at the buffer on a
+// character boundary rather than overflowing it.
+std::string FormatBounded(std::size_t size, const char* format, va_list args);

@@ -1,0 +1,57 @@
+#include "support/temp_dir.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "shell/log.h"
+
+TempDir::TempDir() {
+  char tmpl[] = "/tmp/player-test-XXXXXX";
+  char* p = mkdtemp(tmpl);
+  m_path = p ? p : "/tmp";
+  char cwd[4096];
+  if (getcwd(cwd, sizeof(cwd))) m_oldCwd = cwd;
+  if (chdir(m_path.c_str()) != 0) std::perror("chdir");
+}
+
+TempDir::~TempDir() {
+  if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0) std::perror("chdir");
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+void TempDir::Write(const std::string& rel, const std::string& bytes) const {
+  std::filesystem::path p = std::filesystem::path(m_path) / rel;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TempDir::Read(const std::string& rel) const {
+  std::ifstream in(std::filesystem::path(m_path) / rel, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempDir::Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::path(m_path) / rel); }
+
+std::string ReadReport() {
+  std::ifstream in("Report_Game.txt", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void StartFreshReport() {
+  ReportOpen("Report_Game.txt");
+  plat::ClearMessageBoxLog();
+  plat::ClearMessageBoxAnswers();
+  plat::ResetClosePostCount();
+}
