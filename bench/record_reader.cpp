@@ -1,0 +1,106 @@
+// Reading a large record file from memory: 100,000 list elements with strings.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "records/data_record.h"
+#include "records/record_lists.h"
+
+namespace {
+
+class cBenchItem : public cDataRecord {
+ public:
+  cBenchItem() { Clear(); }
+  void BuildFields(int) override {
+    ClearFieldList();
+    AddField4(&a);
+    AddField4(&b);
+    AddField2(&c);
+    AddField1(flags, 6);
+    AddField8(&d);
+    AddString(&name);
+    AddString(&text);
+  }
+  std::int32_t a, b;
+  std::int16_t c;
+  std::uint8_t flags[6];
+  double d;
+  std::string name, text;
+};
+
+class cBenchFile : public cDataRecord {
+ public:
+  cBenchFile() { Clear(); }
+  void BuildFields(int) override {
+    ClearFieldList();
+    AddField4(&n);
+  }
+  void Read(cDataFile* f) override {
+    cDataRecord::Read(f);
+    if (!f->Failed()) ReadRecordList(f, items);
+  }
+  void Write(cDataFile* f) override {
+    cDataRecord::Write(f);
+    WriteRecordList(f, items);
+  }
+  std::int32_t n;
+  std::vector<cBenchItem> items;
+};
+
+std::string MakeFile() {
+  cBenchFile file;
+  file.items.resize(100000);
+  for (int i = 0; i < 100000; ++i) {
+    auto& e = file.items[i];
+    e.a = i;
+    e.b = -i;
+    e.d = i * 0.5;
+    e.name = "キャラクター" + std::to_string(i);
+    e.text = "これは説明の文章です。行が続きます。" + std::to_string(i * 7);
+  }
+  cDataFile* f = CreateDataMemory();
+  file.Write(f);
+  std::string bytes = f->Written();
+  CloseDataFile(f);
+  return bytes;
+}
+
+void BM_ReadLargeRecordFile(benchmark::State& state) {
+  static const std::string bytes = MakeFile();
+  for (auto _ : state) {
+    cDataFile* f = OpenDataMemory(bytes);
+    cBenchFile file;
+    file.Read(f);
+    if (!CloseDataFile(f) || file.items.size() != 100000) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(file.items.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+  state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_ReadLargeRecordFile)->Unit(benchmark::kMillisecond);
+
+// Heap in use while the file is read: the file's bytes plus the records made from them, against the
+// size of the file.
+void BM_ReadLargeRecordFileMemory(benchmark::State& state) {
+  static const std::string bytes = MakeFile();
+  for (auto _ : state) {
+    std::size_t before = mallinfo2().uordblks;
+    cDataFile* f = OpenDataMemory(bytes);
+    cBenchFile file;
+    file.Read(f);
+    std::size_t withFile = mallinfo2().uordblks - before;
+    CloseDataFile(f);
+    std::size_t recordsOnly = mallinfo2().uordblks - before;
+    state.counters["peak_over_file"] = static_cast<double>(withFile) / static_cast<double>(bytes.size());
+    state.counters["records_over_file"] = static_cast<double>(recordsOnly) / static_cast<double>(bytes.size());
+  }
+}
+BENCHMARK(BM_ReadLargeRecordFileMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
