@@ -1,0 +1,99 @@
+#include "shell/thread.h"
+
+#include <thread>
+
+#include "platform/thread_queue.h"
+#include "shell/log.h"
+
+namespace {
+constexpr int kExitPolls = 200;
+}
+
+cThread::~cThread() {
+  // Global thread objects end at process exit, when the logs may already be gone: no lines then.
+  ExitThread(false);
+}
+
+int cThread::Start(plat::ThreadProc proc, void* arg) {
+  std::lock_guard<std::mutex> g(m_lock);
+  plat::DWORD id = 0;
+  plat::HTHREAD h = plat::CreateThread(proc, arg, &id);
+  if (!h) return 0;
+  m_hThread = h;
+  m_dwThreadId = id;
+  return 1;
+}
+
+int cThread::StartWithHandshake(plat::ThreadProc proc, void* arg) {
+  if (!Start(proc, arg)) {
+    ReportPrintf("スレッドの作成に失敗しました！");
+    return 0;
+  }
+  while (!plat::PostThreadMessageA(m_dwThreadId, plat::WM_APP, 0, 0)) {
+    if (!IsRunning()) break;  // it ended without ever listening: nobody to shake hands with
+    std::this_thread::yield();
+  }
+  return 1;
+}
+
+bool cThread::IsRunning() {
+  std::lock_guard<std::mutex> g(m_lock);
+  return m_hThread && plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_TIMEOUT;
+}
+
+void cThread::WaitEnd() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(m_lock);
+      if (!m_hThread) return;  // released by Exit meanwhile
+      if (plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_OBJECT_0) {
+        plat::CloseHandle(m_hThread);
+        m_hThread = nullptr;
+        return;
+      }
+    }
+    // Real time, not the program's clock: this waits for another thread, not for a frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool cThread::Suspend() {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (!m_hThread) return true;
+  return plat::SuspendThread(m_hThread) != static_cast<plat::DWORD>(-1);
+}
+
+bool cThread::Resume() {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (!m_hThread) return true;
+  return plat::ResumeThread(m_hThread) != static_cast<plat::DWORD>(-1);
+}
+
+void cThread::Exit() { ExitThread(true); }
+
+void cThread::ExitThread(bool writeLogs) {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (!m_hThread) return;
+  // A suspended thread would have to run to see WM_QUIT; suspension is a no-op here, but the
+  // resume keeps the order of operations callers expect.
+  while (plat::ResumeThread(m_hThread) == static_cast<plat::DWORD>(-1)) {
+  }
+  if (writeLogs) LogPrintf("Exit A");
+  plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
+  if (writeLogs) {
+    LogPrintf("Exit B");
+    LogPrintf("Exit C");
+  }
+  int polls = 0;
+  while (plat::WaitForSingleObject(m_hThread, 1) == plat::WAIT_TIMEOUT) {
+    plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
+    if (++polls >= kExitPolls) {
+      if (writeLogs) ReportPrintf("スレッドが終了しません (id %u)", static_cast<unsigned>(m_dwThreadId));
+      break;  // CloseHandle below lets go of it; the process exit ends it
+    }
+  }
+  if (writeLogs) LogPrintf("Exit D");
+  plat::CloseHandle(m_hThread);
+  m_hThread = nullptr;
+  if (writeLogs) LogPrintf("Exit E");
+}

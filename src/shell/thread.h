@@ -1,0 +1,46 @@
+// The program's thread object: one thread running a loop that polls its message queue and ends
+// when it finds WM_QUIT there.
+//
+// Start protocol: the starter calls Start (or StartWithHandshake, which does the whole protocol)
+// and posts WM_APP to the new thread until the post succeeds; that shows the thread has made its
+// queue with its first PeekMessageA. The thread drops the WM_APP message.
+#pragma once
+#include <mutex>
+
+#include "platform/threads.h"
+#include "platform/win_types.h"
+
+class cThread {
+ public:
+  cThread() = default;
+  ~cThread();
+  cThread(const cThread&) = delete;
+  cThread& operator=(const cThread&) = delete;
+
+  // Starts proc(arg) at once. 1, or 0 when the thread cannot be made (the object stays idle).
+  int Start(plat::ThreadProc proc, void* arg);
+  // Start followed by the WM_APP hand-shake. A thread that cannot be made is reported and gives 0;
+  // a thread that ends before it made its queue also ends the hand-shake (1: it did run).
+  int StartWithHandshake(plat::ThreadProc proc, void* arg);
+  // Blocks until the thread has ended, then releases it. Does not pump messages.
+  void WaitEnd();
+  // Linux cannot suspend a thread safely; every caller is blocked anyway while the thread would be
+  // suspended, so these succeed without effect.
+  bool Suspend();
+  bool Resume();
+  // Posts WM_QUIT until the thread ends, for 200 polls of 1 ms. A thread that still runs then is
+  // reported and left to the process exit (it cannot be killed safely); the object is idle again.
+  void Exit();
+
+  plat::DWORD ThreadId() const { return m_dwThreadId; }
+  bool IsRunning();
+
+ private:
+  void ExitThread(bool writeLogs);
+
+  plat::DWORD m_dwThreadId = 0;
+  plat::HTHREAD m_hThread = nullptr;
+  // Exit (main thread) may meet WaitEnd (the starter); whoever holds the lock when the thread has
+  // ended releases it, exactly once.
+  std::mutex m_lock;
+};

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/thread_queue.h"
+#include "shell/log.h"
+#include "shell/thread.h"
+#include "support/temp_dir.h"
+
+using namespace plat;
+
+namespace {
+
+// A body like the program's wait loops: poll the queue, drop everything but WM_QUIT.
+std::atomic<int> polls{0};
+std::atomic<int> startMessages{0};
+unsigned PollingLoop(void*) {
+  for (;;) {
+    MSG m;
+    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) return 1;
+      if (m.message == WM_APP) ++startMessages;
+      continue;
+    }
+    ++polls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// A thread that never looks at its queue until the test lets it go.
+std::atomic<bool> releaseStuck{false};
+unsigned StuckLoop(void*) {
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  while (!releaseStuck) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
+
+unsigned EndsAtOnce(void*) { return 1; }
+
+class ThreadTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    StartFreshReport();
+    polls = 0;
+    startMessages = 0;
+  }
+  void TearDown() override { LogSetFile(0, "EC_Game.txt"); }
+};
+
+TEST_F(ThreadTest, IdleObjectExitsSilentlyAndSuspendsTrivially) {
+  LogSetFile(1, "EC_Game.txt");
+  cThread th;
+  EXPECT_TRUE(th.Suspend());
+  EXPECT_TRUE(th.Resume());
+  th.Exit();
+  th.WaitEnd();
+  EXPECT_EQ(dir.Read("EC_Game.txt"), "");
+  EXPECT_EQ(ReadReport(), "");
+}
+
+TEST_F(ThreadTest, HandshakeDeliversOneStartMessageAndExitEndsAPollingThread) {
+  LogSetFile(1, "EC_Game.txt");
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 1);
+  EXPECT_TRUE(th.Suspend());
+  EXPECT_TRUE(th.Resume());
+  while (startMessages == 0) std::this_thread::yield();
+  EXPECT_TRUE(th.IsRunning());
+  th.Exit();
+  EXPECT_FALSE(th.IsRunning());
+  EXPECT_EQ(startMessages, 1);
+  EXPECT_EQ(dir.Read("EC_Game.txt"), "Exit A\r\nExit B\r\nExit C\r\nExit D\r\nExit E\r\n");
+  EXPECT_EQ(ReadReport(), "");
+  // The object can be started again.
+  ASSERT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 1);
+  th.Exit();
+  EXPECT_EQ(startMessages, 2);
+}
+
+TEST_F(ThreadTest, ExitOfAStuckThreadReportsItAndReturns) {
+  releaseStuck = false;
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(StuckLoop, nullptr), 1);
+  th.Exit();
+  EXPECT_FALSE(th.IsRunning());
+  EXPECT_NE(ReadReport().find("スレッドが終了しません"), std::string::npos);
+  releaseStuck = true;  // the left thread ends by itself
+}
+
+TEST_F(ThreadTest, WaitEndReturnsWhenTheThreadReturns) {
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(EndsAtOnce, nullptr), 1);  // ends before making its queue
+  th.WaitEnd();
+  EXPECT_FALSE(th.IsRunning());
+  th.Exit();  // idle now: nothing to do
+}
+
+TEST_F(ThreadTest, ExitWhileTheStarterWaitsReleasesTheThreadOnce) {
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 1);
+  std::thread starter([&] { th.WaitEnd(); });
+  th.Exit();
+  starter.join();
+  EXPECT_FALSE(th.IsRunning());
+}
+
+TEST_F(ThreadTest, FailingStartIsReportedAndEndsTheHandshake) {
+  FailNextThreadCreations(1);
+  cThread th;
+  EXPECT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 0);
+  EXPECT_FALSE(th.IsRunning());
+  EXPECT_EQ(ReadReport(), "スレッドの作成に失敗しました！\r\n");
+}
+
+}  // namespace
