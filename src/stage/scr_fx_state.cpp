@@ -1,0 +1,71 @@
+#include "stage/scr_fx_state.h"
+
+#include <cmath>
+#include <utility>
+
+#include "records/database.h"
+#include "records/effect_vocabulary.h"
+#include "shell/guarded_access.h"
+
+namespace {
+
+std::int32_t EffectTime(std::int32_t kind, std::int32_t p1) {
+  if (p1 >= 1) return p1;
+  std::int32_t def = ScrFxParam(kind, 0).nDefault;
+  return def >= 1 ? def : 1;
+}
+
+// Kinds that run one value from p2 to p3.
+bool RunsStartToEnd(std::int32_t kind) { return (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 13); }
+
+}  // namespace
+
+void cScrFxState::Init(std::int16_t n, int direction) {
+  nEffect = n;
+  cDbScrEffect& e = direction == 0 ? VecAt(Database.m_ScrEffect, n) : VecAt(Database.m_ScrEffectWork, n);
+  lpEntry = &e;
+  bTimed = 0;
+  const std::int32_t kind = e.nKind;
+  std::int32_t* p = e.anParam;
+  if (direction == 1) {
+    if (kind == 1) {
+      // A move backwards goes from the end point to the start point.
+      std::swap(p[1], p[3]);
+      std::swap(p[2], p[4]);
+    } else if (RunsStartToEnd(kind)) {
+      std::swap(p[1], p[2]);
+    }
+  }
+  switch (kind) {
+    case 1:
+      dValue = 0;
+      dStep = 1.0 / 6;
+      nWork3 = p[1];
+      nWork4 = p[2];
+      return;
+    case 2:
+    case 3:
+      dValue = 0;
+      dStep = 1.0 / 6;
+      nWork1 = nWork2 = nWork3 = 0;
+      return;
+    case 8:
+      dValue = 0;
+      dStep = 1.0 / 6;
+      nWork3 = nWork4 = 0;
+      return;
+    default:
+      break;
+  }
+  if (!RunsStartToEnd(kind)) return;
+  const std::int32_t time = EffectTime(kind, p[0]);
+  dValue = p[1];
+  dStep = std::fabs(static_cast<double>(p[2]) - p[1]) / (time * 6.0);
+  if (kind == 6 || kind == 7) nWork3 = 0;  // the wave's phase
+  if (p[1] == p[2]) {
+    bTimed = 1;
+    dStep = 1.0 / 6;
+    dElapsed = 0;
+    nDuration = time;
+  }
+}

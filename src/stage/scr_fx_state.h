@@ -1,0 +1,29 @@
+// The progress of one screen effect, read by the play scene's screen-effect handlers. Templates are
+// made per effect entry and direction at start-up, as for character effects.
+#pragma once
+#include <cstdint>
+
+class cDbScrEffect;
+
+class cScrFxState {
+ public:
+  // Fills the template of entry n from the loaded list (direction 0) or the working copy
+  // (direction 1, whose start and end values it exchanges first).
+  void Init(std::int16_t n, int direction);
+
+  std::int32_t nEffect = 0;
+  cDbScrEffect* lpEntry = nullptr;
+  std::int32_t nMode = 0;
+  std::int32_t bRepeat = 0;
+  std::int32_t bReversed = 0;
+  std::int32_t nCount = 0;
+  double dValue = 0;
+  std::int32_t nWork1 = 0;
+  std::int32_t nWork2 = 0;
+  double dStep = 0;
+  std::int32_t nWork3 = 0;
+  std::int32_t nWork4 = 0;
+  std::int32_t bTimed = 0;  // the effect only measures time
+  double dElapsed = 0;
+  std::int32_t nDuration = 0;
+};
