@@ -1,0 +1,39 @@
+// The one audio device of the program and the mixer that feeds it. Every sound (effect buffers, the
+// MIDI synthesiser, Ogg players) is a source that the mixer adds into the device's buffer from the
+// SDL audio callback. Without a device nothing pulls the sources, so everything is silent but works.
+#pragma once
+#include <mutex>
+
+namespace plat {
+
+// The rate the mixer asks the device for, and the one used when there is no device.
+constexpr int kMixerRate = 44100;
+
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Adds `frames` stereo frames (interleaved left, right) into `out`. Runs with the mixer lock held.
+  virtual void MixInto(float* out, int frames, int rate) = 0;
+};
+
+// Opens the device once (main thread); later calls return the first answer. False means there is no
+// device: the program goes on in silence.
+bool AudioOpen();
+// Closes the device; the sources stay registered.
+void AudioClose();
+bool AudioHasDevice();
+// The output rate: the device's once opened, kMixerRate otherwise.
+int AudioRate();
+
+// Sources are added and removed under the mixer lock; a removed source is never called again.
+void AudioAddSource(AudioSource* source);
+void AudioRemoveSource(AudioSource* source);
+
+// Held while the mixer runs the sources; the sources' control calls take it too.
+std::recursive_mutex& AudioLock();
+
+// Mixes `frames` stereo frames of every source into `out` (cleared first), clipped to -1..1. The
+// device callback uses it; tests and benchmarks call it directly to render without a device.
+void AudioRender(float* out, int frames);
+
+}  // namespace plat
