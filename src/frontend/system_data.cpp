@@ -1,5 +1,6 @@
 #include "frontend/system_data.h"
 
+#include "records/database.h"
 #include "records/record_lists.h"
 #include "shell/guarded_access.h"
 #include "shell/strings.h"
@@ -158,9 +159,11 @@ void cSystemData::Read(cDataFile* f) {
   if (!ok) return;
   if (v < kDataVersion) Upgrade(v);
   KeepPromisedLengths();
+  CheckBgm(static_cast<int>(Database.m_Bgm.size()));
 }
 
 void cSystemData::Write(cDataFile* f) {
+  CheckBgm(static_cast<int>(Database.m_Bgm.size()));
   cDataRecord::Write(f);
   WriteValueList(f, CarryOverFlags);
   WriteValueList(f, MissResetFlags);

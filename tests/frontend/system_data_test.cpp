@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/system_data.h"
+#include "records/database.h"
 #include "records/record_lists.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,9 @@ TEST(SystemData, NewProjectDefaults) {
 }
 
 TEST(SystemData, CurrentVersionRoundTripsByteForByte) {
+  Database.m_Bgm.resize(3);
   cSystemData sd;
+  sd.BgmNo = {0, 2, 1, 0};
   sd.strTitle = "テストゲーム";
   sd.bCompat805 = 1;
   sd.Texts[3] = "最高点";
@@ -78,6 +81,8 @@ TEST(SystemData, CurrentVersionRoundTripsByteForByte) {
   ASSERT_TRUE(ReadFrom(back, bytes));
   EXPECT_EQ(back.strTitle, "テストゲーム");
   EXPECT_EQ(Write819(back), bytes);
+  EXPECT_EQ(back.BgmNo[1], 2);
+  Database.m_Bgm.clear();
 }
 
 TEST(SystemData, OldCarryFlagsMoveUpAtEachInsertedParameter) {
