@@ -1,0 +1,25 @@
+// Device set-up and release, the texture-stage values of the blits, texture size rules and the
+// pixel-layout helper.
+#pragma once
+#include "draw/draw_state.h"
+
+bool DDInit(int bDirect3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSync, int bWindowed,
+            int nBackBufferCount, int nRefreshRate, int bUseRefreshRate, DDSURFACEDATA* lpStdSD,
+            DDSURFACEINFO* lpStdInfo, int nStdCount, int nIgnored);
+void DDRelease();
+void DDUninit();
+
+// Logs the code's text to the debug log; false for the codes that end a set-up (1-7, 10-12).
+bool DDErrorText(int code);
+
+void DDSetDiffuse(DWORD dwDiffuse);
+void DDResetDiffuse();
+void DDSetColorOp(int op);
+void DDResetColorOp();
+void DDSetAlphaOp(int op);
+void DDResetAlphaOp();
+void DDInitRenderStates();
+
+void DDFitTextureSize(int& nWidth, int& nHeight);
+bool DDCheckTextureSize(int nWidth, int nHeight);
+void DDMaskToShift(DDPIXELLAYOUT* lpFormat);

@@ -1,0 +1,28 @@
+// Presentation, the virtual back buffer, dialog mode and the recovery of lost devices and surfaces.
+#pragma once
+#include "draw/draw_state.h"
+
+void DDSetVirtualBackBuffer(int bOn);
+bool DDRedirectBackBuffer(DDSURFACEDATA*& lpSD);
+void DDPresentVirtualBackBuffer(DDSURFACEDATA* lpBack, DDSURFACEDATA* lpVirtual);
+
+bool DDFlip(int nFrameRate, int bShowStat, DDSURFACEDATA* lpFontSD);
+// The frame driver's end of frame: Direct3D through DDFlip; DirectDraw blits the back buffer onto
+// the primary surface (window, or full screen with bBltPresent or a fast play scene) or flips.
+// Returns DDFlip's result under Direct3D, true otherwise.
+bool PresentFrame(int nFrameRate, bool bFastPlayScene);
+
+bool DDDialogMode(int bOn);
+bool DDMesBox(const char* lpText, const char* lpCaption, plat::UINT uType);
+
+bool DDRestoreSurface();
+bool DDRestore();
+
+// The Direct3D frame timer that DDFlip waits on while VSync is off: true when the frame is due.
+// Installed by the timing code; without one DDFlip does not wait.
+using DDFrameTimerFn = bool (*)(int nFrameRate, int bShowStat, DDSURFACEDATA* lpFontSD);
+void DDSetFrameTimer(DDFrameTimerFn fn);
+
+// Fonts take part in the device-loss walk; the font code installs these.
+using DDFontDeviceHook = void (*)();
+void DDSetFontDeviceHooks(DDFontDeviceHook onLost, DDFontDeviceHook onReset);

@@ -1,0 +1,10 @@
+#include "platform/raster_device.h"
+
+namespace plat {
+
+RasterDevice& GetRasterDevice() {
+  static RasterDevice device;
+  return device;
+}
+
+}  // namespace plat

@@ -1,0 +1,201 @@
+#include "platform/raster_quad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/pixel_arithmetic.h"
+
+namespace plat {
+namespace {
+
+std::uint32_t ArgValue(RasterArg a, std::uint32_t texel, std::uint32_t diffuse, std::uint32_t factor) {
+  switch (a) {
+    case RasterArg::Texture: return texel;
+    case RasterArg::Diffuse: return diffuse;
+    case RasterArg::TextureFactor: return factor;
+  }
+  return texel;
+}
+
+// One operation on one 8-bit channel; `factorAlpha` serves BLENDFACTORALPHA.
+std::uint32_t OpChannel(int op, std::uint32_t a1, std::uint32_t a2, std::uint32_t factorAlpha) {
+  switch (op) {
+    case TOP_SELECTARG1: return a1;
+    case TOP_SELECTARG2: return a2;
+    case TOP_MODULATE: return Modulate8(a1, a2);
+    case TOP_ADD: return AddSat8(a1, a2);
+    case TOP_SUBTRACT: return SubSat8(a1, a2);
+    case TOP_BLENDFACTORALPHA: return Blend8(a1, a2, factorAlpha);
+    default: return a1;
+  }
+}
+
+inline int FloorDiv(long long n, long long d) {
+  long long q = n / d;
+  if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+  return static_cast<int>(q);
+}
+
+inline int Wrap(int i, int n) {
+  if (n <= 0) return 0;
+  i %= n;
+  return i < 0 ? i + n : i;
+}
+
+// Writes the stage output onto one target pixel.
+inline void WritePixel(RasterSurface& t, int x, int y, std::uint32_t out, bool blend) {
+  if (!blend) {
+    t.PutArgb(x, y, out);
+    return;
+  }
+  const std::uint32_t a = ArgbA(out);
+  if (a == 255) {
+    t.PutArgb(x, y, out);
+    return;
+  }
+  if (a == 0) return;  // blending with alpha 0 leaves every channel as it was
+  t.PutArgb(x, y, RasterBlendArgb(out, t.GetArgb(x, y)));
+}
+
+}  // namespace
+
+std::uint32_t RasterStageColor(const RasterStage& st, std::uint32_t texel, std::uint32_t diffuse) {
+  const std::uint32_t f = st.textureFactor;
+  const std::uint32_t fa = ArgbA(f);
+  std::uint32_t r, g, b, a;
+  if (st.colorOp == TOP_DISABLE) {
+    r = ArgbR(diffuse);
+    g = ArgbG(diffuse);
+    b = ArgbB(diffuse);
+  } else {
+    const std::uint32_t c1 = ArgValue(st.colorArg1, texel, diffuse, f);
+    const std::uint32_t c2 = ArgValue(st.colorArg2, texel, diffuse, f);
+    r = OpChannel(st.colorOp, ArgbR(c1), ArgbR(c2), fa);
+    g = OpChannel(st.colorOp, ArgbG(c1), ArgbG(c2), fa);
+    b = OpChannel(st.colorOp, ArgbB(c1), ArgbB(c2), fa);
+  }
+  if (st.alphaOp == TOP_DISABLE || st.colorOp == TOP_DISABLE) {
+    a = ArgbA(diffuse);
+  } else {
+    const std::uint32_t a1 = ArgbA(ArgValue(st.alphaArg1, texel, diffuse, f));
+    const std::uint32_t a2 = ArgbA(ArgValue(st.alphaArg2, texel, diffuse, f));
+    a = OpChannel(st.alphaOp, a1, a2, fa);
+  }
+  return Argb(a, r, g, b);
+}
+
+std::uint32_t RasterBlendArgb(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = ArgbA(s);
+  return Argb(Blend8(a, ArgbA(d), a), Blend8(ArgbR(s), ArgbR(d), a), Blend8(ArgbG(s), ArgbG(d), a),
+              Blend8(ArgbB(s), ArgbB(d), a));
+}
+
+void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx,
+                        int sy, int sw, int sh, std::uint32_t diffuse, const RasterStage& stage) {
+  if (w <= 0 || h <= 0) return;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, target.Width()), y1 = std::min(y + h, target.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+
+  // Texel column per destination column: the pixel centre i + 0.5 maps to sx + (i + 0.5)·sw/w.
+  static thread_local std::vector<int> cols;
+  cols.resize(static_cast<std::size_t>(x1 - x0));
+  for (int px = x0; px < x1; ++px) {
+    const long long i = px - x;
+    cols[static_cast<std::size_t>(px - x0)] =
+        Wrap(FloorDiv(2LL * sx * w + (2 * i + 1) * static_cast<long long>(sw), 2LL * w), tw);
+  }
+
+  const bool texturePlain = texture && texture->Format() == RasterFormat::A8R8G8B8;
+  const bool target32 =
+      target.Format() == RasterFormat::A8R8G8B8 || target.Format() == RasterFormat::X8R8G8B8;
+  const bool passThrough = diffuse == 0xFFFFFFFF && stage.colorArg1 == RasterArg::Texture &&
+                           (stage.colorOp == TOP_MODULATE || stage.colorOp == TOP_SELECTARG1) &&
+                           stage.alphaArg1 == RasterArg::Texture &&
+                           (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
+                           (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
+                           (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
+
+  for (int py = y0; py < y1; ++py) {
+    const long long j = py - y;
+    const int ty = Wrap(FloorDiv(2LL * sy * h + (2 * j + 1) * static_cast<long long>(sh), 2LL * h), th);
+    if (texturePlain && target32 && passThrough && stage.alphaBlend) {
+      // Modulating by opaque white is exact, so the texel is the output: copy opaque texels, skip
+      // clear ones, blend the rest.
+      const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(ty));
+      auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py));
+      const bool keepAlpha = target.Format() == RasterFormat::A8R8G8B8;
+      for (int px = x0; px < x1; ++px) {
+        const std::uint32_t t = srow[cols[static_cast<std::size_t>(px - x0)]];
+        const std::uint32_t a = t >> 24;
+        if (a == 255) {
+          drow[px] = t;
+        } else if (a != 0) {
+          const std::uint32_t d = keepAlpha ? drow[px] : (drow[px] | 0xFF000000u);
+          const std::uint32_t o = RasterBlendArgb(t, d);
+          drow[px] = keepAlpha ? o : (o | 0xFF000000u);
+        }
+      }
+      continue;
+    }
+    for (int px = x0; px < x1; ++px) {
+      const std::uint32_t texel =
+          texture ? texture->GetArgb(cols[static_cast<std::size_t>(px - x0)], ty) : 0xFFFFFFFFu;
+      WritePixel(target, px, py, RasterStageColor(stage, texel, diffuse), stage.alphaBlend);
+    }
+  }
+}
+
+void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const RasterSurface* texture,
+                    const RasterStage& stage) {
+  const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+  // Strip order: triangles (0, 1, 2) and (1, 3, 2).
+  const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+  for (const auto& tri : tris) {
+    const RasterVertex& a = v[tri[0]];
+    const RasterVertex& b = v[tri[1]];
+    const RasterVertex& c = v[tri[2]];
+    const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    if (area == 0) continue;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    const int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int maxX = std::min(target.Width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int maxY = std::min(target.Height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Edge function with a top-left rule so that shared edges are drawn once.
+    auto edge = [&](const RasterVertex& p, const RasterVertex& q, double px, double py) {
+      return ((double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x)) * sign;
+    };
+    auto owns = [&](const RasterVertex& p, const RasterVertex& q) {
+      const double dx = (double(q.x) - p.x) * sign, dy = (double(q.y) - p.y) * sign;
+      return (dy == 0 && dx > 0) || dy < 0;  // top or left edge
+    };
+    const bool o0 = owns(b, c), o1 = owns(c, a), o2 = owns(a, b);
+    for (int py = minY; py <= maxY; ++py) {
+      for (int px = minX; px <= maxX; ++px) {
+        const double e0 = edge(b, c, px, py), e1 = edge(c, a, px, py), e2 = edge(a, b, px, py);
+        if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+        if ((e0 == 0 && !o0) || (e1 == 0 && !o1) || (e2 == 0 && !o2)) continue;
+        const double sum = e0 + e1 + e2;
+        const double l0 = e0 / sum, l1 = e1 / sum, l2 = e2 / sum;
+        const double u = l0 * a.u + l1 * b.u + l2 * c.u;
+        const double vv = l0 * a.v + l1 * b.v + l2 * c.v;
+        std::uint32_t texel = 0xFFFFFFFFu;
+        if (texture) {
+          const int tx = Wrap(static_cast<int>(std::floor(u * tw)), tw);
+          const int ty = Wrap(static_cast<int>(std::floor(vv * th)), th);
+          texel = texture->GetArgb(tx, ty);
+        }
+        WritePixel(target, px, py, RasterStageColor(stage, texel, a.diffuse), stage.alphaBlend);
+      }
+    }
+  }
+}
+
+void RasterClear(RasterSurface& target, int x, int y, int w, int h, std::uint32_t argb) {
+  target.Fill(x, y, w, h, EncodePixel(target.Format(), argb));
+}
+
+}  // namespace plat

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/pixel_arithmetic.h"
+#include "platform/raster_quad.h"
+#include "platform/raster_surface.h"
+
+using namespace plat;
+
+TEST(PixelArithmetic, FixedRules) {
+  EXPECT_EQ(Modulate8(255, 200), 200u);
+  EXPECT_EQ(Modulate8(128, 128), 64u);  // (16384 + 127) / 255
+  EXPECT_EQ(Modulate8(0, 255), 0u);
+  EXPECT_EQ(Blend8(255, 0, 128), 128u);
+  EXPECT_EQ(Blend8(200, 100, 255), 200u);
+  EXPECT_EQ(Blend8(200, 100, 0), 100u);
+  EXPECT_EQ(AddSat8(200, 100), 255u);
+  EXPECT_EQ(SubSat8(100, 200), 0u);
+  EXPECT_EQ(WidenChannel(1, 31), 8u);
+  EXPECT_EQ(NarrowChannel(8, 31), 0u);  // the truncating round trip of the pixel loops
+  EXPECT_EQ(WidenChannel(31, 31), 255u);
+  EXPECT_EQ(WidenChannel(63, 63), 255u);
+  EXPECT_EQ(AlphaBit(127), 0u);
+  EXPECT_EQ(AlphaBit(128), 1u);
+}
+
+TEST(RasterSurface, EveryFormatStoresAndDecodes) {
+  struct Case {
+    RasterFormat f;
+    std::uint32_t raw;
+    std::uint32_t argb;
+  };
+  const Case cases[] = {
+      {RasterFormat::A8R8G8B8, 0x80112233, 0x80112233},
+      {RasterFormat::X8R8G8B8, 0x00112233, 0xFF112233},
+      {RasterFormat::A1R5G5B5, 0x8000 | (31 << 10) | (1 << 5) | 16, 0xFFFF0883},
+      {RasterFormat::A1R5G5B5, 0x001F, 0x000000FF},
+      {RasterFormat::R5G6B5, (31 << 11) | (1 << 5) | 0, 0xFFFF0400},
+      {RasterFormat::P8, 0x7F, 0x7F},
+  };
+  for (const Case& c : cases) {
+    RasterSurface s(3, 2, c.f);
+    s.Put(2, 1, c.raw);
+    EXPECT_EQ(s.Get(2, 1), c.raw) << RasterFormatName(c.f);
+    EXPECT_EQ(s.Get(1, 1), 0u);
+    EXPECT_EQ(s.GetArgb(2, 1), c.argb) << RasterFormatName(c.f);
+  }
+}
+
+TEST(RasterSurface, SixteenBitDecodeEncodeIsExact) {
+  for (RasterFormat f : {RasterFormat::A1R5G5B5, RasterFormat::R5G6B5}) {
+    for (std::uint32_t v = 0; v < 65536; ++v) {
+      if (f == RasterFormat::A1R5G5B5 && !(v & 0x8000)) continue;
+      ASSERT_EQ(EncodePixel(f, DecodePixel(f, v)), v) << RasterFormatName(f) << " " << v;
+    }
+  }
+}
+
+TEST(RasterQuad, StageOperations) {
+  RasterStage st;
+  const std::uint32_t tex = 0x80FF8000, dif = 0xFF804020;
+  st.colorOp = TOP_MODULATE;
+  st.alphaOp = TOP_MODULATE;
+  EXPECT_EQ(RasterStageColor(st, tex, dif), Argb(128, 128, 32, 0));
+  st.colorOp = TOP_ADD;
+  EXPECT_EQ(RasterStageColor(st, tex, dif) & 0xFFFFFF, 0xFFC020u);
+  st.colorOp = TOP_SUBTRACT;
+  EXPECT_EQ(RasterStageColor(st, tex, dif) & 0xFFFFFF, 0x7F4000u);
+  st.colorOp = TOP_SELECTARG2;
+  st.alphaOp = TOP_DISABLE;  // the diffuse alpha
+  EXPECT_EQ(RasterStageColor(st, tex, dif), dif);
+  st.colorOp = TOP_BLENDFACTORALPHA;
+  st.colorArg2 = RasterArg::TextureFactor;
+  st.textureFactor = 0x80000000;  // half texture, half black factor
+  st.alphaOp = TOP_SELECTARG1;
+  EXPECT_EQ(RasterStageColor(st, tex, dif), Argb(0x80, 128, 64, 0));
+}
+
+TEST(RasterQuad, PixelCentreSamplingStretchAndMirror) {
+  RasterSurface tex(4, 1, RasterFormat::A8R8G8B8);
+  for (int i = 0; i < 4; ++i) tex.Put(i, 0, 0xFF000000u | static_cast<std::uint32_t>(i));
+  RasterStage st;
+  RasterSurface dst(8, 1, RasterFormat::X8R8G8B8);
+  // Doubling: each texel twice.
+  RasterDrawRectQuad(dst, 0, 0, 8, 1, &tex, 0, 0, 4, 1, 0xFFFFFFFF, st);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dst.Get(i, 0) & 0xFF, static_cast<std::uint32_t>(i / 2));
+  // Mirrored: start at the right edge, negative width.
+  RasterDrawRectQuad(dst, 0, 0, 4, 1, &tex, 4, 0, -4, 1, 0xFFFFFFFF, st);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dst.Get(i, 0) & 0xFF, static_cast<std::uint32_t>(3 - i));
+  // 3 texels onto 2 pixels: centres 0.75 and 2.25.
+  RasterDrawRectQuad(dst, 0, 0, 2, 1, &tex, 0, 0, 3, 1, 0xFFFFFFFF, st);
+  EXPECT_EQ(dst.Get(0, 0) & 0xFF, 0u);
+  EXPECT_EQ(dst.Get(1, 0) & 0xFF, 2u);
+}
+
+TEST(RasterQuad, BlendsOnColourAndAlpha) {
+  RasterSurface tex(1, 1, RasterFormat::A8R8G8B8);
+  tex.Put(0, 0, 0x80FF0000);
+  RasterSurface dst(2, 1, RasterFormat::A8R8G8B8);
+  dst.Put(0, 0, 0x400000FF);
+  dst.Put(1, 0, 0x400000FF);
+  RasterStage st;
+  RasterDrawRectQuad(dst, 0, 0, 1, 1, &tex, 0, 0, 1, 1, 0xFFFFFFFF, st);
+  EXPECT_EQ(dst.Get(0, 0), Argb(Blend8(0x80, 0x40, 0x80), Blend8(255, 0, 128), 0, Blend8(0, 255, 128)));
+  EXPECT_EQ(dst.Get(1, 0), 0x400000FFu);  // outside the quad
+}
