@@ -1,0 +1,149 @@
+// Prints a project's database: the entries of the ten files in data\database\ and the frame
+// sequences the player derives from them, so the data of a real project can be inspected.
+//
+//   dbdump [PROJECT_DIR] [--counts]
+//
+// PROJECT_DIR is the folder that holds data\ (default: the current folder). --counts prints only
+// the number of entries per file and of the frame tables. Names are printed as UTF-8.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/cp932.h"
+#include "platform/message_box.h"
+#include "records/database.h"
+#include "records/frame_tables.h"
+#include "shell/log.h"
+
+namespace {
+
+std::string U(const std::string& cp932) { return plat::Cp932ToUtf8(cp932); }
+
+const char* Base(const char* path) {
+  const char* slash = std::strrchr(path, '\\');
+  return slash ? slash + 1 : path;
+}
+
+void Header(int file, std::size_t count) { std::printf("%-18s %6zu entries\n", Base(DatabaseFilePaths[file]), count); }
+
+void PrintSequences(const char* title, const SequenceTable& table, bool steps) {
+  std::printf("%-18s %6zu sequences\n", title, table.size());
+  if (!steps) return;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    std::printf("  [%zu]", i);
+    for (const auto& s : table[i]) std::printf(" {%d,%d,%d}", s.nValue, s.nFrames, s.bLock);
+    std::printf("\n");
+  }
+}
+
+template <class List>
+void PrintKindEffects(int file, const List& list) {
+  Header(file, list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto& e = list[i];
+    std::printf("  [%zu] \"%s\" kind %d params %d %d %d %d %d\n", i, U(e.strName).c_str(), e.nKind, e.anParam[0],
+                e.anParam[1], e.anParam[2], e.anParam[3], e.anParam[4]);
+  }
+}
+
+template <class List>
+void PrintMedia(int file, const List& list) {
+  Header(file, list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    std::printf("  [%zu] \"%s\" file \"%s\"\n", i, U(list[i].strName).c_str(), U(list[i].strFile).c_str());
+}
+
+void PrintEntries(const cDatabase& db) {
+  Header(0, db.m_AnimeSet.size());
+  for (std::size_t i = 0; i < db.m_AnimeSet.size(); ++i) {
+    const auto& s = db.m_AnimeSet[i];
+    std::printf("  [%zu] \"%s\" offsets %d %d %d, %zu animations:", i, U(s.strName).c_str(), s.nCellOffset1,
+                s.nCellOffset2, s.nCellOffset3, s.Animes.size());
+    for (const auto& a : s.Animes) std::printf(" \"%s\"(%zu frames)", U(a.strName).c_str(), a.Frames.size());
+    std::printf("\n");
+  }
+  Header(1, db.m_Anime.size());
+  for (std::size_t i = 0; i < db.m_Anime.size(); ++i)
+    std::printf("  [%zu] \"%s\" %zu frames\n", i, U(db.m_Anime[i].strName).c_str(), db.m_Anime[i].Frames.size());
+  Header(2, db.m_BmpCharaExc.size());
+  for (std::size_t i = 0; i < db.m_BmpCharaExc.size(); ++i) {
+    const auto& e = db.m_BmpCharaExc[i];
+    std::printf("  [%zu] \"%s\" file \"%s\" large cells %d scale %d\n", i, U(e.strName).c_str(),
+                U(e.strFile).c_str(), e.bLargeCells, e.nCellScale);
+  }
+  Header(3, db.m_SwordType.size());
+  for (std::size_t i = 0; i < db.m_SwordType.size(); ++i) {
+    const auto& e = db.m_SwordType[i];
+    std::printf("  [%zu] \"%s\" files \"%s\" \"%s\", %zu parts\n", i, U(e.strName).c_str(), U(e.strFile).c_str(),
+                U(e.strFile2).c_str(), e.Parts.size());
+  }
+  Header(4, db.m_Effect.size());
+  for (std::size_t i = 0; i < db.m_Effect.size(); ++i) {
+    const auto& e = db.m_Effect[i];
+    std::printf("  [%zu] \"%s\" file \"%s\" cell %dx%d scalable %d, %zu frames\n", i, U(e.strName).c_str(),
+                U(e.strFile).c_str(), e.nWidth, e.nHeight, e.bScalable, e.Frames.size());
+  }
+  PrintKindEffects(5, db.m_CharaEffect);
+  PrintKindEffects(6, db.m_ScrEffect);
+  PrintMedia(7, db.m_Picture);
+  PrintMedia(8, db.m_Sound);
+  Header(9, db.m_Bgm.size());
+  for (std::size_t i = 0; i < db.m_Bgm.size(); ++i)
+    std::printf("  [%zu] \"%s\" file \"%s\" volume %d\n", i, U(db.m_Bgm[i].strName).c_str(),
+                U(db.m_Bgm[i].strFile).c_str(), db.m_Bgm[i].nVolume);
+}
+
+void PrintCounts(const cDatabase& db) {
+  const std::size_t counts[kDatabaseFileCount] = {
+      db.m_AnimeSet.size(), db.m_Anime.size(),       db.m_BmpCharaExc.size(), db.m_SwordType.size(),
+      db.m_Effect.size(),   db.m_CharaEffect.size(), db.m_ScrEffect.size(),   db.m_Picture.size(),
+      db.m_Sound.size(),    db.m_Bgm.size()};
+  for (int i = 0; i < kDatabaseFileCount; ++i) Header(i, counts[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* dir = nullptr;
+  bool countsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--counts") == 0) {
+      countsOnly = true;
+    } else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::printf("usage: dbdump [PROJECT_DIR] [--counts]\n");
+      return 0;
+    } else {
+      dir = argv[i];
+    }
+  }
+  if (dir && chdir(dir) != 0) {
+    std::fprintf(stderr, "dbdump: cannot enter %s\n", dir);
+    return 2;
+  }
+  // A failure is reported as the player reports it, into a report of our own and with no box on screen.
+  setenv("PLAYER_HEADLESS", "1", 1);
+  char report[] = "/tmp/dbdump-report-XXXXXX";
+  int fd = mkstemp(report);
+  if (fd >= 0) close(fd);
+  ReportOpen(report);
+  bStripCR = 1;
+
+  int ok = Database.LoadDatabase();
+  std::remove(report);
+  if (!ok) {
+    for (const auto& box : plat::GetMessageBoxLog()) std::fprintf(stderr, "dbdump: %s\n", U(box.text).c_str());
+    return 1;
+  }
+  BuildAnimeFrameTable(AnimeFrameTable);
+  BuildEffectFrameTable(EffectFrameTable);
+  if (countsOnly)
+    PrintCounts(Database);
+  else
+    PrintEntries(Database);
+  PrintSequences("AnimeFrameTable", AnimeFrameTable, !countsOnly);
+  PrintSequences("EffectFrameTable", EffectFrameTable, !countsOnly);
+  return 0;
+}
