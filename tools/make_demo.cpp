@@ -1,0 +1,457 @@
+// Builds the demo project: a small game project of our own, made from code. Records are written by
+// the program's own record writers; bitmaps, waves and the music are drawn and composed here.
+//
+//   make_demo FOLDER
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/system_data.h"
+#include "platform/file_system.h"
+#include "records/database.h"
+#include "records/record_lists.h"
+#include "records/small_records.h"
+
+namespace {
+
+// ---- folders and files -------------------------------------------------------------------------
+
+void MakeDirs(const std::string& path) {
+  std::string cur;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!cur.empty()) mkdir(cur.c_str(), 0755);
+    }
+    if (i < path.size()) cur.push_back(path[i]);
+  }
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void Le(std::string& s, std::uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The project's 256 colours: 0 the transparent green, 1..15 plain colours (1 black, 2 white), 16..207 twelve ramps of
+// 16 (the colour schemes rotate them), 208..255 greys.
+std::vector<Rgb> MakePalette() {
+  std::vector<Rgb> p(256);
+  p[0] = {0, 177, 0};
+  const Rgb plain[15] = {{0, 0, 0},     {255, 255, 255}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0},
+                         {0, 0, 255},   {255, 255, 0},   {0, 255, 255},   {255, 0, 255},   {128, 64, 0},
+                         {255, 128, 0}, {0, 128, 0},     {0, 0, 128},     {128, 0, 0},     {64, 64, 64}};
+  for (int i = 0; i < 15; ++i) p[1 + i] = plain[i];
+  const Rgb hues[12] = {{255, 64, 64}, {255, 160, 64}, {255, 255, 64}, {160, 255, 64}, {64, 255, 64}, {64, 255, 160},
+                        {64, 255, 255}, {64, 160, 255}, {64, 64, 255}, {160, 64, 255}, {255, 64, 255}, {255, 64, 160}};
+  for (int h = 0; h < 12; ++h)
+    for (int k = 0; k < 16; ++k) {
+      double t = (k + 1) / 16.0;
+      p[16 + h * 16 + k] = {static_cast<std::uint8_t>(hues[h].r * t), static_cast<std::uint8_t>(hues[h].g * t),
+                            static_cast<std::uint8_t>(hues[h].b * t)};
+    }
+  for (int i = 208; i < 256; ++i) {
+    auto g = static_cast<std::uint8_t>((i - 208) * 255 / 47);
+    p[i] = {g, g, g};
+  }
+  return p;
+}
+
+class Picture {
+ public:
+  Picture(int w, int h, std::uint8_t fill = 0) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * h, fill) {}
+  void Put(int x, int y, std::uint8_t c) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[static_cast<std::size_t>(y) * w_ + x] = c;
+  }
+  void Fill(int x, int y, int w, int h, std::uint8_t c) {
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) Put(i, j, c);
+  }
+  void Frame(int x, int y, int w, int h, std::uint8_t c) {
+    Fill(x, y, w, 1, c);
+    Fill(x, y + h - 1, w, 1, c);
+    Fill(x, y, 1, h, c);
+    Fill(x + w - 1, y, 1, h, c);
+  }
+  void Disc(int cx, int cy, int r, std::uint8_t c) {
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i)
+        if (i * i + j * j <= r * r) Put(cx + i, cy + j, c);
+  }
+  // Text in a 5 × 7 pixel font, each font pixel drawn as scale × scale.
+  void Text(int x, int y, const char* s, std::uint8_t c, int scale = 1);
+  // An 8-bit BMP with the project palette, rows bottom-up as Windows writes them.
+  std::string Bmp(const std::vector<Rgb>& pal) const {
+    int stride = (w_ + 3) & ~3;
+    std::string s = "BM";
+    Le(s, static_cast<std::uint32_t>(54 + 1024 + stride * h_), 4);
+    Le(s, 0, 4);
+    Le(s, 54 + 1024, 4);
+    Le(s, 40, 4);
+    Le(s, static_cast<std::uint32_t>(w_), 4);
+    Le(s, static_cast<std::uint32_t>(h_), 4);
+    Le(s, 1, 2);
+    Le(s, 8, 2);
+    Le(s, 0, 4);
+    Le(s, static_cast<std::uint32_t>(stride * h_), 4);
+    Le(s, 2835, 4);
+    Le(s, 2835, 4);
+    Le(s, 256, 4);
+    Le(s, 0, 4);
+    for (const Rgb& c : pal) {
+      s.push_back(static_cast<char>(c.b));
+      s.push_back(static_cast<char>(c.g));
+      s.push_back(static_cast<char>(c.r));
+      s.push_back(0);
+    }
+    for (int y = h_ - 1; y >= 0; --y) {
+      s.append(reinterpret_cast<const char*>(&px_[static_cast<std::size_t>(y) * w_]), static_cast<std::size_t>(w_));
+      s.append(static_cast<std::size_t>(stride - w_), '\0');
+    }
+    return s;
+  }
+  int W() const { return w_; }
+  int H() const { return h_; }
+
+ private:
+  int w_, h_;
+  std::vector<std::uint8_t> px_;
+};
+
+// Digits, capitals and a few signs, 5 columns × 7 rows, each row a 5-bit mask.
+const std::uint8_t* Glyph(char ch) {
+  static const struct {
+    char c;
+    std::uint8_t rows[7];
+  } font[] = {
+      {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},     {'2', {14, 17, 1, 2, 4, 8, 31}},
+      {'3', {30, 1, 1, 14, 1, 1, 30}},     {'4', {2, 6, 10, 18, 31, 2, 2}},   {'5', {31, 16, 30, 1, 1, 17, 14}},
+      {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},     {'8', {14, 17, 17, 14, 17, 17, 14}},
+      {'9', {14, 17, 17, 15, 1, 2, 12}},   {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
+      {'C', {14, 17, 16, 16, 16, 17, 14}}, {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
+      {'F', {31, 16, 16, 30, 16, 16, 16}}, {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
+      {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},    {'K', {17, 18, 20, 24, 20, 18, 17}},
+      {'L', {16, 16, 16, 16, 16, 16, 31}}, {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}},
+      {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}},
+      {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},  {'T', {31, 4, 4, 4, 4, 4, 4}},
+      {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}}, {'W', {17, 17, 17, 21, 21, 21, 10}},
+      {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},    {'Z', {31, 1, 2, 4, 8, 16, 31}},
+      {'-', {0, 0, 0, 31, 0, 0, 0}},       {'!', {4, 4, 4, 4, 4, 0, 4}},      {':', {0, 12, 12, 0, 12, 12, 0}},
+      {'.', {0, 0, 0, 0, 0, 12, 12}},      {'?', {14, 17, 1, 2, 4, 0, 4}},    {'/', {1, 1, 2, 4, 8, 16, 16}},
+  };
+  for (const auto& g : font)
+    if (g.c == ch) return g.rows;
+  return nullptr;
+}
+
+void Picture::Text(int x, int y, const char* s, std::uint8_t c, int scale) {
+  for (; *s; ++s, x += 6 * scale) {
+    const std::uint8_t* rows = Glyph(*s >= 'a' && *s <= 'z' ? static_cast<char>(*s - 32) : *s);
+    if (!rows) continue;
+    for (int j = 0; j < 7; ++j)
+      for (int i = 0; i < 5; ++i)
+        if (rows[j] & (16 >> i)) Fill(x + i * scale, y + j * scale, scale, scale, c);
+  }
+}
+
+// A figure in a 32 × 32 cell: body, head and eyes in the given colour, facing right.
+void DrawFigure(Picture& p, int x, int y, std::uint8_t body, int frame) {
+  p.Fill(x + 10, y + 12, 12, 14, body);
+  p.Disc(x + 16, y + 8, 6, body);
+  p.Put(x + 18, y + 7, 1);
+  p.Put(x + 19, y + 7, 1);
+  int step = frame % 2 ? 3 : 0;
+  p.Fill(x + 11 - step, y + 26, 4, 6, 2);
+  p.Fill(x + 17 + step, y + 26, 4, 6, 2);
+}
+
+void DrawBlock(Picture& p, int x, int y, std::uint8_t base) {
+  p.Fill(x, y, 32, 32, base);
+  p.Frame(x, y, 32, 32, 1);
+  p.Fill(x + 2, y + 2, 28, 2, 3);
+  p.Frame(x + 8, y + 8, 16, 16, static_cast<std::uint8_t>(base + 5));
+}
+
+struct Demo {
+  std::string root;
+  std::vector<Rgb> pal = MakePalette();
+  bool ok = true;
+
+  std::string Path(const std::string& rel) const { return root + "/" + rel; }
+  void Save(const std::string& rel, const std::string& bytes) {
+    if (!WriteFile(Path(rel), bytes)) {
+      std::fprintf(stderr, "make_demo: cannot write %s\n", Path(rel).c_str());
+      ok = false;
+    }
+  }
+  void SaveBmp(const std::string& rel, const Picture& p) { Save(rel, p.Bmp(pal)); }
+
+  void Bitmaps() {
+    Picture palette(16, 16);
+    for (int i = 0; i < 256; ++i) palette.Put(i % 16, i / 16, static_cast<std::uint8_t>(i));
+    SaveBmp("bmp/plt/Palette.bmp", palette);
+
+    Picture debug(128, 96, 0);
+    for (int c = 32; c < 128; ++c) {
+      char s[2] = {static_cast<char>(c), 0};
+      debug.Text((c % 16) * 8 + 1, ((c - 32) / 16) * 16 + 4, s, 2);
+    }
+    SaveBmp("bmp/Debug.bmp", debug);
+
+    // Blocks: 15 cells to a column, as the block sheet is addressed.
+    Picture block(256, 480, 0);
+    for (int cell = 1; cell < 120; ++cell) DrawBlock(block, 32 * (cell / 15), 32 * (cell % 15), static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 9));
+    SaveBmp("bmp/Block.bmp", block);
+
+    for (int n = 1; n <= 8; ++n) {
+      Picture chara(256, 256, 0);
+      for (int cell = 0; cell < 64; ++cell) DrawFigure(chara, 32 * (cell % 8), 32 * (cell / 8), static_cast<std::uint8_t>(16 + 16 * ((n + cell / 8) % 12) + 12), cell);
+      SaveBmp("bmp/Character" + std::to_string(n) + ".bmp", chara);
+    }
+
+    Picture shot(256, 480, 0);
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 16; ++c) shot.Disc(16 * c + 8, 16 * r + 8, 3 + (c % 4), static_cast<std::uint8_t>(16 + 16 * (r % 12) + 14));
+    SaveBmp("bmp/Shot.bmp", shot);
+
+    Picture item(256, 256, 0);
+    for (int cell = 0; cell < 64; ++cell) {
+      int x = 32 * (cell % 8), y = 32 * (cell / 8);
+      item.Disc(x + 16, y + 16, 10, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
+      item.Disc(x + 13, y + 13, 3, 1);
+    }
+    SaveBmp("bmp/Item.bmp", item);
+    Picture mini(128, 128, 0);
+    for (int cell = 0; cell < 64; ++cell) mini.Disc(16 * (cell % 8) + 8, 16 * (cell / 8) + 8, 5, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
+    SaveBmp("bmp/Item_Mini.bmp", mini);
+
+    Picture mark(256, 128, 0);
+    for (int cell = 0; cell < 32; ++cell) mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
+    SaveBmp("bmp/Mark.bmp", mark);
+
+    // Window frame pieces: a framed box in 16-pixel corners and edges.
+    Picture window(128, 128, 12);
+    window.Frame(0, 0, 128, 128, 1);
+    window.Frame(2, 2, 124, 124, 3);
+    SaveBmp("bmp/Window.bmp", window);
+
+    Picture status(640, 20, 12);
+    status.Frame(0, 0, 640, 20, 3);
+    SaveBmp("bmp/StatusWindow.bmp", status);
+
+    Picture title(640, 480, 208);
+    for (int y = 0; y < 480; ++y) title.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 8 * 16 + (y * 16) / 480));
+    title.Text(120, 120, "DEMO GAME", 7, 7);
+    title.Text(200, 260, "PRESS Z TO START", 2, 3);
+    for (int i = 0; i < 8; ++i) DrawFigure(title, 80 + 64 * i, 360, static_cast<std::uint8_t>(16 + 16 * i + 12), i);
+    SaveBmp("bmp/Title.bmp", title);
+
+    Picture mode(640, 480, 0);
+    mode.Text(40, 40, "GAME MODE", 2, 4);
+    SaveBmp("bmp/GameMode.bmp", mode);
+
+    Picture accessory(256, 64, 0);
+    for (int c = 0; c < 16; ++c) accessory.Disc(16 * c + 8, 8, 6, static_cast<std::uint8_t>(4 + c % 10));
+    accessory.Text(64 + 4, 4, "-", 1);  // the menu cursor cell at (64, 0)
+    accessory.Fill(64 + 3, 3, 10, 10, 6);
+    SaveBmp("bmp/Accessory.bmp", accessory);
+
+    Picture symbol(256, 64, 0);
+    for (int c = 0; c < 16; ++c) symbol.Frame(16 * c + 2, 2, 12, 12, static_cast<std::uint8_t>(4 + c % 10));
+    SaveBmp("bmp/Symbol.bmp", symbol);
+
+    // Banners and the digits of the time display (32 × 32 digit d at (32 d, 160)).
+    Picture word(320, 192, 0);
+    word.Text(8, 8, "START", 7, 3);
+    word.Text(8, 72, "CLEAR!", 7, 3);
+    word.Text(8, 104, "GAME OVER", 4, 2);
+    for (int d = 0; d < 10; ++d) {
+      char s[2] = {static_cast<char>('0' + d), 0};
+      word.Text(32 * d + 4, 162, s, 2, 4);
+    }
+    SaveBmp("bmp/Word.bmp", word);
+
+    Picture chip(256, 256, 0);
+    for (int cell = 0; cell < 64; ++cell) {
+      int x = 32 * (cell % 8), y = 32 * (cell / 8);
+      chip.Fill(x, y, 32, 32, static_cast<std::uint8_t>(cell == 1 ? 11 : cell == 2 ? 9 : 16 + 16 * (cell % 12) + 6));
+      chip.Frame(x, y, 32, 32, 14);
+    }
+    SaveBmp("bmp/WorldMapChip.bmp", chip);
+
+    Picture event(256, 256, 0);
+    for (int cell = 0; cell < 64; ++cell) event.Disc(32 * (cell % 8) + 16, 32 * (cell / 8) + 16, 8, static_cast<std::uint8_t>(4 + cell % 10));
+    SaveBmp("bmp/WorldEvent.bmp", event);
+
+    Picture back(640, 480, 0);
+    for (int y = 0; y < 480; ++y) back.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 7 * 16 + (y * 16) / 480));
+    SaveBmp("bmp/WorldBack.bmp", back);
+  }
+
+  // ---- sounds and music -------------------------------------------------------------------------
+
+  // A short 16-bit mono PCM tone that falls off, 22050 Hz.
+  static std::string Wave(double freq, double seconds) {
+    const int rate = 22050;
+    int n = static_cast<int>(rate * seconds);
+    std::string data;
+    for (int i = 0; i < n; ++i) {
+      double t = static_cast<double>(i) / rate;
+      double env = 1.0 - static_cast<double>(i) / n;
+      auto v = static_cast<std::int16_t>(std::sin(2 * M_PI * freq * t) * env * 12000);
+      Le(data, static_cast<std::uint16_t>(v), 2);
+    }
+    std::string s = "RIFF";
+    Le(s, static_cast<std::uint32_t>(36 + data.size()), 4);
+    s += "WAVEfmt ";
+    Le(s, 16, 4);
+    Le(s, 1, 2);
+    Le(s, 1, 2);
+    Le(s, rate, 4);
+    Le(s, rate * 2, 4);
+    Le(s, 2, 2);
+    Le(s, 16, 2);
+    s += "data";
+    Le(s, static_cast<std::uint32_t>(data.size()), 4);
+    return s + data;
+  }
+
+  // A format-0 Standard MIDI File: a melody over a bass line, looping well.
+  static std::string Midi() {
+    std::string track;
+    auto var = [&](std::uint32_t v) {
+      char buf[5];
+      int n = 0;
+      buf[n++] = static_cast<char>(v & 0x7F);
+      while ((v >>= 7)) buf[n++] = static_cast<char>((v & 0x7F) | 0x80);
+      while (n) track.push_back(buf[--n]);
+    };
+    auto ev = [&](std::uint32_t delta, std::initializer_list<int> bytes) {
+      var(delta);
+      for (int b : bytes) track.push_back(static_cast<char>(b));
+    };
+    ev(0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 120 beats per minute
+    ev(0, {0xC0, 0x00});                          // piano
+    ev(0, {0xC1, 0x21});                          // bass
+    const int melody[] = {60, 64, 67, 72, 71, 67, 64, 62, 60, 64, 67, 69, 67, 64, 62, 60};
+    const int bass[] = {36, 36, 43, 43, 41, 41, 43, 43};
+    for (int i = 0; i < 16; ++i) {
+      ev(0, {0x90, melody[i], 96});
+      if (i % 2 == 0) ev(0, {0x91, bass[i / 2], 80});
+      ev(240, {0x80, melody[i], 0});
+      if (i % 2 == 1) ev(0, {0x81, bass[i / 2], 0});
+    }
+    ev(0, {0xFF, 0x2F, 0x00});
+    std::string s = "MThd";
+    auto be = [&](std::uint32_t v, int n) {
+      for (int i = n - 1; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    be(6, 4);
+    be(0, 2);
+    be(1, 2);
+    be(480, 2);
+    s += "MTrk";
+    be(static_cast<std::uint32_t>(track.size()), 4);
+    return s + track;
+  }
+
+  void Sounds() {
+    for (int i = 0; i < kSystemSounds; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof(name), "wave/se%02d.wav", i);
+      Save(name, Wave(440.0 * std::pow(2.0, i / 12.0), 0.12 + 0.01 * i));
+    }
+    Save("wave/hit.wav", Wave(220.0, 0.2));
+    Save("bgm/Title.mid", Midi());
+  }
+
+  // ---- records ----------------------------------------------------------------------------------
+
+  template <class T>
+  void SaveList(const char* path, std::vector<T>& list) {
+    cDataFile* f = CreateDataFile((root + "/" + path).c_str());
+    if (!f) {
+      ok = false;
+      return;
+    }
+    WriteRecordList(f, list);
+    if (!CloseDataFile(f)) ok = false;
+  }
+
+  void Records() {
+    cDatabase& db = Database;
+    db.Reset();
+    db.m_Sound.resize(2);
+    db.m_Sound[1].strName = "ヒット";
+    db.m_Sound[1].strFile = "wave\\hit.wav";
+    db.m_Bgm.resize(2);
+    db.m_Bgm[1].strName = "タイトル";
+    db.m_Bgm[1].strFile = "bgm\\Title.mid";
+    const char* files[kDatabaseFileCount] = {"data/database/AnimeSet.dat",  "data/database/Anime.dat",
+                                             "data/database/Bmp_CharaExc.dat", "data/database/SwordType.dat",
+                                             "data/database/Effect.dat",    "data/database/CharaEffect.dat",
+                                             "data/database/ScrEffect.dat", "data/database/Picture.dat",
+                                             "data/database/Sound.dat",     "data/database/Bgm.dat"};
+    SaveList(files[0], db.m_AnimeSet);
+    SaveList(files[1], db.m_Anime);
+    SaveList(files[2], db.m_BmpCharaExc);
+    SaveList(files[3], db.m_SwordType);
+    SaveList(files[4], db.m_Effect);
+    SaveList(files[5], db.m_CharaEffect);
+    SaveList(files[6], db.m_ScrEffect);
+    SaveList(files[7], db.m_Picture);
+    SaveList(files[8], db.m_Sound);
+    SaveList(files[9], db.m_Bgm);
+
+    cSystemData& sd = SystemData;
+    sd.SetDefaults();
+    sd.strTitle = "デモゲーム";
+    sd.bPictureTitle = 0;
+    for (int i = 0; i < kSystemSounds; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof(name), "wave\\se%02d.wav", i);
+      sd.SeFiles[static_cast<std::size_t>(i)] = name;
+    }
+    sd.BgmNo = {1, 0, 0, 0};
+    if (!sd.Save((root + "/data/System.dat").c_str())) ok = false;
+
+    // Play in a window with Direct3D and no start-up question.
+    Save("System.ini",
+         "Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nVSync=2\r\nD3D_FontCache=0\r\nDD_FontCache=1\r\n"
+         "DD_VideoStretch=0\r\nShowFps=0\r\nFreeStage=\r\nEnglish=0\r\nExit\r\n");
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_demo FOLDER\n");
+    return 2;
+  }
+  Demo demo;
+  demo.root = argv[1];
+  for (const char* dir : {"data/database", "data/stg4", "bmp/plt", "bmp/hbt", "wave", "bgm", "user_data"})
+    MakeDirs(demo.root + "/" + dir);
+  demo.Bitmaps();
+  demo.Sounds();
+  demo.Records();
+  if (!demo.ok) return 1;
+  std::printf("demo project written to %s\n", demo.root.c_str());
+  return 0;
+}
