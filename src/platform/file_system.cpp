@@ -1,9 +1,19 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/cp932.h"
 
@@ -11,42 +21,337 @@ namespace plat {
 
 namespace {
 
-// Backslashes become slashes, except a 0x5C that is the trail byte of a double-byte character.
-std::string ToSlashes(const std::string& p) {
-  std::string out;
-  out.reserve(p.size());
+// ---- names ---------------------------------------------------------------------------------
+
+bool IsSeparatorByte(unsigned char c) { return c == '\\' || c == '/'; }
+
+// Splits a program path into its components. A 0x5C that is the trail byte of a double-byte
+// character belongs to the name. Empty components (doubled separators) are dropped.
+std::vector<std::string> SplitProgramPath(const std::string& p, bool& absolute) {
+  std::vector<std::string> parts;
+  absolute = !p.empty() && IsSeparatorByte(static_cast<unsigned char>(p[0]));
+  std::string cur;
   for (std::size_t i = 0; i < p.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(p[i]);
-    if (IsCp932Lead(c) && i + 1 < p.size()) {
-      out.push_back(p[i]);
-      out.push_back(p[++i]);
+    if (IsCp932Lead(c) && i + 1 < p.size() && IsCp932Trail(static_cast<unsigned char>(p[i + 1]))) {
+      cur.push_back(p[i]);
+      cur.push_back(p[++i]);
       continue;
     }
-    out.push_back(c == '\\' ? '/' : p[i]);
+    if (IsSeparatorByte(c)) {
+      if (!cur.empty()) parts.push_back(std::move(cur));
+      cur.clear();
+      continue;
+    }
+    cur.push_back(p[i]);
   }
-  return out;
+  if (!cur.empty()) parts.push_back(std::move(cur));
+  return parts;
 }
 
-bool Exists(const std::string& p) {
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+bool IsValidUtf8(const std::string& s) {
+  std::size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > n) return false;
+    if (len == 2 && c < 0xC2) return false;  // overlong
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+// A program (CP932) name in the form a new file gets on disk.
+std::string DiskNameFor(const std::string& programName) {
+  if (IsAscii(programName)) return programName;
+  return Cp932ToUtf8(programName);
+}
+
+// A name found on disk in UTF-8: UTF-8 names as they are, CP932 names converted.
+std::string Utf8FormOfDiskName(const std::string& diskName) {
+  if (IsAscii(diskName) || IsValidUtf8(diskName)) return diskName;
+  return Cp932ToUtf8(diskName);
+}
+
+// Windows compares file names without regard to case; ASCII folding on the UTF-8 form never
+// touches a byte of a multi-byte character.
+std::string FoldAscii(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+long long NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+long long MtimeNs(const struct stat& st) {
+  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// ---- folder listings -----------------------------------------------------------------------
+
+// A folder's names, taken once. The folder's change time tells when it must be taken again. A
+// listing taken within the file system's time granularity of the folder's last change could miss
+// a change made in that same tick, so it is trusted only when it was taken well after.
+constexpr long long kTrustMarginNs = 20LL * 1000000LL;
+
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  long long mtime = 0;
+  bool trusted = false;
+  std::unordered_set<std::string> names;
+  std::unordered_map<std::string, std::vector<std::string>> byKey;  // folded UTF-8 form -> names
+};
+
+std::shared_ptr<Listing> ReadListing(const std::string& dir) {
   struct stat st;
-  return ::stat(p.c_str(), &st) == 0;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  long long listedAt = NowNs();
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return nullptr;
+  auto l = std::make_shared<Listing>();
+  l->dev = st.st_dev;
+  l->ino = st.st_ino;
+  l->mtime = MtimeNs(st);
+  l->trusted = listedAt - l->mtime > kTrustMarginNs;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    l->byKey[FoldAscii(Utf8FormOfDiskName(name))].push_back(name);
+    l->names.insert(std::move(name));
+  }
+  ::closedir(d);
+  for (auto& kv : l->byKey) std::sort(kv.second.begin(), kv.second.end());
+  return l;
+}
+
+bool ListingOutdated(const Listing& l, const std::string& dir) {
+  if (!l.trusted) return true;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return true;
+  return st.st_dev != l.dev || st.st_ino != l.ino || MtimeNs(st) != l.mtime;
+}
+
+std::optional<std::string> FindInListing(const Listing& l, const std::string& name) {
+  if (l.names.count(name)) return name;  // the exact bytes
+  std::string utf8 = DiskNameFor(name);
+  auto it = l.byKey.find(FoldAscii(utf8));
+  if (it == l.byKey.end()) return std::nullopt;
+  for (const std::string& n : it->second)
+    if (n == utf8) return n;  // the exact name in UTF-8
+  return it->second.front();  // some other case: the first by byte order, the same every time
+}
+
+struct ListingCache {
+  std::mutex lock;
+  std::unordered_map<std::string, std::shared_ptr<Listing>> byDir;  // absolute disk path
+};
+
+ListingCache& Cache() {
+  static ListingCache* cache = new ListingCache;  // threads may resolve while the process ends
+  return *cache;
+}
+
+std::optional<std::string> LookUp(const std::string& dir, const std::string& name) {
+  ListingCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.lock);
+  auto it = c.byDir.find(dir);
+  std::shared_ptr<Listing> l;
+  bool fresh = false;
+  if (it != c.byDir.end()) {
+    l = it->second;
+  } else {
+    l = ReadListing(dir);
+    if (!l) return std::nullopt;
+    c.byDir[dir] = l;
+    fresh = true;
+  }
+  if (auto found = FindInListing(*l, name)) return found;
+  if (fresh || !ListingOutdated(*l, dir)) return std::nullopt;
+  l = ReadListing(dir);
+  if (!l) {
+    c.byDir.erase(dir);
+    return std::nullopt;
+  }
+  c.byDir[dir] = l;
+  return FindInListing(*l, name);
+}
+
+void ForgetListing(const std::string& dir) {
+  ListingCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.lock);
+  c.byDir.erase(dir);
+}
+
+// ---- resolving -----------------------------------------------------------------------------
+
+struct Resolved {
+  std::string disk;       // the path to hand to the system
+  bool exists = false;    // every component was found
+  std::string parentDir;  // absolute disk path of the folder holding the last component
+};
+
+std::string CurrentDirOnDisk() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof(buf))) return ".";
+  return buf;
+}
+
+Resolved Resolve(const std::string& programPath) {
+  Resolved r;
+  if (programPath.empty()) return r;
+  bool absolute = false;
+  std::vector<std::string> parts = SplitProgramPath(programPath, absolute);
+  std::string dir = absolute ? std::string() : CurrentDirOnDisk();  // "" stands for the root
+  std::string out = absolute ? "/" : "";
+  bool exists = true;
+  r.parentDir = dir.empty() ? "/" : dir;
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    r.parentDir = dir.empty() ? "/" : dir;
+    std::string diskName;
+    if (part == "..") {
+      diskName = "..";
+    } else if (exists) {
+      if (auto found = LookUp(r.parentDir, part)) {
+        diskName = *found;
+      } else {
+        exists = false;
+        diskName = DiskNameFor(part);
+      }
+    } else {
+      diskName = DiskNameFor(part);
+    }
+    dir += "/" + diskName;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += diskName;
+  }
+  if (out.empty()) out = ".";
+  r.disk = out;
+  r.exists = exists;
+  return r;
+}
+
+bool WritesFile(const char* mode) {
+  return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
 }
 
 }  // namespace
 
-std::string ResolvePath(const std::string& programPath) {
-  std::string p = ToSlashes(programPath);
-  if (Exists(p)) return p;
-  std::string u = Cp932ToUtf8(p);
-  if (Exists(u)) return u;
-  return u;
-}
+std::string ResolvePath(const std::string& programPath) { return Resolve(programPath).disk; }
 
 std::FILE* OpenFile(const std::string& programPath, const char* mode) {
-  return std::fopen(ResolvePath(programPath).c_str(), mode);
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty()) return nullptr;
+  std::FILE* f = std::fopen(r.disk.c_str(), mode);
+  if (f && !r.exists && WritesFile(mode)) ForgetListing(r.parentDir);
+  return f;
 }
 
-bool FileExists(const std::string& programPath) { return Exists(ResolvePath(programPath)); }
+bool FileExists(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  struct stat st;
+  return r.exists && ::stat(r.disk.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  struct stat st;
+  return r.exists && ::stat(r.disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectoryA(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty() || r.exists) return false;
+  if (::mkdir(r.disk.c_str(), 0777) != 0) return false;
+  ForgetListing(r.parentDir);
+  return true;
+}
+
+bool DeleteFileA(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  if (!r.exists) return false;
+  struct stat st;
+  if (::stat(r.disk.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  bool ok = ::unlink(r.disk.c_str()) == 0;
+  ForgetListing(r.parentDir);
+  return ok;
+}
+
+bool ListDirectory(const std::string& programPath, std::vector<std::string>& names) {
+  names.clear();
+  Resolved r = Resolve(programPath);
+  if (!r.exists) return false;
+  DIR* d = ::opendir(r.disk.c_str());
+  if (!d) return false;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string cp932;
+    if (!IsAscii(name) && IsValidUtf8(name) && Utf8ToCp932Strict(name, cp932))
+      names.push_back(cp932);
+    else
+      names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+bool CopyDirectoryTree(const std::string& from, const std::string& to) {
+  Resolved src = Resolve(from);
+  Resolved dst = Resolve(to);
+  if (!src.exists || dst.exists || dst.disk.empty()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(src.disk, ec)) return false;
+  std::filesystem::copy(src.disk, dst.disk, std::filesystem::copy_options::recursive, ec);
+  ForgetDirectoryListings();
+  return !ec;
+}
+
+bool DeleteDirectoryTree(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  if (!r.exists) return true;
+  std::error_code ec;
+  std::filesystem::remove_all(r.disk, ec);
+  ForgetDirectoryListings();
+  return !ec;
+}
+
+bool GetCurrentDirectoryA(std::string& out) {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof(buf))) return false;
+  bool absolute = false;
+  out.clear();
+  for (const std::string& part : SplitProgramPath(buf, absolute)) {
+    std::string cp932;
+    out += '\\';
+    if (IsAscii(part) || !Utf8ToCp932Strict(part, cp932))
+      out += part;
+    else
+      out += cp932;
+  }
+  if (out.empty()) out = "\\";
+  return true;
+}
+
+void ForgetDirectoryListings() {
+  ListingCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.lock);
+  c.byDir.clear();
+}
 
 bool ReadWholeFile(const std::string& programPath, std::string& out) {
   std::FILE* f = OpenFile(programPath, "rb");
@@ -61,15 +366,17 @@ bool ReadWholeFile(const std::string& programPath, std::string& out) {
 }
 
 bool WriteWholeFileAtomic(const std::string& programPath, const std::string& bytes) {
-  std::string target = ResolvePath(programPath);
-  std::string tmp = target + ".tmp";
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty()) return false;
+  std::string tmp = r.disk + ".tmp";
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), target.c_str()) == 0;
+  if (ok) ok = std::rename(tmp.c_str(), r.disk.c_str()) == 0;
   if (!ok) std::remove(tmp.c_str());
+  ForgetListing(r.parentDir);
   return ok;
 }
 
