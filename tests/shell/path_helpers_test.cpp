@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/win_types.h"
+#include "shell/path_helpers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Buf {
+  char b[plat::MAX_PATH];
+  explicit Buf(const std::string& s = "") { std::snprintf(b, sizeof(b), "%s", s.c_str()); }
+  std::string str() const { return b; }
+};
+
+TEST(PathHelpers, StripDirectoryWalksCharactersSoTrailBytesAreNoSeparators) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"data\\stg4\\x.stg4", "x.stg4"},
+      {"漢字\\a.stg4", "a.stg4"},  // 字 ends in 0x9A, which with the "\\" looks like a character
+      {"dir\\表", "表"},                // 表 is 0x95 0x5C: its trail byte is no separator
+      {"表ソ", "表ソ"},
+      {"\\x", "x"},
+      {"data/stg4/y", "y"},
+      {"plain", "plain"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    Buf b(c.in);
+    StripDirectory(b.b);
+    EXPECT_EQ(b.str(), c.out);
+  }
+}
+
+TEST(PathHelpers, ExtensionsAreTakenFromTheLastComponentOnly) {
+  struct {
+    const char* src;
+    const char* ext;
+    int result;
+    const char* out;
+  } cases[] = {
+      {"a.txt", "dat", 1, "a.dat"},
+      {"a.b.c", "d", 1, "a.b.d"},
+      {"a.txt", "", 1, "a."},
+      {"a.txt", nullptr, 1, "a"},
+      {"abc", "d", 0, "abc"},
+      {"dir.v2\\stage", "stg4", 0, "dir.v2\\stage"},
+      {"dir.v2\\stage.x", "stg4", 1, "dir.v2\\stage.stg4"},
+      {"ソ.d\\表", "e", 0, "ソ.d\\表"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    Buf d("junk");
+    EXPECT_EQ(ChangeExtension(d.b, c.src, c.ext), c.result);
+    EXPECT_EQ(d.str(), c.out);
+  }
+
+  Buf n("a.b.c");
+  EXPECT_EQ(StripExtension(n.b), 1);
+  EXPECT_EQ(n.str(), "a.b");
+  Buf m("dir.v2\\stage");
+  EXPECT_EQ(StripExtension(m.b), 0);
+  EXPECT_EQ(m.str(), "dir.v2\\stage");
+  std::string s = "x.stg4_000";
+  EXPECT_EQ(StripExtensionStr(s), 1);
+  EXPECT_EQ(s, "x");
+
+  Buf e;
+  EXPECT_EQ(GetExtension(e.b, "music.mid"), 1);
+  EXPECT_EQ(e.str(), "mid");
+  EXPECT_EQ(GetExtension(e.b, "name."), 1);
+  EXPECT_EQ(e.str(), "");
+  EXPECT_EQ(GetExtension(e.b, "dir.v2\\none"), 0);
+}
+
+TEST(PathHelpers, NumberedNames) {
+  Buf d;
+  EXPECT_EQ(MakeNumberedName(d.b, "rep.rpl4_819", 3), 1);
+  EXPECT_EQ(d.str(), "rep (3).rpl4_819");
+  EXPECT_EQ(MakeNumberedName(d.b, "user_data\\rpl4\\ステージ.rpl4_819", 12), 1);
+  EXPECT_EQ(d.str(), "user_data\\rpl4\\ステージ (12).rpl4_819");
+  EXPECT_EQ(MakeNumberedName(d.b, "noext", 2), 0);
+}
+
+TEST(PathHelpers, OverlongNamesAreCutInsideTheBuffer) {
+  std::string longName(400, 'x');
+  longName += ".txt";
+  Buf d;
+  EXPECT_EQ(ChangeExtension(d.b, longName.c_str(), "dat"), 1);
+  EXPECT_EQ(std::strlen(d.b), plat::MAX_PATH - 1u);
+  std::string kanji;
+  for (int i = 0; i < 200; ++i) kanji += "字";
+  EXPECT_EQ(ChangeExtension(d.b, (kanji + ".a").c_str(), "b"), 1);
+  EXPECT_EQ(std::strlen(d.b), plat::MAX_PATH - 2u);  // never half a character
+}
+
+class PathHelpersOnDisk : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override { plat::ForgetDirectoryListings(); }
+};
+
+TEST_F(PathHelpersOnDisk, FindNumberedFileTakesTheHighestNumberWhateverTheCase) {
+  Buf d("unchanged");
+  EXPECT_EQ(FindNumberedFile(d.b, "data\\stg4\\a.stg4", "stg4"), 0);
+  EXPECT_EQ(d.str(), "unchanged");
+  dir.Write("Data/STG4/A.STG4_000", "");
+  EXPECT_EQ(FindNumberedFile(d.b, "data\\stg4\\a.stg4", "stg4"), 1);
+  EXPECT_EQ(d.str(), "data\\stg4\\a.stg4_000");
+  dir.Write("Data/STG4/a.stg4_012", "");
+  dir.Write("Data/STG4/a.stg4_009", "");
+  dir.Write("Data/STG4/b.stg4_500", "");
+  EXPECT_EQ(FindNumberedFile(d.b, "data\\stg4\\a.xyz\r", "stg4"), 1);  // a FreeStage value with its CR
+  EXPECT_EQ(d.str(), "data\\stg4\\a.stg4_012");
+  std::string s = "keep";
+  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\c.stg4", "stg4"), 0);
+  EXPECT_EQ(s, "keep");
+  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b", "stg4"), 0);  // no dot: "b_999".."b_000"
+  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b.stg4.old", nullptr), 1);  // extension removed
+  EXPECT_EQ(s, "data\\stg4\\b.stg4_500");
+}
+
+TEST_F(PathHelpersOnDisk, AbsoluteAndRelativePaths) {
+  std::string cwd;
+  ASSERT_TRUE(plat::GetCurrentDirectoryA(cwd));
+  Buf a("Report_Game.txt");
+  EXPECT_EQ(MakeAbsolutePath(a.b), 1);
+  EXPECT_EQ(a.str(), cwd + "\\Report_Game.txt");
+  Buf b(".\\data\\..\\user_data\\x.dat");
+  EXPECT_EQ(MakeAbsolutePath(b.b), 1);
+  EXPECT_EQ(b.str(), cwd + "\\user_data\\x.dat");
+  EXPECT_EQ(MakeAbsolutePath(b.b), 1);  // absolute stays
+  EXPECT_EQ(b.str(), cwd + "\\user_data\\x.dat");
+
+  EXPECT_EQ(MakeRelativePath(b.b), 1);
+  EXPECT_EQ(b.str(), ".\\user_data\\x.dat");
+  EXPECT_EQ(MakeRelativePath(b.b), 1);  // relative stays
+  EXPECT_EQ(b.str(), ".\\user_data\\x.dat");
+
+  std::string upper = cwd;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string s = upper + "\\DATA\\a.stg4";  // Windows compares the folders without case
+  EXPECT_EQ(MakeRelativePathStr(s), 1);
+  EXPECT_EQ(s, ".\\DATA\\a.stg4");
+
+  std::string parent = cwd.substr(0, cwd.rfind('\\'));
+  s = parent + "\\other\\f.txt";
+  EXPECT_EQ(MakeRelativePathStr(s), 1);
+  EXPECT_EQ(s, "..\\other\\f.txt");
+}
+
+}  // namespace
