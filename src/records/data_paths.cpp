@@ -1,0 +1,90 @@
+#include "records/data_paths.h"
+
+#include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "shell/path_helpers.h"
+
+const std::string DataPaths[kDataPathCount] = {
+    "data\\",
+    "default\\",
+    "data\\stg4\\old_ver\\",
+    "data\\work\\",
+    "e_data\\EditConfig.dat",
+    "data\\PrjOption.dat",
+    "default\\PrjOption.dat",
+    "data\\CommonPalette.cplt4",
+    "default\\CommonPalette.cplt4",
+    "data\\GValInfo.dat",
+    "default\\GValInfo.dat",
+    "data\\stg4\\Default.stg4_***",
+    "default\\stg4\\Default.stg4_***",
+    "data\\WorldMap.dat",
+    "default\\WorldMap.dat",
+    "data\\database\\AnimeSet.dat",
+    "default\\database\\AnimeSet.dat",
+    "data\\database\\Anime.dat",
+    "default\\database\\Anime.dat",
+    "data\\database\\Bmp_CharaExc.dat",
+    "default\\database\\Bmp_CharaExc.dat",
+    "data\\database\\SwordType.dat",
+    "default\\database\\SwordType.dat",
+    "data\\database\\Effect.dat",
+    "default\\database\\Effect.dat",
+    "data\\database\\CharaEffect.dat",
+    "default\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",
+    "default\\database\\ScrEffect.dat",
+    "data\\database\\Picture.dat",
+    "default\\database\\Picture.dat",
+    "data\\database\\Sound.dat",
+    "default\\database\\Sound.dat",
+    "data\\database\\Bgm.dat",
+    "default\\database\\Bgm.dat",
+    "data\\System.dat",
+    "default\\System.dat",
+    "data\\stg4\\c",
+    "user_data\\story\\",
+    "user_data\\challenge\\",
+    "user_data\\free\\",
+    "user_data\\story\\Story",
+    "user_data\\challenge\\Challenge.dat",
+    "user_data\\Option.dat",
+    "user_data\\",
+    "user_data\\KeyConfig.dat",
+    "user_data\\Boot.dat",
+    "user_data\\Window.dat",
+};
+
+const std::string DataExts[kDataExtCount] = {"cplt4", "stg4", "plt4", "rkg"};
+
+const char* const DataFolders[kDataFolderCount] = {
+    "user_data",         "user_data\\story",   "user_data\\challenge", "user_data\\free",
+    "user_data\\rpl4",   "data",               "data\\database",       "data\\stg4",
+    "data\\stg4\\old_ver", "data\\work",       "data\\plt4",           "bmp",
+    "bmp\\back",         "bmp\\chara_sp",      "bmp\\effect",          "bmp\\picture",
+    "bmp\\sword",        "bmp\\convert",       "bmp\\plt",             "bmp\\hbt",
+    "wave",              "bgm",
+};
+
+int CreateDefaultData(plat::HWND hwnd) {
+  if (plat::IsDirectory(DataPaths[PATH_DATA_DIR])) return 1;
+  if (!plat::IsDirectory(DataPaths[PATH_DEFAULT_DIR])) return 0;
+  if (plat::MessageBoxA(hwnd, "データが存在しません！デフォルトデータを作成しますか？\n", "デフォルトデータ作成の確認",
+                        plat::MB_YESNO) != plat::IDYES)
+    return 0;
+  char from[plat::MAX_PATH] = {};
+  char to[plat::MAX_PATH] = {};
+  std::strcpy(from, DataPaths[PATH_DEFAULT_DIR].c_str());
+  std::strcpy(to, DataPaths[PATH_DATA_DIR].c_str());
+  MakeAbsolutePath(from);
+  MakeAbsolutePath(to);
+  if (plat::CopyDirectoryTree(from, to)) return 1;
+  plat::DeleteDirectoryTree(to);  // no half copy: the next start asks again
+  return 0;
+}
+
+void CreateDataFolders() {
+  for (const char* folder : DataFolders) plat::CreateDirectoryA(folder);
+}

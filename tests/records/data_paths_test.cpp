@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "records/data_paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class DataPathsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    StartFreshReport();
+    plat::ForgetDirectoryListings();
+  }
+  void MakeDefault() {
+    dir.Write("Default/System.dat", "sys");
+    dir.Write("Default/Database/Anime.dat", "anime");
+    dir.Write("Default/stg4/a.stg4_000", "stage");
+  }
+  int Questions() { return static_cast<int>(plat::GetMessageBoxLog().size()); }
+};
+
+TEST_F(DataPathsTest, TablesHoldTheirEntries) {
+  EXPECT_EQ(DataPaths[PATH_DATA_DIR], "data\\");
+  EXPECT_EQ(DataPaths[PATH_COMMON_PALETTE], "data\\CommonPalette.cplt4");
+  EXPECT_EQ(DataPaths[PATH_BGM], "data\\database\\Bgm.dat");
+  EXPECT_EQ(DataPaths[PATH_SYSTEM], "data\\System.dat");
+  EXPECT_EQ(DataPaths[PATH_WINDOW], "user_data\\Window.dat");
+  EXPECT_EQ(DataExts[EXT_STAGE], "stg4");
+  EXPECT_EQ(DataExts[EXT_RANKING], "rkg");
+  EXPECT_STREQ(DataFolders[0], "user_data");
+  EXPECT_STREQ(DataFolders[kDataFolderCount - 1], "bgm");
+}
+
+TEST_F(DataPathsTest, ExistingDataIsKeptWithoutAQuestionEvenWithoutDefault) {
+  dir.Write("DATA/System.dat", "mine");
+  EXPECT_EQ(CreateDefaultData(nullptr), 1);
+  EXPECT_EQ(Questions(), 0);
+  EXPECT_EQ(dir.Read("DATA/System.dat"), "mine");
+}
+
+TEST_F(DataPathsTest, NeitherFolderGivesZeroWithoutAQuestion) {
+  EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  EXPECT_EQ(Questions(), 0);
+}
+
+TEST_F(DataPathsTest, YesCopiesTheWholeDefaultTree) {
+  MakeDefault();
+  plat::PushMessageBoxAnswer(plat::IDYES);
+  EXPECT_EQ(CreateDefaultData(nullptr), 1);
+  auto boxes = plat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "データが存在しません！デフォルトデータを作成しますか？\n");
+  EXPECT_EQ(boxes[0].caption, "デフォルトデータ作成の確認");
+  EXPECT_EQ(boxes[0].type, plat::MB_YESNO);
+  std::string bytes;
+  EXPECT_TRUE(plat::ReadWholeFile(DataPaths[PATH_SYSTEM], bytes));
+  EXPECT_EQ(bytes, "sys");
+  EXPECT_TRUE(plat::ReadWholeFile(DataPaths[PATH_ANIME], bytes));
+  EXPECT_EQ(bytes, "anime");
+  EXPECT_TRUE(plat::FileExists("data\\stg4\\a.stg4_000"));
+  EXPECT_EQ(CreateDefaultData(nullptr), 1);  // the next start asks nothing
+  EXPECT_EQ(Questions(), 1);
+}
+
+TEST_F(DataPathsTest, NoLeavesEverythingAsItWas) {
+  MakeDefault();
+  plat::PushMessageBoxAnswer(plat::IDNO);
+  EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  EXPECT_EQ(Questions(), 1);
+  EXPECT_FALSE(plat::FileExists("data"));
+}
+
+TEST_F(DataPathsTest, AFailedCopyLeavesNoPartialData) {
+  MakeDefault();
+  ASSERT_EQ(mkfifo((dir.Path() + "/Default/stg4/pipe").c_str(), 0600), 0);  // cannot be copied
+  plat::PushMessageBoxAnswer(plat::IDYES);
+  EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  EXPECT_FALSE(plat::FileExists("data"));
+  EXPECT_FALSE(dir.Exists("data"));
+}
+
+TEST_F(DataPathsTest, FoldersAreMadeAndExistingOnesKept) {
+  dir.Write("BMP/Back/keep.bmp", "k");
+  CreateDataFolders();
+  for (const char* folder : DataFolders) {
+    SCOPED_TRACE(folder);
+    EXPECT_TRUE(plat::IsDirectory(folder));
+  }
+  EXPECT_EQ(dir.Read("BMP/Back/keep.bmp"), "k");
+  EXPECT_FALSE(dir.Exists("bmp"));  // the existing folder was used, not a second one
+  CreateDataFolders();              // a second run changes nothing
+  EXPECT_TRUE(plat::IsDirectory("user_data\\rpl4"));
+}
+
+}  // namespace
