@@ -313,3 +313,24 @@ TEST_F(VirtualJoystickTest, AxesButtonsAndHotPlug) {
 
 }  // namespace
 }  // namespace plat
+
+#include "platform/key_script.h"
+
+namespace plat {
+namespace {
+
+TEST(KeyScript, StepsByPollWithSdlKeyNames) {
+  auto steps = ParseKeyScript("10:+Left,40:-Left;50:+Z,x:+Z,7:*Z,8:+NoSuchKey,9:+,12:+Return");
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].poll, 10);
+  EXPECT_EQ(steps[0].scancode, SDL_SCANCODE_LEFT);
+  EXPECT_TRUE(steps[0].down);
+  EXPECT_EQ(steps[1].poll, 40);
+  EXPECT_FALSE(steps[1].down);
+  EXPECT_EQ(steps[2].scancode, SDL_SCANCODE_Z);
+  EXPECT_EQ(steps[3].scancode, SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(ParseKeyScript("").empty());
+}
+
+}  // namespace
+}  // namespace plat

@@ -92,3 +92,49 @@ TEST_F(SdlInputPathTest, VirtualJoystickReachesTheInputRecord) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+#include <string>
+
+#include "shell/input_frame.h"
+#include "support/byte_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The frame's poll with the key script and the trace that the end-to-end runs use.
+TEST_F(SdlInputPathTest, KeyScriptAndTraceThroughTheFramePoll) {
+  TempDir dir;
+  const std::string trace = dir.Path() + "/trace.txt";
+  setenv("PLAYER_KEY_SCRIPT", "1:+Up,1:+C,3:-Up", 1);
+  setenv("PLAYER_INPUT_TRACE", trace.c_str(), 1);
+  std::vector<cInput> inputs(1);
+  InitInput(inputs);
+  EXPECT_EQ(inputs[0].wPadButtonMask[7], 0x80);
+  for (int poll = 0; poll < 5; ++poll) {
+    PollInput(inputs);
+    Pump();  // the main thread takes the pushed events between two polls
+  }
+  EXPECT_EQ(dir.Read("trace.txt"), "0 0 5 0\n1 0 5 0\n2 4 2 4\n3 4 2 4\n4 0 5 4\n");
+  unsetenv("PLAYER_KEY_SCRIPT");
+  unsetenv("PLAYER_INPUT_TRACE");
+}
+
+TEST(InitInput, KeyConfigFileOrDefaults) {
+  TempDir dir;
+  std::vector<cInput> inputs(1);
+  KeyConfig = KEYCONFIG();
+  InitInput(inputs);
+  EXPECT_EQ(KeyConfig.nEntries, 12);
+  EXPECT_EQ(KeyConfig.Entry[4].wCode, 'Z');
+  ByteBuilder file;
+  for (int i = 0; i < 12; ++i) file.I32(8).I16('Q').I16(0);
+  file.I32(5).I32(0).I32(1);
+  dir.Write("user_data/KeyConfig.dat", file.bytes);
+  InitInput(inputs);
+  EXPECT_EQ(KeyConfig.Entry[4].wCode, 'Q');
+  EXPECT_EQ(KeyConfig.bUseConfig, 1);
+  DefaultKeyConfig(KeyConfig);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "platform/key_script.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace plat {
+
+std::vector<KeyScriptStep> ParseKeyScript(const std::string& text) {
+  std::vector<KeyScriptStep> steps;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of(",;", pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos || colon + 2 > item.size()) continue;
+    char* numberEnd = nullptr;
+    const long poll = std::strtol(item.c_str(), &numberEnd, 10);
+    if (numberEnd != item.c_str() + colon || poll < 0 || poll > 0x7FFFFFFF) continue;
+    const char sign = item[colon + 1];
+    if (sign != '+' && sign != '-') continue;
+    const SDL_Scancode sc = SDL_GetScancodeFromName(item.c_str() + colon + 2);
+    if (sc == SDL_SCANCODE_UNKNOWN) continue;
+    steps.push_back({static_cast<int>(poll), static_cast<int>(sc), sign == '+'});
+  }
+  return steps;
+}
+
+void RunKeyScript(int poll) {
+  static std::once_flag parsed;
+  static std::vector<KeyScriptStep> steps;
+  std::call_once(parsed, [] {
+    if (const char* env = std::getenv("PLAYER_KEY_SCRIPT")) steps = ParseKeyScript(env);
+  });
+  if (steps.empty() || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  for (const KeyScriptStep& step : steps) {
+    if (step.poll != poll) continue;
+    SDL_Event e{};
+    e.type = step.down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = step.down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.windowID = 1;  // the main window is the first SDL window
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(step.scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(step.scancode));
+    e.key.keysym.mod = KMOD_NUM;
+    SDL_PushEvent(&e);
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+// A key script for display-less runs and end-to-end tests: PLAYER_KEY_SCRIPT lists key presses and
+// releases by poll number ("10:+Left,40:-Left,50:+Z"; key names as SDL names them). Each is pushed
+// as an SDL key event, so it takes the same way as a real key: the main thread's pump, the key
+// state, then the game's poll.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct KeyScriptStep {
+  int poll = 0;
+  int scancode = 0;
+  bool down = false;
+};
+
+// Parses a script; steps that cannot be read (unknown key, bad number) are skipped.
+std::vector<KeyScriptStep> ParseKeyScript(const std::string& text);
+
+// Called once per poll with the poll number (from 0): pushes the events of PLAYER_KEY_SCRIPT that
+// are due. Does nothing without the variable or without SDL's event queue.
+void RunKeyScript(int poll);
+
+}  // namespace plat

@@ -1,0 +1,42 @@
+#include "shell/input_frame.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/key_script.h"
+#include "shell/guarded_access.h"
+#include "shell/key_config.h"
+
+namespace {
+
+constexpr int kJoystickRetry = 60;
+
+std::atomic<int> pollCount{0};
+
+void TracePoll(int poll, const cInput& input) {
+  static const char* path = std::getenv("PLAYER_INPUT_TRACE");
+  if (!path || !*path) return;
+  if (std::FILE* f = std::fopen(path, "ab")) {
+    std::fprintf(f, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
+void InitInput(std::vector<cInput>& inputs) {
+  for (cInput& input : inputs) input.InitPadButtons();
+  if (!LoadKeyConfig("user_data\\KeyConfig.dat", KeyConfig)) DefaultKeyConfig(KeyConfig);
+}
+
+void PollInput(std::vector<cInput>& inputs) {
+  const int poll = pollCount++;
+  plat::RunKeyScript(poll);
+  cInput& input = VecAt(inputs, 0);
+  if (KeyConfig.bUseConfig)
+    PollPlayers(input, kJoystickRetry);
+  else
+    PollPad(input, 0, 3, kJoystickRetry);
+  TracePoll(poll, input);
+}
