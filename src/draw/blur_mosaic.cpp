@@ -1,0 +1,189 @@
+#include "draw/blur_mosaic.h"
+
+#include <algorithm>
+
+#include "draw/surface_lock.h"
+#include "shell/log.h"
+
+namespace {
+
+// A source position counts only inside the source surface: its image and its buffer.
+bool InSource(const cSurfaceLock& lock, const DDSURFACEDATA* sd, int x, int y) {
+  return x >= 0 && y >= 0 && x < sd->nWidth && y < sd->nHeight && lock.Inside(x, y);
+}
+bool InDest(const cSurfaceLock& lock, const DDSURFACEDATA* sd, int x, int y) {
+  return x >= 0 && y >= 0 && x < sd->nWidth && y < sd->nHeight && lock.Inside(x, y);
+}
+
+struct Rgb {
+  std::uint32_t r, g, b;
+};
+
+template <PixelPath P>
+Rgb Split(std::uint32_t p) {
+  if constexpr (P == PixelPath::D3D16 || P == PixelPath::DD16) {
+    const DDPIXELLAYOUT& f = SurfacePixelFormat;
+    return {(p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG, (p >> f.nShiftB) & f.nMaskB};
+  } else {
+    return {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+  }
+}
+
+template <PixelPath P>
+void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int rx, int ry, cSurfaceLock& sl,
+              DDSURFACEDATA* src, int sx, int sy, bool keyed) {
+  bool fullBack = P == PixelPath::D3D16 && DDIsFullScreenBackBuffer(dst);
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      int px = sx + c, py = sy + r;
+      if (!InSource(sl, src, px, py)) continue;
+      if (keyed && !PixelIsOpaque(P, sl.Get(px, py))) continue;
+      std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
+      for (int j = -ry; j < ry; ++j) {
+        if (r + j < 0 || r + j >= h) continue;
+        for (int i = -rx; i < rx; ++i) {
+          if (c + i < 0 || c + i >= w) continue;
+          int qx = px + i, qy = py + j;
+          if (!InSource(sl, src, qx, qy)) continue;
+          std::uint32_t q = sl.Get(qx, qy);
+          if (keyed && !PixelIsOpaque(P, q)) continue;
+          Rgb v = Split<P>(q);
+          sr += v.r;
+          sg += v.g;
+          sb += v.b;
+          ++n;
+        }
+      }
+      if (n == 0 || !InDest(dl, dst, x + c, y + r)) continue;
+      std::uint32_t ar = sr / n, ag = sg / n, ab = sb / n;
+      std::uint32_t out;
+      if constexpr (P == PixelPath::D3D16) {
+        out = PackD3D16(fullBack, ar, ag, ab);
+      } else if constexpr (P == PixelPath::D3D32) {
+        out = 0xFF000000u | ar << 16 | ag << 8 | ab;
+      } else if constexpr (P == PixelPath::DD16) {
+        const DDPIXELLAYOUT& f = SurfacePixelFormat;
+        out = (ar & f.nMaskR) << f.nShiftR | (ag & f.nMaskG) << f.nShiftG | (ab & f.nMaskB) << f.nShiftB;
+      } else {
+        out = (dl.Get(x + c, y + r) & 0xFF000000u) | ar << 16 | ag << 8 | ab;
+      }
+      dl.Put(x + c, y + r, out);
+    }
+  }
+}
+
+// The colour of one mosaic cell: false when the cell is left undrawn.
+template <PixelPath P>
+bool CellColour(cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy, int c0, int r0, int cw, int ch, bool keyed,
+                std::uint32_t& colour) {
+  if constexpr (P == PixelPath::DD16 || P == PixelPath::DD32) {
+    std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
+    const DDPIXELLAYOUT& f = SurfacePixelFormat;
+    for (int r = r0; r < r0 + ch; ++r)
+      for (int c = c0; c < c0 + cw; ++c) {
+        if (!InSource(sl, src, sx + c, sy + r)) continue;
+        std::uint32_t p = sl.Get(sx + c, sy + r);
+        if (keyed && !PixelIsOpaque(P, p)) continue;
+        Rgb v = Split<P>(p);
+        if constexpr (P == PixelPath::DD16) {
+          v = {v.r * 255 / f.nMaskR, v.g * 255 / f.nMaskG, v.b * 255 / f.nMaskB};
+        }
+        sr += v.r;
+        sg += v.g;
+        sb += v.b;
+        ++n;
+      }
+    if (n == 0) return false;
+    sr /= n;
+    sg /= n;
+    sb /= n;
+    if constexpr (P == PixelPath::DD16) {
+      colour = (sr * f.nMaskR / 255) << f.nShiftR | (sg * f.nMaskG / 255) << f.nShiftG |
+               (sb * f.nMaskB / 255) << f.nShiftB;
+    } else {
+      colour = sr << 16 | sg << 8 | sb;
+    }
+    return !(keyed && colour == dwTransmit);
+  } else {
+    if (!InSource(sl, src, sx + c0, sy + r0)) return false;
+    colour = sl.Get(sx + c0, sy + r0);
+    return !(keyed && !PixelIsOpaque(P, colour));
+  }
+}
+
+template <PixelPath P>
+void MosaicLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int cell, cSurfaceLock& sl,
+                DDSURFACEDATA* src, int sx, int sy, bool keyed) {
+  bool fullBack = P == PixelPath::D3D16 && DDIsFullScreenBackBuffer(dst);
+  for (int r0 = 0; r0 < h; r0 += cell) {
+    int ch = std::min(cell, h - r0);
+    for (int c0 = 0; c0 < w; c0 += cell) {
+      int cw = std::min(cell, w - c0);
+      std::uint32_t colour = 0;
+      if (!CellColour<P>(sl, src, sx, sy, c0, r0, cw, ch, keyed, colour)) continue;
+      if constexpr (P == PixelPath::D3D16) {
+        if (fullBack) {
+          Rgb v = Split<P>(colour);
+          colour = PackD3D16(true, v.r, v.g, v.b);
+        }
+      } else if constexpr (P == PixelPath::D3D32) {
+        colour |= 0xFF000000u;
+      }
+      for (int r = r0; r < r0 + ch; ++r)
+        for (int c = c0; c < c0 + cw; ++c) {
+          if (!InDest(dl, dst, x + c, y + r)) continue;
+          if constexpr (P == PixelPath::DD32) {
+            dl.Put(x + c, y + r, (dl.Get(x + c, y + r) & 0xFF000000u) | colour);
+          } else {
+            dl.Put(x + c, y + r, colour);
+          }
+        }
+    }
+  }
+}
+
+}  // namespace
+
+bool DDBlur(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nRadiusX, int nRadiusY,
+            DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags) {
+  if (nRadiusX == 0 || nRadiusY == 0) return true;
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  PixelPath path = CurrentPixelPath();
+  if (path == PixelPath::DD8) {
+    LogPuts("8ビットぼかしは不可能！");
+    return true;
+  }
+  int bytes = PixelPathBytes(path);
+  if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  bool keyed = nFlags == 1;
+  switch (path) {
+    case PixelPath::D3D16: BlurLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::D3D32: BlurLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD16: BlurLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD32: BlurLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    default: break;
+  }
+  return true;
+}
+
+bool DDMosaic(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nCellSize, DDSURFACEDATA* lpSrc, int sx,
+              int sy, int nFlags) {
+  if (nCellSize == 0) return true;
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  PixelPath path = CurrentPixelPath();
+  int bytes = PixelPathBytes(path);
+  // A negative cell size would never advance; it draws nothing, like the depths without a path.
+  if (nCellSize < 0 || bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  bool keyed = nFlags == 1;
+  switch (path) {
+    case PixelPath::D3D16: MosaicLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::D3D32: MosaicLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD8: MosaicLoop<PixelPath::DD8>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD16: MosaicLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD32: MosaicLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    default: break;
+  }
+  return true;
+}

@@ -1,0 +1,185 @@
+#include "draw/shape_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/circle_spans.h"
+#include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
+#include "draw/dd_blit.h"
+#include "draw/dd_present.h"
+#include "draw/dd_surfaces.h"
+#include "draw/surface_lock.h"
+#include "draw/tint_effects.h"
+
+void DDCircleBlt(DDSURFACEDATA* lpDst, int cx, int cy, int nHalfWidth, int nHalfHeight, int nRadius, int nBand,
+                 DDSURFACEDATA* lpSrc, int scx, int scy, int nFlags) {
+  if (nRadius <= 0 || nBand <= 0 || !lpDst || !lpSrc) return;
+  DDResolveAlias(lpDst);
+  DDResolveAlias(lpSrc);
+  DDBeginSpriteBatch(0);
+  for (const CircleSpan& s : CircleSpans(cx, cy, nHalfWidth, nHalfHeight, nRadius, nBand, scx, scy, lpSrc->nWidth)) {
+    if (lpDTCon)
+      DDBltStretch(lpDst, s.dstX, s.dstY, s.width, s.height, lpSrc, s.srcX, s.srcY, s.width, s.height, nFlags);
+    else
+      DDBlt(lpDst, s.dstX, s.dstY, s.width, s.height, lpSrc, s.srcX, s.srcY, nFlags);
+  }
+  DDFlushSpriteBatch();
+}
+
+bool DDLens(DDSURFACEDATA* lpDst, int cx, int cy, int nRadius, int nDepth, DDSURFACEDATA* lpSrc, int scx, int scy,
+            int nFlags, int bClear) {
+  const int r = nRadius, v = nDepth;
+  if (r < 0 || v < 0) return false;
+  const int e = static_cast<int>(std::sqrt(static_cast<double>(r) * r + static_cast<double>(v) * v));
+  if (v >= e) return false;
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  PixelPath path = CurrentPixelPath();
+  int bytes = PixelPathBytes(path);
+  if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  const bool keyed = nFlags == 1;
+  const bool fullBack = path == PixelPath::D3D16 && DDIsFullScreenBackBuffer(lpDst);
+  const bool clear = path == PixelPath::D3D32 && bClear;
+  const double e2 = static_cast<double>(e) * e;
+  const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  for (int j = -r; j <= r; ++j) {
+    const int dy = cy + j;
+    if (dy < 0 || dy >= lpDst->nHeight || !dl.Inside(0, dy)) continue;
+    for (int i = -r; i <= r; ++i) {
+      const int dx = cx + i;
+      if (dx < 0 || dx >= lpDst->nWidth || !dl.Inside(dx, dy)) continue;
+      const int d2 = i * i + j * j;
+      bool drawn = false;
+      if (d2 <= r * r) {
+        const double z = std::sqrt(e2 - d2);
+        int ox = i, oy = j;
+        if (z != 0.0) {
+          ox = static_cast<int>(i * v / z + 0.5);
+          oy = static_cast<int>(j * v / z + 0.5);
+        }
+        const int px = scx + ox, py = scy + oy;
+        if (px >= 0 && py >= 0 && px < lpSrc->nWidth && py < lpSrc->nHeight && sl.Inside(px, py)) {
+          std::uint32_t p = sl.Get(px, py);
+          switch (path) {
+            case PixelPath::D3D16:
+              if (keyed && (p & 0xA000) == 0) break;
+              if (fullBack)
+                p = PackD3D16(true, (p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG,
+                              (p >> f.nShiftB) & f.nMaskB);
+              dl.Put(dx, dy, p);
+              drawn = true;
+              break;
+            case PixelPath::D3D32:
+              if ((p >> 24) == 0) break;
+              dl.Put(dx, dy, p);
+              drawn = true;
+              break;
+            default:
+              if (p == dwTransmit) break;
+              dl.Put(dx, dy, p);
+              drawn = true;
+              break;
+          }
+        }
+      }
+      if (clear && !drawn) dl.Put(dx, dy, 0);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+constexpr double kRotateDegToRad = 0.017453292519943278;
+
+bool RotateDevice(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, double theta, DDSURFACEDATA* src,
+                  int sx, int sy, int sw, int sh) {
+  const double c = std::cos(theta), s = std::sin(theta);
+  const double ox = x - 0.5 + (px - w / 2), oy = y - 0.5 + (py - h / 2);
+  const float tw = src->nTexWidth > 0 ? static_cast<float>(src->nTexWidth) : 1.0f;
+  const float th = src->nTexHeight > 0 ? static_cast<float>(src->nTexHeight) : 1.0f;
+  // Corners as offsets from the pivot: top left, bottom left, top right, bottom right.
+  const int ax[4] = {-px, -px, w - px, w - px};
+  const int by[4] = {-py, h - py, -py, h - py};
+  const float us[4] = {sx / tw, sx / tw, (sx + sw) / tw, (sx + sw) / tw};
+  const float vs[4] = {sy / th, (sy + sh) / th, sy / th, (sy + sh) / th};
+  DWORD diffuse = lpDTCon->dwDiffuse;
+  DTVERTEX v[4];
+  for (int k = 0; k < 4; ++k) {
+    double rx = ax[k] * c - by[k] * s, ry = ax[k] * s + by[k] * c;
+    v[k] = {static_cast<float>(ox + rx), static_cast<float>(oy + ry), 0.0f, 1.0f, diffuse, us[k], vs[k]};
+  }
+  plat::RasterStage stage;
+  stage.colorOp = lpDTCon->dwColorOp;
+  stage.colorArg1 = plat::RasterArg::Texture;
+  stage.colorArg2 = plat::RasterArg::Diffuse;
+  stage.alphaOp = lpDTCon->dwAlphaOp;
+  stage.alphaArg1 = plat::RasterArg::Texture;
+  stage.alphaArg2 = plat::RasterArg::Diffuse;
+  return DDDrawDeviceQuad(dst, src, v, stage);
+}
+
+}  // namespace
+
+bool DDRotate(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nPivotX, int nPivotY, int nAngle,
+              DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags) {
+  const double theta = nAngle * kRotateDegToRad;
+  if (lpDTCon) {
+    if (!lpDst || !lpSrc) return true;
+    int sw = nWidth, sh = nHeight;
+    DDMirrorAdjust(lpSrc, sx, sy, sw, sh);
+    DDResolveAlias(lpDst);
+    DDResolveAlias(lpSrc);
+    DDRedirectBackBuffer(lpDst);
+    DDRedirectBackBuffer(lpSrc);
+    if (DDUsesDevicePath(lpDst, lpSrc))
+      return RotateDevice(lpDst, x, y, nWidth, nHeight, nPivotX, nPivotY, theta, lpSrc, sx, sy, sw, sh);
+  }
+  if (!lpDst || !lpSrc) return true;
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  PixelPath path = CurrentPixelPath();
+  int bytes = PixelPathBytes(path);
+  if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  const bool keyed = nFlags == 1;
+
+  // Bounding box of the turned rectangle, in fixed point with 10 fraction bits.
+  const int s = static_cast<int>(std::sin(theta) * 1024), c = static_cast<int>(std::cos(theta) * 1024);
+  int minX = 0, maxX = 0, minY = 0, maxY = 0;
+  const int cornersX[4] = {0, nWidth - 1, 0, nWidth - 1};
+  const int cornersY[4] = {0, 0, nHeight - 1, nHeight - 1};
+  for (int k = 0; k < 4; ++k) {
+    int a = cornersX[k] - nPivotX, b = cornersY[k] - nPivotY;
+    int rx = nPivotX + ((a * c - b * s) >> 10), ry = nPivotY + ((a * s + b * c) >> 10);
+    if (k == 0 || rx < minX) minX = rx;
+    if (k == 0 || rx > maxX) maxX = rx;
+    if (k == 0 || ry < minY) minY = ry;
+    if (k == 0 || ry > maxY) maxY = ry;
+  }
+  minX -= 2;
+  minY -= 2;
+  maxX += 2;
+  maxY += 2;
+
+  // Inverse map from each destination point back into the source, stepped along the rows.
+  const int si = static_cast<int>(std::sin(-theta) * 1024), ci = static_cast<int>(std::cos(-theta) * 1024);
+  for (int q = minY; q <= maxY; ++q) {
+    const int dy = y - nPivotY + q;
+    if (dy < 0 || dy >= lpDst->nHeight || !dl.Inside(0, dy)) continue;
+    const int b = q - nPivotY;
+    int fx = ci * (minX - nPivotX) - si * b;
+    int fy = si * (minX - nPivotX) + ci * b;
+    for (int p = minX; p <= maxX; ++p, fx += ci, fy += si) {
+      const int dx = x - nPivotX + p;
+      if (dx < 0 || dx >= lpDst->nWidth || !dl.Inside(dx, dy)) continue;
+      const int u = nPivotX + (fx >> 10), w = nPivotY + (fy >> 10);
+      if (u < 0 || w < 0 || u >= nWidth || w >= nHeight) continue;
+      const int px = sx + u, py = sy + w;
+      if (px >= lpSrc->nWidth || py >= lpSrc->nHeight || px < 0 || py < 0 || !sl.Inside(px, py)) continue;
+      const std::uint32_t pixel = sl.Get(px, py);
+      if (keyed && pixel == dwTransmit) continue;
+      dl.Put(dx, dy, pixel);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,388 @@
+#include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
+#include "draw/tint_effects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "draw/dd_blit.h"
+#include "draw/dd_present.h"
+#include "draw/dd_surfaces.h"
+#include "draw/surface_lock.h"
+#include "platform/file_system.h"
+#include "shell/log.h"
+
+BYTE HbtTable[kHbtTableSize];
+
+bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName) {
+  if (lpDTCon) return true;
+  std::FILE* f = plat::OpenFile(lpFileName ? lpFileName : "", "rb");
+  if (!f) return false;
+  std::size_t n = std::fread(lpTable, 1, kHbtTableSize, f);
+  std::fclose(f);
+  // A short table would mix with stale entries; only a whole one counts as loaded.
+  return n == static_cast<std::size_t>(kHbtTableSize);
+}
+
+bool DDUsesDevicePath(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc) {
+  return lpDTCon && lpDst && lpSrc && lpDst->lpDT && lpSrc->lpDT && lpDst->lpDT->bRenderTarget &&
+         lpSrc->lpDT->nDTMemType != DTMEMORYTYPE_SYSTEM;
+}
+
+bool DDDrawDeviceQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const DTVERTEX v[4],
+                      const plat::RasterStage& stage, const DDDEVICERECT* rect) {
+  DTSURFACE* sdt = lpSrc->lpDT;
+  if (!sdt || !sdt->lpVB) return true;
+  std::memcpy(sdt->lpVB.get(), v, sizeof(DTVERTEX) * 4);
+  if (!DDBeginScene() || !DDSetRenderTarget(0, lpDst)) return true;
+  plat::RasterSurface* target = DDRasterOf(lpDst);
+  plat::RasterSurface* texture = DDRasterOf(lpSrc);
+  if (target && texture) {
+    // Drawing a surface onto itself reads a copy, so no pixel reads what the quad already wrote.
+    std::unique_ptr<plat::RasterSurface> copy;
+    if (target == texture) {
+      copy = std::make_unique<plat::RasterSurface>(texture->Width(), texture->Height(), texture->Format());
+      copy->CopyFrom(*texture);
+      texture = copy.get();
+    }
+    if (rect) {
+      plat::RasterDrawRectQuad(*target, rect->x, rect->y, rect->w, rect->h, texture, rect->sx, rect->sy, rect->sw,
+                               rect->sh, v[0].diffuse, stage);
+    } else {
+      plat::RasterVertex rv[4];
+      for (int i = 0; i < 4; ++i) rv[i] = {v[i].x, v[i].y, v[i].diffuse, v[i].u, v[i].v};
+      plat::RasterDrawQuad(*target, rv, texture, stage);
+    }
+  }
+  DDSetRenderTarget(0, lpDTCon->lpDefaultTarget);
+  return true;
+}
+
+namespace {
+
+// The quad of a same-size draw from (sx, sy, sw, sh) of the source into (x, y, w, h).
+void RectQuad(DTVERTEX v[4], DDSURFACEDATA* src, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+              DWORD diffuse) {
+  float tw = src->nTexWidth > 0 ? static_cast<float>(src->nTexWidth) : 1.0f;
+  float th = src->nTexHeight > 0 ? static_cast<float>(src->nTexHeight) : 1.0f;
+  float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
+  float u0 = sx / tw, v0 = sy / th, u1 = (sx + sw) / tw, v1 = (sy + sh) / th;
+  v[0] = {l, t, 0.0f, 1.0f, diffuse, u0, v0};
+  v[1] = {l, b, 0.0f, 1.0f, diffuse, u0, v1};
+  v[2] = {r, t, 0.0f, 1.0f, diffuse, u1, v0};
+  v[3] = {r, b, 0.0f, 1.0f, diffuse, u1, v1};
+}
+
+// Resolves both ends as every Direct3D draw does; the source rectangle is first mirrored when the
+// source is a mirrored alias.
+void ResolveForDevice(DDSURFACEDATA*& dst, DDSURFACEDATA*& src, int& sx, int& sy, int& sw, int& sh) {
+  if (!lpDTCon) return;
+  DDMirrorAdjust(src, sx, sy, sw, sh);
+  DDResolveAlias(dst);
+  DDResolveAlias(src);
+  DDRedirectBackBuffer(dst);
+  DDRedirectBackBuffer(src);
+}
+
+int TintDeviceAlpha(int level) {
+  switch (level) {
+    case 1: return 128;
+    case 2: return 80;
+    case 3: return 48;
+    case 4: return 16;
+    default: return 0;
+  }
+}
+
+int TintPixelAlpha(int level) {
+  switch (level) {
+    case 2: return 64;
+    case 3: return 32;
+    case 4: return 16;
+    default: return 0;
+  }
+}
+
+struct Channels {
+  std::uint32_t r, g, b;
+};
+
+Channels Split16(std::uint32_t p, const DDPIXELLAYOUT& f) {
+  return {(p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG, (p >> f.nShiftB) & f.nMaskB};
+}
+
+// Runs fn(srcPixel, dstX, dstY, srcX, srcY) for every pixel of the rectangle whose source and
+// destination positions lie inside their surfaces.
+template <class Fn>
+void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, cSurfaceLock& sl,
+                  DDSURFACEDATA* src, int sx, int sy, Fn&& fn) {
+  for (int r = 0; r < h; ++r) {
+    int dy = y + r, py = sy + r;
+    if (dy < 0 || dy >= dst->nHeight || py < 0 || py >= src->nHeight) continue;
+    for (int c = 0; c < w; ++c) {
+      int dx = x + c, px = sx + c;
+      if (dx < 0 || dx >= dst->nWidth || px < 0 || px >= src->nWidth) continue;
+      if (!dl.Inside(dx, dy) || !sl.Inside(px, py)) continue;
+      fn(sl.Get(px, py), dx, dy);
+    }
+  }
+}
+
+bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
+                const PALETTEENTRY& tint, int tintIndex, int level) {
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(dst) || !sl.Lock(src)) return false;
+  PixelPath path = CurrentPixelPath();
+  int bytes = PixelPathBytes(path);
+  if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  bool keyed = flags == 1;
+  const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  switch (path) {
+    case PixelPath::D3D16:
+    case PixelPath::D3D32: {
+      bool is16 = path == PixelPath::D3D16;
+      bool fullBack = is16 && DDIsFullScreenBackBuffer(dst);
+      std::uint32_t mr = is16 ? f.nMaskR : 255, mg = is16 ? f.nMaskG : 255, mb = is16 ? f.nMaskB : 255;
+      std::uint32_t tr = tint.peRed * mr / 255, tg = tint.peGreen * mg / 255, tb = tint.peBlue * mb / 255;
+      // The weight of the picture's own colour, in single precision as the mixing always was.
+      float wt = static_cast<float>(TintPixelAlpha(level)) * 0.003921568859368563f;
+      auto mix = [&](std::uint32_t s, std::uint32_t t) -> std::uint32_t {
+        return static_cast<std::uint32_t>(wt * static_cast<float>(s) + (1.0f - wt) * static_cast<float>(t));
+      };
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && !PixelIsOpaque(path, p)) return;
+        Channels s = is16 ? Split16(p, f) : Channels{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+        std::uint32_t out;
+        if (fullBack) {
+          std::uint32_t r, g, b;
+          if (level == 1) {
+            r = (s.r + tr) >> 1;
+            g = s.g + tg;
+            b = (s.b + tb) >> 1;
+          } else {
+            r = mix(s.r, tr) & mr;
+            g = mix(s.g, tg) * 2;
+            b = mix(s.b, tb) & mb;
+          }
+          out = r << BackPixelFormat.nShiftR | g << BackPixelFormat.nShiftG | b << BackPixelFormat.nShiftB;
+        } else {
+          std::uint32_t r, g, b;
+          if (level == 1) {
+            r = ((s.r + tr) >> 1) & mr;
+            g = ((s.g + tg) >> 1) & mg;
+            b = ((s.b + tb) >> 1) & mb;
+          } else {
+            r = mix(s.r, tr) & mr;
+            g = mix(s.g, tg) & mg;
+            b = mix(s.b, tb) & mb;
+          }
+          out = is16 ? PackD3D16(false, r, g, b) : (0xFF000000u | r << 16 | g << 8 | b);
+        }
+        dl.Put(dx, dy, out);
+      });
+      break;
+    }
+    case PixelPath::DD8:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == dwTransmit) return;
+        for (int i = 0; i < level; ++i) p = HbtTable[256 * (p & 0xFF) + (tintIndex & 0xFF)];
+        dl.Put(dx, dy, p);
+      });
+      break;
+    case PixelPath::DD16: {
+      // The 16-bit DirectDraw palette holds channel values at surface width.
+      std::uint32_t tr = tint.peRed * 255 / f.nMaskR, tg = tint.peGreen * 255 / f.nMaskG,
+                    tb = tint.peBlue * 255 / f.nMaskB;
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == dwTransmit) return;
+        Channels s = Split16(p, f);
+        std::uint32_t r = s.r * 255 / f.nMaskR, g = s.g * 255 / f.nMaskG, b = s.b * 255 / f.nMaskB;
+        for (int i = 0; i < level; ++i) {
+          r = (r + tr) >> 1;
+          g = (g + tg) >> 1;
+          b = (b + tb) >> 1;
+        }
+        dl.Put(dx, dy, (r * f.nMaskR / 255) << f.nShiftR | (g * f.nMaskG / 255) << f.nShiftG |
+                           (b * f.nMaskB / 255) << f.nShiftB);
+      });
+      break;
+    }
+    case PixelPath::DD32:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == dwTransmit) return;
+        std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        for (int i = 0; i < level; ++i) {
+          r = (r + tint.peRed) >> 1;
+          g = (g + tint.peGreen) >> 1;
+          b = (b + tint.peBlue) >> 1;
+        }
+        dl.Put(dx, dy, (dl.Get(dx, dy) & 0xFF000000u) | r << 16 | g << 8 | b);
+      });
+      break;
+    default: break;
+  }
+  return true;
+}
+
+bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
+                   const BYTE* table) {
+  cSurfaceLock dl, sl;
+  if (!dl.Lock(dst) || !sl.Lock(src)) return false;
+  PixelPath path = CurrentPixelPath();
+  int bytes = PixelPathBytes(path);
+  if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  bool keyed = flags == 1;
+  const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  const DDPIXELLAYOUT& bf = BackPixelFormat;
+  switch (path) {
+    case PixelPath::D3D16: {
+      bool fullBack = DDIsFullScreenBackBuffer(dst);
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && !PixelIsOpaque(path, p)) return;
+        Channels s = Split16(p, f);
+        std::uint32_t q = dl.Get(dx, dy);
+        if (fullBack) {
+          Channels d = {(q >> bf.nShiftR) & bf.nMaskR, (q >> bf.nShiftG) & bf.nMaskG, (q >> bf.nShiftB) & bf.nMaskB};
+          std::uint32_t r = (s.r + d.r) >> 1, g = (d.g + 2 * s.g) >> 1, b = (s.b + d.b) >> 1;
+          dl.Put(dx, dy, r << bf.nShiftR | g << bf.nShiftG | b << bf.nShiftB);
+        } else {
+          Channels d = Split16(q, f);
+          dl.Put(dx, dy, PackD3D16(false, (s.r + d.r) >> 1, (s.g + d.g) >> 1, (s.b + d.b) >> 1));
+        }
+      });
+      break;
+    }
+    case PixelPath::D3D32:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && !PixelIsOpaque(path, p)) return;
+        std::uint32_t q = dl.Get(dx, dy);
+        std::uint32_t r = (((p >> 16) & 0xFF) + ((q >> 16) & 0xFF)) >> 1;
+        std::uint32_t g = (((p >> 8) & 0xFF) + ((q >> 8) & 0xFF)) >> 1;
+        std::uint32_t b = ((p & 0xFF) + (q & 0xFF)) >> 1;
+        dl.Put(dx, dy, 0xFF000000u | r << 16 | g << 8 | b);
+      });
+      break;
+    case PixelPath::DD8:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == 0) return;
+        std::uint32_t d = dl.Get(dx, dy);
+        dl.Put(dx, dy, d == 0 ? p : (table ? table[256 * d + p] : p));
+      });
+      break;
+    case PixelPath::DD16:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == dwTransmit) return;
+        std::uint32_t q = dl.Get(dx, dy);
+        if (q == dwTransmit) {
+          dl.Put(dx, dy, p);
+          return;
+        }
+        Channels s = Split16(p, f), d = Split16(q, f);
+        auto avg = [](std::uint32_t a, std::uint32_t b, std::uint32_t m) {
+          return (((a * 255 / m) + (b * 255 / m)) >> 1) * m / 255;
+        };
+        dl.Put(dx, dy, avg(s.r, d.r, f.nMaskR) << f.nShiftR | avg(s.g, d.g, f.nMaskG) << f.nShiftG |
+                           avg(s.b, d.b, f.nMaskB) << f.nShiftB);
+      });
+      break;
+    case PixelPath::DD32:
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+        if (keyed && p == dwTransmit) return;
+        std::uint32_t q = dl.Get(dx, dy);
+        if (q == dwTransmit) {
+          dl.Put(dx, dy, p);
+          return;
+        }
+        std::uint32_t r = (((p >> 16) & 0xFF) + ((q >> 16) & 0xFF)) >> 1;
+        std::uint32_t g = (((p >> 8) & 0xFF) + ((q >> 8) & 0xFF)) >> 1;
+        std::uint32_t b = ((p & 0xFF) + (q & 0xFF)) >> 1;
+        dl.Put(dx, dy, (q & 0xFF000000u) | r << 16 | g << 8 | b);
+      });
+      break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DDTintBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+               int nFlags, const PALETTEENTRY* lpPalette, const BYTE* /*lpTable*/, int nTintIndex, int nLevel) {
+  if (nLevel == 0 || (nLevel < 0 && lpDTCon)) return true;
+  if (!lpDst || !lpSrc || !lpPalette) return true;
+  const PALETTEENTRY& tint = lpPalette[nTintIndex & 0xFF];
+  int sw = nWidth, sh = nHeight;
+  ResolveForDevice(lpDst, lpSrc, sx, sy, sw, sh);
+  if (DDUsesDevicePath(lpDst, lpSrc)) {
+    DTVERTEX v[4];
+    RectQuad(v, lpSrc, x, y, nWidth, nHeight, sx, sy, sw, sh, 0xFFFFFFFF);
+    DDDEVICERECT rect{x, y, nWidth, nHeight, sx, sy, sw, sh};
+    plat::RasterStage stage;
+    stage.colorOp = plat::TOP_BLENDFACTORALPHA;
+    stage.colorArg1 = plat::RasterArg::Texture;
+    stage.colorArg2 = plat::RasterArg::TextureFactor;
+    stage.alphaOp = plat::TOP_SELECTARG1;
+    stage.alphaArg1 = plat::RasterArg::Texture;
+    stage.textureFactor = static_cast<std::uint32_t>(TintDeviceAlpha(nLevel)) << 24 |
+                          static_cast<std::uint32_t>(tint.peRed) << 16 | tint.peGreen << 8 | tint.peBlue;
+    return DDDrawDeviceQuad(lpDst, lpSrc, v, stage, &rect);
+  }
+  // A negative level under DirectDraw copies the picture through the pixel path without mixing.
+  return TintPixels(lpDst, x, y, nWidth, nHeight, lpSrc, sx, sy, nFlags, tint, nTintIndex,
+                    nLevel < 0 ? 0 : nLevel);
+}
+
+bool DDAlphaBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+                int nFlags, const BYTE* lpTable, int nTransparency) {
+  if (!lpDst || !lpSrc) return true;
+  int sw = nWidth, sh = nHeight;
+  ResolveForDevice(lpDst, lpSrc, sx, sy, sw, sh);
+  if (DDUsesDevicePath(lpDst, lpSrc)) {
+    DTVERTEX v[4];
+    DWORD diffuse = static_cast<DWORD>(255 - nTransparency) << 24 | 0x00FFFFFFu;
+    RectQuad(v, lpSrc, x, y, nWidth, nHeight, sx, sy, sw, sh, diffuse);
+    DDDEVICERECT rect{x, y, nWidth, nHeight, sx, sy, sw, sh};
+    plat::RasterStage stage;
+    stage.colorOp = plat::TOP_MODULATE;
+    stage.alphaOp = plat::TOP_MODULATE;
+    return DDDrawDeviceQuad(lpDst, lpSrc, v, stage, &rect);
+  }
+  return HalfMixPixels(lpDst, x, y, nWidth, nHeight, lpSrc, sx, sy, nFlags, lpTable);
+}
+
+bool DDHalfTrans(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+                 int nFlags, const BYTE* lpTable) {
+  return DDAlphaBlt(lpDst, x, y, nWidth, nHeight, lpSrc, sx, sy, nFlags, lpTable, 128);
+}
+
+int DDChangeColor(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int nAlpha, BYTE bRed, BYTE bGreen,
+                  BYTE bBlue) {
+  return DDChangeColorBlt(lpDstSD, x, y, nWidth, nHeight, lpDstSD, nAlpha, bRed, bGreen, bBlue);
+}
+
+int DDChangeColorBlt(DDSURFACEDATA* lpDst, int /*x*/, int /*y*/, int /*nWidth*/, int /*nHeight*/, DDSURFACEDATA* lpSrc,
+                     int nAlpha, BYTE bRed, BYTE bGreen, BYTE bBlue) {
+  if (!lpDTCon) {
+    LogPuts(
+        "DDrawでは DDChangeColor(DDSURFACEDATA *lpDstSD,int x,int y,int nWidth,int nHeight,int nAlpha,BYTE bRed,BYTE "
+        "bGreen,BYTE bBlue) は未対応");
+    return 1;
+  }
+  if (!lpDst || !lpSrc) return 1;
+  DDResolveAlias(lpDst);
+  DDResolveAlias(lpSrc);
+  DDRedirectBackBuffer(lpDst);
+  DDRedirectBackBuffer(lpSrc);
+  if (!lpSrc->lpDT) return 1;
+  int w = lpDst->nWidth, h = lpDst->nHeight;
+  DWORD diffuse = static_cast<DWORD>(255 - nAlpha) << 24 | static_cast<DWORD>(bRed) << 16 |
+                  static_cast<DWORD>(bGreen) << 8 | bBlue;
+  DTVERTEX v[4];
+  RectQuad(v, lpSrc, 0, 0, w, h, 0, 0, w, h, diffuse);
+  DDDEVICERECT rect{0, 0, w, h, 0, 0, w, h};
+  plat::RasterStage stage;
+  stage.colorOp = plat::TOP_MODULATE;
+  stage.alphaOp = plat::TOP_MODULATE;
+  DDDrawDeviceQuad(lpDst, lpSrc, v, stage, &rect);
+  return 1;
+}
