@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# A line of Japanese text, drawn with the font that stands for "ＭＳ ゴシック", written as a PNG.
+set -euo pipefail
+build="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+out="$("$build/text_png" "$dir/text.png" 24)"
+echo "$out"
+case "$out" in *ipag*|*japanese-gothic*) ;; *) echo "not the IPA Gothic face"; exit 1 ;; esac
+[ "$(od -An -tx1 -N8 "$dir/text.png" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "not a PNG"; exit 1; }
+[ "$(stat -c %s "$dir/text.png")" -gt 1000 ] || { echo "PNG too small"; exit 1; }
+echo "text png ok"
