@@ -1,0 +1,121 @@
+#include "records/stage_loader.h"
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/messages.h"
+#include "platform/thread_queue.h"
+#include "records/stage.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "shell/path_helpers.h"
+
+cThread thLoad;
+
+namespace {
+
+// What the loader thread works on: it reads into a stage of its own, so the loaded stage only
+// ever changes to a completely read one.
+struct cLoadJob {
+  std::string path;
+  std::unique_ptr<cStage> stage;
+  int ok = 0;
+};
+
+unsigned LoadThreadProc(void* arg) {
+  auto* job = static_cast<cLoadJob*>(arg);
+  if (job->stage->Load(job->path.c_str())) job->ok = 1;
+  return 0;
+}
+
+}  // namespace
+
+int CheckStageTrailer(const char* name) {
+  cDataFile* f = OpenDataFile(name);
+  if (!f) return 1;
+  bool broken = false;
+  if (static_cast<unsigned>(nLoadVersion) >= 174) {
+    const std::string& data = f->Data();
+    // The version word and the end code must both be there; a shorter file cannot be a stage.
+    std::int32_t code = 0;
+    if (data.size() < 8) {
+      broken = true;
+    } else {
+      std::memcpy(&code, data.data() + data.size() - 4, 4);
+      broken = code != STAGE_END_CODE;
+    }
+  }
+  CloseDataFile(f);
+  if (!broken) return 1;
+  ErrBoxPrintf("ステージファイル %s が破損しています！", name);
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
+  LoadedStage.bFindNumbered = bFindNumbered;
+  std::string path = name;
+  if (bFindNumbered) {
+    std::string found;
+    if (!FindNumberedFileStr(found, name, "stg4")) return 0;
+    path = found;
+  }
+  MakeRelativePathStr(path);
+  LoadedStage.strFileName = path;
+  if (!CheckStageTrailer(path.c_str())) return 0;
+
+  LoadedStage.bLoadOk = 0;
+  cLoadJob job;
+  job.path = path;
+  job.stage = std::make_unique<cStage>();
+  bStageReadCancel = false;
+  if (!thLoad.Start(LoadThreadProc, &job)) {
+    ReportPrintf("スレッドの作成に失敗しました！");
+    ErrBoxPrintf("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+    return 0;
+  }
+  // Keep this thread's messages flowing while the file is read; nothing here touches stage data.
+  while (thLoad.IsRunning()) {
+    plat::MSG msg;
+    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) {
+        LogPuts("msg.message == WM_QUIT");
+        bStageReadCancel = true;  // the reader stops between two elements
+        thLoad.WaitEnd();
+        bStageReadCancel = false;
+        return 0;
+      }
+      // The threads that load stages own no windows: their other messages need no handling.
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  thLoad.WaitEnd();
+
+  if (job.ok) {
+    job.stage->strFileName = LoadedStage.strFileName;
+    job.stage->bFindNumbered = LoadedStage.bFindNumbered;
+    LoadedStage = std::move(*job.stage);
+    LoadedStage.bLoadOk = 1;
+  }
+  if (!LoadedStage.bLoadOk) {
+    ErrBoxPrintf("ステージファイル %s の読み込みに失敗しました！", LoadedStage.strFileName.c_str());
+    return 0;
+  }
+  if (!LoadedStage.HasProtagonist()) {
+    ErrBoxPrintf("主人公が配置されていないのでプレイできません！");
+    plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    return 0;
+  }
+  if (out) {
+    out->CopySettingsFrom(LoadedStage);
+    out->vecPlacedBlock.clear();
+    out->vecPlacedChara.clear();
+    out->vecPlacedItem.clear();
+    out->vecPaletteBlock.clear();
+    out->vecPaletteChara.clear();
+    out->vecPaletteItem.clear();
+  }
+  return 1;
+}
