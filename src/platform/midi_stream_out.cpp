@@ -1,0 +1,402 @@
+#include "platform/midi_stream_out.h"
+
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <new>
+#include <vector>
+
+#include "platform/audio_mixer.h"
+
+struct plat::MidiStreamObject {
+  MidiStreamCallback callback = nullptr;
+  DWORD_PTR instance = 0;
+  std::deque<MIDIHDR*> queue;
+  DWORD offset = 0;       // of the next record in the front buffer
+  bool haveEvent = false;  // the record at `offset` is loaded and `wait` counts down to it
+  double wait = 0;         // samples until that record is due
+  bool playing = false;    // false: opened, paused or stopped
+  DWORD division = 96;
+  DWORD tempo = 500000;  // microseconds per quarter note
+};
+
+namespace plat {
+namespace {
+
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+// The one synthesiser of the run: made when the first stream opens and kept, so the SoundFont is
+// loaded once. It is a mixer source that also runs the streams' clocks, so events land on the
+// sample where they are due.
+class Synth final : public AudioSource {
+ public:
+  static Synth& Get() {
+    static Synth* s = new Synth;  // lives to the process end; the mixer may still call it at exit
+    return *s;
+  }
+
+  // Under the mixer lock.
+  void Start() {
+    if (m_started) return;
+    m_started = true;
+    AudioOpen();
+    m_rate = AudioRate();
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    m_settings = new_fluid_settings();
+    if (m_settings) {
+      fluid_settings_setnum(m_settings, "synth.sample-rate", m_rate);
+      fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+      fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
+      fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+      m_synth = new_fluid_synth(m_settings);
+    }
+    struct stat st {};
+    if (!m_synth) {
+      m_problem = "FluidSynth のシンセサイザーを作れません";
+    } else if (stat(kSoundFont, &st) != 0) {
+      m_problem = std::string("SoundFont ") + kSoundFont + " がありません";
+    } else if (fluid_synth_sfload(m_synth, kSoundFont, 1) == FLUID_FAILED) {
+      m_problem = std::string("SoundFont ") + kSoundFont + " を読み込めません";
+    }
+    if (!m_problem.empty() && m_synth) {
+      delete_fluid_synth(m_synth);
+      m_synth = nullptr;
+    }
+    AudioAddSource(this);
+  }
+
+  std::string Problem() {
+    std::lock_guard<std::recursive_mutex> g(AudioLock());
+    return m_problem;
+  }
+
+  void Add(MidiStreamObject* s) {
+    // A new song starts from a clean synthesiser: no programs or controllers of the one before.
+    if (m_streams.empty() && m_synth) fluid_synth_system_reset(m_synth);
+    m_streams.push_back(s);
+  }
+  void Remove(MidiStreamObject* s) { m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end()); }
+
+  void NotesOff(bool immediately) {
+    if (!m_synth) return;
+    for (int ch = 0; ch < 16; ++ch) {
+      if (immediately) {
+        fluid_synth_all_sounds_off(m_synth, ch);
+      } else {
+        fluid_synth_all_notes_off(m_synth, ch);
+      }
+    }
+  }
+
+  double SamplesPerTick(const MidiStreamObject* s) const {
+    if (s->division & 0x8000) {
+      // SMPTE time: frames per second (29 meaning 29.97) times ticks per frame.
+      const int fps = -static_cast<std::int8_t>((s->division >> 8) & 0xFF);
+      const int tpf = static_cast<int>(s->division & 0xFF);
+      const double tps = (fps == 29 ? 29.97 : fps) * std::max(1, tpf);
+      return tps > 0 ? m_rate / tps : 0.0;
+    }
+    return static_cast<double>(m_rate) * s->tempo / (1e6 * std::max<DWORD>(1, s->division));
+  }
+
+  // Loads the record at the stream's position (giving back buffers that are used up) and adds its
+  // delta time to the wait.
+  void LoadEvent(MidiStreamObject* s) {
+    s->haveEvent = false;
+    while (!s->queue.empty()) {
+      MIDIHDR* h = s->queue.front();
+      if (s->offset + 12 <= h->dwBytesRecorded && h->dwBytesRecorded <= h->dwBufferLength) {
+        DWORD delta = 0;
+        std::memcpy(&delta, h->lpData + s->offset, 4);
+        s->wait += delta * SamplesPerTick(s);
+        s->haveEvent = true;
+        return;
+      }
+      FinishFront(s);
+    }
+  }
+
+  void FinishFront(MidiStreamObject* s) {
+    MIDIHDR* h = s->queue.front();
+    s->queue.pop_front();
+    s->offset = 0;
+    h->dwFlags = (h->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+    if (s->callback) s->callback(s, MOM_DONE, s->instance, reinterpret_cast<DWORD_PTR>(h), 0);
+  }
+
+  void GiveBackAll(MidiStreamObject* s) {
+    while (!s->queue.empty()) FinishFront(s);
+    s->haveEvent = false;
+    s->wait = 0;
+  }
+
+  void Dispatch(const std::uint8_t* parms, DWORD event) {
+    const std::uint8_t type = static_cast<std::uint8_t>((event >> 24) & ~0x40u);
+    if (m_observer) m_observer(m_sampleClock, event & ~MEVT_F_CALLBACK);
+    if (!m_synth) return;
+    if (type == MEVT_LONGMSG) {
+      const DWORD n = event & 0xFFFFFF;
+      // A system exclusive message F0 .. F7; FluidSynth takes the bytes between.
+      if (n >= 2 && parms[0] == 0xF0) {
+        const int len = static_cast<int>(parms[n - 1] == 0xF7 ? n - 2 : n - 1);
+        fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(parms + 1), len, nullptr, nullptr, nullptr, 0);
+      }
+      return;
+    }
+    if (type != MEVT_SHORTMSG) return;
+    const int status = static_cast<int>(event & 0xFF);
+    const int ch = status & 0x0F;
+    const int d1 = static_cast<int>((event >> 8) & 0x7F);
+    const int d2 = static_cast<int>((event >> 16) & 0x7F);
+    switch (status & 0xF0) {
+      case 0x80: fluid_synth_noteoff(m_synth, ch, d1); break;
+      case 0x90:
+        if (d2 == 0) {
+          fluid_synth_noteoff(m_synth, ch, d1);
+        } else {
+          fluid_synth_noteon(m_synth, ch, d1, d2);
+        }
+        break;
+      case 0xA0: fluid_synth_key_pressure(m_synth, ch, d1, d2); break;
+      case 0xB0: fluid_synth_cc(m_synth, ch, d1, d2); break;
+      case 0xC0: fluid_synth_program_change(m_synth, ch, d1); break;
+      case 0xD0: fluid_synth_channel_pressure(m_synth, ch, d1); break;
+      case 0xE0: fluid_synth_pitch_bend(m_synth, ch, d2 << 7 | d1); break;
+      default: break;  // system messages (the end-of-song marker among them) are not for the synthesiser
+    }
+  }
+
+  // Plays every record of the stream that is due now.
+  void FireDue(MidiStreamObject* s) {
+    while (s->playing && s->haveEvent && s->wait <= 0) {
+      MIDIHDR* h = s->queue.front();
+      const DWORD at = s->offset;
+      DWORD event = 0;
+      std::memcpy(&event, h->lpData + at + 8, 4);
+      DWORD size = 12;
+      if (event & MEVT_F_LONG) size += ((event & 0xFFFFFF) + 3) & ~3u;
+      if (at + size > h->dwBytesRecorded) {
+        // A long record running past the recorded bytes: the rest of the buffer is unusable.
+        FinishFront(s);
+        LoadEvent(s);
+        continue;
+      }
+      if (event & MEVT_F_LONG) {
+        Dispatch(reinterpret_cast<const std::uint8_t*>(h->lpData + at + 12), event);
+      } else if (static_cast<std::uint8_t>((event >> 24) & ~0x40u) == MEVT_TEMPO) {
+        s->tempo = std::max<DWORD>(1, event & 0xFFFFFF);
+        if (m_observer) m_observer(m_sampleClock, event & ~MEVT_F_CALLBACK);
+      } else {
+        Dispatch(nullptr, event);
+      }
+      s->offset = at + size;
+      const bool last = s->offset + 12 > h->dwBytesRecorded;
+      if (last) {
+        s->queue.pop_front();
+        s->offset = 0;
+        h->dwFlags = (h->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+      }
+      if ((event & MEVT_F_CALLBACK) && s->callback) {
+        h->dwOffset = at;
+        s->callback(s, MOM_POSITIONCB, s->instance, reinterpret_cast<DWORD_PTR>(h), 0);
+      }
+      if (last && s->callback) s->callback(s, MOM_DONE, s->instance, reinterpret_cast<DWORD_PTR>(h), 0);
+      s->haveEvent = false;
+      // The callback may have stopped the stream (given its buffers back) or queued more.
+      if (!s->playing) return;
+      LoadEvent(s);
+    }
+  }
+
+  void MixInto(float* out, int frames, int) override {
+    if (m_streams.empty()) return;
+    if (static_cast<int>(m_left.size()) < frames) {
+      m_left.resize(static_cast<std::size_t>(frames));
+      m_right.resize(static_cast<std::size_t>(frames));
+    }
+    int done = 0;
+    while (done < frames) {
+      // The callbacks only post messages, so the list does not change while it is walked.
+      for (MidiStreamObject* s : m_streams) FireDue(s);
+      int chunk = frames - done;
+      for (MidiStreamObject* s : m_streams) {
+        if (s->playing && s->haveEvent) chunk = std::min(chunk, std::max(1, static_cast<int>(std::ceil(s->wait))));
+      }
+      if (m_synth) {
+        fluid_synth_write_float(m_synth, chunk, m_left.data(), 0, 1, m_right.data(), 0, 1);
+        for (int i = 0; i < chunk; ++i) {
+          out[2 * (done + i)] += m_left[static_cast<std::size_t>(i)];
+          out[2 * (done + i) + 1] += m_right[static_cast<std::size_t>(i)];
+        }
+      }
+      for (MidiStreamObject* s : m_streams) {
+        if (s->playing && s->haveEvent) s->wait -= chunk;
+      }
+      done += chunk;
+      m_sampleClock += static_cast<std::uint64_t>(chunk);
+    }
+  }
+
+  MidiEventObserver m_observer = nullptr;
+
+ private:
+  bool m_started = false;
+  int m_rate = kMixerRate;
+  fluid_settings_t* m_settings = nullptr;
+  fluid_synth_t* m_synth = nullptr;
+  std::string m_problem;
+  std::vector<MidiStreamObject*> m_streams;
+  std::vector<float> m_left, m_right;
+  std::uint64_t m_sampleClock = 0;
+};
+
+bool Known(HMIDISTRM s) { return s != nullptr; }
+
+}  // namespace
+
+MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamCallback callback, DWORD_PTR instance,
+                        DWORD flags) {
+  if (!out) return MMSYSERR_INVALPARAM;
+  *out = nullptr;
+  if (cMidi != 1) return MMSYSERR_INVALPARAM;
+  if (deviceId && *deviceId != MIDI_MAPPER && *deviceId != 0) return MMSYSERR_BADDEVICEID;
+  if (callback && (flags & 0x00070000) != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
+  auto* s = new (std::nothrow) MidiStreamObject;
+  if (!s) return MMSYSERR_NOMEM;
+  s->callback = callback;
+  s->instance = instance;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  Synth::Get().Start();
+  Synth::Get().Add(s);
+  *out = s;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamClose(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  Synth::Get().NotesOff(true);
+  Synth::Get().GiveBackAll(stream);
+  Synth::Get().Remove(stream);
+  delete stream;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamProperty(HMIDISTRM stream, void* property, DWORD flags) {
+  if (!Known(stream) || !property) return MMSYSERR_INVALPARAM;
+  auto* p = static_cast<MIDIPROPTIMEDIV*>(property);  // the tempo property has the same shape
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  DWORD* target = nullptr;
+  if (flags & MIDIPROP_TIMEDIV) target = &stream->division;
+  if (flags & MIDIPROP_TEMPO) target = &stream->tempo;
+  if (!target || (flags & (MIDIPROP_SET | MIDIPROP_GET)) == 0) return MMSYSERR_INVALPARAM;
+  if (flags & MIDIPROP_SET) {
+    if (p->dwTimeDiv == 0) return MMSYSERR_INVALPARAM;
+    *target = p->dwTimeDiv;
+  } else {
+    p->dwTimeDiv = *target;
+  }
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutPrepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT) {
+  if (!Known(stream) || !header || !header->lpData) return MMSYSERR_INVALPARAM;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  header->dwFlags |= MHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutUnprepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT) {
+  if (!Known(stream) || !header) return MMSYSERR_INVALPARAM;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+  header->dwFlags &= ~MHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT) {
+  if (!Known(stream) || !header) return MMSYSERR_INVALPARAM;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  if (!(header->dwFlags & MHDR_PREPARED)) return MIDIERR_UNPREPARED;
+  if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+  if (header->dwBytesRecorded > header->dwBufferLength) return MMSYSERR_INVALPARAM;
+  header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE | MHDR_ISSTRM;
+  stream->queue.push_back(header);
+  if (!stream->haveEvent) {
+    // A stream that ran dry starts the new buffer now rather than catching up on lost time.
+    stream->wait = 0;
+    Synth::Get().LoadEvent(stream);
+  }
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamRestart(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  stream->playing = true;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamStop(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  stream->playing = false;
+  Synth::Get().NotesOff(false);
+  Synth::Get().GiveBackAll(stream);
+  stream->offset = 0;
+  stream->tempo = 500000;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiStreamPause(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  stream->playing = false;
+  Synth::Get().NotesOff(false);
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT midiOutReset(HMIDIOUT stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  stream->playing = false;
+  Synth::Get().NotesOff(true);
+  Synth::Get().GiveBackAll(stream);
+  stream->offset = 0;
+  return MMSYSERR_NOERROR;
+}
+
+BOOL mciGetErrorStringA(DWORD error, char* text, UINT size) {
+  if (!text || size == 0) return 0;
+  const char* msg = "不明なエラーです。";
+  switch (error) {
+    case MMSYSERR_NOERROR: msg = "エラーはありません。"; break;
+    case MMSYSERR_ERROR: msg = "不明なエラーが発生しました。"; break;
+    case MMSYSERR_BADDEVICEID: msg = "デバイス ID が範囲外です。"; break;
+    case MMSYSERR_INVALHANDLE: msg = "無効なハンドルです。"; break;
+    case MMSYSERR_NOMEM: msg = "メモリが不足しています。"; break;
+    case MMSYSERR_INVALFLAG: msg = "無効なフラグです。"; break;
+    case MMSYSERR_INVALPARAM: msg = "無効なパラメータです。"; break;
+    case MIDIERR_UNPREPARED: msg = "ヘッダーが準備されていません。"; break;
+    case MIDIERR_STILLPLAYING: msg = "バッファはまだ再生中です。"; break;
+    default: break;
+  }
+  std::snprintf(text, size, "%s", msg);
+  return 1;
+}
+
+void SetMidiEventObserver(MidiEventObserver observer) {
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  Synth::Get().m_observer = observer;
+}
+
+std::string MidiSynthProblem() { return Synth::Get().Problem(); }
+
+const char* MidiSoundFontPath() { return kSoundFont; }
+
+}  // namespace plat

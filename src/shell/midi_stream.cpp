@@ -1,0 +1,259 @@
+#include "shell/midi_stream.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/thread_queue.h"
+#include "shell/log.h"
+
+namespace {
+
+constexpr int kBufferSize = 24000;
+constexpr plat::DWORD kEndRecord = 0x002FFF;  // FF 2F 00 as a short event word
+
+// mciGetErrorStringA's text goes through one shared buffer of 512 bytes.
+char ErrorText[512];
+std::mutex ErrorTextLock;
+
+std::atomic<bool> SynthProblemReported{false};
+
+}  // namespace
+
+cMidiStream::cMidiStream(const char* fileName) : cSmf(fileName) {
+  if (m_pImage) Open();
+}
+
+void cMidiStream::ReportMidiError(const char* what, plat::MMRESULT error) {
+  std::lock_guard<std::mutex> g(ErrorTextLock);
+  plat::mciGetErrorStringA(error, ErrorText, sizeof ErrorText);
+  ReportErr("Midi %s %s %s", m_strFileName.c_str(), what, ErrorText);
+}
+
+void cMidiStream::StreamCallback(plat::HMIDISTRM stream, plat::UINT msg, plat::DWORD_PTR instance,
+                                 plat::DWORD_PTR param1, plat::DWORD_PTR) {
+  // On the audio thread: hand the message to the player's thread and return.
+  auto* self = reinterpret_cast<cMidiStream*>(instance);
+  plat::PostThreadMessageA(self->m_dwThreadId, msg, reinterpret_cast<plat::WPARAM>(stream),
+                           static_cast<plat::LPARAM>(param1));
+}
+
+unsigned cMidiStream::CallbackThread(void* arg) {
+  auto* self = static_cast<cMidiStream*>(arg);
+  plat::MSG msg;
+  while (plat::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == plat::MM_MOM_POSITIONCB) self->OnPosition(reinterpret_cast<plat::MIDIHDR*>(msg.lParam));
+  }
+  return 0;
+}
+
+void cMidiStream::OnPosition(plat::MIDIHDR* header) {
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  plat::DWORD word = 0;
+  if (header->dwOffset + 12 <= static_cast<plat::DWORD>(m_nBufferSize)) std::memcpy(&word, header->lpData + header->dwOffset + 8, 4);
+  if ((word & 0xFFFFFF) == kEndRecord) {
+    // A song end that arrives after the main thread stopped or paused the song must not start it again.
+    if (m_nState != 1) return;
+    Stop(0);
+    if (m_bLoop) Restart(1);
+  } else if (!AllSent()) {
+    Fill();
+  }
+}
+
+bool cMidiStream::AllSent() const {
+  const auto& img = *m_pImage;
+  const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
+  return m_nReadPos >= length + 22;
+}
+
+void cMidiStream::Open() {
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  m_nCurrent = 0;
+  m_nBufferCount = 2;
+  m_nBufferSize = kBufferSize;
+  m_lpHeaders = new plat::MIDIHDR[m_nBufferCount]();
+  for (int i = 0; i < m_nBufferCount; ++i) {
+    m_lpHeaders[i].lpData = new char[kBufferSize]();
+    m_lpHeaders[i].dwBufferLength = kBufferSize;
+    m_lpHeaders[i].dwUser = static_cast<plat::DWORD_PTR>(i);
+  }
+  m_hThread = plat::CreateThread(&cMidiStream::CallbackThread, this, &m_dwThreadId);
+  if (m_hThread) {
+    while (!plat::PostThreadMessageA(m_dwThreadId, plat::WM_APP, 0, 0)) plat::Sleep(1);
+  }
+  plat::UINT device = plat::MIDI_MAPPER;
+  plat::MMRESULT r = plat::midiStreamOpen(&m_hStream, &device, 1, &cMidiStream::StreamCallback,
+                                          reinterpret_cast<plat::DWORD_PTR>(this), plat::CALLBACK_FUNCTION);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Open", r);
+  // Without a SoundFont the song still runs its course, silently; the report says why, once.
+  const std::string problem = plat::MidiSynthProblem();
+  if (!problem.empty() && !SynthProblemReported.exchange(true)) {
+    ReportErr("Midi %s Open %s", m_strFileName.c_str(), problem.c_str());
+  }
+  plat::MIDIPROPTIMEDIV prop{sizeof(plat::MIDIPROPTIMEDIV), static_cast<plat::DWORD>((*m_pImage)[12] << 8 | (*m_pImage)[13])};
+  r = plat::midiStreamProperty(m_hStream, &prop, plat::MIDIPROP_SET | plat::MIDIPROP_TIMEDIV);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Property", r);
+  m_nReadPos = 22;
+  m_nState = 0;
+  Fill();
+}
+
+int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
+  const std::vector<std::uint8_t>& img = *m_pImage;
+  const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
+  const std::size_t end = std::min<std::size_t>(img.size(), static_cast<std::size_t>(length) + 22);
+  auto* out = reinterpret_cast<std::uint8_t*>(h->lpData);
+  std::size_t pos = static_cast<std::size_t>(m_nReadPos);
+  std::size_t used = 0;
+  std::size_t lastRecord = SIZE_MAX;
+  std::uint32_t pendingDelta = 0;
+  auto put = [&](std::uint32_t delta, std::uint32_t word, const std::uint8_t* parms, std::size_t n) {
+    std::uint32_t head[3] = {delta, 0, word};
+    std::memcpy(out + used, head, 12);
+    if (n) std::memcpy(out + used + 12, parms, n);
+    lastRecord = used;
+    used += 12 + ((n + 3) & ~static_cast<std::size_t>(3));
+  };
+  bool ended = false;
+  while (!ended && pos < end) {
+    std::size_t at = pos;
+    std::uint32_t delta = 0;
+    if (!ReadVarLen(img.data(), end, at, delta) || at >= end) break;
+    const std::uint8_t status = img[at++];
+    std::size_t need = 12;
+    std::vector<std::uint8_t> parms;
+    std::uint32_t word = 0;
+    bool write = true;
+    if (status == 0xF0 || status == 0xF7) {
+      std::uint32_t n = 0;
+      if (!ReadVarLen(img.data(), end, at, n) || at + n > end) break;
+      parms.push_back(status);
+      parms.insert(parms.end(), img.begin() + static_cast<std::ptrdiff_t>(at), img.begin() + static_cast<std::ptrdiff_t>(at + n));
+      at += n;
+      word = plat::MEVT_F_LONG | static_cast<std::uint32_t>(parms.size());
+      need += (parms.size() + 3) & ~static_cast<std::size_t>(3);
+    } else if (status == 0xFF) {
+      if (at >= end) break;
+      const std::uint8_t type = img[at++];
+      std::uint32_t n = 0;
+      if (!ReadVarLen(img.data(), end, at, n) || at + n > end) break;
+      if (type == 0x51 && n == 3) {
+        word = 0x01000000u | static_cast<std::uint32_t>(img[at] << 16 | img[at + 1] << 8 | img[at + 2]);
+      } else if (type == 0x2F) {
+        word = plat::MEVT_F_CALLBACK | kEndRecord;
+        ended = true;
+      } else {
+        write = false;
+      }
+      at += n;
+    } else if (status >= 0xC0 && status < 0xE0) {
+      if (at + 1 > end) break;
+      word = static_cast<std::uint32_t>(img[at] << 8 | status);
+      at += 1;
+    } else {
+      if (at + 2 > end) break;
+      word = static_cast<std::uint32_t>(img[at + 1] << 16 | img[at] << 8 | status);
+      at += 2;
+    }
+    if (!write) {
+      pendingDelta += delta;  // a meta event the stream does not carry: its time goes to the next record
+      pos = at;
+      continue;
+    }
+    if (used + need > static_cast<std::size_t>(m_nBufferSize)) {
+      if (used == 0) {
+        // It can never fit; skipping it keeps the song going. Said once, not at every loop.
+        if (!m_bSkipReported) ReportErr("Midi %s Fill %u バイトのイベントを飛ばしました", m_strFileName.c_str(), static_cast<unsigned>(need));
+        m_bSkipReported = true;
+        pendingDelta += delta;
+        pos = at;
+        continue;
+      }
+      break;
+    }
+    put(pendingDelta + delta, word, parms.data(), parms.size());
+    pendingDelta = 0;
+    pos = at;
+  }
+  if (lastRecord != SIZE_MAX) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, out + lastRecord + 8, 4);
+    word |= plat::MEVT_F_CALLBACK;
+    std::memcpy(out + lastRecord + 8, &word, 4);
+  }
+  h->dwBytesRecorded = static_cast<plat::DWORD>(used);
+  h->dwFlags = 0;
+  h->lpNext = nullptr;
+  h->reserved = 0;
+  h->dwOffset = 0;
+  std::memset(h->dwReserved, 0, sizeof h->dwReserved);
+  const int consumed = static_cast<int>(pos) - m_nReadPos;
+  return consumed;
+}
+
+void cMidiStream::Fill() {
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  if (!m_pImage || AllSent()) return;
+  plat::MIDIHDR* h = &m_lpHeaders[m_nCurrent];
+  if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  std::memset(h->lpData, 0, static_cast<std::size_t>(m_nBufferSize));
+  m_nReadPos += FillBuffer(h);
+  plat::MMRESULT r = plat::midiOutPrepareHeader(m_hStream, h, sizeof(plat::MIDIHDR));
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Prepare", r);
+  r = plat::midiStreamOut(m_hStream, h, sizeof(plat::MIDIHDR));
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Out", r);
+  m_nCurrent = (m_nCurrent + 1) % m_nBufferCount;
+}
+
+void cMidiStream::Restart(int loop) {
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  if (!m_pImage) return;
+  m_bLoop = loop;
+  if (m_nState == 1) return;
+  plat::MMRESULT r = plat::midiStreamRestart(m_hStream);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Restart", r);
+  const int previous = m_nState;
+  m_nState = 1;
+  if (previous != 2 && !AllSent()) Fill();
+}
+
+void cMidiStream::Stop(int pause) {
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  if (!m_pImage) return;
+  if (pause == 0) {
+    plat::MMRESULT r = plat::midiStreamStop(m_hStream);
+    if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Stop", r);
+    m_nState = 0;
+    m_nReadPos = 22;
+    Fill();
+  } else if (m_nState == 1) {
+    plat::MMRESULT r = plat::midiStreamPause(m_hStream);
+    if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Pause", r);
+    m_nState = 2;
+  }
+}
+
+cMidiStream::~cMidiStream() {
+  if (!m_pImage) return;
+  // The thread first, without holding the lock it may be waiting for.
+  if (m_hThread) {
+    plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
+    plat::WaitForSingleObject(m_hThread, plat::INFINITE);
+    plat::CloseHandle(m_hThread);
+    m_hThread = nullptr;
+  }
+  std::lock_guard<std::recursive_mutex> g(m_Lock);
+  plat::MMRESULT r = plat::midiOutReset(m_hStream);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Reset", r);
+  for (int i = 0; i < m_nBufferCount; ++i) {
+    r = plat::midiOutUnprepareHeader(m_hStream, &m_lpHeaders[i], sizeof(plat::MIDIHDR));
+    if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Unprepare", r);
+  }
+  r = plat::midiStreamClose(m_hStream);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Close", r);
+  m_hStream = nullptr;
+  for (int i = 0; i < m_nBufferCount; ++i) delete[] m_lpHeaders[i].lpData;
+  delete[] m_lpHeaders;
+  m_lpHeaders = nullptr;
+}

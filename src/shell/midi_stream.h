@@ -1,0 +1,48 @@
+// The own MIDI player: a cSmf image played through the MIDI stream, two stream buffers of 24000
+// bytes kept queued and refilled from the player's own callback thread. One lock per player: the
+// main thread and the callback thread never run Fill, Stop or Restart of one player at once.
+#pragma once
+#include <mutex>
+
+#include "platform/midi_stream_out.h"
+#include "platform/threads.h"
+#include "shell/smf.h"
+
+class cMidiStream : public cSmf {
+ public:
+  explicit cMidiStream(const char* fileName);
+  ~cMidiStream() override;
+  cMidiStream(const cMidiStream&) = delete;
+  cMidiStream& operator=(const cMidiStream&) = delete;
+
+  void Open();
+  void Restart(int loop);
+  void Stop(int pause);
+  void Fill();
+
+  int m_nCurrent = 0;
+  plat::HMIDISTRM m_hStream = nullptr;
+  plat::MIDIHDR* m_lpHeaders = nullptr;
+  std::uint8_t m_nBufferCount = 0;
+  int m_nBufferSize = 0;
+  int m_nReadPos = 22;
+  int m_nState = 0;  // 0 stopped, 1 playing, 2 paused
+  plat::HTHREAD m_hThread = nullptr;
+  int m_bLoop = 0;
+
+ protected:
+  // Converts events from the read position into the buffer; returns the image bytes consumed.
+  int FillBuffer(plat::MIDIHDR* header);
+
+ private:
+  static unsigned CallbackThread(void* self);
+  static void StreamCallback(plat::HMIDISTRM stream, plat::UINT msg, plat::DWORD_PTR instance, plat::DWORD_PTR param1,
+                             plat::DWORD_PTR param2);
+  bool AllSent() const;
+  void OnPosition(plat::MIDIHDR* header);
+  void ReportMidiError(const char* what, plat::MMRESULT error);
+
+  std::recursive_mutex m_Lock;
+  plat::DWORD m_dwThreadId = 0;
+  bool m_bSkipReported = false;
+};

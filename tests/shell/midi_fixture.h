@@ -1,0 +1,49 @@
+// Standard MIDI Files for the tests, written byte by byte: a header and tracks of raw event bytes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline std::string SmfBe(std::uint32_t v, int n) {
+  std::string s;
+  for (int i = n - 1; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+inline std::string SmfVarLen(std::uint32_t v) {
+  std::string s(1, static_cast<char>(v & 0x7F));
+  while (v >>= 7) s.insert(s.begin(), static_cast<char>(0x80 | (v & 0x7F)));
+  return s;
+}
+
+// One event: delta time and the bytes that follow it.
+inline std::string Ev(std::uint32_t delta, std::initializer_list<int> bytes) {
+  std::string s = SmfVarLen(delta);
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+inline std::string EndOfTrack(std::uint32_t delta = 0) { return Ev(delta, {0xFF, 0x2F, 0x00}); }
+
+inline std::string Track(const std::string& events) { return "MTrk" + SmfBe(static_cast<std::uint32_t>(events.size()), 4) + events; }
+
+inline std::string Smf(int format, int division, const std::vector<std::string>& trackEvents) {
+  std::string s = "MThd" + SmfBe(6, 4) + SmfBe(static_cast<std::uint32_t>(format), 2) +
+                  SmfBe(static_cast<std::uint32_t>(trackEvents.size()), 2) + SmfBe(static_cast<std::uint32_t>(division), 2);
+  for (const std::string& t : trackEvents) s += Track(t);
+  return s;
+}
+
+// A dense song: `notes` notes on 16 channels, one every `step` ticks, each held for `step` ticks.
+inline std::string DenseSong(int notes, int step, int division = 96) {
+  std::string t;
+  for (int ch = 0; ch < 16; ++ch) t += Ev(0, {0xC0 | ch, (ch * 7) % 128});
+  for (int i = 0; i < notes; ++i) {
+    const int ch = i % 16;
+    const int key = 40 + (i * 5) % 40;
+    t += Ev(0, {0x90 | ch, key, 90});
+    t += Ev(static_cast<std::uint32_t>(step), {0x80 | ch, key, 0});
+  }
+  t += EndOfTrack();
+  return Smf(0, division, {t});
+}
