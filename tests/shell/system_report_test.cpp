@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "draw/draw_state.h"
+#include "platform/machine_info.h"
+#include "shell/system_report.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(SystemReport, MachineLinesWithTheirLabels) {
+  TempDir dir;
+  StartFreshReport();
+  ASSERT_EQ(ReportSystem(), 1);
+  const std::string report = ReadReport();
+  const std::regex lines(
+      "OS : Linux [^\r\n]+\r\n"
+      "CPU : [^\r\n]* -?[0-9]+\r\n"
+      "Mem Total : [0-9]+\\.[0-9]{3}MB\r\n"
+      "Mem Free : +[0-9]+MB\r\n"
+      "Vir Total : [0-9]+\\.[0-9]{3}MB\r\n"
+      "Vir Free : +[0-9]+MB\r\n"
+      "HD Free : +[0-9]+MB\r\n");
+  EXPECT_TRUE(std::regex_match(report, lines)) << report;
+}
+
+TEST(SystemReport, KernelFiguresAreParsed) {
+  const auto m = plat::ParseMemInfo(
+      "MemTotal:       16384000 kB\nMemFree:  100 kB\nMemAvailable:    8192000 kB\nSwapTotal: 1024 kB\nSwapFree: 512 kB\n");
+  EXPECT_EQ(m.totalPhys, 16384000ull * 1024);
+  EXPECT_EQ(m.availPhys, 8192000ull * 1024);
+  EXPECT_EQ(m.totalVirtual, (16384000ull + 1024) * 1024);
+  EXPECT_EQ(m.availVirtual, (8192000ull + 512) * 1024);
+  // A processor that reports no model name: vendor, empty brand and the clock.
+  const auto cpu = plat::ParseCpuInfo("processor\t: 0\nvendor_id\t: GenuineIntel\ncpu MHz\t\t: 2893.204\n");
+  EXPECT_EQ(cpu.vendor, "GenuineIntel");
+  EXPECT_EQ(cpu.brand, "");
+  EXPECT_EQ(static_cast<int>(cpu.clockHz * 0.000001), 2893);
+  EXPECT_TRUE(IsOsVersionAtLeast(6, 0));
+  EXPECT_GE(GetDiskFree(nullptr), 0);
+  EXPECT_EQ(GetDdiVersion(), 9);
+}
+
+TEST(SystemReport, DisplayLinesByRenderer) {
+  TempDir dir;
+  StartFreshReport();
+  DDDisplay.bWindowed = 1;
+  DDDisplay.nBpp = 16;
+  ASSERT_EQ(lpDDCon, nullptr);
+  ReportDisplay(1);
+  EXPECT_EQ(ReadReport(), "Mode : Window\r\nBpp : 16\r\n");
+  int total = -1, free = -1;
+  GetVideoMemoryMB(&total, &free);
+  EXPECT_EQ(total, 0);
+  EXPECT_EQ(free, 0);
+
+  DDCONTROLLER dd;
+  lpDDCon = &dd;
+  DDDisplay.bWindowed = 0;
+  DDDisplay.nBpp = 8;
+  StartFreshReport();
+  ReportDisplay(1);
+  lpDDCon = nullptr;
+  const std::regex lines("Mode : Fullscreen\r\nBpp : 8\r\nVRAM Total : [0-9]+\\.[0-9]{3}MB\r\n"
+                         "VRAM Free : [0-9]+\\.[0-9]{3}MB\r\nRR : 60\r\n");
+  const std::string report = ReadReport();
+  EXPECT_TRUE(std::regex_match(report, lines)) << report;
+}
+
+}  // namespace
