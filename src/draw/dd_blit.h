@@ -2,6 +2,7 @@
 // bitmap debug font.
 #pragma once
 #include "draw/draw_state.h"
+#include "platform/raster_quad.h"
 
 void DDFillRect(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DWORD dwPalNum);
 void DDFillSurface(DDSURFACEDATA* lpSD, DWORD dwPalNum);

@@ -23,3 +23,7 @@ void DDInitRenderStates();
 void DDFitTextureSize(int& nWidth, int& nHeight);
 bool DDCheckTextureSize(int nWidth, int nHeight);
 void DDMaskToShift(DDPIXELLAYOUT* lpFormat);
+
+// Inside the layer: the device's own back buffer (Direct3D), dropped and made again by a reset.
+plat::RasterSurface* DDDeviceBackBuffer();
+void DDRecreateDeviceBackBuffer();

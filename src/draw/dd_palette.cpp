@@ -1,0 +1,185 @@
+#include "draw/dd_palette.h"
+
+#include "platform/bitmap_image.h"
+#include "platform/pixel_arithmetic.h"
+#include "shell/log.h"
+
+namespace {
+
+bool IsD3D16() {
+  return DDPersonality() == plat::RasterPersonality::Direct3D16Window ||
+         DDPersonality() == plat::RasterPersonality::Direct3D16FullScreen;
+}
+
+DWORD PackSurface16(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  return (plat::NarrowChannel(r, f.nMaskR) << f.nShiftR) | (plat::NarrowChannel(g, f.nMaskG) << f.nShiftG) |
+         (plat::NarrowChannel(b, f.nMaskB) << f.nShiftB);
+}
+
+// The first palette entry nearest to a colour (an equal one when there is one).
+int NearestPaletteIndex(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  int best = 0;
+  long long bestDist = -1;
+  for (int i = 0; i < 256; ++i) {
+    const long long dr = static_cast<long long>(SrcPalette[i].peRed) - r;
+    const long long dg = static_cast<long long>(SrcPalette[i].peGreen) - g;
+    const long long db = static_cast<long long>(SrcPalette[i].peBlue) - b;
+    const long long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d < bestDist) {
+      best = i;
+      bestDist = d;
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+// Reads the 256 colours from the 16 × 16 block at (0, 8) of a palette picture, as a temporary
+// surface of the current depth would hold them.
+void ReadPaletteFromPicture(PALETTEENTRY* pal, const plat::BitmapImage& img) {
+  const plat::RasterPersonality p = DDPersonality();
+  const std::uint32_t key = plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      if (c >= img.width || 8 + r >= img.height) continue;  // a picture too small keeps the entry
+      const std::uint32_t px = img.At(c, 8 + r);
+      PALETTEENTRY& e = pal[16 * r + c];
+      const std::uint32_t R = plat::ArgbR(px), G = plat::ArgbG(px), B = plat::ArgbB(px);
+      switch (p) {
+        case plat::RasterPersonality::Direct3D32:
+          if ((px | 0xFF000000u) == key) continue;  // the texture loader made it transparent
+          e = PALETTEENTRY{static_cast<BYTE>(R), static_cast<BYTE>(G), static_cast<BYTE>(B), 0xFF};
+          break;
+        case plat::RasterPersonality::Direct3D16Window:
+        case plat::RasterPersonality::Direct3D16FullScreen:
+          if ((px | 0xFF000000u) == key) continue;
+          e.peRed = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(R, 31), 31));
+          e.peGreen = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(G, 31), 31));
+          e.peBlue = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(B, 31), 31));
+          break;
+        case plat::RasterPersonality::DirectDraw16:
+          // The 16-bit DirectDraw palette holds the channels as the surface stores them.
+          e.peRed = static_cast<BYTE>(plat::NarrowChannel(R, SurfacePixelFormat.nMaskR));
+          e.peGreen = static_cast<BYTE>(plat::NarrowChannel(G, SurfacePixelFormat.nMaskG));
+          e.peBlue = static_cast<BYTE>(plat::NarrowChannel(B, SurfacePixelFormat.nMaskB));
+          break;
+        case plat::RasterPersonality::DirectDraw32:
+          e = PALETTEENTRY{static_cast<BYTE>(R), static_cast<BYTE>(G), static_cast<BYTE>(B), 0};
+          break;
+        case plat::RasterPersonality::DirectDraw8: break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void DDSetDisplayPalette(const PALETTEENTRY* entries, int first, int count) {
+  if (lpDTCon || DDPersonality() != plat::RasterPersonality::DirectDraw8 || !entries) return;
+  plat::RasterDevice& dev = plat::GetRasterDevice();
+  for (int i = 0; i < count; ++i) {
+    const int k = first + i;
+    if (k >= 0 && k < 256) dev.displayPalette[static_cast<std::size_t>(k)] = entries[i];
+  }
+}
+
+bool DDLoadPaletteFromFile(PALETTEENTRY* pal, const char* file, int) {
+  plat::BitmapImage img;
+  if (!plat::LoadPictureFile(file ? file : "", img)) return false;
+  const plat::RasterPersonality p = DDPersonality();
+  if (lpDTCon && img.bitCount == 8) {
+    for (int i = 0; i < 256; ++i) {
+      const bool have = static_cast<std::size_t>(i) < img.colorTable.size();
+      const PALETTEENTRY e = have ? img.colorTable[static_cast<std::size_t>(i)] : PALETTEENTRY{0, 0, 0, 0};
+      pal[i] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, 0xFF};
+    }
+  }
+  if (!lpDTCon && p == plat::RasterPersonality::DirectDraw8) {
+    if (img.bitCount == 8) {
+      for (int i = 0; i < 256; ++i) {
+        const bool have = static_cast<std::size_t>(i) < img.colorTable.size();
+        const PALETTEENTRY e = have ? img.colorTable[static_cast<std::size_t>(i)] : PALETTEENTRY{0, 0, 0, 0};
+        pal[i] = PALETTEENTRY{e.peRed, e.peGreen, e.peBlue, static_cast<BYTE>(i >= 10 && i <= 245 ? 1 : 2)};
+      }
+      DDSetDisplayPalette(pal, 0, 256);
+    }
+    return true;
+  }
+  ReadPaletteFromPicture(pal, img);
+  return true;
+}
+
+void DDSetTransmit(BYTE r, BYTE g, BYTE b) {
+  TransmitRGB = RGBTRIPLE{b, g, r};
+  if (lpDTCon) {
+    lpDTCon->rgbTransmit = RGBTRIPLE{b, g, r};
+    lpDTCon->rgbTransmit_16 = RGBTRIPLE{b, g, r};
+    LogPrintf("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue = %d",
+              r, g, b);
+    lpDTCon->dwTransmit_32 = 0;
+    lpDTCon->dwClearColor = plat::Argb(255, r, g, b);
+    lpDTCon->wTransmit_16 = 0;
+    lpDTCon->wOpaqueTransmit_16 =
+        IsD3D16() ? static_cast<WORD>(PackSurface16(r, g, b) | (1u << SurfacePixelFormat.nShiftA)) : 0;
+    dwTransmit = 0;
+    return;
+  }
+  if (lpDDCon) lpDDCon->rgbSetting = RGBTRIPLE{b, g, r};
+  switch (DDPersonality()) {
+    case plat::RasterPersonality::DirectDraw32:
+      dwTransmit = plat::Argb(0, r, g, b);
+      if (lpDDCon) lpDDCon->rgbTransmit = RGBTRIPLE{b, g, r};
+      break;
+    case plat::RasterPersonality::DirectDraw16: dwTransmit = PackSurface16(r, g, b); break;
+    case plat::RasterPersonality::DirectDraw8: dwTransmit = static_cast<DWORD>(NearestPaletteIndex(r, g, b)); break;
+    default: break;
+  }
+}
+
+bool DDSetTransmit(const char* file) {
+  plat::BitmapImage img;
+  if (!plat::LoadPictureFile(file ? file : "", img)) {
+    LogPrintf("%s 作成失敗！", file ? file : "");
+    return false;
+  }
+  const std::uint32_t px = img.At(0, 0);
+  const BYTE r = static_cast<BYTE>(plat::ArgbR(px)), g = static_cast<BYTE>(plat::ArgbG(px)),
+             b = static_cast<BYTE>(plat::ArgbB(px));
+  if (!lpDTCon && DDPersonality() == plat::RasterPersonality::DirectDraw8) {
+    TransmitRGB = RGBTRIPLE{b, g, r};
+    dwTransmit = img.IsIndexed() ? img.indices[0] : static_cast<DWORD>(NearestPaletteIndex(r, g, b));
+    return true;
+  }
+  DDSetTransmit(r, g, b);
+  if (lpDTCon && IsD3D16()) LogPrintf("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
+  return true;
+}
+
+DWORD PalNumToRGB(DWORD n) {
+  if (n > 255) {
+    LogPrintf("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", static_cast<int>(n));
+    return 0;
+  }
+  const PALETTEENTRY& e = SrcPalette[n];
+  if (lpDTCon) {
+    if (n == 0) return lpDTCon->dwTransmit_32;
+    return plat::Argb(255, e.peRed, e.peGreen, e.peBlue);
+  }
+  switch (DDPersonality()) {
+    case plat::RasterPersonality::DirectDraw8: return n;
+    case plat::RasterPersonality::DirectDraw16: return DDPalToRGB16(e);
+    case plat::RasterPersonality::DirectDraw32: return plat::Argb(0, e.peRed, e.peGreen, e.peBlue);
+    default: return 0;
+  }
+}
+
+WORD DDPalToRGB16(const PALETTEENTRY& e) {
+  if (lpDTCon) {
+    LogPuts("DDPalToRGB16はDirect3Dでは未対応");
+    return 0;
+  }
+  const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  return static_cast<WORD>(((e.peBlue & f.nMaskB) << f.nShiftB) | ((e.peGreen & f.nMaskG) << f.nShiftG) |
+                           ((e.peRed & f.nMaskR) << f.nShiftR));
+}

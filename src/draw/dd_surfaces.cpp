@@ -1,0 +1,507 @@
+#include "draw/dd_surfaces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <unordered_map>
+
+#include "draw/dd_blit.h"
+#include "draw/dd_device.h"
+#include "draw/dd_palette.h"
+#include "platform/bitmap_image.h"
+#include "platform/messages.h"
+#include "platform/pixel_arithmetic.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+
+namespace {
+
+bool IsEmptyName(const char* name) { return !name || name[0] == '\0' || std::strcmp(name, "E") == 0; }
+
+void TextureCreationFailed(const char* format, long code, const char* file) {
+  ReportErr(format, code, file ? file : "");
+  if (lpDTCon && !lpDTCon->strTexErrMsg.empty()) ErrBox(lpDTCon->strTexErrMsg.c_str());
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+}
+
+void RemoveFromRestoreList(DTSURFACE* part) {
+  RestoreList.erase(std::remove(RestoreList.begin(), RestoreList.end(), part), RestoreList.end());
+}
+
+DTSURFACE* EnsureDirect3DPart(DDSURFACEDATA* lpSD) {
+  if (!lpSD->lpDT) lpSD->lpDT = new DTSURFACE();
+  lpSD->lpDT->lpOwner = lpSD;
+  return lpSD->lpDT;
+}
+
+// The texel a picture's pixel becomes when loaded as a texture: the transparent colour is replaced
+// by a clear texel, everything else is converted to the texture format.
+std::uint32_t TexelOf(std::uint32_t argb, plat::RasterFormat fmt) {
+  const std::uint32_t key = plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+  if (argb == key) return 0;
+  if (fmt == plat::RasterFormat::A8R8G8B8) return argb;
+  return (plat::AlphaBit(plat::ArgbA(argb)) << 15) | (plat::NarrowChannel(plat::ArgbR(argb), 31) << 10) |
+         (plat::NarrowChannel(plat::ArgbG(argb), 31) << 5) | plat::NarrowChannel(plat::ArgbB(argb), 31);
+}
+
+void FillTexture(plat::RasterSurface& tex, const plat::BitmapImage& img) {
+  const int w = std::min(tex.Width(), img.width), h = std::min(tex.Height(), img.height);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), tex.Format()));
+}
+
+int NearestIndex(std::uint32_t argb) {
+  int best = 0;
+  long long bestDist = -1;
+  for (int i = 0; i < 256; ++i) {
+    const long long dr = static_cast<long long>(SrcPalette[i].peRed) - plat::ArgbR(argb);
+    const long long dg = static_cast<long long>(SrcPalette[i].peGreen) - plat::ArgbG(argb);
+    const long long db = static_cast<long long>(SrcPalette[i].peBlue) - plat::ArgbB(argb);
+    const long long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d < bestDist) {
+      bestDist = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+// The DirectDraw pixel for one picture pixel at the current depth.
+class DirectDrawPixelMaker {
+ public:
+  explicit DirectDrawPixelMaker(const plat::BitmapImage& img) : m_img(img) {}
+  std::uint32_t At(int x, int y) {
+    const std::uint32_t c = m_img.At(x, y) & 0xFFFFFF;
+    const std::uint32_t key = plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+    switch (DDPersonality()) {
+      case plat::RasterPersonality::DirectDraw8: {
+        if (m_img.bitCount == 8) return m_img.indices[static_cast<std::size_t>(y) * m_img.width + x];
+        if (c == key) return dwTransmit;
+        auto it = m_cache.find(c);
+        if (it != m_cache.end()) return it->second;
+        const std::uint32_t idx = static_cast<std::uint32_t>(NearestIndex(c));
+        m_cache.emplace(c, idx);
+        return idx;
+      }
+      case plat::RasterPersonality::DirectDraw16: {
+        if (c == key) return dwTransmit;
+        const DDPIXELLAYOUT& f = SurfacePixelFormat;
+        std::uint32_t v = (plat::NarrowChannel(plat::ArgbR(c), f.nMaskR) << f.nShiftR) |
+                          (plat::NarrowChannel(plat::ArgbG(c), f.nMaskG) << f.nShiftG) |
+                          (plat::NarrowChannel(plat::ArgbB(c), f.nMaskB) << f.nShiftB);
+        if (v == dwTransmit) {
+          // Another colour that packs to the transparent pixel is moved one step so it stays visible.
+          const std::uint32_t blue = (v >> f.nShiftB) & f.nMaskB;
+          v = blue == static_cast<std::uint32_t>(f.nMaskB) ? v - 1 : v + 1;
+        }
+        return v;
+      }
+      default: return c;
+    }
+  }
+
+ private:
+  const plat::BitmapImage& m_img;
+  std::unordered_map<std::uint32_t, std::uint32_t> m_cache;
+};
+
+// Destination index of source column/row i in cells of size c (or i itself without cells);
+// -1 for the part of an incomplete last cell, which is not copied.
+int MirrorIndex(int i, int c, int size) {
+  if (c <= 0) return i;
+  if (i >= (size / c) * c) return -1;
+  return (i / c) * c + (c - 1 - i % c);
+}
+
+}  // namespace
+
+void DDRelinkSurfaceOwners(DDSURFACEDATA* first, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (first[i].lpDT) first[i].lpDT->lpOwner = &first[i];
+}
+
+bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysMem, int nDTMemType, int bAlias,
+                     int bRestore) {
+  if (!lpSD) return false;
+  if (lpDTCon) {
+    DTSURFACE* dt = EnsureDirect3DPart(lpSD);
+    if (!bRestore) {
+      DDCopyName(lpSD->szName, "OffScreen");
+      DDCopyName(lpSD->szFileName, "E");
+      dt->nDTMemType = nDTMemType;
+      dt->lpTexture.reset();
+      dt->lpSurface = nullptr;
+      dt->lpSystemSurface.reset();
+      dt->bColorKey = bColorKey == 1 ? 1 : 0;
+      if (!bAlias) {
+        dt->nIndex = lpDTCon->nSurfaceCount++;
+        dt->lpVB = std::make_unique<DTVERTEX[]>(4);
+      }
+    }
+    if (bAlias) {
+      lpSD->nWidth = lpSD->nTexWidth = w;
+      lpSD->nHeight = lpSD->nTexHeight = h;
+      lpSD->nSysMem = nSysMem;
+      return true;
+    }
+    int tw = w, th = h;
+    DDFitTextureSize(tw, th);
+    if (!DDCheckTextureSize(tw, th)) ReportErr("上記の理由でテクスチャの描画が失敗する可能性があります。(空)");
+    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_NORT) dt->nDTMemType = DTMEMORYTYPE_VIDEO_RT;
+    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
+      dt->bRenderTarget = 1;
+      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
+      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_RENDERTARGET, DTPOOL_DEFAULT, tw, th};
+    } else if (!bRestore || !dt->lpTexture) {
+      dt->bRenderTarget = 0;
+      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
+      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
+    }
+    dt->lpSurface = dt->lpTexture.get();
+    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT && !dt->lpSystemSurface)
+      dt->lpSystemSurface = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
+    lpSD->nWidth = w;
+    lpSD->nHeight = h;
+    lpSD->nTexWidth = tw;
+    lpSD->nTexHeight = th;
+    if (dt->bRenderTarget) plat::RasterClear(*dt->lpSurface, 0, 0, tw, th, lpDTCon->dwClearColor);
+    if (!bRestore) RestoreList.push_back(dt);
+    return true;
+  }
+  if (!lpDDCon) return false;
+  if (!lpSD->lpDD) lpSD->lpDD = new DDRAWSURFACE();
+  const plat::RasterFormat fmt = DDRasterOf(&BackBuffer) ? DDRasterOf(&BackBuffer)->Format() : plat::RasterFormat::P8;
+  lpSD->lpDD->lpDDSurface = std::make_unique<plat::RasterSurface>(w, h, fmt);
+  if (bColorKey == 1) {
+    lpSD->lpDD->lpDDSurface->bSrcColorKey = true;
+    lpSD->lpDD->lpDDSurface->dwSrcColorKey = dwTransmit;
+  }
+  lpSD->nWidth = lpSD->nTexWidth = w;
+  lpSD->nHeight = lpSD->nTexHeight = h;
+  lpSD->nSysMem = nSysMem;
+  DDFillRect(lpSD, 0, 0, w, h, 0);
+  return true;
+}
+
+int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey, int nBpp, int nSysMem,
+                            int nDTMemType, int bAlias, int bPalIndexMap, int nMirrorWidth, int nMirrorHeight,
+                            int bRestore) {
+  if (!lpSD) return CREATESURFACE_ERR;
+  const char* name = file ? file : "";
+  if (lpDTCon) {
+    DTSURFACE* dt = EnsureDirect3DPart(lpSD);
+    if (!bRestore) {
+      DDCopyName(lpSD->szName, "OffScreenFromFile");
+      DDCopyName(lpSD->szFileName, name);
+      dt->nDTMemType = nDTMemType;
+      dt->lpTexture.reset();
+      dt->lpSurface = nullptr;
+      dt->lpSystemSurface.reset();
+      dt->bColorKey = bColorKey == 1 ? 1 : 0;
+      if (!bAlias) {
+        dt->nIndex = lpDTCon->nSurfaceCount++;
+        dt->lpVB = std::make_unique<DTVERTEX[]>(4);
+      }
+    }
+    plat::BitmapImage img;
+    if (!plat::LoadPictureFile(name, img, plat::PictureKinds::BmpPngJpeg)) {
+      if (name[0]) ReportErr("LoadImage Err %s", name);
+      return LOADIMAGE_ERR;
+    }
+    if (bAlias) {
+      // An alias owns no texture; its mirrored cells are read from the shared sheet when drawing.
+      lpSD->nWidth = lpSD->nTexWidth = img.width;
+      lpSD->nHeight = lpSD->nTexHeight = img.height;
+      lpSD->nMirrorWidth = nMirrorWidth;
+      lpSD->nMirrorHeight = nMirrorHeight;
+      lpSD->nSysMem = nSysMem;
+      return 0;
+    }
+    int tw = img.width, th = img.height;
+    DDFitTextureSize(tw, th);
+    if (!DDCheckTextureSize(tw, th)) ReportErr("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", name);
+    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_NORT) {
+      LogPuts("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。");
+      dt->nDTMemType = DTMEMORYTYPE_VIDEO_RT;
+    }
+    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
+      dt->bRenderTarget = 0;
+      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
+      FillTexture(*dt->lpTexture, img);
+      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, 0, DTPOOL_MANAGED, tw, th};
+    } else if (!bRestore || !dt->lpTexture) {
+      dt->bRenderTarget = 0;
+      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
+      FillTexture(*dt->lpTexture, img);
+      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
+    }
+    dt->lpSurface = dt->lpTexture.get();
+    lpSD->nWidth = img.width;
+    lpSD->nHeight = img.height;
+    lpSD->nTexWidth = tw;
+    lpSD->nTexHeight = th;
+    if (nMirrorWidth || nMirrorHeight) {
+      DDSURFACEDATA temp;
+      std::memset(&temp, 0, sizeof temp);
+      const int code = DDCreateSurfaceFromFile(&temp, name, bColorKey, nBpp, nSysMem, nDTMemType, 0, 0, 0, 0, 0);
+      const bool ok = code == 0 && CreateMirror(lpSD, &temp, nMirrorWidth, nMirrorHeight);
+      DDFreeSurface(&temp);
+      if (!ok) {
+        ReportErr("CreateMirror Err");
+        return 1;
+      }
+    }
+    if (!bRestore) RestoreList.push_back(dt);
+    lpSD->nMirrorWidth = nMirrorWidth;
+    lpSD->nMirrorHeight = nMirrorHeight;
+    lpSD->nSysMem = nSysMem;
+    if (bPalIndexMap && nBpp != 8) {
+      DDCreatePalIndexMap(dt->lpPalIndexMap, lpSD);
+    } else {
+      dt->lpPalIndexMap.reset();
+    }
+    return 0;
+  }
+  plat::BitmapImage img;
+  if (!plat::LoadPictureFile(name, img)) {
+    if (name[0]) LogPuts(name);
+    return LOADIMAGE_ERR;
+  }
+  if (!DDCreateSurface(lpSD, img.width, img.height, bColorKey, nSysMem, 0, 0, 0)) return CREATESURFACE_ERR;
+  if (!CopyBitmap(lpSD, name, nBpp, bPalIndexMap, nMirrorWidth, nMirrorHeight)) return LOADIMAGE_ERR;
+  lpSD->nMirrorWidth = nMirrorWidth;
+  lpSD->nMirrorHeight = nMirrorHeight;
+  lpSD->nWidth = lpSD->nTexWidth = img.width;
+  lpSD->nHeight = lpSD->nTexHeight = img.height;
+  DDCopyName(lpSD->szFileName, name);
+  lpSD->nSysMem = nSysMem;
+  return 0;
+}
+
+bool DDCheckError(int code) {
+  switch (code) {
+    case 4: LogPuts("CREATESURFACE_ERR"); return false;
+    case 8: LogPuts("LOADIMAGE_ERR"); return false;
+    case 9: LogPuts("SETCOLORKEY_ERR"); return false;
+    default: return true;
+  }
+}
+
+bool CopyBitmap(DDSURFACEDATA* lpSD, const char* file, int nBpp, int bPalIndexMap, int mw, int mh) {
+  if (lpDTCon || !file || !file[0]) return true;
+  if (!lpSD || !lpSD->lpDD || !lpSD->lpDD->lpDDSurface) return false;
+  plat::BitmapImage img;
+  if (!plat::LoadPictureFile(file, img)) return false;
+  plat::RasterSurface& s = *lpSD->lpDD->lpDDSurface;
+  if (DDPersonality() == plat::RasterPersonality::DirectDraw8 && (s.Width() != img.width || s.Height() != img.height)) {
+    LogPrintf("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file, s.Width(), s.Height(), img.width, img.height);
+  } else {
+    DirectDrawPixelMaker maker(img);
+    const int w = std::min(s.Width(), img.width), h = std::min(s.Height(), img.height);
+    for (int y = 0; y < h; ++y) {
+      const int dy = MirrorIndex(y, mh, img.height);
+      if (dy < 0 || dy >= s.Height()) continue;
+      for (int x = 0; x < w; ++x) {
+        const int dx = MirrorIndex(x, mw, img.width);
+        if (dx < 0 || dx >= s.Width()) continue;
+        s.Put(dx, dy, maker.At(x, y));
+      }
+    }
+  }
+  lpSD->nWidth = lpSD->nTexWidth = img.width;
+  lpSD->nHeight = lpSD->nTexHeight = img.height;
+  lpSD->nMirrorWidth = mw;
+  lpSD->nMirrorHeight = mh;
+  DDCopyName(lpSD->szFileName, file);
+  if (bPalIndexMap && nBpp != 8) return DDCreatePalIndexMap(lpSD->lpDD->lpPalIndexMap, lpSD);
+  lpSD->lpDD->lpPalIndexMap.reset();
+  return true;
+}
+
+bool CreateMirror(DDSURFACEDATA* dst, DDSURFACEDATA* src, int c, int bVertical) {
+  if (!lpDTCon || c == 0 || bVertical) return true;
+  if (!dst || !src) return false;
+  if (dst->lpDT && dst->lpDT->bRenderTarget && dst->lpDT->lpSurface)
+    plat::RasterClear(*dst->lpDT->lpSurface, 0, 0, dst->nTexWidth, dst->nTexHeight, lpDTCon->dwTransmit_32);
+  const int cells = src->nWidth / c;
+  for (int k = 0; k < cells; ++k) DDBltStretch(dst, k * c, 0, c, src->nHeight, src, k * c + c, 0, -c, src->nHeight, 0);
+  return true;
+}
+
+bool DDReloadBitmap(DDSURFACEDATA* lpSD, int nBpp) {
+  if (lpDTCon) return true;
+  if (!lpSD || !lpSD->lpDD) return false;
+  return CopyBitmap(lpSD, lpSD->szFileName, nBpp, lpSD->lpDD->lpPalIndexMap ? 1 : 0, lpSD->nMirrorWidth,
+                    lpSD->nMirrorHeight);
+}
+
+bool DDLoadSurfaces(DDSURFACEDATA* lpStd, const int* lpIndex, int nCount) {
+  if (!lpStd || !lpIndex || !lpStdInfo) return false;
+  for (int n = 0; n < nCount; ++n) {
+    const int i = lpIndex[n];
+    if (i < 0 || i >= nStdCount) continue;
+    DDSURFACEDATA* sd = &lpStd[i];
+    const DDSURFACEINFO& info = lpStdInfo[i];
+    DDReleaseSurface(sd);
+    if (std::strcmp(info.szName, "E") == 0) {
+      if (!DDCreateSurface(sd, info.nWidth, info.nHeight, info.bColorKey, info.nSysMem, info.nDTMemType, info.bAlias,
+                           0)) {
+        if (!info.bMayFail) {
+          MemoryErrorExit();
+          return false;
+        }
+      }
+    } else {
+      const int code = DDCreateSurfaceFromFile(sd, info.szName, info.bColorKey, DDDisplay.nBpp, info.nSysMem,
+                                               info.nDTMemType, info.bAlias, info.bPalIndexMap, info.nMirrorWidth,
+                                               info.nMirrorHeight, 0);
+      if (!DDCheckError(code) && !info.bMayFail) {
+        ErrBoxPrintf("%s の読み込みに失敗！", info.szName);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+namespace {
+
+DDSURFACEINFO InfoFor(int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
+  DDSURFACEINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.bColorKey = bColorKey;
+  info.nSysMem = nSysMem;
+  info.nDTMemType = nDTMemType;
+  info.bAlias = bAlias;
+  return info;
+}
+
+DDSURFACEDATA ZeroSurface() {
+  DDSURFACEDATA sd;
+  std::memset(&sd, 0, sizeof sd);
+  return sd;
+}
+
+}  // namespace
+
+bool DDAddSurfaceToVector(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>& infos, int w, int h,
+                          int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
+  surfaces.push_back(ZeroSurface());
+  infos.push_back(InfoFor(bColorKey, nSysMem, nDTMemType, bAlias));
+  // The vector may have moved its records: the restore walk must still find them.
+  DDRelinkSurfaceOwners(surfaces.data(), surfaces.size());
+  return DDCreateSurface(&surfaces.back(), w, h, bColorKey, nSysMem, nDTMemType, bAlias, 0);
+}
+
+bool DDAddSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int w, int h,
+                        int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
+  surfaces.push_back(ZeroSurface());
+  infos.push_back(InfoFor(bColorKey, nSysMem, nDTMemType, bAlias));
+  return DDCreateSurface(&surfaces.back(), w, h, bColorKey, nSysMem, nDTMemType, bAlias, 0);
+}
+
+bool DDInsertSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int pos, int w,
+                           int h, int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
+  if (pos < 0) pos = 0;
+  if (static_cast<std::size_t>(pos) >= surfaces.size())
+    return DDAddSurfaceToList(surfaces, infos, w, h, bColorKey, nSysMem, nDTMemType, bAlias);
+  auto sit = surfaces.insert(std::next(surfaces.begin(), pos), ZeroSurface());
+  auto iit = infos.begin();
+  std::advance(iit, std::min<std::size_t>(static_cast<std::size_t>(pos), infos.size()));
+  infos.insert(iit, InfoFor(bColorKey, nSysMem, nDTMemType, bAlias));
+  return DDCreateSurface(&*sit, w, h, bColorKey, nSysMem, nDTMemType, bAlias, 0);
+}
+
+bool DDRemoveSurfaceFromList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos,
+                             DDSURFACEDATA* lpSD) {
+  std::size_t pos = 0;
+  for (auto it = surfaces.begin(); it != surfaces.end(); ++it, ++pos) {
+    if (&*it != lpSD) continue;
+    DDReleaseSurface(lpSD);
+    surfaces.erase(it);
+    if (pos < infos.size()) infos.erase(std::next(infos.begin(), static_cast<long>(pos)));
+    return true;
+  }
+  return false;
+}
+
+void DDReleaseSurface(DDSURFACEDATA* lpSD) { DDFreeSurface(lpSD); }
+
+void DDFreeSurface(DDSURFACEDATA* lpSD) {
+  if (!lpSD) return;
+  if (lpSD->lpDT) {
+    RemoveFromRestoreList(lpSD->lpDT);
+    delete lpSD->lpDT;
+    lpSD->lpDT = nullptr;
+  }
+  if (lpSD->lpDD) {
+    delete lpSD->lpDD;
+    lpSD->lpDD = nullptr;
+  }
+}
+
+void DDReleaseSurfaceVector(std::vector<DDSURFACEDATA>& v) {
+  for (auto& sd : v) DDReleaseSurface(&sd);
+}
+
+void DDReleaseSurfaceList(std::list<DDSURFACEDATA>& l) {
+  for (auto& sd : l) DDReleaseSurface(&sd);
+}
+
+void DDResolveAlias(DDSURFACEDATA*& lpSD) {
+  if (lpDTCon && lpSD && lpSD->lpAliasSD) lpSD = lpSD->lpAliasSD;
+}
+
+bool DDCheckBitmapSize(int& result, const char* file, int maxW, int maxH) {
+  if (lpDTCon) return true;
+  plat::BitmapImage img;
+  if (!plat::LoadPictureFile(file ? file : "", img)) {
+    result = 0;
+    return false;
+  }
+  result = (img.width > maxW || img.height > maxH) ? 1 : 0;
+  return true;
+}
+
+bool DDCreatePalIndexMap(std::unique_ptr<BYTE[]>& map, DDSURFACEDATA* lpSD) {
+  plat::RasterSurface* s = DDRasterOf(lpSD);
+  if (!s) {
+    MemoryErrorExit();
+    return false;
+  }
+  const std::size_t n = static_cast<std::size_t>(s->Pitch()) * lpSD->nHeight;
+  map = std::make_unique<BYTE[]>(n);
+  const plat::RasterPersonality p = DDPersonality();
+  const bool keyed = lpSD->lpDT && lpSD->lpDT->bColorKey;
+  std::unordered_map<std::uint32_t, int> cache;
+  auto lookup = [&](std::uint32_t px) -> int {
+    auto it = cache.find(px);
+    if (it != cache.end()) return it->second;
+    int found = -1;
+    for (int i = 0; i < 256 && found < 0; ++i) {
+      const PALETTEENTRY& e = SrcPalette[i];
+      bool eq;
+      if (p == plat::RasterPersonality::DirectDraw16) {
+        eq = px == DDPalToRGB16(e);
+      } else if (p == plat::RasterPersonality::Direct3D16Window || p == plat::RasterPersonality::Direct3D16FullScreen) {
+        eq = plat::WidenChannel((px >> 10) & 31, 31) == e.peRed && plat::WidenChannel((px >> 5) & 31, 31) == e.peGreen &&
+             plat::WidenChannel(px & 31, 31) == e.peBlue;
+      } else {
+        eq = ((px >> 16) & 0xFF) == e.peRed && ((px >> 8) & 0xFF) == e.peGreen && (px & 0xFF) == e.peBlue;
+      }
+      if (eq) found = i;
+    }
+    cache.emplace(px, found);
+    return found;
+  };
+  const int w = std::min(lpSD->nWidth, s->Width()), h = std::min(lpSD->nHeight, s->Height());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t px = s->Get(x, y);
+      int idx = (keyed && px == 0) ? 0 : lookup(px);
+      if (idx >= 0) map[static_cast<std::size_t>(y) * s->Pitch() + x] = static_cast<BYTE>(idx);
+    }
+  }
+  return true;
+}
