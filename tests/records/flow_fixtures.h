@@ -56,7 +56,7 @@ struct CmdBytes {
 
   std::string Build() const {
     ByteBuilder b;
-    b.I32(9).I8(static_cast<std::int8_t>(item)).I8(static_cast<std::int8_t>(kind));
+    b.I32(8).I8(static_cast<std::int8_t>(item)).I8(static_cast<std::int8_t>(kind));
     b.I16(static_cast<std::int16_t>(time)).I16(0).I8(0).I16(static_cast<std::int16_t>(sound)).I8(1);
     b.I16(static_cast<std::int16_t>(anime));
     b.I32(1).Str("");
