@@ -1,0 +1,503 @@
+#include "platform/dialog.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "platform/cp932.h"
+#include "platform/message_box.h"
+#include "platform/virtual_keys.h"
+
+namespace plat {
+
+struct DialogItem {
+  DlgItemTemplate tmpl;
+  std::string text;  // CP932
+  int checked = 0;
+  int selStart = 0, selEnd = 0;
+  GtkWidget* widget = nullptr;
+};
+
+class Dialog {
+ public:
+  std::vector<DialogItem> items;
+  IDialogHandler* handler = nullptr;
+  GtkWidget* window = nullptr;
+  std::string caption;
+  bool ended = false;
+  int result = 0;
+  int syncing = 0;  // >0 while the program writes into the widgets: their signals are not commands
+
+  DialogItem* Item(int id) {
+    for (auto& item : items)
+      if (item.tmpl.id == id && id != 0) return &item;
+    return nullptr;
+  }
+  int DefaultButton() const {
+    for (const auto& item : items)
+      if (item.tmpl.kind == DlgItemKind::DefButton) return item.tmpl.id;
+    return IDOK;
+  }
+  void Command(int id, int code) {
+    if (!ended) handler->OnCommand(this, id, code);
+  }
+};
+
+namespace {
+
+std::mutex scriptLock;
+std::deque<std::vector<DialogAction>> scripts;
+bool envScriptsTaken = false;
+std::vector<DialogRecord> dialogLog;
+int shotCounter = 0;
+
+bool TakeScript(std::vector<DialogAction>& out) {
+  std::lock_guard<std::mutex> g(scriptLock);
+  if (!envScriptsTaken) {
+    envScriptsTaken = true;
+    if (const char* env = std::getenv("PLAYER_DIALOG_SCRIPT"))
+      for (auto& s : ParseDialogScripts(env)) scripts.push_back(std::move(s));
+  }
+  if (scripts.empty()) return false;
+  out = std::move(scripts.front());
+  scripts.pop_front();
+  return true;
+}
+
+// Byte offset in CP932 text of the n-th character.
+int BytesOfChars(const std::string& cp932, int chars) {
+  int p = 0;
+  const int size = static_cast<int>(cp932.size());
+  for (int n = 0; n < chars && p < size; ++n)
+    p += (p + 1 < size && IsCp932Lead(static_cast<unsigned char>(cp932[static_cast<std::size_t>(p)]))) ? 2 : 1;
+  return p;
+}
+
+int CharsOfBytes(const std::string& cp932, int bytes) {
+  int p = 0, n = 0;
+  const int size = static_cast<int>(cp932.size());
+  while (p < bytes && p < size) {
+    p += (p + 1 < size && IsCp932Lead(static_cast<unsigned char>(cp932[static_cast<std::size_t>(p)]))) ? 2 : 1;
+    ++n;
+  }
+  return n;
+}
+
+// --- GTK side ---
+
+bool GtkUsable() {
+  static int state = -1;  // GTK is initialised once, on the main thread
+  if (state < 0) state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+  return state == 1;
+}
+
+struct Link {
+  Dialog* dlg;
+  int id;
+};
+
+void WidgetSetText(DialogItem& item, Dialog* dlg) {
+  if (!item.widget) return;
+  ++dlg->syncing;
+  const std::string utf8 = Cp932ToUtf8(item.text);
+  switch (item.tmpl.kind) {
+    case DlgItemKind::Edit: gtk_entry_set_text(GTK_ENTRY(item.widget), utf8.c_str()); break;
+    case DlgItemKind::Static: gtk_label_set_text(GTK_LABEL(item.widget), utf8.c_str()); break;
+    case DlgItemKind::GroupBox: gtk_frame_set_label(GTK_FRAME(item.widget), utf8.c_str()); break;
+    case DlgItemKind::Button:
+    case DlgItemKind::DefButton:
+    case DlgItemKind::Radio:
+    case DlgItemKind::CheckBox: gtk_button_set_label(GTK_BUTTON(item.widget), utf8.c_str()); break;
+    default: break;
+  }
+  --dlg->syncing;
+}
+
+void WidgetSetSel(DialogItem& item, Dialog* dlg) {
+  if (!item.widget || item.tmpl.kind != DlgItemKind::Edit) return;
+  ++dlg->syncing;
+  gtk_editable_select_region(GTK_EDITABLE(item.widget), CharsOfBytes(item.text, item.selStart),
+                             CharsOfBytes(item.text, item.selEnd));
+  --dlg->syncing;
+}
+
+void WidgetSetCheck(DialogItem& item, Dialog* dlg) {
+  if (!item.widget || (item.tmpl.kind != DlgItemKind::Radio && item.tmpl.kind != DlgItemKind::CheckBox)) return;
+  ++dlg->syncing;
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(item.widget), item.checked != 0);
+  --dlg->syncing;
+}
+
+void OnClicked(GtkButton*, gpointer data) {
+  auto* link = static_cast<Link*>(data);
+  if (link->dlg->syncing) return;
+  link->dlg->Command(link->id, BN_CLICKED);
+}
+
+void OnToggled(GtkToggleButton* button, gpointer data) {
+  auto* link = static_cast<Link*>(data);
+  Dialog* dlg = link->dlg;
+  DialogItem* item = dlg->Item(link->id);
+  if (!item) return;
+  item->checked = gtk_toggle_button_get_active(button) ? 1 : 0;
+  if (dlg->syncing) return;
+  // A radio button's command comes once, from the one that became set.
+  if (item->tmpl.kind == DlgItemKind::Radio && !item->checked) return;
+  if (item->tmpl.kind == DlgItemKind::Radio)
+    for (auto& other : dlg->items)
+      if (other.tmpl.kind == DlgItemKind::Radio && &other != item) other.checked = 0;
+  dlg->Command(link->id, BN_CLICKED);
+}
+
+// A typed character that has no CP932 form cannot reach the program's text: refuse it.
+void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint*, gpointer) {
+  std::string out;
+  if (!Utf8ToCp932Strict(std::string_view(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length)), out))
+    g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+void OnEditChanged(GtkEditable* editable, gpointer data) {
+  auto* link = static_cast<Link*>(data);
+  Dialog* dlg = link->dlg;
+  if (dlg->syncing) return;
+  DialogItem* item = dlg->Item(link->id);
+  if (!item) return;
+  item->text = Utf8ToCp932(gtk_entry_get_text(GTK_ENTRY(editable)));
+  const int caret = BytesOfChars(item->text, gtk_editable_get_position(editable));
+  item->selStart = item->selEnd = caret;
+  dlg->Command(link->id, EN_UPDATE);
+}
+
+void OnEditFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* link = static_cast<Link*>(data);
+  if (!link->dlg->syncing) link->dlg->Command(link->id, EN_KILLFOCUS);
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* dlg = static_cast<Dialog*>(data);
+  if (!dlg->ended) dlg->handler->OnClose(dlg);
+  return TRUE;  // the dialog is destroyed when it has ended, not by the close box
+}
+
+// Escape reaches the dialog only when the focused widget (and an open input-method composition)
+// did not take it; the program decides what IDCANCEL does.
+gboolean OnKeyAfter(GtkWidget*, GdkEventKey* key, gpointer data) {
+  auto* dlg = static_cast<Dialog*>(data);
+  if (key->keyval == GDK_KEY_Escape) {
+    dlg->Command(IDCANCEL, BN_CLICKED);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+constexpr double kUnitX = 2.0;  // pixels per dialog unit
+constexpr double kUnitY = 2.0;
+
+void BuildWidgets(Dialog& dlg, const DlgTemplate& tmpl, std::vector<Link>& links) {
+  dlg.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_modal(GTK_WINDOW(dlg.window), TRUE);
+  gtk_window_set_resizable(GTK_WINDOW(dlg.window), FALSE);
+  gtk_window_set_title(GTK_WINDOW(dlg.window), Cp932ToUtf8(dlg.caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(dlg.window), GTK_WIN_POS_CENTER);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(fixed, static_cast<int>(tmpl.cx * kUnitX), static_cast<int>(tmpl.cy * kUnitY));
+  gtk_container_add(GTK_CONTAINER(dlg.window), fixed);
+  links.reserve(dlg.items.size());
+  GSList* radioGroup = nullptr;
+  for (auto& item : dlg.items) {
+    links.push_back({&dlg, item.tmpl.id});
+    Link* link = &links.back();
+    const std::string utf8 = Cp932ToUtf8(item.text);
+    GtkWidget* w = nullptr;
+    switch (item.tmpl.kind) {
+      case DlgItemKind::Static:
+        w = gtk_label_new(utf8.c_str());
+        gtk_label_set_xalign(GTK_LABEL(w), 0.0f);
+        break;
+      case DlgItemKind::Bitmap: break;
+      case DlgItemKind::GroupBox: w = gtk_frame_new(utf8.c_str()); break;
+      case DlgItemKind::Button:
+      case DlgItemKind::DefButton:
+        w = gtk_button_new_with_label(utf8.c_str());
+        g_signal_connect(w, "clicked", G_CALLBACK(OnClicked), link);
+        if (item.tmpl.kind == DlgItemKind::DefButton) {
+          gtk_widget_set_can_default(w, TRUE);
+          gtk_window_set_default(GTK_WINDOW(dlg.window), w);
+        }
+        break;
+      case DlgItemKind::Radio:
+        w = gtk_radio_button_new_with_label(radioGroup, utf8.c_str());
+        radioGroup = gtk_radio_button_get_group(GTK_RADIO_BUTTON(w));
+        g_signal_connect(w, "toggled", G_CALLBACK(OnToggled), link);
+        break;
+      case DlgItemKind::CheckBox:
+        w = gtk_check_button_new_with_label(utf8.c_str());
+        g_signal_connect(w, "toggled", G_CALLBACK(OnToggled), link);
+        break;
+      case DlgItemKind::Edit:
+        w = gtk_entry_new();
+        gtk_entry_set_activates_default(GTK_ENTRY(w), TRUE);
+        gtk_entry_set_width_chars(GTK_ENTRY(w), 1);
+        g_signal_connect(w, "insert-text", G_CALLBACK(OnInsertText), link);
+        g_signal_connect(w, "changed", G_CALLBACK(OnEditChanged), link);
+        g_signal_connect(w, "focus-out-event", G_CALLBACK(OnEditFocusOut), link);
+        break;
+    }
+    if (!w) continue;
+    gtk_widget_set_size_request(w, static_cast<int>(item.tmpl.cx * kUnitX), static_cast<int>(item.tmpl.cy * kUnitY));
+    gtk_fixed_put(GTK_FIXED(fixed), w, static_cast<int>(item.tmpl.x * kUnitX), static_cast<int>(item.tmpl.y * kUnitY));
+    item.widget = w;
+  }
+  g_signal_connect(dlg.window, "delete-event", G_CALLBACK(OnDelete), &dlg);
+  g_signal_connect_after(dlg.window, "key-press-event", G_CALLBACK(OnKeyAfter), &dlg);
+}
+
+void PumpGtk() {
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+// For the screenshots of display tests: PLAYER_DIALOG_SHOT=prefix writes prefixN.png of each dialog.
+void MaybeScreenshot(Dialog& dlg) {
+  const char* prefix = std::getenv("PLAYER_DIALOG_SHOT");
+  if (!prefix || !*prefix || !dlg.window) return;
+  for (int i = 0; i < 50; ++i) {
+    PumpGtk();
+    g_usleep(10000);
+  }
+  GdkWindow* gw = gtk_widget_get_window(dlg.window);
+  if (!gw) return;
+  const int w = gdk_window_get_width(gw), h = gdk_window_get_height(gw);
+  if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(gw, 0, 0, w, h)) {
+    const std::string path = std::string(prefix) + std::to_string(shotCounter++) + ".png";
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+}
+
+void Apply(Dialog& dlg, const DialogAction& a) {
+  switch (a.kind) {
+    case DialogAction::Type: {
+      DialogItem* item = dlg.Item(a.id);
+      if (!item) return;
+      // One character at a time, each a change of its own, as typing is.
+      for (std::size_t p = 0; p < a.text.size() && !dlg.ended;) {
+        const std::size_t n = (p + 1 < a.text.size() && IsCp932Lead(static_cast<unsigned char>(a.text[p]))) ? 2 : 1;
+        const int s = std::min(item->selStart, item->selEnd), e = std::max(item->selStart, item->selEnd);
+        item->text = item->text.substr(0, static_cast<std::size_t>(s)) + a.text.substr(p, n) +
+                     item->text.substr(static_cast<std::size_t>(e));
+        item->selStart = item->selEnd = s + static_cast<int>(n);
+        WidgetSetText(*item, &dlg);
+        WidgetSetSel(*item, &dlg);
+        dlg.Command(a.id, EN_UPDATE);
+        p += n;
+      }
+      return;
+    }
+    case DialogAction::Check: {
+      DialogItem* item = dlg.Item(a.id);
+      if (!item) return;
+      if (item->tmpl.kind == DlgItemKind::Radio)
+        for (auto& other : dlg.items)
+          if (other.tmpl.kind == DlgItemKind::Radio) {
+            other.checked = 0;
+            WidgetSetCheck(other, &dlg);
+          }
+      item->checked = a.value;
+      WidgetSetCheck(*item, &dlg);
+      dlg.Command(a.id, BN_CLICKED);
+      return;
+    }
+    case DialogAction::Press: dlg.Command(a.id, BN_CLICKED); return;
+    case DialogAction::Key:
+      if (a.id == VK_ESCAPE) dlg.Command(IDCANCEL, BN_CLICKED);
+      if (a.id == VK_RETURN) dlg.Command(dlg.DefaultButton(), BN_CLICKED);
+      return;
+    case DialogAction::Close:
+      if (!dlg.ended) dlg.handler->OnClose(&dlg);
+      return;
+  }
+}
+
+}  // namespace
+
+int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler) {
+  Dialog dlg;
+  dlg.handler = &handler;
+  dlg.caption = tmpl.caption;
+  for (const auto& t : tmpl.items) {
+    DialogItem item;
+    item.tmpl = t;
+    item.text = t.text;
+    dlg.items.push_back(item);
+  }
+  std::vector<DialogAction> script;
+  const bool scripted = TakeScript(script);
+  const bool headless = IsHeadless();
+  std::vector<Link> links;
+  const bool gtk = !headless && GtkUsable();
+  if (!gtk && !headless && !scripted) {
+    // No display to show it on and nobody scripted an answer: the dialog counts as cancelled.
+    dialogLog.push_back({tmpl.caption, 0, false, {}});
+    return 0;
+  }
+  if (gtk) BuildWidgets(dlg, tmpl, links);
+  handler.OnInitDialog(&dlg);
+  if (gtk && !dlg.ended) {
+    gtk_widget_show_all(dlg.window);
+    MaybeScreenshot(dlg);
+  }
+  for (const auto& action : script) {
+    if (dlg.ended) break;
+    Apply(dlg, action);
+    if (gtk) PumpGtk();
+  }
+  if (!dlg.ended && !gtk) {
+    // Nobody is there: the default button answers, and a dialog without one is closed.
+    dlg.Command(dlg.DefaultButton(), BN_CLICKED);
+    if (!dlg.ended) handler.OnClose(&dlg);
+    if (!dlg.ended) EndDialog(&dlg, 0);
+  }
+  while (gtk && !dlg.ended) gtk_main_iteration_do(TRUE);
+  if (dlg.window) {
+    gtk_widget_destroy(dlg.window);
+    PumpGtk();
+  }
+  DialogRecord record{dlg.caption, dlg.result, gtk, {}};
+  for (const auto& item : dlg.items) record.texts.emplace_back(item.tmpl.id, item.text);
+  dialogLog.push_back(record);
+  return dlg.result;
+}
+
+void EndDialog(HDLG dlg, int result) {
+  if (!dlg || dlg->ended) return;
+  dlg->ended = true;
+  dlg->result = result;
+}
+
+bool HasDlgItem(HDLG dlg, int id) { return dlg && dlg->Item(id); }
+
+void SetDialogCaption(HDLG dlg, const std::string& text) {
+  if (!dlg) return;
+  dlg->caption = text;
+  if (dlg->window) gtk_window_set_title(GTK_WINDOW(dlg->window), Cp932ToUtf8(text).c_str());
+}
+
+void SetDlgItemTextA(HDLG dlg, int id, const std::string& text) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (!item) return;
+  item->text = text;
+  item->selStart = item->selEnd = 0;
+  WidgetSetText(*item, dlg);
+  // As on Windows, setting an edit field's text is a change like typing.
+  if (item->tmpl.kind == DlgItemKind::Edit) dlg->Command(id, EN_UPDATE);
+}
+
+std::string GetDlgItemTextA(HDLG dlg, int id, int maxBytes) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (!item || maxBytes <= 0) return "";
+  return item->text.substr(0, Cp932CutLength(item->text, static_cast<std::size_t>(maxBytes - 1)));
+}
+
+void CheckDlgButton(HDLG dlg, int id, int checked) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (!item) return;
+  item->checked = checked;
+  WidgetSetCheck(*item, dlg);
+}
+
+int IsDlgButtonChecked(HDLG dlg, int id) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  return item ? item->checked : 0;
+}
+
+void SetEditSel(HDLG dlg, int id, int start, int end) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (!item) return;
+  const int size = static_cast<int>(item->text.size());
+  auto clampPos = [size](int p) { return (p < 0 || p > size) ? size : p; };
+  item->selStart = start < 0 ? size : std::min(start, size);
+  item->selEnd = clampPos(end);
+  WidgetSetSel(*item, dlg);
+}
+
+void GetEditSel(HDLG dlg, int id, int* start, int* end) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (start) *start = item ? item->selStart : 0;
+  if (end) *end = item ? item->selEnd : 0;
+}
+
+void SetDlgItemFocus(HDLG dlg, int id) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (item && item->widget) gtk_widget_grab_focus(item->widget);
+}
+
+void EnableDlgItem(HDLG dlg, int id, bool enable) {
+  DialogItem* item = dlg ? dlg->Item(id) : nullptr;
+  if (item && item->widget) gtk_widget_set_sensitive(item->widget, enable);
+}
+
+void PushDialogScript(std::vector<DialogAction> actions) {
+  std::lock_guard<std::mutex> g(scriptLock);
+  scripts.push_back(std::move(actions));
+}
+
+void ClearDialogScripts() {
+  std::lock_guard<std::mutex> g(scriptLock);
+  scripts.clear();
+  envScriptsTaken = true;
+}
+
+std::vector<std::vector<DialogAction>> ParseDialogScripts(const std::string& text) {
+  std::vector<std::vector<DialogAction>> out;
+  auto split = [](const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t end = s.find(sep, pos);
+      parts.push_back(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+      if (end == std::string::npos) break;
+      pos = end + 1;
+    }
+    return parts;
+  };
+  for (const std::string& dialog : split(text, '|')) {
+    std::vector<DialogAction> actions;
+    for (const std::string& item : split(dialog, ',')) {
+      const auto fields = split(item, ':');
+      const std::string& verb = fields[0];
+      DialogAction a;
+      const int id = fields.size() > 1 ? std::atoi(fields[1].c_str()) : 0;
+      if (verb == "type" && fields.size() > 2) {
+        a.kind = DialogAction::Type;
+        a.id = id;
+        // The rest of the item, ':' included, is the text (UTF-8 in the environment).
+        a.text = Utf8ToCp932(item.substr(item.find(':', 5) + 1));
+      } else if (verb == "check" || verb == "uncheck") {
+        a.kind = DialogAction::Check;
+        a.id = id;
+        a.value = verb == "check" ? 1 : 0;
+      } else if (verb == "press") {
+        a.kind = DialogAction::Press;
+        a.id = id;
+      } else if (verb == "key" && fields.size() > 1) {
+        a.kind = DialogAction::Key;
+        a.id = fields[1] == "escape" ? VK_ESCAPE : VK_RETURN;
+      } else if (verb == "close") {
+        a.kind = DialogAction::Close;
+      } else {
+        continue;
+      }
+      actions.push_back(a);
+    }
+    out.push_back(std::move(actions));
+  }
+  return out;
+}
+
+std::vector<DialogRecord> GetDialogLog() { return dialogLog; }
+void ClearDialogLog() { dialogLog.clear(); }
+
+}  // namespace plat

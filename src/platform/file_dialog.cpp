@@ -1,0 +1,144 @@
+#include "platform/file_dialog.h"
+
+#include <fnmatch.h>
+#include <gtk/gtk.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <mutex>
+
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+
+namespace plat {
+
+namespace {
+
+std::mutex answerLock;
+std::deque<std::string> answers;
+bool envAnswersTaken = false;
+std::vector<FileDialogRequest> requestLog;
+
+bool TakeAnswer(std::string& out) {
+  std::lock_guard<std::mutex> g(answerLock);
+  if (!envAnswersTaken) {
+    envAnswersTaken = true;
+    if (const char* env = std::getenv("PLAYER_FILE_ANSWERS")) {
+      std::string s = env;
+      std::size_t pos = 0;
+      for (;;) {
+        const std::size_t end = s.find('|', pos);
+        std::string a = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        answers.push_back(a == "cancel" ? std::string() : Utf8ToCp932(a));
+        if (end == std::string::npos) break;
+        pos = end + 1;
+      }
+    }
+  }
+  if (answers.empty()) return false;
+  out = answers.front();
+  answers.pop_front();
+  return true;
+}
+
+std::string AbsoluteFolder(const std::string& programPath) {
+  std::string disk = ResolvePath(programPath.empty() ? "." : programPath);
+  char buf[PATH_MAX];
+  if (realpath(disk.c_str(), buf)) return buf;
+  return disk;
+}
+
+gboolean FilterFunc(const GtkFileFilterInfo* info, gpointer data) {
+  const auto* patterns = static_cast<const std::string*>(data);
+  return info->display_name && MatchesFilePatterns(info->display_name, *patterns);
+}
+
+std::string BaseName(const std::string& p) {
+  const std::size_t slash = p.find_last_of("\\/");
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+bool GtkUsable() {
+  static int state = -1;
+  if (state < 0) state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+  return state == 1;
+}
+
+bool RunChooser(const FileDialogRequest& r, std::string& path) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      Cp932ToUtf8(r.title).c_str(), nullptr, r.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+      "_Cancel", GTK_RESPONSE_CANCEL, r.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  std::string folder = r.initialFolder;
+  if (r.save && r.proposedName.find_first_of("\\/") != std::string::npos)
+    folder = r.proposedName.substr(0, r.proposedName.find_last_of("\\/"));
+  gtk_file_chooser_set_current_folder(chooser, AbsoluteFolder(folder).c_str());
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, Cp932ToUtf8(r.filterName).c_str());
+  gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, FilterFunc,
+                             const_cast<std::string*>(&r.patterns), nullptr);
+  gtk_file_chooser_add_filter(chooser, filter);
+  if (r.save) {
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_current_name(chooser, Cp932ToUtf8(BaseName(r.proposedName)).c_str());
+  }
+  bool chosen = false;
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (char* name = gtk_file_chooser_get_filename(chooser)) {
+      path = Utf8ToCp932(name);
+      g_free(name);
+      chosen = true;
+    }
+  }
+  gtk_widget_destroy(dialog);
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  return chosen;
+}
+
+}  // namespace
+
+bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t end = patterns.find(';', pos);
+    const std::string p = patterns.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (!p.empty() && fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    if (end == std::string::npos) return false;
+    pos = end + 1;
+  }
+}
+
+bool RunFileDialog(const FileDialogRequest& request, std::string& path) {
+  requestLog.push_back(request);
+  std::string answer;
+  bool chosen = false;
+  if (TakeAnswer(answer)) {
+    chosen = !answer.empty();
+    if (chosen) path = answer;
+  } else if (!IsHeadless() && GtkUsable()) {
+    chosen = RunChooser(request, path);
+  }
+  // A saved name without an extension gets the default one, as the Windows dialog adds it.
+  if (chosen && request.save && !request.defaultExt.empty() && BaseName(path).find('.') == std::string::npos)
+    path += "." + request.defaultExt;
+  return chosen;
+}
+
+void PushFileDialogAnswer(const std::string& path) {
+  std::lock_guard<std::mutex> g(answerLock);
+  answers.push_back(path);
+}
+
+void ClearFileDialogAnswers() {
+  std::lock_guard<std::mutex> g(answerLock);
+  answers.clear();
+  envAnswersTaken = true;
+}
+
+std::vector<FileDialogRequest> GetFileDialogLog() { return requestLog; }
+void ClearFileDialogLog() { requestLog.clear(); }
+
+}  // namespace plat

@@ -1,0 +1,34 @@
+// The open and save file dialogs: GTK file choosers on the main thread. Tests and display-less runs
+// answer them from a script (a path, or cancel); without one a display-less run cancels.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;          // CP932
+  std::string initialFolder;  // program path (CP932, backslashes)
+  std::string filterName;     // "StageFile ( *.stg4_*;*.rpl4_* )"
+  std::string patterns;       // "*.stg4_*;*.rpl4_*", matched without regard to case
+  std::string defaultExt;     // appended to a saved name that has no extension
+  std::string proposedName;   // save: the name offered (a path; its folder is used when given)
+};
+
+// True with the chosen path (CP932, as the program's paths are) when a file was chosen. Saving
+// asks before an existing file is overwritten.
+bool RunFileDialog(const FileDialogRequest& request, std::string& path);
+
+// Scripted answers, in order: a path (CP932) to choose, or an empty text to cancel. The environment
+// variable PLAYER_FILE_ANSWERS adds answers at the first dialog ('|' between them; "cancel" cancels).
+void PushFileDialogAnswer(const std::string& path);
+void ClearFileDialogAnswers();
+// The requests seen, for tests.
+std::vector<FileDialogRequest> GetFileDialogLog();
+void ClearFileDialogLog();
+
+// Whether a file name matches one of the ';'-separated patterns, ignoring case.
+bool MatchesFilePatterns(const std::string& name, const std::string& patterns);
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+#include "shell/dialog.h"
+
+#include "platform/input_devices.h"
+
+void cControl::Enable(bool enable) { plat::EnableDlgItem(hDlg, wId, enable); }
+
+void cControl::Attach(cDialog* dialog, int id) {
+  lpDialog = dialog;
+  hDlg = dialog ? dialog->hDlg : nullptr;
+  wId = static_cast<std::uint16_t>(id);
+}
+
+void cEdit::Create(cDialog* dialog, const EDITDESC& desc) {
+  Attach(dialog, desc.nId);
+  lpTarget = desc.lpTarget;
+  Limits.nSize = desc.nSize ? desc.nSize : 4096;
+  Limits.nCharsPerLine = desc.nCharsPerLine ? desc.nCharsPerLine : 1024;
+  Limits.nLines = desc.nLines ? desc.nLines : 32;
+  Limits.bDoubleByte = desc.bDoubleByte;
+  const std::string initial = lpTarget ? *lpTarget : std::string();
+  plat::SetDlgItemTextA(hDlg, wId, initial);
+  Last = {initial, 0, 0};
+  // The initial text is made to fit, once.
+  bChanging = 1;
+  EditText now{plat::GetDlgItemTextA(hDlg, wId, Limits.ByteLimit()), 0, 0};
+  Last = LimitEditText(now, Last, Limits, true, false);
+  plat::SetDlgItemTextA(hDlg, wId, Last.text);
+  bChanging = 0;
+}
+
+void cEdit::Load() {
+  if (lpTarget) plat::SetDlgItemTextA(hDlg, wId, *lpTarget);
+}
+
+void cEdit::Store() {
+  if (lpDialog && lpDialog->bLoading) return;
+  if (lpTarget) *lpTarget = plat::GetDlgItemTextA(hDlg, wId, Limits.ByteLimit());
+}
+
+void cEdit::OnChange() {
+  if (bChanging) return;
+  bChanging = 1;
+  EditText now;
+  now.text = plat::GetDlgItemTextA(hDlg, wId, Limits.ByteLimit());
+  plat::GetEditSel(hDlg, wId, &now.selStart, &now.selEnd);
+  const bool backspace = (plat::GetAsyncKeyState(plat::VK_BACK) & 0x8000) != 0;
+  const EditText result = LimitEditText(now, Last, Limits, false, backspace);
+  plat::SetDlgItemTextA(hDlg, wId, result.text);
+  plat::SetEditSel(hDlg, wId, result.selStart, result.selEnd);
+  Last = result;
+  bChanging = 0;
+}
+
+void cRadioButton::Load() {
+  plat::CheckDlgButton(hDlg, wId, lpVar && *lpVar == nValue ? 1 : 0);
+}
+
+void cRadioButton::Store() {
+  if (lpDialog && lpDialog->bLoading) return;
+  if (lpVar && plat::IsDlgButtonChecked(hDlg, wId)) *lpVar = nValue;
+}
+
+void cCheckBox::Load() { plat::CheckDlgButton(hDlg, wId, lpVar ? *lpVar : 0); }
+
+void cCheckBox::Store() {
+  if (lpDialog && lpDialog->bLoading) return;
+  if (lpVar) *lpVar = plat::IsDlgButtonChecked(hDlg, wId);
+}
+
+int cDialog::DoModal(int) {
+  if (hDlg) return 0;
+  End(0);
+  const int result = plat::RunDialog(Template, *this);
+  hDlg = nullptr;
+  return result;
+}
+
+void cDialog::End(int result) {
+  nResult = result;
+  vecControls.clear();
+  if (hDlg) plat::EndDialog(hDlg, result);
+}
+
+void cDialog::LoadControls() {
+  bLoading = 1;
+  for (cControl* c : vecControls) c->Load();
+  bLoading = 0;
+}
+
+void cDialog::StoreControls() {
+  for (cControl* c : vecControls) c->Store();
+}
+
+void cDialog::OnInitDialog(plat::HDLG dlg) {
+  hDlg = dlg;
+  vecControls.clear();
+}
+
+void cDialog::OnCommand(plat::HDLG, int id, int code) {
+  for (cControl* c : vecControls) {
+    if (c->wId != id) continue;
+    if (c->nType == CONTROL_EDIT) {
+      if (code == plat::EN_UPDATE) c->OnChange();
+      if (code == plat::EN_KILLFOCUS) c->OnLeave();
+    }
+    return;
+  }
+}

@@ -1,0 +1,62 @@
+#include "shell/name_dialog.h"
+
+#include "shell/system_ini.h"
+
+using plat::DlgItemKind;
+
+plat::DlgTemplate NameDialogTemplate() {
+  plat::DlgTemplate t;
+  t.cx = 110;
+  t.cy = 65;
+  t.items = {
+      {1075, DlgItemKind::Bitmap, 7, 7, 20, 21, ""},
+      {1007, DlgItemKind::Static, 15, 15, 56, 16, "登録名(3文字まで)"},
+      {1003, DlgItemKind::Edit, 75, 12, 24, 14, ""},
+      {1000, DlgItemKind::DefButton, 30, 35, 50, 18, "OK"},
+  };
+  return t;
+}
+
+std::string* cNameDialog::ChooseTarget(int gameType, std::string* optionName, std::string* playResultName) {
+  if (gameType == 5) return optionName;
+  return playResultName;
+}
+
+cNameDialog::cNameDialog(std::string* target) : cDialog(NameDialogTemplate()) {
+  if (target) {
+    EDITDESC d;
+    d.nId = 1003;
+    d.lpTarget = target;
+    d.nSize = 4;
+    d.nCharsPerLine = 3;
+    d.nLines = 1;
+    d.bDoubleByte = true;
+    vecEditDesc.push_back(d);
+  }
+}
+
+void cNameDialog::OnInitDialog(plat::HDLG dlg) {
+  cDialog::OnInitDialog(dlg);
+  vecEdit.assign(vecEditDesc.size(), cEdit());
+  for (std::size_t i = 0; i < vecEditDesc.size(); ++i) {
+    vecEdit[i].Create(this, vecEditDesc[i]);
+    AddControl(&vecEdit[i]);
+  }
+  LoadControls();
+  if (!vecEdit.empty()) {
+    plat::SetDlgItemFocus(dlg, vecEdit[0].wId);
+    plat::SetEditSel(dlg, vecEdit[0].wId, 0, 0x7FFFFFFF);
+  }
+  if (SystemIni.English) plat::SetDlgItemTextA(dlg, 1007, "     Name");
+  bInitialized = 1;
+}
+
+void cNameDialog::OnCommand(plat::HDLG dlg, int id, int code) {
+  cDialog::OnCommand(dlg, id, code);
+  if (id == 1000) {
+    StoreControls();
+    End(1);
+  } else if (id == 1001) {
+    End(0);
+  }
+}
