@@ -90,7 +90,7 @@ TEST_P(BlitTest, ColourKeyKeepsTheBackgroundOnlyWithFlagOne) {
 TEST_P(BlitTest, TwentyFourBitPicturesKeyTheTransparentColour) {
   // Magenta is the key; a colour next to it stays visible.
   m_dir->Write("rgb.bmp", MakeBmp24(3, 1, [](int x, int) -> std::uint32_t {
-                 return x == 0 ? 0xFF00FF : x == 1 ? 0xFF08FF : 0x102030;
+                 return x == 0 ? 0xFF00FF : x == 1 ? 0xFF04FF : 0x102030;
                }));
   DDSURFACEDATA sprite{};
   ASSERT_EQ(LoadFile(&sprite, "rgb.bmp"), 0);

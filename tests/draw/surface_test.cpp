@@ -1,0 +1,228 @@
+// Surfaces from files, the standard surface table, mirrored sheets, palettes of pictures, and the
+// recovery walks.
+#include <list>
+#include <vector>
+
+#include "draw_fixture.h"
+#include "platform/frame_presenter.h"
+#include "platform/message_box.h"
+#include "platform/pixel_arithmetic.h"
+
+class SurfaceTest : public DrawTest {};
+
+TEST_P(SurfaceTest, MirroredEntriesReadTheirCellsBackwardsWithoutTouchingTheSheet) {
+  // Two 16-wide cells; pixel (x, y) has its own colour.
+  m_dir->Write("bmp/Shot.bmp", MakeBmp8(32, 2, [](int x, int y) { return 16 + (x % 16) + 16 * (2 * y + x / 16); }));
+  const int idx[] = {20, 21};
+  ASSERT_TRUE(DDLoadSurfaces(m_std, idx, 2));
+  EXPECT_EQ(m_std[21].nWidth, 32);
+  ClearBack(1);
+  DDBlt(&BackBuffer, 0, 0, 16, 2, &m_std[21], 16, 0, 0);  // mirrored second cell
+  DDBlt(&BackBuffer, 0, 10, 16, 2, &m_std[20], 16, 0, 0); // the sheet itself, unchanged
+  DDBlt(&BackBuffer, 0, 20, 8, 1, &m_std[21], 0, 1, 0);    // half a cell: its mirrored left half
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(SheetAt(&BackBuffer, i, 1), 16 + (15 - i) + 16 * 3) << i;
+    EXPECT_EQ(SheetAt(&BackBuffer, i, 11), 16 + i + 16 * 3) << i;
+  }
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(SheetAt(&BackBuffer, i, 20), 16 + (15 - i) + 16 * 2) << i;
+  if (IsD3D()) {
+    EXPECT_EQ(m_std[21].lpDT->lpSurface, nullptr);  // an alias owns no texture
+    DDReleaseSurface(&m_std[21]);                    // and releasing it leaves the sheet intact
+    DDBlt(&BackBuffer, 0, 30, 16, 1, &m_std[20], 0, 0, 0);
+    EXPECT_EQ(SheetAt(&BackBuffer, 3, 30), 16 + 3);
+  }
+}
+
+TEST_P(SurfaceTest, LoadingTheTableSkipsOnlyEntriesThatMayFail) {
+  m_dir->Write("bmp/Character1.bmp", MakeBmp8(4, 4, [](int, int) { return 20; }));
+  plat::ClearMessageBoxLog();
+  const int ok[] = {4, 6, 63};  // Character2 is missing but may fail; 63 is empty
+  EXPECT_TRUE(DDLoadSurfaces(m_std, ok, 3));
+  EXPECT_EQ(m_std[63].nWidth, 256);
+  EXPECT_EQ(m_std[63].nHeight, 960);
+  EXPECT_TRUE(plat::GetMessageBoxLog().empty());
+  const int bad[] = {2, 4};
+  EXPECT_FALSE(DDLoadSurfaces(m_std, bad, 2));
+  const auto log = plat::GetMessageBoxLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].text, "bmp\\Block.bmp の読み込みに失敗！");
+}
+
+TEST_P(SurfaceTest, ColourTableEntriesThatAreMissingAreBlack) {
+  m_dir->Write("short.bmp", MakeBmp8(2, 1, [](int x, int) { return x == 0 ? 100 : 17; }, false, 20));
+  DDSURFACEDATA sd{};
+  ASSERT_EQ(LoadFile(&sd, "short.bmp"), 0);
+  if (P() == plat::RasterPersonality::DirectDraw8) {
+    EXPECT_EQ(DDRasterOf(&sd)->Get(0, 0), 100u);  // indices are the display palette's
+  } else {
+    EXPECT_EQ(ColorAt(&sd, 0, 0) & 0xFFFFFF, 0u);
+  }
+  EXPECT_EQ(SheetAt(&sd, 1, 0), 17);
+  DDReleaseSurface(&sd);
+}
+
+TEST_P(SurfaceTest, TrueColourPicturesIn8BitTakeTheNearestPaletteEntry) {
+  m_dir->Write("rgb.bmp", MakeBmp24(2, 1, [](int x, int) { return (x ? TestColor(77) : TestColor(0)) & 0xFFFFFF; }));
+  DDSURFACEDATA sd{};
+  ASSERT_EQ(LoadFile(&sd, "rgb.bmp"), 0);
+  EXPECT_EQ(SheetAt(&sd, 1, 0), 77);
+  if (P() == plat::RasterPersonality::DirectDraw8) {
+    EXPECT_EQ(DDRasterOf(&sd)->Get(1, 0), 77u);
+    EXPECT_EQ(DDRasterOf(&sd)->Get(0, 0), dwTransmit);
+  }
+  DDReleaseSurface(&sd);
+}
+
+TEST_P(SurfaceTest, PaletteFromThePalettePicture) {
+  // 16 × 24: the 256 colours in the block at (0, 8), entry 16r + c at row 8 + r, column c.
+  m_dir->Write("pal.bmp", MakeBmp24(16, 24, [](int x, int y) -> std::uint32_t {
+                 if (y < 8) return 0x000000;
+                 return TestColor(16 * (y - 8) + x) & 0xFFFFFF;
+               }));
+  PALETTEENTRY pal[256] = {};
+  ASSERT_TRUE(DDLoadPaletteFromFile(pal, "pal.bmp", 0));
+  const PALETTEENTRY want = TestPaletteEntry(77);
+  switch (P()) {
+    case plat::RasterPersonality::DirectDraw8: EXPECT_EQ(pal[77].peRed, 0); break;  // 24-bit pictures give no palette
+    case plat::RasterPersonality::DirectDraw16:
+      EXPECT_EQ(pal[77].peRed, plat::NarrowChannel(want.peRed, 31));
+      EXPECT_EQ(pal[77].peGreen, plat::NarrowChannel(want.peGreen, 63));
+      break;
+    default:
+      EXPECT_NEAR(pal[77].peRed, want.peRed, 8);
+      EXPECT_NEAR(pal[77].peGreen, want.peGreen, 8);
+      EXPECT_NEAR(pal[77].peBlue, want.peBlue, 8);
+  }
+  EXPECT_FALSE(DDLoadPaletteFromFile(pal, "missing.bmp", 0));
+}
+
+TEST_P(SurfaceTest, EightBitPaletteGoesToTheDisplayAtPresent) {
+  if (P() != plat::RasterPersonality::DirectDraw8) GTEST_SKIP() << "8-bit DirectDraw only";
+  DDFillSurface(&BackBuffer, 30);
+  PALETTEENTRY changed[1] = {{1, 2, 3, 0}};
+  DDSetDisplayPalette(changed, 30, 1);
+  PresentFrame(60, false);
+  EXPECT_EQ(plat::LastPresentedFrame().pixels[0], 0xFF010203u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPersonalities, SurfaceTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
+
+// Direct3D only: device loss, the restore walk and the virtual back buffer.
+class Direct3DTest : public DrawTest {};
+
+TEST_P(Direct3DTest, RestoreWalkRecreatesEverySurfaceOfTheList) {
+  m_dir->Write("pic.bmp", MakeBmp8(4, 4, [](int x, int y) { return SheetIndex(x, y); }));
+  std::vector<DDSURFACEDATA> surfaces;
+  std::vector<DDSURFACEINFO> infos;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(DDAddSurfaceToVector(surfaces, infos, 8, 8, 0, 0, i == 4 ? 1 : 0, 0));
+  DDSURFACEDATA file{};
+  ASSERT_EQ(LoadFile(&file, "pic.bmp"), 0);
+  DDFillSurface(&surfaces[4], 50);  // a system-memory texture keeps its pixels
+  for (auto& sd : surfaces) sd.bLost = 0;
+
+  plat::GetRasterDevice().state = plat::DeviceState::Lost;
+  EXPECT_FALSE(DDFlip(60, 0, nullptr));
+  EXPECT_FALSE(DDRestoreSurface());  // not yet resettable: tried again later
+  for (auto& sd : surfaces) EXPECT_EQ(sd.bLost, 0);
+  plat::GetRasterDevice().state = plat::DeviceState::NotReset;
+  EXPECT_TRUE(DDRestoreSurface());
+  for (auto& sd : surfaces) {
+    EXPECT_EQ(sd.bLost, 1);
+    ASSERT_NE(sd.lpDT->lpSurface, nullptr);
+  }
+  EXPECT_TRUE(Shows(&surfaces[4], 2, 2, 50));
+  EXPECT_EQ(file.bLost, 0);
+  EXPECT_EQ(SheetAt(&file, 3, 2), SheetIndex(3, 2));
+  EXPECT_TRUE(DDFlip(60, 0, nullptr));
+  DDReleaseSurfaceVector(surfaces);
+  DDReleaseSurface(&file);
+  EXPECT_EQ(RestoreList.size(), 2u);  // VirBackBuffer and WorkSD
+}
+
+TEST_P(Direct3DTest, VirtualBackBufferCollectsTheFrameUntilSwitchedOff) {
+  ClearBack(1);
+  DDSetVirtualBackBuffer(1);
+  DDFillRect(&BackBuffer, 0, 0, 4, 4, 60);
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 1));
+  EXPECT_TRUE(Shows(&VirBackBuffer, 1, 1, 60));
+  DDSetVirtualBackBuffer(0);
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 60));
+  DDFillRect(&VirBackBuffer, 0, 0, 4, 4, 61);
+  DDSetVirtualBackBuffer(0);  // already off: copies nothing
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 60));
+}
+
+TEST_P(Direct3DTest, SortedSpriteBatchGroupsBySourceInTheOrderAdded) {
+  m_dir->Write("a.bmp", MakeBmp8(4, 1, [](int, int) { return 20; }));
+  m_dir->Write("b.bmp", MakeBmp8(4, 1, [](int, int) { return 30; }));
+  m_dir->Write("c.bmp", MakeBmp8(4, 1, [](int, int) { return 40; }));
+  DDSURFACEDATA a{}, b{}, c{};
+  ASSERT_EQ(LoadFile(&a, "a.bmp"), 0);
+  ASSERT_EQ(LoadFile(&b, "b.bmp"), 0);
+  ASSERT_EQ(LoadFile(&c, "c.bmp"), 0);
+  for (int sorted = 0; sorted <= 1; ++sorted) {
+    ClearBack(1);
+    DDBeginSpriteBatch(sorted);
+    DDAddBatchSurface(&a);
+    DDAddBatchSurface(&b);
+    DDBlt(&BackBuffer, 0, 0, 4, 1, &b, 0, 0, 1);   // B1
+    DDBlt(&BackBuffer, 2, 0, 4, 1, &a, 0, 0, 1);   // A1
+    DDBlt(&BackBuffer, 10, 0, 4, 1, &b, 0, 0, 1);  // B2
+    DDBlt(&BackBuffer, 4, 0, 4, 1, &c, 0, 0, 1);   // C1
+    EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));       // nothing drawn before the flush
+    DDFlushSpriteBatch();
+    if (sorted) {  // C1, A1, B1, B2
+      EXPECT_TRUE(Shows(&BackBuffer, 2, 0, 30));
+      EXPECT_TRUE(Shows(&BackBuffer, 4, 0, 20));
+    } else {  // submission order
+      EXPECT_TRUE(Shows(&BackBuffer, 2, 0, 20));
+      EXPECT_TRUE(Shows(&BackBuffer, 4, 0, 40));
+    }
+    EXPECT_TRUE(Shows(&BackBuffer, 11, 0, 30));
+  }
+  DDReleaseSurface(&a);
+  DDReleaseSurface(&b);
+  DDReleaseSurface(&c);
+}
+
+TEST_P(Direct3DTest, BlendedBlitModulatesByTheDiffuseColour) {
+  m_dir->Write("w.bmp", MakeBmp24(2, 1, [](int, int) { return 0xFFFFFFu; }));
+  DDSURFACEDATA w{};
+  ASSERT_EQ(LoadFile(&w, "w.bmp"), 0);
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000);
+  // The standing alpha operation takes the texture's alpha: the colour is modulated, opaque.
+  DDBltBlend(&BackBuffer, 0, 0, 1, 1, &w, 0, 0, 1, DDBLENDPARAM{0x80FF0000, 4});
+  EXPECT_EQ(ColorAt(&BackBuffer, 0, 0) & 0xFFFFFF, 0xFF0000u);
+  // Modulating the alpha too makes it half transparent over black.
+  DDSetAlphaOp(4);
+  DDBltBlend(&BackBuffer, 1, 0, 1, 1, &w, 0, 0, 1, DDBLENDPARAM{0x80FF0000, 4});
+  DDResetAlphaOp();
+  const std::uint32_t c = ColorAt(&BackBuffer, 1, 0);
+  EXPECT_NEAR(static_cast<int>(plat::ArgbR(c)), 128, 8);
+  EXPECT_EQ(plat::ArgbG(c), 0u);
+  EXPECT_EQ(lpDTCon->dwDiffuse, 0xFFFFFFFFu);  // reset afterwards
+  DDReleaseSurface(&w);
+}
+
+static const PersonalityCase kDirect3D[] = {kPersonalities[0], kPersonalities[1], kPersonalities[2]};
+INSTANTIATE_TEST_SUITE_P(Direct3D, Direct3DTest, ::testing::ValuesIn(kDirect3D), PersonalityName);
+
+class DirectDrawTest : public DrawTest {};
+
+TEST_P(DirectDrawTest, LostSurfacesAreRestoredAndReloaded) {
+  m_dir->Write("bmp/Block.bmp", MakeBmp8(4, 4, [](int x, int y) { return SheetIndex(x, y); }));
+  const int idx[] = {2, 67};
+  ASSERT_TRUE(DDLoadSurfaces(m_std, idx, 2));
+  DDFillSurface(&m_std[2], 1);
+  DDRasterOf(&m_std[2])->bLost = true;
+  DDRasterOf(&m_std[67])->bLost = true;
+  EXPECT_TRUE(DDRestore());  // the primary is not lost: nothing happens
+  EXPECT_TRUE(DDRasterOf(&m_std[2])->bLost);
+  DDRasterOf(&PrimarySD)->bLost = true;
+  EXPECT_TRUE(DDRestore());
+  EXPECT_EQ(SheetAt(&m_std[2], 1, 2), SheetIndex(1, 2));
+  EXPECT_EQ(m_std[67].bLost, 1);
+}
+
+static const PersonalityCase kDirectDraw[] = {kPersonalities[3], kPersonalities[4], kPersonalities[5]};
+INSTANTIATE_TEST_SUITE_P(DirectDraw, DirectDrawTest, ::testing::ValuesIn(kDirectDraw), PersonalityName);
