@@ -104,3 +104,6 @@ void WriteCmdList(cDataFile* f, std::vector<cEdCmd>& cmds);
 // A database (or palette) reference out of range is repaired to 1 where the repair rule says so:
 // to 1 only when that entry exists, else 0. An empty list leaves the reference alone.
 void RepairIndexTo(std::int32_t& index, std::size_t count, int repair);
+
+// Commands carry flows and flows carry commands: whoever includes one gets both complete.
+#include "records/flow.h"

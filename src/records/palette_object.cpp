@@ -33,7 +33,10 @@ void cPaletteObject::Inherit() {
   cPaletteContext& ctx = PaletteContext();
   const int list = PaletteList();
   if (!IndexBelow(nParentIdx, ctx.PaletteCount(nParentSrc, list))) {
+    // A reference outside its list is dropped whole: the source here, the index with it, as the
+    // parent validation that follows every read would leave it.
     nParentSrc = 0;
+    nParentIdx = 0;
     return;
   }
   const cPaletteObject* parent = ctx.PaletteEntry(nParentSrc, list, static_cast<std::size_t>(nParentIdx));
