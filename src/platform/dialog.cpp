@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/gtk_shot.h"
 #include "platform/message_box.h"
 #include "platform/virtual_keys.h"
 
@@ -52,7 +53,6 @@ std::mutex scriptLock;
 std::deque<std::vector<DialogAction>> scripts;
 bool envScriptsTaken = false;
 std::vector<DialogRecord> dialogLog;
-int shotCounter = 0;
 
 bool TakeScript(std::vector<DialogAction>& out) {
   std::lock_guard<std::mutex> g(scriptLock);
@@ -259,24 +259,6 @@ void PumpGtk() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
-// For the screenshots of display tests: PLAYER_DIALOG_SHOT=prefix writes prefixN.png of each dialog.
-void MaybeScreenshot(Dialog& dlg) {
-  const char* prefix = std::getenv("PLAYER_DIALOG_SHOT");
-  if (!prefix || !*prefix || !dlg.window) return;
-  for (int i = 0; i < 50; ++i) {
-    PumpGtk();
-    g_usleep(10000);
-  }
-  GdkWindow* gw = gtk_widget_get_window(dlg.window);
-  if (!gw) return;
-  const int w = gdk_window_get_width(gw), h = gdk_window_get_height(gw);
-  if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(gw, 0, 0, w, h)) {
-    const std::string path = std::string(prefix) + std::to_string(shotCounter++) + ".png";
-    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
-}
-
 void Apply(Dialog& dlg, const DialogAction& a) {
   switch (a.kind) {
     case DialogAction::Type: {
@@ -347,7 +329,7 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler) {
   handler.OnInitDialog(&dlg);
   if (gtk && !dlg.ended) {
     gtk_widget_show_all(dlg.window);
-    MaybeScreenshot(dlg);
+    SaveDialogShot(dlg.window);
   }
   for (const auto& action : script) {
     if (dlg.ended) break;
@@ -499,5 +481,28 @@ std::vector<std::vector<DialogAction>> ParseDialogScripts(const std::string& tex
 
 std::vector<DialogRecord> GetDialogLog() { return dialogLog; }
 void ClearDialogLog() { dialogLog.clear(); }
+
+}  // namespace plat
+
+namespace plat {
+
+bool SaveDialogShot(GtkWidget* window) {
+  static int shotCounter = 0;
+  const char* prefix = std::getenv("PLAYER_DIALOG_SHOT");
+  if (!prefix || !*prefix || !window) return false;
+  for (int i = 0; i < 50; ++i) {
+    PumpGtk();
+    g_usleep(10000);
+  }
+  GdkWindow* gw = gtk_widget_get_window(window);
+  if (!gw) return true;
+  const int w = gdk_window_get_width(gw), h = gdk_window_get_height(gw);
+  if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(gw, 0, 0, w, h)) {
+    const std::string path = std::string(prefix) + std::to_string(shotCounter++) + ".png";
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+  return true;
+}
 
 }  // namespace plat

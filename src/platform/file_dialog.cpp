@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_system.h"
+#include "platform/gtk_shot.h"
 #include "platform/message_box.h"
 
 namespace plat {
@@ -86,6 +87,13 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
     gtk_file_chooser_set_current_name(chooser, Cp932ToUtf8(BaseName(r.proposedName)).c_str());
   }
   bool chosen = false;
+  gtk_widget_show_all(dialog);
+  // A display test only looks at the chooser: it is cancelled once its picture is taken.
+  if (SaveDialogShot(dialog)) {
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    return false;
+  }
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     if (char* name = gtk_file_chooser_get_filename(chooser)) {
       path = Utf8ToCp932(name);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The start-up, ranking-name and file dialogs shown under Xvfb with GTK, in Japanese and in English:
+# each writes a picture of itself and closes.
+set -euo pipefail
+build="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/data/stg4"
+touch "$dir/data/stg4/Stage1.stg4_819" "$dir/data/stg4/notes.txt"
+cd "$dir"
+for lang in japanese english; do
+  env -u PLAYER_HEADLESS -u SDL_VIDEODRIVER xvfb-run -a "$build/dialog_shots" "$dir/$lang-" "$lang"
+  for n in 0 1 2; do
+    png="$dir/$lang-$n.png"
+    [ -f "$png" ] || { echo "missing $png"; exit 1; }
+    [ "$(od -An -tx1 -N8 "$png" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "not a PNG: $png"; exit 1; }
+    [ "$(stat -c %s "$png")" -gt 2000 ] || { echo "picture too small: $png"; exit 1; }
+  done
+done
+# The texts differ between the two languages (start-up and name dialogs).
+! cmp -s "$dir/japanese-0.png" "$dir/english-0.png" || { echo "start-up dialog not translated"; exit 1; }
+! cmp -s "$dir/japanese-1.png" "$dir/english-1.png" || { echo "name dialog not translated"; exit 1; }
+echo "dialog pictures ok"
