@@ -99,15 +99,6 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   if (x0 >= x1 || y0 >= y1) return;
   const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
 
-  // Texel column per destination column: the pixel centre i + 0.5 maps to sx + (i + 0.5)·sw/w.
-  static thread_local std::vector<int> cols;
-  cols.resize(static_cast<std::size_t>(x1 - x0));
-  for (int px = x0; px < x1; ++px) {
-    const long long i = px - x;
-    cols[static_cast<std::size_t>(px - x0)] =
-        Wrap(FloorDiv(2LL * sx * w + (2 * i + 1) * static_cast<long long>(sw), 2LL * w), tw);
-  }
-
   const bool texturePlain = texture && texture->Format() == RasterFormat::A8R8G8B8;
   const bool target32 =
       target.Format() == RasterFormat::A8R8G8B8 || target.Format() == RasterFormat::X8R8G8B8;
@@ -117,11 +108,43 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
                            (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
                            (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
                            (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
+  const bool fast = texturePlain && target32 && passThrough && stage.alphaBlend;
+  // An unscaled draw inside the texture reads texel sx + i: the pixel centre i + 0.5 lands there.
+  const bool unscaled = sw == w && sh == h && sx >= 0 && sy >= 0 && texture && sx + w <= tw && sy + h <= th;
+  if (fast && unscaled) {
+    const bool keepAlpha = target.Format() == RasterFormat::A8R8G8B8;
+    for (int py = y0; py < y1; ++py) {
+      const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(sy + (py - y))) + (sx + (x0 - x));
+      auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py)) + x0;
+      const int n = x1 - x0;
+      for (int i = 0; i < n; ++i) {
+        const std::uint32_t t = srow[i];
+        const std::uint32_t a = t >> 24;
+        if (a == 255) {
+          drow[i] = t;
+        } else if (a != 0) {
+          const std::uint32_t d = keepAlpha ? drow[i] : (drow[i] | 0xFF000000u);
+          const std::uint32_t o = RasterBlendArgb(t, d);
+          drow[i] = keepAlpha ? o : (o | 0xFF000000u);
+        }
+      }
+    }
+    return;
+  }
+
+  // Texel column per destination column: the pixel centre i + 0.5 maps to sx + (i + 0.5)·sw/w.
+  static thread_local std::vector<int> cols;
+  cols.resize(static_cast<std::size_t>(x1 - x0));
+  for (int px = x0; px < x1; ++px) {
+    const long long i = px - x;
+    cols[static_cast<std::size_t>(px - x0)] =
+        Wrap(FloorDiv(2LL * sx * w + (2 * i + 1) * static_cast<long long>(sw), 2LL * w), tw);
+  }
 
   for (int py = y0; py < y1; ++py) {
     const long long j = py - y;
     const int ty = Wrap(FloorDiv(2LL * sy * h + (2 * j + 1) * static_cast<long long>(sh), 2LL * h), th);
-    if (texturePlain && target32 && passThrough && stage.alphaBlend) {
+    if (fast) {
       // Modulating by opaque white is exact, so the texel is the output: copy opaque texels, skip
       // clear ones, blend the rest.
       const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(ty));
