@@ -251,6 +251,19 @@ void BuildWidgets(Dialog& dlg, const DlgTemplate& tmpl, std::vector<Link>& links
     gtk_fixed_put(GTK_FIXED(fixed), w, static_cast<int>(item.tmpl.x * kUnitX), static_cast<int>(item.tmpl.y * kUnitY));
     item.widget = w;
   }
+  if (tmpl.bPlaced) {
+    int x = tmpl.x, y = tmpl.y;
+    GtkRequisition size;
+    gtk_widget_get_preferred_size(dlg.window, nullptr, &size);
+    GdkDisplay* display = gdk_display_get_default();
+    if (GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, x, y) : nullptr) {
+      GdkRectangle area;
+      gdk_monitor_get_workarea(monitor, &area);
+      PlaceInWorkArea(x, y, size.width, size.height, area.x, area.y, area.width, area.height);
+    }
+    gtk_window_set_position(GTK_WINDOW(dlg.window), GTK_WIN_POS_NONE);
+    gtk_window_move(GTK_WINDOW(dlg.window), x, y);
+  }
   g_signal_connect(dlg.window, "delete-event", G_CALLBACK(OnDelete), &dlg);
   g_signal_connect_after(dlg.window, "key-press-event", G_CALLBACK(OnKeyAfter), &dlg);
 }
@@ -351,6 +364,13 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler) {
   for (const auto& item : dlg.items) record.texts.emplace_back(item.tmpl.id, item.text);
   dialogLog.push_back(record);
   return dlg.result;
+}
+
+void PlaceInWorkArea(int& x, int& y, int w, int h, int areaX, int areaY, int areaW, int areaH) {
+  if (x + w > areaX + areaW) x = areaX + areaW - w;
+  if (y + h > areaY + areaH) y = areaY + areaH - h;
+  if (x < areaX) x = areaX;
+  if (y < areaY) y = areaY;
 }
 
 void EndDialog(HDLG dlg, int result) {

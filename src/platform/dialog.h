@@ -29,7 +29,15 @@ struct DlgTemplate {
   std::string caption;
   int cx = 0, cy = 0;
   std::vector<DlgItemTemplate> items;
+  // Top-left corner on the screen in pixels; the dialog is kept inside the work area. Without a
+  // place the dialog is centred.
+  bool bPlaced = false;
+  int x = 0, y = 0;
 };
+
+// The top-left corner that keeps a w x h window at (x, y) wholly inside the work area
+// (areaX, areaY, areaW, areaH); a window larger than the area keeps to its top-left.
+void PlaceInWorkArea(int& x, int& y, int w, int h, int areaX, int areaY, int areaW, int areaH);
 
 class Dialog;
 using HDLG = Dialog*;

@@ -334,3 +334,4 @@ TEST(KeyScript, StepsByPollWithSdlKeyNames) {
 
 }  // namespace
 }  // namespace plat
+
