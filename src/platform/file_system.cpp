@@ -156,7 +156,7 @@ std::optional<std::string> FindInListing(const Listing& l, const std::string& na
 
 struct ListingCache {
   std::mutex lock;
-  std::unordered_map<std::string, std::shared_ptr<Listing>> byDir;  // absolute disk path
+  std::unordered_map<std::string, std::shared_ptr<Listing>> byDir;  // by disk path
 };
 
 ListingCache& Cache() {
@@ -200,21 +200,16 @@ void ForgetListing(const std::string& dir) {
 struct Resolved {
   std::string disk;       // the path to hand to the system
   bool exists = false;    // every component was found
-  std::string parentDir;  // absolute disk path of the folder holding the last component
+  std::string parentDir;  // disk path of the folder holding the last component
 };
-
-std::string CurrentDirOnDisk() {
-  char buf[4096];
-  if (!::getcwd(buf, sizeof(buf))) return ".";
-  return buf;
-}
 
 Resolved Resolve(const std::string& programPath) {
   Resolved r;
   if (programPath.empty()) return r;
   bool absolute = false;
   std::vector<std::string> parts = SplitProgramPath(programPath, absolute);
-  std::string dir = absolute ? std::string() : CurrentDirOnDisk();  // "" stands for the root
+  // Relative folders are listed and remembered by their relative name: no system call per lookup.
+  std::string dir = absolute ? std::string() : std::string(".");  // "" stands for the root
   std::string out = absolute ? "/" : "";
   bool exists = true;
   r.parentDir = dir.empty() ? "/" : dir;
@@ -344,6 +339,13 @@ bool GetCurrentDirectoryA(std::string& out) {
       out += cp932;
   }
   if (out.empty()) out = "\\";
+  return true;
+}
+
+bool SetCurrentDirectoryA(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  if (!r.exists || ::chdir(r.disk.c_str()) != 0) return false;
+  ForgetDirectoryListings();
   return true;
 }
 

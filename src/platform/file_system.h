@@ -52,8 +52,11 @@ bool DeleteDirectoryTree(const std::string& programPath);
 // have no CP932 form keep their UTF-8 bytes. False when it cannot be read.
 bool GetCurrentDirectoryA(std::string& out);
 
-// Forgets every folder listing (for code that changed the disk behind the resolver's back).
+// Forgets every folder listing. Listings of relative folders are kept by their relative names, so
+// code that changes the current directory calls this (SetCurrentDirectoryA does).
 void ForgetDirectoryListings();
+// chdir through the resolver; false when the folder cannot be entered.
+bool SetCurrentDirectoryA(const std::string& programPath);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& programPath, std::string& out);

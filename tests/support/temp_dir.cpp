@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/log.h"
@@ -19,10 +20,12 @@ TempDir::TempDir() {
   char cwd[4096];
   if (getcwd(cwd, sizeof(cwd))) m_oldCwd = cwd;
   if (chdir(m_path.c_str()) != 0) std::perror("chdir");
+  plat::ForgetDirectoryListings();  // the resolver keeps relative folders by name
 }
 
 TempDir::~TempDir() {
   if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0) std::perror("chdir");
+  plat::ForgetDirectoryListings();
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }
