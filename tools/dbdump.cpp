@@ -1,10 +1,12 @@
 // Prints a project's database: the entries of the ten files in data\database\ and the frame
 // sequences the player derives from them, so the data of a real project can be inspected.
 //
-//   dbdump [PROJECT_DIR] [--counts]
+//   dbdump [PROJECT_DIR] [--counts] [--stage STAGE_FILE]
 //
 // PROJECT_DIR is the folder that holds data\ (default: the current folder). --counts prints only
-// the number of entries per file and of the frame tables. Names are printed as UTF-8.
+// the number of entries per file and of the frame tables. --stage also reads a stage file (a path
+// relative to PROJECT_DIR, read against the project's database and common palette) and prints its
+// settings and the sizes of its lists. Names are printed as UTF-8.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "platform/message_box.h"
 #include "records/database.h"
 #include "records/frame_tables.h"
+#include "records/palette.h"
+#include "records/stage.h"
 #include "shell/log.h"
 
 namespace {
@@ -104,16 +108,45 @@ void PrintCounts(const cDatabase& db) {
   for (int i = 0; i < kDatabaseFileCount; ++i) Header(i, counts[i]);
 }
 
+void PrintStage(const char* path, const cStage& s) {
+  std::printf("stage %s (file version %d)\n", path, nLoadVersion);
+  std::printf("  size %d x %d cells, frame rate %d, hit level %d (%d steps per frame), gravity %g\n", s.nWidth,
+              s.nHeight, s.nFrameRate, s.nHitLevel, s.nHitStep, s.dGravity);
+  std::printf("  scroll limits x %d..%d (%s/%s), y %d..%d (%s/%s), modes %d %d, auto speed %d %d\n", s.nScrollMinX,
+              s.nScrollMaxX, s.bScrollMinX ? "on" : "off", s.bScrollMaxX ? "on" : "off", s.nScrollMinY, s.nScrollMaxY,
+              s.bScrollMinY ? "on" : "off", s.bScrollMaxY ? "on" : "off", s.nScrollModeX, s.nScrollModeY,
+              s.nAutoSpeedX, s.nAutoSpeedY);
+  std::printf("  time limit %s %d (warning %d), music %d, keep music %d, carry over take %d give %d\n",
+              s.bTimeLimit ? "on" : "off", s.nTimeLimit, s.nTimeWarning, s.nBgm, s.bKeepBgm, s.bTakeCarryOver,
+              s.bGiveCarryOver);
+  std::printf("  result switches:");
+  for (auto v : s.vecResultSwitch) std::printf(" %d", v);
+  std::printf("\n  erase ranges:");
+  for (const auto& r : s.Ranges)
+    std::printf(" [%d%d%d%d %d %d %d %d]", r.bLeft, r.bRight, r.bTop, r.bBottom, r.nLeft, r.nRight, r.nTop, r.nBottom);
+  std::printf("\n  palette: %zu blocks, %zu characters, %zu items\n", s.vecPaletteBlock.size(), s.vecPaletteChara.size(),
+              s.vecPaletteItem.size());
+  std::size_t flows = 0;
+  for (const auto& c : s.vecPlacedChara) flows += c.Flows.size();
+  std::printf("  placed: %zu blocks, %zu characters (%zu flows), %zu items\n", s.vecPlacedBlock.size(),
+              s.vecPlacedChara.size(), flows, s.vecPlacedItem.size());
+  std::printf("  %zu background layers, %zu variable names, protagonist %d\n", s.vecBgLayer.size(), s.vecVarName.size(),
+              s.FindProtagonist());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* dir = nullptr;
+  const char* stage = nullptr;
   bool countsOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--counts") == 0) {
       countsOnly = true;
+    } else if (std::strcmp(argv[i], "--stage") == 0 && i + 1 < argc) {
+      stage = argv[++i];
     } else if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: dbdump [PROJECT_DIR] [--counts]\n");
+      std::printf("usage: dbdump [PROJECT_DIR] [--counts] [--stage STAGE_FILE]\n");
       return 0;
     } else {
       dir = argv[i];
@@ -145,5 +178,18 @@ int main(int argc, char** argv) {
     PrintEntries(Database);
   PrintSequences("AnimeFrameTable", AnimeFrameTable, !countsOnly);
   PrintSequences("EffectFrameTable", EffectFrameTable, !countsOnly);
+  if (!stage) return 0;
+  // Stage definitions inherit from the common palette; without one they read against the defaults.
+  cPalette palette;
+  if (palette.Load("data\\CommonPalette.cplt4"))
+    CommonPalette = std::move(palette);
+  else
+    std::fprintf(stderr, "dbdump: no common palette read; definitions read against the default one\n");
+  cStage s;
+  if (!s.Load(stage)) {
+    std::fprintf(stderr, "dbdump: cannot read the stage %s%s\n", stage, bLoadTooNew ? " (newer version)" : "");
+    return 1;
+  }
+  PrintStage(stage, s);
   return 0;
 }

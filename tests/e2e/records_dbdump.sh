@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# dbdump prints the demo project's database, and names the file that cannot be read.
+set -euo pipefail
+build="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+"$build/make_demo" "$dir/demo" >/dev/null
+out="$("$build/dbdump" "$dir/demo" --counts)"
+echo "$out"
+echo "$out" | grep -Eq '^AnimeSet\.dat +[0-9]+ entries$' || { echo "no AnimeSet count"; exit 1; }
+echo "$out" | grep -Eq '^AnimeFrameTable +[0-9]+ sequences$' || { echo "no frame table"; exit 1; }
+[ "$(echo "$out" | grep -c ' entries$')" -eq 10 ] || { echo "not ten files"; exit 1; }
+rm "$dir/demo/data/database/Picture.dat"
+if err="$("$build/dbdump" "$dir/demo" 2>&1 >/dev/null)"; then echo "a missing file was not refused"; exit 1; fi
+echo "$err"
+case "$err" in *'data\database\Picture.dat の読み込みに失敗しました！'*) ;; *) echo "wrong message"; exit 1 ;; esac
+echo "dbdump ok"
