@@ -5,8 +5,8 @@
 
 // OS, processor, memory and disk lines; 0 when the report cannot be written.
 int ReportSystem();
-// Display mode and depth; under DirectDraw also video memory and refresh rate. `caps` asks for the
-// Direct3D diagnostics, which this platform has no provider for (nothing is written for them).
+// Display mode and depth; under DirectDraw also video memory and refresh rate; under Direct3D the
+// renderer's device block (texture memory, DDI version, texture limits and capability flags).
 int ReportDisplay(int caps);
 
 void GetOsName(std::string* text, int* major, int* minor);
@@ -16,7 +16,7 @@ bool IsOsVersionAtLeast(int major, int minor);
 // Memory available to surfaces in whole megabytes; both 0 without a DirectDraw device. Surfaces
 // live in main memory here, so these are the machine's memory figures.
 void GetVideoMemoryMB(int* total, int* free);
-// The software renderer does everything a DirectX 9 driver would: DDI version 9.
+// The renderer's DDI version (the software renderer reports 9).
 int GetDdiVersion();
 // Bytes free in the working folder's file system, at most 2147483647.
 int GetDiskFree(const char* directory);

@@ -66,6 +66,22 @@ TEST(SystemReport, DisplayLinesByRenderer) {
                          "VRAM Free : [0-9]+\\.[0-9]{3}MB\r\nRR : 60\r\n");
   const std::string report = ReadReport();
   EXPECT_TRUE(std::regex_match(report, lines)) << report;
+
+  // Under Direct3D: the one device's block, without the DirectDraw lines.
+  DTCONTROLLER d3d;
+  lpDTCon = &d3d;
+  plat::GetRasterDevice().caps.bPow2 = true;
+  DDDisplay.bWindowed = 1;
+  DDDisplay.nBpp = 32;
+  StartFreshReport();
+  ReportDisplay(1);
+  lpDTCon = nullptr;
+  plat::GetRasterDevice().caps.bPow2 = false;
+  const std::regex d3dLines("Mode : Window\r\nBpp : 32\r\nTextureMem : [0-9]+MB\r\n---デバイス0\r\n"
+                            "Destination : Software raster\r\nDDI : 9\r\nTextureMaxSize : \\(8192,8192\\)\r\n"
+                            "D3DPTEXTURECAPS_POW2\r\nD3DCAPS2_DYNAMICTEXTURES\r\n");
+  const std::string d3dReport = ReadReport();
+  EXPECT_TRUE(std::regex_match(d3dReport, d3dLines)) << d3dReport;
 }
 
 }  // namespace
