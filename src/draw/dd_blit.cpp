@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -567,10 +568,9 @@ bool DDDebugPrint(DDSURFACEDATA* dst, int x, int y, int cw, int ch, DDSURFACEDAT
 }
 
 bool DDDebugPrintf(DDSURFACEDATA* dst, int x, int y, int cw, int ch, DDSURFACEDATA* font, const char* format, ...) {
-  char buf[256];
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(buf, sizeof buf, format, ap);
+  const std::string text = FormatBounded(256, format, ap);  // cut on a character boundary
   va_end(ap);
-  return DDDebugPrint(dst, x, y, cw, ch, font, buf);
+  return DDDebugPrint(dst, x, y, cw, ch, font, text.c_str());
 }

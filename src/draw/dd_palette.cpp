@@ -1,5 +1,9 @@
 #include "draw/dd_palette.h"
 
+#include <cstring>
+
+#include "draw/dd_surfaces.h"
+#include "draw/palette_effects.h"
 #include "platform/bitmap_image.h"
 #include "platform/pixel_arithmetic.h"
 #include "shell/log.h"
@@ -35,44 +39,6 @@ int NearestPaletteIndex(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return best;
 }
 
-// Reads the 256 colours from the 16 × 16 block at (0, 8) of a palette picture, as a temporary
-// surface of the current depth would hold them.
-void ReadPaletteFromPicture(PALETTEENTRY* pal, const plat::BitmapImage& img) {
-  const plat::RasterPersonality p = DDPersonality();
-  const std::uint32_t key = plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
-  for (int r = 0; r < 16; ++r) {
-    for (int c = 0; c < 16; ++c) {
-      if (c >= img.width || 8 + r >= img.height) continue;  // a picture too small keeps the entry
-      const std::uint32_t px = img.At(c, 8 + r);
-      PALETTEENTRY& e = pal[16 * r + c];
-      const std::uint32_t R = plat::ArgbR(px), G = plat::ArgbG(px), B = plat::ArgbB(px);
-      switch (p) {
-        case plat::RasterPersonality::Direct3D32:
-          if ((px | 0xFF000000u) == key) continue;  // the texture loader made it transparent
-          e = PALETTEENTRY{static_cast<BYTE>(R), static_cast<BYTE>(G), static_cast<BYTE>(B), 0xFF};
-          break;
-        case plat::RasterPersonality::Direct3D16Window:
-        case plat::RasterPersonality::Direct3D16FullScreen:
-          if ((px | 0xFF000000u) == key) continue;
-          e.peRed = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(R, 31), 31));
-          e.peGreen = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(G, 31), 31));
-          e.peBlue = static_cast<BYTE>(plat::WidenChannel(plat::NarrowChannel(B, 31), 31));
-          break;
-        case plat::RasterPersonality::DirectDraw16:
-          // The 16-bit DirectDraw palette holds the channels as the surface stores them.
-          e.peRed = static_cast<BYTE>(plat::NarrowChannel(R, SurfacePixelFormat.nMaskR));
-          e.peGreen = static_cast<BYTE>(plat::NarrowChannel(G, SurfacePixelFormat.nMaskG));
-          e.peBlue = static_cast<BYTE>(plat::NarrowChannel(B, SurfacePixelFormat.nMaskB));
-          break;
-        case plat::RasterPersonality::DirectDraw32:
-          e = PALETTEENTRY{static_cast<BYTE>(R), static_cast<BYTE>(G), static_cast<BYTE>(B), 0};
-          break;
-        case plat::RasterPersonality::DirectDraw8: break;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void DDSetDisplayPalette(const PALETTEENTRY* entries, int first, int count) {
@@ -88,6 +54,7 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* pal, const char* file, int) {
   plat::BitmapImage img;
   if (!plat::LoadPictureFile(file ? file : "", img)) return false;
   const plat::RasterPersonality p = DDPersonality();
+  if (!file) return false;
   if (lpDTCon && img.bitCount == 8) {
     for (int i = 0; i < 256; ++i) {
       const bool have = static_cast<std::size_t>(i) < img.colorTable.size();
@@ -106,7 +73,12 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* pal, const char* file, int) {
     }
     return true;
   }
-  ReadPaletteFromPicture(pal, img);
+  // Other depths read the colours from the picture's pixels, as a temporary surface holds them.
+  DDSURFACEDATA temp;
+  std::memset(&temp, 0, sizeof temp);
+  if (DDCreateSurfaceFromFile(&temp, file, 0, DDDisplay.nBpp, 1, DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0) == 0)
+    DDSetPalette_UnPal(pal, &temp);
+  DDFreeSurface(&temp);
   return true;
 }
 

@@ -105,6 +105,77 @@ TEST_P(SurfaceTest, EightBitPaletteGoesToTheDisplayAtPresent) {
   EXPECT_EQ(plat::LastPresentedFrame().pixels[0], 0xFF010203u);
 }
 
+TEST_P(SurfaceTest, KeysAreReplacedAtLoadUnderDirect3DAndComparedUnderDirectDraw) {
+  m_dir->Write("k.bmp", MakeBmp8(2, 1, [](int x, int) { return x == 0 ? 0 : 30; }));
+  DDSURFACEDATA sd{};
+  ASSERT_EQ(LoadFile(&sd, "k.bmp"), 0);
+  if (IsD3D()) {
+    EXPECT_EQ(DDRasterOf(&sd)->Get(0, 0), 0u);  // a clear texel
+    EXPECT_NE(DDRasterOf(&sd)->Get(1, 0), 0u);
+  } else {
+    EXPECT_EQ(DDRasterOf(&sd)->Get(0, 0), dwTransmit);  // the key value, compared when blitting
+    EXPECT_TRUE(DDRasterOf(&sd)->bSrcColorKey);
+    EXPECT_EQ(DDRasterOf(&sd)->dwSrcColorKey, dwTransmit);
+  }
+  DDReleaseSurface(&sd);
+}
+
+TEST_P(SurfaceTest, FillingWithNumberZeroMakesAnAreaTransparentAgain) {
+  // An empty keyed work surface (render target under Direct3D): paint it, clear a part with 0.
+  DDSURFACEDATA work{};
+  ASSERT_TRUE(DDCreateSurface(&work, 8, 8, 1, 0, 0, 0, 0));
+  DDFillSurface(&work, 30);
+  DDFillRect(&work, 0, 0, 4, 8, 0);
+  ClearBack(1);
+  DDBlt(&BackBuffer, 0, 0, 8, 8, &work, 0, 0, 1);
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 1));
+  EXPECT_TRUE(Shows(&BackBuffer, 5, 1, 30));
+  DDReleaseSurface(&work);
+}
+
+TEST_P(SurfaceTest, ListAndVectorHelpers) {
+  std::list<DDSURFACEDATA> surfaces;
+  std::list<DDSURFACEINFO> infos;
+  ASSERT_TRUE(DDAddSurfaceToList(surfaces, infos, 4, 4, 1, 0, 0, 0));
+  ASSERT_TRUE(DDAddSurfaceToList(surfaces, infos, 5, 5, 1, 0, 0, 0));
+  ASSERT_TRUE(DDInsertSurfaceToList(surfaces, infos, -3, 6, 6, 0, 1, 0, 0));  // below 0: at the front
+  ASSERT_TRUE(DDInsertSurfaceToList(surfaces, infos, 99, 7, 7, 1, 0, 0, 0));  // past the end: appended
+  ASSERT_EQ(surfaces.size(), 4u);
+  ASSERT_EQ(infos.size(), 4u);
+  EXPECT_EQ(surfaces.front().nWidth, 6);
+  EXPECT_EQ(infos.front().nSysMem, 1);
+  EXPECT_EQ(surfaces.back().nWidth, 7);
+  DDSURFACEDATA* second = &*std::next(surfaces.begin());
+  EXPECT_TRUE(DDRemoveSurfaceFromList(surfaces, infos, second));
+  EXPECT_EQ(surfaces.size(), 3u);
+  EXPECT_EQ(infos.size(), 3u);
+  DDSURFACEDATA stranger{};
+  EXPECT_FALSE(DDRemoveSurfaceFromList(surfaces, infos, &stranger));
+  DDReleaseSurfaceList(surfaces);
+  for (auto& sd : surfaces) EXPECT_EQ(DDRasterOf(&sd), nullptr);
+}
+
+TEST_P(SurfaceTest, PaletteIndexMapAndBitmapSizeCheck) {
+  m_dir->Write("big.bmp", MakeBmp8(700, 2, [](int x, int) { return 16 + x % 200; }));
+  int big = 5;
+  EXPECT_TRUE(DDCheckBitmapSize(big, "big.bmp", 640, 480));
+  EXPECT_EQ(big, IsD3D() ? 5 : 1);  // Direct3D leaves the result alone
+  int none = 5;
+  EXPECT_EQ(DDCheckBitmapSize(none, "none.bmp", 640, 480), IsD3D());
+  if (!IsD3D()) EXPECT_EQ(none, 0);
+  if (P() == plat::RasterPersonality::DirectDraw8) return;  // 8-bit surfaces are palette indices already
+  m_dir->Write("m.bmp", MakeBmp8(3, 1, [](int x, int) { return 40 + x; }));
+  DDSURFACEDATA sd{};
+  ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "m.bmp", 1, GetParam().nBpp, 0, 0, 0, 1, 0, 0, 0), 0);
+  const BYTE* map = sd.lpDT ? sd.lpDT->lpPalIndexMap.get() : sd.lpDD->lpPalIndexMap.get();
+  ASSERT_NE(map, nullptr);
+  if (P() == plat::RasterPersonality::Direct3D32 || P() == plat::RasterPersonality::DirectDraw32) {
+    EXPECT_EQ(map[0], 40);
+    EXPECT_EQ(map[2], 42);
+  }
+  DDReleaseSurface(&sd);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, SurfaceTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
 
 // Direct3D only: device loss, the restore walk and the virtual back buffer.

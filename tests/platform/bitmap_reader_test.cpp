@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <jpeglib.h>
 
 #include <cstdio>
@@ -159,4 +160,25 @@ TEST(FramePresenters, MailboxHandsOverOnlyNewFrames) {
   EXPECT_FALSE(box.TakeNewest(f));
   ASSERT_TRUE(box.Last(f));  // shown again on expose
   EXPECT_EQ(f.pixels, (std::vector<std::uint32_t>{1, 2}));
+}
+
+TEST(FramePresenters, WindowPresenterShowsFramesUnderTheDummyDriver) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* w = SDL_CreateWindow("t", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr);
+  {
+    plat::SdlWindowPresenter presenter(w, false);
+    plat::Frame f{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, 1};
+    presenter.Present(f);
+    // The frame waits in the mailbox and wakes the main thread with an event.
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_HasEvent(plat::FrameReadyEventType()), SDL_TRUE);
+    presenter.ShowPending();
+    presenter.ShowLast();
+    plat::Frame last;
+    ASSERT_TRUE(presenter.Mailbox().Last(last));
+    EXPECT_EQ(last.pixels[3], 0xFFFFFFFFu);
+  }
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
