@@ -7,6 +7,7 @@
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/record_lists.h"
+#include "records/save_chara.h"
 #include "stage_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -253,6 +254,34 @@ TEST_F(Definitions, BrokenCommonPaletteKeepsThePaletteAndSaysSo) {
   auto boxes = plat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "data\\CommonPalette.cplt4 のロードに失敗！");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Definitions, SavedCharacterCarriesItsDefinition) {
+  cSaveChara s;
+  s.nValue1 = 12;
+  s.nValue5 = 3;
+  s.Chara.nMaxHp = 640;
+  s.Chara.strText = "hero";
+  cDataFile* w = CreateDataMemory();
+  s.Write(w);
+  std::string bytes = w->Written();
+  CloseDataFile(w);
+  // Five values of the saved record first, then the definition's body with its 53 fields.
+  EXPECT_EQ(bytes.substr(4, 28), ByteBuilder().I32(5).I32(12).I32(0).I32(0).I32(0).I32(3).I32(0).bytes);
+  EXPECT_EQ(bytes.substr(32, 4), ByteBuilder().I32(53).bytes);
+  cSaveChara back;
+  cDataFile* r = OpenDataMemory(bytes);
+  back.Read(r);
+  EXPECT_EQ(r->BytesLeft(), 0u);
+  ASSERT_TRUE(CloseDataFile(r));
+  EXPECT_EQ(back.nValue1, 12);
+  EXPECT_EQ(back.nValue5, 3);
+  EXPECT_EQ(back.Chara.nMaxHp, 640);
+  EXPECT_EQ(back.Chara.strText, "hero");
 }
 
 }  // namespace
