@@ -1,10 +1,131 @@
-// Program entry. Until the main window and the game thread exist, the entry only starts the report.
+// The program's entry: report, single instance, main window, initialisation, the game thread, and
+// then nothing on the main thread but the message pump until WM_QUIT.
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/editor_link.h"
+#include "platform/instance_lock.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "shell/app_init.h"
+#include "shell/game_threads.h"
+#include "shell/globals.h"
 #include "shell/log.h"
+#include "shell/game_main.h"
+#include "shell/main_window.h"
 
-int GameMain(const std::string& /*commandLine*/) {
+namespace {
+
+constexpr plat::UINT kClassStyle = 0x23;  // CS_VREDRAW, CS_HREDRAW, CS_OWNDC
+
+// A start that fails says so in the report and ends with a non-zero status, so a script can tell.
+int StartFailed(const char* why) {
+  ReportPrintf("App : start failed (%s)", why);
+  return 1;
+}
+
+// The single-instance question. Answers whether start-up goes on.
+bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
+  if (lock.Acquire()) return true;
+  int answer = plat::MessageBoxA(nullptr,
+                                 "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
+                                 "二重起動", plat::MB_YESNO);
+  if (answer != plat::IDYES) {
+    exitCode = 0;  // the person chose to keep the running copy
+    return false;
+  }
+  int pid = lock.OwnerPid();
+  // No id yet: the other copy is still starting. Start-up goes on beside it.
+  if (!pid) return true;
+  if (!lock.EndOwner(pid)) {
+    plat::MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
+    exitCode = StartFailed("the running copy could not be ended");
+    return false;
+  }
+  lock.AcquireWithin(500);
+  return true;
+}
+
+int RunMessagePump() {
+  plat::MSG msg;
+  for (;;) {
+    plat::PumpWindowEvents();
+    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
+      plat::TranslateMessage(&msg);
+      plat::DispatchMessageA(&msg);
+      plat::Sleep(1);
+      continue;
+    }
+    if (!bActive) plat::WaitWindowMessage();
+    plat::Sleep(1);
+  }
+}
+
+}  // namespace
+
+plat::HWND CreateMainWindow() {
+  if (!plat::RegisterClassA(kMainWindowClass, MainWndProc, kClassStyle)) return nullptr;
+  MainWnd.m_bCreated = 0;
+  MainWnd.SetGeometry(640, 480, 100, 100, 640, 480, kMainWindowStyle);
+  plat::HWND hwnd = plat::CreateWindowExA(0, kMainWindowClass, "", kMainWindowStyle, 100, 100,
+                                          MainWnd.m_rcWindow.right - MainWnd.m_rcWindow.left,
+                                          MainWnd.m_rcWindow.bottom - MainWnd.m_rcWindow.top, nullptr);
+  if (!hwnd) {
+    plat::UnregisterClassA(kMainWindowClass);
+    return nullptr;
+  }
+  MainWnd.m_hWnd = hwnd;
+  MainWnd.Center();
+  return hwnd;
+}
+
+void ReleaseMainWindowClass() { plat::UnregisterClassA(kMainWindowClass); }
+
+int GameMain(const std::string& commandLine) { return RunGame(commandLine, AppInit); }
+
+int RunGame(const std::string& commandLine, AppInitFn appInit) {
+  bActive = false;
+  bRunning = false;
+  LogSetFile(0, "EC_Game.txt");
+  // The report stays where the program started: nothing changes the working directory.
   if (!ReportOpen("Report_Game.txt")) return 1;
   ReportPrintf("App : ver %s", "819");
-  return 0;
+  // The description of the machine follows here once it is written.
+
+  int showCommand = plat::StartupShowCommand();
+  bTestPlay = showCommand == plat::SW_SHOW;
+
+  plat::InstanceLock lock(plat::Cp932ToUtf8("ゲーム"));
+  int exitCode = 0;
+  if (!SettleSingleInstance(lock, exitCode)) return exitCode;
+
+  plat::HWND hwnd = CreateMainWindow();
+  if (!hwnd) {
+    ErrBox("ウインドウが生成出来ません！");
+    return StartFailed("main window");
+  }
+
+  if (bTestPlay) NotifyEditorStart();
+
+  if (!appInit(commandLine, showCommand)) {
+    AppExit();
+    if (bTestPlay) NotifyEditorEnd(0);
+    ReleaseMainWindowClass();
+    return StartFailed("initialisation");
+  }
+
+  bRunning = true;
+  if (!thGame.StartWithHandshake(GameLoop, nullptr)) {
+    bRunning = false;
+    AppExit();
+    ReleaseMainWindowClass();
+    return StartFailed("game thread");
+  }
+
+  int code = RunMessagePump();
+  AppExit();
+  ReleaseMainWindowClass();
+  return code;
 }

@@ -1,0 +1,154 @@
+#include "frontend/scene_manager.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "frontend/frame_steps.h"
+#include "shell/frame_timing.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "shell/main_window.h"
+#include "shell/strings.h"
+
+cSceneManager SceneManager;
+cScene* lpPlayScene = nullptr;
+
+std::int32_t nFrameCount = 0;
+std::int32_t nFps = 0;
+std::int32_t nFrameMs = 0;
+std::int32_t FrameMsRing[16] = {};
+std::int32_t nFrameMsIndex = 0;
+std::int32_t nFrameMsAverage = 0;
+
+namespace {
+
+// Any error a scene lets out ends the program in order: it is logged and the window is closed.
+template <typename F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const char* text) {
+    LogFatal(hWndMain, "%s", text);
+  } catch (const std::exception& e) {
+    LogFatal(hWndMain, "%s", e.what());
+  } catch (...) {
+    LogFatal(hWndMain, "%s", "unknown exception");
+  }
+}
+
+void DeleteScene(cScene*& scene) {
+  delete scene;
+  if (scene == lpPlayScene) lpPlayScene = nullptr;
+  scene = nullptr;
+}
+
+}  // namespace
+
+cSceneManager::~cSceneManager() { Release(); }
+
+cScene* cSceneManager::SceneOf(int mode) const {
+  switch (mode) {
+    case kModeTitle: return lpTitle;
+    case kModeWorldMap: return lpWorldMap;
+    case kModeStoryMenu: return lpStoryMenu;
+    case kModeChallenge: return lpChallenge;
+    case kModePlay: return lpPlay;
+    case kModeOption: return lpOption;
+    default: return nullptr;
+  }
+}
+
+void cSceneManager::SwitchMode(int mode) {
+  if (mode != kModeTitle) DeleteScene(lpTitle);
+  if (mode != kModeStoryMenu) DeleteScene(lpStoryMenu);
+  if (mode != kModeWorldMap) DeleteScene(lpWorldMap);
+  if (mode != kModeChallenge) DeleteScene(lpChallenge);
+  if (mode != kModePlay) DeleteScene(lpPlay);
+  if (mode != kModeOption) DeleteScene(lpOption);
+  if (mode < 0 || mode > 5 || SceneOf(mode)) return;
+  cScene* scene = nullptr;
+  try {
+    scene = CreateSceneForMode(mode);
+  } catch (const std::bad_alloc&) {
+    MemoryErrorExit();
+    return;
+  }
+  switch (mode) {
+    case kModeTitle: lpTitle = scene; break;
+    case kModeWorldMap: lpWorldMap = scene; break;
+    case kModeStoryMenu: lpStoryMenu = scene; break;
+    case kModeChallenge: lpChallenge = scene; break;
+    case kModePlay:
+      lpPlay = scene;
+      lpPlayScene = scene;
+      break;
+    case kModeOption: lpOption = scene; break;
+    default: break;
+  }
+}
+
+void cSceneManager::Release() {
+  DeleteScene(lpTitle);
+  DeleteScene(lpWorldMap);
+  DeleteScene(lpStoryMenu);
+  DeleteScene(lpChallenge);
+  DeleteScene(lpOption);
+  DeleteScene(lpPlay);
+}
+
+int cSceneManager::Tick() {
+  WaitFrame();
+  ++nFrameCount;
+  StopwatchStart();
+  if (!RestoreLostSurfaces()) return 0;
+  PollInput();
+  Guarded([&] { SwitchMode(nMode); });
+  if (cScene* scene = SceneOf(nMode)) Guarded([&] { scene->Update(); });
+  nFps = FpsCounter(1);
+  nFrameMs = static_cast<std::int32_t>(StopwatchElapsed(1));
+  // The play scene shows nFps once it exists as its own class.
+
+  const FrameHooks& hooks = GetFrameHooks();
+  int showFps = hooks.showFpsSetting ? hooks.showFpsSetting() : 0;
+  if (showFps) {
+    FrameMsRing[nFrameMsIndex++] = nFrameMs;
+    if (nFrameMsIndex >= 16) {
+      nFrameMsIndex = 0;
+      std::int32_t sum = 0;
+      for (std::int32_t v : FrameMsRing) sum += v;
+      nFrameMsAverage = sum >> 4;
+    }
+    if (hooks.drawFpsText) {
+      std::string text;
+      StrFormat(text, "FPS%2d(%2d)", nFps, nFrameMsAverage);
+      hooks.drawFpsText(showFps, text.c_str());
+    }
+  }
+  PresentFrame();
+  return 1;
+}
+
+int SendModeInfo(int music, int keep, int slot) {
+  if (music != 0 && keep != 0 && music == SceneManager.nLastBgm && SceneManager.bLastBgmKeep != 0) return 0;
+  SceneManager.nLastBgm = music;
+  SceneManager.bLastBgmKeep = keep ? 1 : 0;
+  plat::SendMessageA(hWndMain, WM_GAME_BGM, static_cast<plat::WPARAM>(slot), 0);
+  return 1;
+}
+
+int PingPong(int& value, int& down, int step, int low, int high) {
+  if (!down) {
+    value += step;
+    if (value >= high) {
+      value -= step;
+      down = 1;
+    }
+    return 0;
+  }
+  value -= step;
+  if (value > low) return 0;
+  value += step;
+  down = 0;
+  return 1;
+}

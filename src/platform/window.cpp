@@ -1,0 +1,623 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "platform/window_internal.h"
+
+struct plat::WindowHandle {
+  SDL_Window* sdl = nullptr;
+  std::string className;
+  WNDPROC proc = nullptr;
+  DWORD thread = 0;
+  DWORD style = 0;
+  HWND parent = nullptr;
+  std::string title;  // CP932
+  int clientX = 0, clientY = 0, clientW = 0, clientH = 0;  // client area, screen coordinates
+  bool visible = false, minimized = false, maximized = false;
+  std::map<std::string, void*> props;
+  // The last frame handed in, and whether the main thread has shown it yet.
+  std::vector<std::uint32_t> frame;
+  int frameW = 0, frameH = 0;
+  bool frameNew = false;
+};
+
+namespace plat {
+
+namespace {
+
+struct Registry {
+  std::recursive_mutex lock;
+  std::unordered_map<std::string, WNDPROC> classes;
+  std::unordered_set<WindowHandle*> windows;
+  std::vector<WindowHandle*> order;  // creation order: the first top-level window takes SDL_QUIT
+  HWND active = nullptr;
+  bool appActive = false;
+  int shownFrames = 0;
+};
+
+Registry& Reg() {
+  static Registry* r = new Registry;  // never destroyed: other threads may post during exit
+  return *r;
+}
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool Live(HWND h) { return h && Reg().windows.count(h) != 0; }
+
+// Frame measures of a style, as RecalcFrame computes them.
+void FrameOf(DWORD style, int& left, int& top, int& right, int& bottom) {
+  int frameX = 0, frameY = 0, caption = 0;
+  if ((style & WS_CAPTION) == WS_CAPTION) caption = GetSystemMetrics(SM_CYCAPTION);
+  if (style & WS_THICKFRAME) {
+    frameX = GetSystemMetrics(SM_CXFRAME);
+    frameY = GetSystemMetrics(SM_CYFRAME);
+  } else if (style & WS_DLGFRAME) {
+    frameX = GetSystemMetrics(SM_CXDLGFRAME);
+    frameY = GetSystemMetrics(SM_CYDLGFRAME);
+  }
+  left = right = frameX;
+  top = caption + frameY;
+  bottom = frameY;
+}
+
+void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  DWORD thread;
+  {
+    Lock g(Reg().lock);
+    if (!Live(h)) return;
+    thread = h->thread;
+  }
+  PostQueueMessage(thread, h, msg, w, l);
+}
+
+bool InitVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void InstallPostHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetWindowPostHandler([](HWND h, UINT msg, WPARAM w, LPARAM l) {
+      DWORD thread;
+      {
+        Lock g(Reg().lock);
+        if (!Live(h)) return false;
+        thread = h->thread;
+      }
+      return PostQueueMessage(thread, h, msg, w, l) != 0;
+    });
+  });
+}
+
+HWND FromSdlId(Uint32 id) {
+  SDL_Window* w = SDL_GetWindowFromID(id);
+  if (!w) return nullptr;
+  Lock g(Reg().lock);
+  for (WindowHandle* h : Reg().order)
+    if (h->sdl == w) return h;
+  return nullptr;
+}
+
+HWND MainTopLevel() {
+  Lock g(Reg().lock);
+  for (WindowHandle* h : Reg().order)
+    if (!h->parent) return h;
+  return nullptr;
+}
+
+void SetAppActive(bool active) {
+  HWND target = nullptr;
+  {
+    Lock g(Reg().lock);
+    if (Reg().appActive == active) return;
+    Reg().appActive = active;
+    target = nullptr;
+    for (WindowHandle* h : Reg().order)
+      if (!h->parent) {
+        target = h;
+        break;
+      }
+  }
+  if (target) Post(target, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+// The few virtual-key codes the window procedures look at; the input layer keeps its own table.
+UINT VirtualKey(const SDL_Keysym& k) {
+  SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return static_cast<UINT>('A' + (c - SDLK_a));
+  if (c >= SDLK_0 && c <= SDLK_9) return static_cast<UINT>('0' + (c - SDLK_0));
+  if (c >= SDLK_F1 && c <= SDLK_F12) return static_cast<UINT>(0x70 + (c - SDLK_F1));
+  switch (c) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_TAB: return 0x09;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
+    default: return 0;
+  }
+}
+
+void ShowFrame(HWND h) {
+  // Main thread, window known live by the caller.
+  SDL_Surface* target = SDL_GetWindowSurface(h->sdl);
+  if (!target || h->frame.empty()) return;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(h->frame.data(), h->frameW, h->frameH, 32, h->frameW * 4,
+                                                        SDL_PIXELFORMAT_XRGB8888);
+  if (!src) return;
+  SDL_Rect dst{0, 0, target->w, target->h};
+  SDL_BlitScaled(src, nullptr, target, &dst);
+  SDL_FreeSurface(src);
+  SDL_UpdateWindowSurface(h->sdl);
+  ++Reg().shownFrames;
+}
+
+void ShowNewFrames() {
+  Lock g(Reg().lock);
+  for (WindowHandle* h : Reg().order) {
+    if (!h->frameNew || !h->sdl) continue;
+    h->frameNew = false;
+    ShowFrame(h);
+  }
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+  HWND h = FromSdlId(e.windowID);
+  if (!h) return;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SetAppActive(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: SetAppActive(false); break;
+    case SDL_WINDOWEVENT_CLOSE: Post(h, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_MOVED: {
+      {
+        Lock g(Reg().lock);
+        h->clientX = e.data1;
+        h->clientY = e.data2;
+      }
+      Post(h, WM_MOVE, 0, MAKELPARAM(e.data1, e.data2));
+      break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      WPARAM kind;
+      {
+        Lock g(Reg().lock);
+        h->clientW = e.data1;
+        h->clientH = e.data2;
+        kind = h->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+      }
+      Post(h, WM_SIZE, kind, MAKELPARAM(e.data1, e.data2));
+      break;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED: {
+      {
+        Lock g(Reg().lock);
+        h->minimized = true;
+      }
+      Post(h, WM_SIZE, SIZE_MINIMIZED, 0);
+      break;
+    }
+    case SDL_WINDOWEVENT_MAXIMIZED: {
+      Lock g(Reg().lock);
+      h->maximized = true;
+      h->minimized = false;
+      break;
+    }
+    case SDL_WINDOWEVENT_RESTORED: {
+      Lock g(Reg().lock);
+      h->maximized = false;
+      h->minimized = false;
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED: {
+      {
+        Lock g(Reg().lock);
+        if (Live(h) && h->sdl) ShowFrame(h);
+      }
+      Post(h, WM_PAINT, 0, 0);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool IsDisplayless() {
+  const char* drv = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
+  return drv && (std::strcmp(drv, "dummy") == 0 || std::strcmp(drv, "offscreen") == 0);
+}
+
+BOOL RegisterClassA(const char* className, WNDPROC proc, UINT) {
+  if (!className || !proc) return 0;
+  Lock g(Reg().lock);
+  return Reg().classes.emplace(className, proc).second ? 1 : 0;
+}
+
+BOOL UnregisterClassA(const char* className) {
+  Lock g(Reg().lock);
+  return Reg().classes.erase(className ? className : "") ? 1 : 0;
+}
+
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y, int width,
+                     int height, HWND parent) {
+  WNDPROC proc;
+  {
+    Lock g(Reg().lock);
+    auto it = Reg().classes.find(className ? className : "");
+    if (it == Reg().classes.end()) return nullptr;
+    proc = it->second;
+  }
+  if (!InitVideo()) return nullptr;
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  int cw = width - l - r, ch = height - t - b;
+  if (cw < 1) cw = 1;
+  if (ch < 1) ch = 1;
+  std::string utf8 = Cp932ToUtf8(title ? title : "");
+  SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), x + l, y + t, cw, ch, SDL_WINDOW_HIDDEN);
+  if (!sdl) return nullptr;
+  auto* h = new WindowHandle;
+  h->sdl = sdl;
+  h->className = className;
+  h->proc = proc;
+  h->thread = GetCurrentThreadId();
+  h->style = style & ~WS_VISIBLE;
+  h->parent = parent;
+  h->title = title ? title : "";
+  h->clientX = x + l;
+  h->clientY = y + t;
+  h->clientW = cw;
+  h->clientH = ch;
+  {
+    Lock g(Reg().lock);
+    Reg().windows.insert(h);
+    Reg().order.push_back(h);
+  }
+  // The creating thread serves the window: it must have a queue from now on.
+  MSG none;
+  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
+  InstallPostHandler();
+  if (proc(h, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(h);
+    return nullptr;
+  }
+  if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
+  return h;
+}
+
+BOOL DestroyWindow(HWND h) {
+  WNDPROC proc;
+  {
+    Lock g(Reg().lock);
+    if (!Live(h)) return 0;
+    proc = h->proc;
+  }
+  proc(h, WM_DESTROY, 0, 0);
+  Lock g(Reg().lock);
+  if (!Live(h)) return 1;
+  Reg().windows.erase(h);
+  std::erase(Reg().order, h);
+  if (Reg().active == h) Reg().active = nullptr;
+  // The next main window is activated afresh.
+  if (!h->parent) Reg().appActive = false;
+  if (h->sdl) SDL_DestroyWindow(h->sdl);
+  delete h;
+  return 1;
+}
+
+BOOL IsWindow(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) ? 1 : 0;
+}
+
+BOOL ShowWindow(HWND h, int cmd) {
+  bool wasVisible;
+  {
+    Lock g(Reg().lock);
+    if (!Live(h)) return 0;
+    wasVisible = h->visible;
+    switch (cmd) {
+      case SW_HIDE:
+        SDL_HideWindow(h->sdl);
+        h->visible = false;
+        break;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE:
+        SDL_ShowWindow(h->sdl);
+        SDL_MinimizeWindow(h->sdl);
+        h->visible = h->minimized = true;
+        break;
+      case SW_SHOWMAXIMIZED:
+        SDL_ShowWindow(h->sdl);
+        SDL_MaximizeWindow(h->sdl);
+        h->visible = h->maximized = true;
+        h->minimized = false;
+        break;
+      case SW_RESTORE:
+        SDL_ShowWindow(h->sdl);
+        SDL_RestoreWindow(h->sdl);
+        h->visible = true;
+        h->minimized = h->maximized = false;
+        break;
+      default:
+        SDL_ShowWindow(h->sdl);
+        h->visible = true;
+        break;
+    }
+    if (h->visible) h->style |= WS_VISIBLE;
+    else h->style &= ~WS_VISIBLE;
+  }
+  // Without a display no focus event ever comes: a shown window is the active one, or the game
+  // would never tick.
+  if (cmd != SW_HIDE && IsDisplayless() && !h->parent) SetAppActive(true);
+  return wasVisible ? 1 : 0;
+}
+
+BOOL SetWindowTextA(HWND h, const char* text) {
+  Lock g(Reg().lock);
+  if (!Live(h)) return 0;
+  h->title = text ? text : "";
+  SDL_SetWindowTitle(h->sdl, Cp932ToUtf8(h->title).c_str());
+  return 1;
+}
+
+std::string GetWindowTextA(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) ? h->title : std::string();
+}
+
+HWND FindWindowA(const char* className, const char* title) {
+  Lock g(Reg().lock);
+  for (WindowHandle* h : Reg().order) {
+    if (className && h->className != className) continue;
+    if (title && h->title != title) continue;
+    return h;
+  }
+  return nullptr;
+}
+
+DWORD GetWindowThreadId(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) ? h->thread : 0;
+}
+
+BOOL GetWindowRect(HWND h, RECT* rc) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !rc) return 0;
+  int l, t, r, b;
+  FrameOf(h->style, l, t, r, b);
+  *rc = RECT{h->clientX - l, h->clientY - t, h->clientX + h->clientW + r, h->clientY + h->clientH + b};
+  return 1;
+}
+
+BOOL GetClientRect(HWND h, RECT* rc) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !rc) return 0;
+  *rc = RECT{0, 0, h->clientW, h->clientH};
+  return 1;
+}
+
+BOOL ClientToScreen(HWND h, POINT* p) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !p) return 0;
+  p->x += h->clientX;
+  p->y += h->clientY;
+  return 1;
+}
+
+BOOL ScreenToClient(HWND h, POINT* p) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !p) return 0;
+  p->x -= h->clientX;
+  p->y -= h->clientY;
+  return 1;
+}
+
+BOOL SetWindowPos(HWND h, int x, int y, int width, int height) {
+  int cx, cy, cw, ch;
+  {
+    Lock g(Reg().lock);
+    if (!Live(h)) return 0;
+    int l, t, r, b;
+    FrameOf(h->style, l, t, r, b);
+    cx = x + l;
+    cy = y + t;
+    cw = width - l - r;
+    ch = height - t - b;
+    if (cw < 1) cw = 1;
+    if (ch < 1) ch = 1;
+    bool moved = cx != h->clientX || cy != h->clientY;
+    bool sized = cw != h->clientW || ch != h->clientH;
+    h->clientX = cx;
+    h->clientY = cy;
+    h->clientW = cw;
+    h->clientH = ch;
+    SDL_SetWindowPosition(h->sdl, cx, cy);
+    SDL_SetWindowSize(h->sdl, cw, ch);
+    if (!moved && !sized) return 1;
+    if (!moved) cx = -1;
+    if (!sized) cw = -1;
+  }
+  // Windows sends these from SetWindowPos; SDL's own events may repeat them, which is harmless.
+  if (cx != -1) Post(h, WM_MOVE, 0, MAKELPARAM(cx, cy));
+  if (cw != -1) Post(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cw, ch));
+  return 1;
+}
+
+DWORD GetWindowStyle(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) ? h->style : 0;
+}
+
+void SetWindowStyle(HWND h, DWORD style) {
+  Lock g(Reg().lock);
+  if (Live(h)) h->style = style;
+}
+
+BOOL IsIconic(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) && h->minimized ? 1 : 0;
+}
+
+BOOL IsZoomed(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) && h->maximized ? 1 : 0;
+}
+
+void SetWindowFullScreen(HWND h, bool fullScreen) {
+  Lock g(Reg().lock);
+  if (Live(h)) SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+BOOL SetPropA(HWND h, const char* name, void* value) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !name) return 0;
+  h->props[name] = value;
+  return 1;
+}
+
+void* GetPropA(HWND h, const char* name) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !name) return nullptr;
+  auto it = h->props.find(name);
+  return it == h->props.end() ? nullptr : it->second;
+}
+
+void* RemovePropA(HWND h, const char* name) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !name) return nullptr;
+  auto it = h->props.find(name);
+  if (it == h->props.end()) return nullptr;
+  void* v = it->second;
+  h->props.erase(it);
+  return v;
+}
+
+HWND GetActiveWindow() {
+  Lock g(Reg().lock);
+  return Live(Reg().active) ? Reg().active : nullptr;
+}
+
+void SetActiveWindow(HWND h) {
+  Lock g(Reg().lock);
+  Reg().active = h;
+}
+
+BOOL GetCursorPos(POINT* p) {
+  if (!p || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  p->x = x;
+  p->y = y;
+  return 1;
+}
+
+bool IsMouseButtonDown(UINT vk) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+  if (vk == VK_LBUTTON) return (buttons & SDL_BUTTON_LMASK) != 0;
+  if (vk == VK_RBUTTON) return (buttons & SDL_BUTTON_RMASK) != 0;
+  return false;
+}
+
+LRESULT DefWindowProcA(HWND h, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_CLOSE) DestroyWindow(h);
+  return 0;
+}
+
+BOOL TranslateMessage(const MSG*) { return 0; }
+
+LRESULT DispatchMessageA(const MSG* m) {
+  if (!m) return 0;
+  if (detail::DispatchSentRequest(*m)) return 0;
+  WNDPROC proc = nullptr;
+  DWORD thread = 0;
+  if (!m->hwnd || !detail::WindowTarget(m->hwnd, &proc, &thread)) return 0;
+  return proc(m->hwnd, m->message, m->wParam, m->lParam);
+}
+
+void PumpWindowEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        if (HWND main = MainTopLevel()) Post(main, WM_CLOSE, 0, 0);
+        break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        HWND h = FromSdlId(e.key.windowID);
+        UINT vk = VirtualKey(e.key.keysym);
+        if (!h || !vk) break;
+        LPARAM data = 1 | (static_cast<LPARAM>(e.key.keysym.scancode & 0xFF) << 16);
+        if (e.type == SDL_KEYUP) data |= static_cast<LPARAM>(0xC0000000u);
+        else if (e.key.repeat) data |= static_cast<LPARAM>(0x40000000u);
+        Post(h, e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk, data);
+        break;
+      }
+      default: break;
+    }
+  }
+  ShowNewFrames();
+}
+
+void WaitWindowMessage() {
+  // SDL cannot wake a queue wait, so the wait is cut into short slices that look at SDL between them.
+  for (;;) {
+    PumpWindowEvents();
+    if (WaitMessageTimeout(10)) return;
+  }
+}
+
+void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  Lock g(Reg().lock);
+  if (!Live(h)) return;
+  h->frame.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&h->frame[static_cast<std::size_t>(y) * width], pixels + static_cast<std::size_t>(y) * pitch,
+                static_cast<std::size_t>(width) * 4);
+  h->frameW = width;
+  h->frameH = height;
+  h->frameNew = true;
+}
+
+int ShownFrameCount() {
+  Lock g(Reg().lock);
+  return Reg().shownFrames;
+}
+
+namespace detail {
+bool WindowTarget(HWND h, WNDPROC* proc, DWORD* thread) {
+  Lock g(Reg().lock);
+  if (!Live(h)) return false;
+  *proc = h->proc;
+  *thread = h->thread;
+  return true;
+}
+}  // namespace detail
+
+}  // namespace plat

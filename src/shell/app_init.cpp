@@ -1,0 +1,32 @@
+// The initialisation of the data, display, drawing device, sound and input is not written yet.
+// What is here is the part the window and the frame loop need: the mode manager's rates, the user
+// folder, attaching and placing the main window, and showing it.
+#include "shell/app_init.h"
+
+#include <sys/stat.h>
+
+#include "frontend/scene_manager.h"
+#include "platform/file_system.h"
+#include "platform/window.h"
+#include "shell/globals.h"
+#include "shell/main_window.h"
+#include "shell/window_data.h"
+
+bool AppInit(const std::string& /*commandLine*/, int showCommand) {
+  SceneManager.nFrameRate = 60;
+  SceneManager.nFadeSpeed = 10;
+  mkdir(plat::ResolvePath("user_data").c_str(), 0777);
+
+  MainWnd.Attach(0, nullptr);
+  hWndMain = MainWnd.m_hWnd;
+
+  if (showCommand == plat::SW_SHOWDEFAULT) showCommand = plat::SW_SHOWNORMAL;
+  if (bWindowMode && WindowData.Load(kWindowDataFile)) {
+    MainWnd.Move(WindowData.x, WindowData.y);
+    if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
+  }
+  plat::ShowWindow(hWndMain, showCommand);
+  return true;
+}
+
+void AppExit() { SceneManager.Release(); }

@@ -1,0 +1,51 @@
+#!/bin/bash
+# The real player under SDL's dummy drivers in a temporary game folder: it opens its window, ticks
+# frames, closes on request (after N frames, and on SIGTERM as from a desktop session), writes its
+# report and Window.dat, tells the editor in a test play, and settles a double start.
+set -u
+PLAYER=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# 1. A test play that ends by itself after 30 frames.
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/notices" PLAYER_CLOSE_AFTER_FRAMES=30 timeout -s KILL 20 "$PLAYER"
+status=$?
+[ $status -eq 0 ] || fail "exit status $status"
+head -c 15 Report_Game.txt | cmp -s - <(printf 'App : ver 819\r\n') || fail "report: $(cat Report_Game.txt)"
+[ "$(cat notices)" = "$(printf '1 1\n0 1')" ] || fail "editor notices: $(cat notices)"
+[ -f user_data/Window.dat ] || fail "no Window.dat"
+[ "$(stat -c %s user_data/Window.dat)" -eq 32 ] || fail "Window.dat size"
+# version 819, 5 fields, x, y, client 640 x 480, not maximised, no strings
+fields=$(od -An -t d4 -v user_data/Window.dat | tr -s ' \n' ' ')
+set -- $fields
+[ "$1 $2 $5 $6 $7 $8" = "819 5 640 480 0 0" ] || fail "Window.dat fields: $fields"
+[ "$3" -ge 0 ] && [ "$4" -ge 0 ] || fail "window placed off the desktop: $fields"
+
+# 2. Closed from outside: SIGTERM reaches the window as a close.
+rm -f user_data/Window.dat
+timeout -s KILL 20 "$PLAYER" &
+pid=$!
+sleep 1
+kill -TERM $pid
+wait $pid
+status=$?
+[ $status -eq 0 ] || fail "exit status after SIGTERM: $status"
+[ -f user_data/Window.dat ] || fail "no Window.dat after SIGTERM"
+
+# 3. A second copy: "No" leaves the first running, "Yes" ends it and starts.
+timeout -s KILL 30 "$PLAYER" &
+first=$!
+sleep 1
+PLAYER_BOX_ANSWERS=no PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 20 "$PLAYER"
+[ $? -eq 0 ] || fail "second copy answered No"
+kill -0 $first 2>/dev/null || fail "the first copy ended after No"
+grep -q '^二重起動|' boxes || fail "no double-start question: $(cat boxes)"
+PLAYER_BOX_ANSWERS=yes PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 20 "$PLAYER"
+[ $? -eq 0 ] || fail "second copy answered Yes"
+wait $first 2>/dev/null
+status=$?
+[ $status -eq 137 ] || fail "the first copy was not ended (status $status)"
+echo "ok"

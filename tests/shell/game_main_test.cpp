@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/editor_link.h"
+#include "platform/instance_lock.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "shell/app_init.h"
+#include "shell/game_main.h"
+#include "shell/main_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::mutex noticeLock;
+std::vector<std::pair<unsigned, int>> notices;
+
+class GameMainTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    StartFreshReport();
+    plat::ClearMessageBoxAnswers();
+    plat::ResetClosingForTests();
+    setenv("PLAYER_LOCK_DIR", dir.Path().c_str(), 1);
+    setenv("PLAYER_CLOSE_AFTER_FRAMES", "3", 1);
+    unsetenv("PLAYER_SHOW_COMMAND");
+    notices.clear();
+    plat::SetEditorNoticeReceiver([](plat::DWORD data, std::int32_t payload) {
+      std::lock_guard<std::mutex> g(noticeLock);
+      notices.emplace_back(data, payload);
+    });
+  }
+  void TearDown() override {
+    plat::SetEditorNoticeReceiver(nullptr);
+    // A failed start leaves its window to the end of the process; here the next test follows.
+    if (plat::IsWindow(MainWnd.m_hWnd)) plat::DestroyWindow(MainWnd.m_hWnd);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+    unsetenv("PLAYER_LOCK_DIR");
+    unsetenv("PLAYER_CLOSE_AFTER_FRAMES");
+    unsetenv("PLAYER_SHOW_COMMAND");
+    plat::ResetClosingForTests();
+  }
+
+  // Another copy of the program: a child process that holds the lock with its id in the file.
+  pid_t StartOtherCopy() {
+    plat::InstanceLock probe(plat::Cp932ToUtf8("ゲーム"));
+    std::string path = probe.Path();
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+      flock(fd, LOCK_EX);
+      char buf[32];
+      int n = snprintf(buf, sizeof(buf), "%d\n", static_cast<int>(getpid()));
+      if (write(fd, buf, static_cast<size_t>(n)) < 0 || write(ready[1], "x", 1) < 0) _exit(2);
+      for (;;) pause();
+    }
+    char c;
+    if (read(ready[0], &c, 1) != 1) return -1;
+    close(ready[0]);
+    close(ready[1]);
+    return pid;
+  }
+};
+
+TEST_F(GameMainTest, TestPlayTellsTheEditorItStartedAndEnded) {
+  setenv("PLAYER_SHOW_COMMAND", "5", 1);
+  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_EQ(notices, (std::vector<std::pair<unsigned, int>>{{CD_TESTPLAY_START, 1}, {CD_TESTPLAY_END, 1}}));
+  EXPECT_EQ(ReadReport().rfind("App : ver 819\r\n", 0), 0u);
+  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+}
+
+TEST_F(GameMainTest, FailedStartSendsOnlyTheEndNoticeWithZeroAndSaysSo) {
+  setenv("PLAYER_SHOW_COMMAND", "5", 1);
+  EXPECT_NE(RunGame("", [](const std::string&, int) { return false; }), 0);
+  EXPECT_EQ(notices, (std::vector<std::pair<unsigned, int>>{{CD_TESTPLAY_START, 1}, {CD_TESTPLAY_END, 0}}));
+  EXPECT_EQ(ReadReport(), "App : ver 819\r\nApp : start failed (initialisation)\r\n");
+}
+
+TEST_F(GameMainTest, AnOrdinaryStartTellsNoEditor) {
+  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(GameMainTest, DoubleStartAnsweredNoLeavesTheFirstCopyRunning) {
+  pid_t other = StartOtherCopy();
+  ASSERT_GT(other, 0);
+  plat::PushMessageBoxAnswer(plat::IDNO);
+  EXPECT_EQ(RunGame("", AppInit), 0);
+  auto boxes = plat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "二重起動");
+  EXPECT_EQ(boxes[0].type, plat::MB_YESNO);
+  int status = 0;
+  EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the first copy must still run";
+  kill(other, SIGKILL);
+  waitpid(other, &status, 0);
+  EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+}
+
+TEST_F(GameMainTest, DoubleStartAnsweredYesEndsTheFirstCopyAndStarts) {
+  pid_t other = StartOtherCopy();
+  ASSERT_GT(other, 0);
+  plat::PushMessageBoxAnswer(plat::IDYES);
+  EXPECT_EQ(RunGame("", AppInit), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+}
+
+}  // namespace

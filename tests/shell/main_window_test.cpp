@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/thread_queue.h"
+#include "platform/window.h"
+#include "shell/game_main.h"
+#include "shell/game_threads.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "shell/main_window.h"
+#include "shell/window_data.h"
+#include "support/byte_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Test doubles for the services of the other subsystems; plain functions, so they record into
+// globals.
+std::vector<std::string> calls;
+std::string dialogAnswer;  // empty: the dialog is cancelled
+bool actionResult = true;
+std::string proposedName;
+
+void Record(const std::string& s) { calls.push_back(s); }
+
+MainWindowServices Doubles() {
+  MainWindowServices s;
+  s.dialogMode = [](int on) { Record(on ? "dialog mode on" : "dialog mode off"); };
+  s.nameDialog = [] { Record("name dialog"); };
+  s.fileDialog = [](int mode, std::string& path) {
+    Record("file dialog " + std::to_string(mode) + " [" + path + "]");
+    if (dialogAnswer.empty()) return false;
+    path = dialogAnswer;
+    return true;
+  };
+  s.startFreeStage = [](const std::string& p) {
+    Record("start " + p);
+    return actionResult;
+  };
+  s.loadReplay = [](const std::string& p) {
+    Record("load replay " + p);
+    return actionResult;
+  };
+  s.makeReplayFileName = [](std::string& name) {
+    if (proposedName.empty()) return false;
+    name = proposedName;
+    return true;
+  };
+  s.saveReplay = [](int which, const std::string& p) {
+    Record("save replay " + std::to_string(which) + " " + p);
+    return actionResult;
+  };
+  s.stopMusic = [] { LogPuts("music stopped"); };
+  s.requestPlayClose = [] { Record("play close requested"); };
+  return s;
+}
+
+// Pumps the main thread's messages until the condition holds (or a generous limit passes, so a
+// fault fails the test instead of hanging it).
+template <typename F>
+bool PumpUntil(F&& done) {
+  for (int i = 0; i < 5000 && !done(); ++i) {
+    PumpWaitingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  plat::HWND hwnd = nullptr;
+
+  void SetUp() override {
+    StartFreshReport();
+    plat::ResetClosingForTests();
+    plat::SetDesktopForTests({0, 0, 1280, 1024}, {0, 0, 1280, 1000});
+    calls.clear();
+    dialogAnswer.clear();
+    proposedName.clear();
+    actionResult = true;
+    SetMainWindowServices(Doubles());
+    bWindowMode = true;
+    bRunning = true;
+    bActive = false;
+    hwnd = CreateMainWindow();
+    ASSERT_NE(hwnd, nullptr);
+    MainWnd.Attach(0, nullptr);
+    hWndMain = hwnd;
+    std::filesystem::create_directories("user_data");
+  }
+  void TearDown() override {
+    if (plat::IsWindow(hwnd)) plat::DestroyWindow(hwnd);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+    ReleaseMainWindowClass();
+    SetMainWindowServices({});
+    LogSetFile(0, "EC_Game.txt");
+    plat::SetDesktopForTests({}, {});
+    plat::ResetClosingForTests();
+    bRunning = false;
+  }
+
+  // Sends a dialog request from another thread, as the game thread does, and serves only that
+  // request here (a close it asks for stays in the queue).
+  int Request(plat::UINT msg, plat::WPARAM wParam = 0) {
+    std::atomic<int> result{-1};
+    std::thread sender([&] { result = SendDialogRequest(msg, wParam); });
+    plat::MSG m;
+    for (int i = 0; i < 5000 && result == -1; ++i) {
+      if (plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(result.load(), -1);
+    sender.join();
+    return result;
+  }
+};
+
+TEST_F(MainWindowTest, ClientAreaIs640By480AndTheWindowIsCentred) {
+  plat::RECT client, outer;
+  ASSERT_TRUE(plat::GetClientRect(hwnd, &client));
+  ASSERT_TRUE(plat::GetWindowRect(hwnd, &outer));
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 480);
+  int w = outer.right - outer.left, h = outer.bottom - outer.top;
+  EXPECT_EQ(w, 640 + MainWnd.m_nNonClientW);
+  EXPECT_EQ(h, 480 + MainWnd.m_nNonClientH);
+  EXPECT_EQ(outer.left, (1280 - w) / 2);
+  EXPECT_EQ(outer.top, (1024 - h) / 2);
+}
+
+TEST_F(MainWindowTest, DialogRequestsEndTheirHandshakeWithTheRightResult) {
+  struct Case {
+    plat::UINT msg;
+    plat::WPARAM wParam;
+    std::string proposed, answer;
+    bool actionOk;
+    int result;
+    std::vector<std::string> calls;
+    int closes;
+  };
+  const std::vector<Case> cases = {
+      {WM_GAME_OPENSTAGE, 0, "", "a.stg4_1", true, 1,
+       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start a.stg4_1"}, 0},
+      {WM_GAME_OPENSTAGE, 0, "", "", true, 0, {"dialog mode on", "file dialog 0 []", "dialog mode off"}, 0},
+      // A stage that cannot be started after a confirmed dialog closes the program.
+      {WM_GAME_OPENSTAGE, 0, "", "bad.stg4_1", false, 1,
+       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start bad.stg4_1"}, 1},
+      {WM_GAME_OPENREPLAY, 0, "", "r.rpl4_819", true, 1,
+       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay r.rpl4_819"}, 0},
+      {WM_GAME_SAVEREPLAY, 1, "s_001", "s_001.rpl4_819", true, 1,
+       {"dialog mode on", "file dialog 2 [s_001]", "dialog mode off", "save replay 1 s_001.rpl4_819"}, 0},
+      // No proposed name: no dialog, and the sender is still released with 0.
+      {WM_GAME_SAVEREPLAY, 0, "", "x", true, 0, {}, 0},
+      {WM_GAME_NAMEDLG, 0, "", "", true, 0, {"dialog mode on", "name dialog", "dialog mode off"}, 0},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    plat::ResetClosePostCount();
+    proposedName = c.proposed;
+    dialogAnswer = c.answer;
+    actionResult = c.actionOk;
+    EXPECT_EQ(Request(c.msg, c.wParam), c.result) << c.msg << " " << c.answer;
+    EXPECT_EQ(calls, c.calls) << c.msg << " " << c.answer;
+    EXPECT_EQ(plat::ClosePostCount(), c.closes) << c.msg << " " << c.answer;
+    plat::MSG m;  // the close asked for is not carried out here: the next case needs the window
+    while (plat::PeekMessageA(&m, hwnd, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE)) {
+    }
+  }
+}
+
+TEST_F(MainWindowTest, RequestsWithoutTheirDialogStillEnd) {
+  SetMainWindowServices({});
+  EXPECT_EQ(Request(WM_GAME_OPENSTAGE), 0);
+  EXPECT_EQ(Request(WM_GAME_NAMEDLG), 0);
+  EXPECT_EQ(bNameDialogDone.load(), 1);
+}
+
+TEST_F(MainWindowTest, CloseReleasesAWaitingSenderAndShutsDownInOrder) {
+  LogSetFile(1, "EC_Game.txt");
+  ASSERT_TRUE(thGame.StartWithHandshake(GameLoop, nullptr));  // inactive: it only sleeps
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  std::atomic<int> result{-1};
+  dialogAnswer = "never.stg4_1";
+  std::thread sender([&] { result = SendDialogRequest(WM_GAME_OPENSTAGE, 0); });
+  // Wait until the request sits in the queue behind WM_CLOSE.
+  plat::MSG m;
+  for (int i = 0; i < 5000 && !plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_NOREMOVE); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool quit = false;
+  for (int i = 0; i < 5000 && !quit; ++i) {
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (m.message == plat::WM_QUIT) {
+        quit = true;
+        break;
+      }
+      plat::DispatchMessageA(&m);
+    }
+  }
+  sender.join();
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_TRUE(calls.empty()) << "the request must not run after the close";
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  EXPECT_EQ(hWndMain, nullptr);
+  EXPECT_FALSE(thGame.IsRunning());
+  EXPECT_EQ(dir.Read("EC_Game.txt"),
+            "WM_CLOSE 成功！\r\nmusic stopped\r\nthPause.Exit()\r\n"
+            "Exit A\r\nExit B\r\nExit C\r\nGameLoop WM_QUIT!\r\nExit D\r\nExit E\r\n"  // the game thread's end
+            "thGame.Exit()\r\nWM_DESTROY\r\n");
+  // The placement of the centred window.
+  int w = 640 + MainWnd.m_nNonClientW, h = 480 + MainWnd.m_nNonClientH;
+  EXPECT_EQ(dir.Read("user_data/Window.dat"),
+            ByteBuilder().I32(819).I32(5).I32((1280 - w) / 2).I32((1024 - h) / 2).I32(640).I32(480).I32(0).I32(0).bytes);
+}
+
+TEST_F(MainWindowTest, NewRequestsFailAtOnceWhileClosing) {
+  plat::BeginClosing();
+  std::atomic<int> result{-1};
+  std::thread sender([&] { result = SendDialogRequest(WM_GAME_NAMEDLG, 0); });
+  sender.join();
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(MainWindowTest, CloseWhileAPauseLoopRunsEndsThePauseThreadFirst) {
+  ASSERT_TRUE(thPause.StartWithHandshake(
+      [](void*) -> unsigned {
+        plat::MSG m;
+        for (;;) {
+          if (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE) && m.message == plat::WM_QUIT) return 1;
+          plat::Sleep(1);
+        }
+      },
+      nullptr));
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  PumpWaitingMessages();
+  EXPECT_TRUE(plat::IsWindow(hwnd));
+  EXPECT_EQ(calls, std::vector<std::string>{"play close requested"});
+  thPause.WaitEnd();
+  // The play code sees its close request and closes again.
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  PumpWaitingMessages();
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+}
+
+TEST_F(MainWindowTest, NothingIsSavedWhileMinimisedOrInFullScreen) {
+  bWindowMode = false;
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  PumpWaitingMessages();
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+}
+
+TEST_F(MainWindowTest, EscapeClosesTheProgram) {
+  plat::PostMessageA(hwnd, plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
+  EXPECT_TRUE(PumpUntil([&] { return !plat::IsWindow(hwnd); }));
+  EXPECT_EQ(plat::ClosePostCount(), 1);
+}
+
+TEST_F(MainWindowTest, ShownWindowWithoutADisplayIsActive) {
+  EXPECT_FALSE(bActive);
+  plat::ShowWindow(hwnd, plat::SW_SHOW);
+  EXPECT_TRUE(PumpUntil([] { return bActive.load(); }));
+}
+
+TEST_F(MainWindowTest, ANestedPumpPassesWmQuitOn) {
+  plat::PostMessageA(hwnd, plat::WM_NULL, 0, 0);
+  plat::PostQuitMessage(3);
+  EXPECT_FALSE(PumpWaitingMessages());
+  plat::MSG m;
+  ASSERT_TRUE(plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE));
+  EXPECT_EQ(m.message, plat::WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(MainWindowTest, WindowDataClampKeepsTheWholeWindowOnTheDesktop) {
+  int w = 640 + MainWnd.m_nNonClientW, h = 480 + MainWnd.m_nNonClientH;
+  struct Case {
+    int x, y, wantX, wantY;
+  } cases[] = {
+      {-50, 99999, 0, 1000 - h},
+      {99999, -7, 1280 - w, 0},
+      {1280, 1000, 1280 - w, 1000 - h},  // at the right and bottom edge itself
+      {100, 200, 100, 200},
+  };
+  for (const Case& c : cases) {
+    dir.Write("user_data/Window.dat", ByteBuilder().I32(819).I32(5).I32(c.x).I32(c.y).I32(640).I32(480).I32(0).I32(0).bytes);
+    cWindowData data;
+    ASSERT_EQ(data.Load("user_data\\Window.dat"), 1);
+    EXPECT_EQ(data.x, c.wantX) << c.x;
+    EXPECT_EQ(data.y, c.wantY) << c.y;
+  }
+}
+
+}  // namespace
