@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "draw/draw_state.h"
 #include "platform/clock.h"
 #include "platform/editor_link.h"
 #include "platform/messages.h"
@@ -11,7 +12,6 @@
 #include "shell/window_data.h"
 
 cMainWnd MainWnd;
-plat::RECT rcWindowClient;
 std::atomic<int> bRequestDone{0};
 std::atomic<int> bRequestResult{0};
 std::atomic<int> bNameDialogDone{0};
@@ -133,7 +133,8 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       plat::POINT tl{rc.left, rc.top}, br{rc.right, rc.bottom};
       plat::ClientToScreen(hwnd, &tl);
       plat::ClientToScreen(hwnd, &br);
-      rcWindowClient = plat::RECT{tl.x, tl.y, br.x, br.y};
+      // The drawing layer's window presentation copies the back buffer there.
+      rcWindowClient = DDRECT{tl.x, tl.y, br.x, br.y};
       return 0;
     }
     case plat::WM_SIZE: UpdateStyle(); return 0;

@@ -32,9 +32,6 @@ class cMainWnd : public cWindow {
 extern cMainWnd MainWnd;
 plat::LRESULT MainWndProc(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The main window's client rectangle in screen coordinates, kept by WM_MOVE.
-extern plat::RECT rcWindowClient;
-
 // Request hand-shake flags shared with the senders.
 extern std::atomic<int> bRequestDone;
 extern std::atomic<int> bRequestResult;
