@@ -125,6 +125,12 @@ void Direct3DPixelBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACE
   }
 }
 
+// Keyed row copies as selects, so the compiler can make vector code of them.
+template <class T>
+__attribute__((optimize("tree-vectorize"))) void KeyedRow(T* d, const T* s, int n, T key) {
+  for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
+}
+
 // DirectDraw Blt / BltFast: nearest-neighbour, with the source colour key when asked.
 void DirectDrawBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
                     int flags) {
@@ -145,18 +151,13 @@ void DirectDrawBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDAT
       if (!keyed) {
         std::memcpy(dp, sp, static_cast<std::size_t>(w) * bpp);
       } else if (bpp == 1) {
-        for (int i = 0; i < w; ++i)
-          if (sp[i] != key) dp[i] = sp[i];
+        KeyedRow<std::uint8_t>(dp, sp, w, static_cast<std::uint8_t>(key));
       } else if (bpp == 2) {
-        auto* d16 = reinterpret_cast<std::uint16_t*>(dp);
-        auto* s16 = reinterpret_cast<const std::uint16_t*>(sp);
-        for (int i = 0; i < w; ++i)
-          if (s16[i] != key) d16[i] = s16[i];
+        KeyedRow<std::uint16_t>(reinterpret_cast<std::uint16_t*>(dp), reinterpret_cast<const std::uint16_t*>(sp), w,
+                                static_cast<std::uint16_t>(key));
       } else {
-        auto* d32 = reinterpret_cast<std::uint32_t*>(dp);
-        auto* s32 = reinterpret_cast<const std::uint32_t*>(sp);
-        for (int i = 0; i < w; ++i)
-          if (s32[i] != key) d32[i] = s32[i];
+        KeyedRow<std::uint32_t>(reinterpret_cast<std::uint32_t*>(dp), reinterpret_cast<const std::uint32_t*>(sp), w,
+                                key);
       }
       continue;
     }

@@ -58,6 +58,24 @@ inline void WritePixel(RasterSurface& t, int x, int y, std::uint32_t out, bool b
   t.PutArgb(x, y, RasterBlendArgb(out, t.GetArgb(x, y)));
 }
 
+// Rows of a keyed sprite are opaque or clear in almost every texel. Those rows are done as one
+// select per texel, in a form the compiler turns into vector code; rows with partial alpha blend.
+__attribute__((optimize("tree-vectorize"))) bool RowIsOpaqueOrClear(const std::uint32_t* s, int n) {
+  std::uint32_t partial = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = s[i] >> 24;
+    partial |= (a - 1u) < 254u ? 1u : 0u;
+  }
+  return partial == 0;
+}
+
+__attribute__((optimize("tree-vectorize"))) void SelectOpaqueTexels(std::uint32_t* d, const std::uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t m = static_cast<std::uint32_t>(static_cast<std::int32_t>(s[i]) >> 31);
+    d[i] = (s[i] & m) | (d[i] & ~m);
+  }
+}
+
 }  // namespace
 
 std::uint32_t RasterStageColor(const RasterStage& st, std::uint32_t texel, std::uint32_t diffuse) {
@@ -117,6 +135,10 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
       const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(sy + (py - y))) + (sx + (x0 - x));
       auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py)) + x0;
       const int n = x1 - x0;
+      if (RowIsOpaqueOrClear(srow, n)) {
+        SelectOpaqueTexels(drow, srow, n);
+        continue;
+      }
       for (int i = 0; i < n; ++i) {
         const std::uint32_t t = srow[i];
         const std::uint32_t a = t >> 24;

@@ -118,6 +118,10 @@ static std::vector<std::uint32_t> Build16BitTable(RasterFormat f) {
   return lut;
 }
 
+__attribute__((optimize("tree-vectorize"))) static void OpaqueRow(std::uint32_t* o, const std::uint32_t* row, int w) {
+  for (int x = 0; x < w; ++x) o[x] = row[x] | 0xFF000000u;
+}
+
 void ConvertTo32(const RasterSurface& src, const PALETTEENTRY* palette, std::uint32_t* out) {
   const int w = src.Width(), h = src.Height();
   switch (src.Format()) {
@@ -135,9 +139,7 @@ void ConvertTo32(const RasterSurface& src, const PALETTEENTRY* palette, std::uin
     case RasterFormat::A8R8G8B8:
     case RasterFormat::X8R8G8B8: {
       for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src.Row(y));
-        std::uint32_t* o = out + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) o[x] = row[x] | 0xFF000000u;
+        OpaqueRow(out + static_cast<std::size_t>(y) * w, reinterpret_cast<const std::uint32_t*>(src.Row(y)), w);
       }
       break;
     }

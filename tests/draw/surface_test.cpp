@@ -275,6 +275,31 @@ TEST_P(Direct3DTest, BlendedBlitModulatesByTheDiffuseColour) {
   DDReleaseSurface(&w);
 }
 
+TEST_P(Direct3DTest, FillBatchDrawsAtTheFlush) {
+  ClearBack(1);
+  DDBeginFillBatch();
+  DDFillRect(&BackBuffer, 0, 0, 2, 2, 70);
+  DDFillRectRGB(&BackBuffer, 4, 0, 2, 2, TestColor(71));
+  EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));
+  DDFlushFillBatch();
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 70));
+  EXPECT_TRUE(Shows(&BackBuffer, 5, 1, 71));
+  DDFillRect(&BackBuffer, 8, 0, 2, 2, 72);  // closed again: drawn at once
+  EXPECT_TRUE(Shows(&BackBuffer, 8, 0, 72));
+}
+
+TEST_P(Direct3DTest, SystemMemoryPicturesAreCopiedPixelByPixel) {
+  // A system-memory texture is drawn by the pixel loops, re-packed for the full-screen back buffer.
+  m_dir->Write("s.bmp", MakeBmp8(kSheetW, kSheetH, SheetIndex));
+  DDSURFACEDATA sys{};
+  ASSERT_EQ(LoadFile(&sys, "s.bmp", 1, 1, DTMEMORYTYPE_SYSTEM), 0);
+  ClearBack(1);
+  DDBlt(&BackBuffer, 3, 4, kSheetW, kSheetH, &sys, 0, 0, 1);
+  for (int y = 0; y < kSheetH; ++y)
+    for (int x = 0; x < kSheetW; ++x) ASSERT_EQ(SheetAt(&BackBuffer, 3 + x, 4 + y), SheetIndex(x, y)) << x << "," << y;
+  DDReleaseSurface(&sys);
+}
+
 static const PersonalityCase kDirect3D[] = {kPersonalities[0], kPersonalities[1], kPersonalities[2]};
 INSTANTIATE_TEST_SUITE_P(Direct3D, Direct3DTest, ::testing::ValuesIn(kDirect3D), PersonalityName);
 
