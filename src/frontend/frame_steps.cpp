@@ -4,18 +4,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/dd_blit.h"
+#include "draw/dd_present.h"
+#include "draw/draw_state.h"
 #include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
+#include "shell/input.h"
+#include "shell/input_frame.h"
 #include "shell/main_window.h"
 
 namespace {
 FrameHooks hooks;
 std::atomic<int> fallbackFrames{0};
 
-bool UsesDirect3D() { return hooks.usesDirect3D && hooks.usesDirect3D(); }
+bool DeviceReady() { return DDDisplay.bInitialized != 0; }
+bool UsesDirect3D() { return lpDTCon != nullptr; }
 }  // namespace
 
 void SetFrameHooks(const FrameHooks& h) { hooks = h; }
@@ -28,31 +34,30 @@ void WaitFrame() {
 }
 
 int RestoreLostSurfaces() {
-  if (UsesDirect3D() || !hooks.restoreLostSurfaces) return 1;
-  return hooks.restoreLostSurfaces();
+  if (UsesDirect3D() || !DeviceReady()) return 1;
+  // Surfaces are never lost on Linux; the pass stays for the day the device reports a loss.
+  if (!PrimarySD.bLost) return 1;
+  if (!DDRestore()) return 0;
+  if (hooks.restoreSurfaceSets && !hooks.restoreSurfaceSets()) return 0;
+  return 1;
 }
 
 void PollInput() {
-  if (hooks.pollInput) hooks.pollInput();
+  if (!InputList.empty()) ::PollInput(InputList);
 }
 
 void ClearBackBufferBlack() {
-  if (hooks.clearBackBuffer) hooks.clearBackBuffer();
+  if (DeviceReady()) DDFillSurfaceRGB(&BackBuffer, 0xFF000000);
 }
 
 void PresentFrame() {
-  if (UsesDirect3D() && hooks.flip) {
-    if (!hooks.flip(SceneManager.nFrameRate) && bWindowMode)
+  // A stage faster than 60 frames per second is presented without waiting for the display.
+  bool fastStage = SceneManager.lpPlay && SceneManager.nFrameRate > 60;
+  if (DeviceReady()) {
+    if (!::PresentFrame(SceneManager.nFrameRate, fastStage) && UsesDirect3D() && bWindowMode)
       plat::SendMessageA(hWndMain, WM_GAME_RESTORE, 0, 0);
     return;
   }
-  // A stage faster than 60 frames per second is presented without waiting for the display.
-  bool fastStage = SceneManager.lpPlay && SceneManager.nFrameRate > 60;
-  if (hooks.presentDirectDraw) {
-    hooks.presentDirectDraw(bWindowMode, fastStage);
-    return;
-  }
-  // No drawing layer: the frame is black.
   static const std::vector<std::uint32_t> black(640 * 480, 0);
   plat::SubmitWindowFrame(hWndMain, black.data(), 640, 480, 640);
   ++fallbackFrames;

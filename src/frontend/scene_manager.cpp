@@ -10,6 +10,7 @@
 #include "shell/log.h"
 #include "shell/main_window.h"
 #include "shell/strings.h"
+#include "shell/system_ini.h"
 
 cSceneManager SceneManager;
 cScene* lpPlayScene = nullptr;
@@ -110,7 +111,7 @@ int cSceneManager::Tick() {
   // The play scene shows nFps once it exists as its own class.
 
   const FrameHooks& hooks = GetFrameHooks();
-  int showFps = hooks.showFpsSetting ? hooks.showFpsSetting() : 0;
+  int showFps = SystemIni.ShowFps;
   if (showFps) {
     FrameMsRing[nFrameMsIndex++] = nFrameMs;
     if (nFrameMsIndex >= 16) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/input_devices.h"
+#include "platform/key_map.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
 
@@ -132,32 +134,11 @@ void SetAppActive(bool active) {
   if (target) Post(target, WM_ACTIVATEAPP, active ? 1 : 0, 0);
 }
 
-// The few virtual-key codes the window procedures look at; the input layer keeps its own table.
 UINT VirtualKey(const SDL_Keysym& k) {
-  SDL_Keycode c = k.sym;
-  if (c >= SDLK_a && c <= SDLK_z) return static_cast<UINT>('A' + (c - SDLK_a));
-  if (c >= SDLK_0 && c <= SDLK_9) return static_cast<UINT>('0' + (c - SDLK_0));
-  if (c >= SDLK_F1 && c <= SDLK_F12) return static_cast<UINT>(0x70 + (c - SDLK_F1));
-  switch (c) {
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_TAB: return 0x09;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT:
-    case SDLK_RALT: return 0x12;
-    default: return 0;
-  }
+  int codes[2] = {0, 0};
+  bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
+  if (VirtualKeysForScancode(k.scancode, GetKeyLayout(), numLock, codes) < 1) return 0;
+  return static_cast<UINT>(codes[0]);
 }
 
 void ShowFrame(HWND h) {
@@ -562,6 +543,8 @@ void PumpWindowEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // The input layer keeps the key, mouse and joystick state from the same events.
+    OnSdlInputEvent(e);
     switch (e.type) {
       case SDL_QUIT:
         if (HWND main = MainTopLevel()) Post(main, WM_CLOSE, 0, 0);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/thread_queue.h"
+#include "platform/virtual_keys.h"
 #include "platform/win_types.h"
 #include "platform/window_metrics.h"
 
@@ -43,9 +44,6 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 
-constexpr UINT VK_LBUTTON = 0x01;
-constexpr UINT VK_RBUTTON = 0x02;
-constexpr UINT VK_ESCAPE = 0x1B;
 
 inline WORD LOWORD(LPARAM v) { return static_cast<WORD>(static_cast<std::uintptr_t>(v) & 0xFFFF); }
 inline WORD HIWORD(LPARAM v) { return static_cast<WORD>((static_cast<std::uintptr_t>(v) >> 16) & 0xFFFF); }

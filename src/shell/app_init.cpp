@@ -1,14 +1,20 @@
 // The initialisation of the data, display, drawing device, sound and input is not written yet.
 // What is here is the part the window and the frame loop need: the mode manager's rates, the user
-// folder, attaching and placing the main window, and showing it.
+// folder, attaching, placing and showing the main window, the input devices and the frame timer.
 #include "shell/app_init.h"
 
 #include <sys/stat.h>
 
+#include "draw/dd_blit.h"
+#include "draw/dd_present.h"
+#include "draw/draw_state.h"
 #include "frontend/scene_manager.h"
+#include "platform/input_devices.h"
 #include "platform/file_system.h"
 #include "platform/window.h"
+#include "shell/frame_timing.h"
 #include "shell/globals.h"
+#include "shell/input_frame.h"
 #include "shell/main_window.h"
 #include "shell/window_data.h"
 
@@ -26,7 +32,18 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
     if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
   }
   plat::ShowWindow(hWndMain, showCommand);
+  plat::InitInputDevices();
+  InitInput(InputList);
+  // Under Direct3D without vertical sync the present waits on the frame-rate limiter.
+  DDSetFrameTimer(DrawFpsStats);
+  SetFpsStatsDrawing({[] { return lpDTCon != nullptr; },
+                      [](DDSURFACEDATA* sheet, int x, int y, const char* text) {
+                        DDDebugPrint(&BackBuffer, x, y, 8, 16, sheet, text);
+                      }});
   return true;
 }
 
-void AppExit() { SceneManager.Release(); }
+void AppExit() {
+  SceneManager.Release();
+  plat::CloseInputDevices();
+}

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_state.h"
 #include "frontend/frame_steps.h"
 #include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/frame_timing.h"
+#include "shell/system_ini.h"
 
 namespace {
 
@@ -80,10 +82,15 @@ TEST_F(FrameDriverTest, AnythingASceneThrowsClosesTheProgramInOrder) {
 }
 
 TEST_F(FrameDriverTest, LostSurfacesThatCannotBeRestoredEndTheFrame) {
+  DDDisplay.bInitialized = 1;  // a DirectDraw device whose primary surface was lost
+  PrimarySD.bLost = 1;
   FrameHooks hooks;
-  hooks.restoreLostSurfaces = [] { return 0; };
+  hooks.restoreSurfaceSets = [] { return 0; };
   SetFrameHooks(hooks);
-  EXPECT_EQ(SceneManager.Tick(), 0);
+  int result = SceneManager.Tick();
+  PrimarySD.bLost = 0;
+  DDDisplay.bInitialized = 0;
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(SceneManager.lpTitle, nullptr) << "the frame ends before the mode switch";
 }
 
@@ -91,11 +98,12 @@ std::vector<std::string> fpsTexts;
 
 TEST_F(FrameDriverTest, FrameTimeAverageChangesOnceEvery16Frames) {
   fpsTexts.clear();
+  SystemIni.ShowFps = 1;
   FrameHooks hooks;
-  hooks.showFpsSetting = [] { return 1; };
   hooks.drawFpsText = [](int style, const char* text) { fpsTexts.push_back(std::to_string(style) + text); };
   SetFrameHooks(hooks);
   for (int i = 0; i < 40; ++i) SceneManager.Tick();
+  SystemIni.ShowFps = 0;
   ASSERT_EQ(fpsTexts.size(), 40u);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(fpsTexts[i].substr(fpsTexts[i].size() - 4), "( 0)") << i;
   EXPECT_EQ(nFrameMsAverage, 0);  // the fake frames take no time
