@@ -78,9 +78,9 @@ bool PresentFrame(int nFrameRate, bool bFastPlayScene) {
   if (lpDTCon) return DDFlip(nFrameRate, 0, nullptr);
   if (!lpDDCon) return true;
   if (DDDisplay.bWindowed) {
-    // Waiting for the vertical blank is the window's presenter's business (vsync).
-    DDBlt(&PrimarySD, rcWindowClient.left, rcWindowClient.top, BackBuffer.nWidth, BackBuffer.nHeight, &BackBuffer, 0,
-          0, 0);
+    // The primary surface stands for the window's client area, wherever the window is on the
+    // screen; waiting for the vertical blank is the window presenter's business (vsync).
+    DDBlt(&PrimarySD, 0, 0, BackBuffer.nWidth, BackBuffer.nHeight, &BackBuffer, 0, 0, 0);
   } else if (bBltPresent || bFastPlayScene) {
     DDBlt(&PrimarySD, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
   } else if (PrimarySD.lpDD && BackBuffer.lpDD) {

@@ -96,14 +96,6 @@ TEST_P(SurfaceTest, PaletteFromThePalettePicture) {
   EXPECT_FALSE(DDLoadPaletteFromFile(pal, "missing.bmp", 0));
 }
 
-TEST_P(SurfaceTest, EightBitPaletteGoesToTheDisplayAtPresent) {
-  if (P() != plat::RasterPersonality::DirectDraw8) GTEST_SKIP() << "8-bit DirectDraw only";
-  DDFillSurface(&BackBuffer, 30);
-  PALETTEENTRY changed[1] = {{1, 2, 3, 0}};
-  DDSetDisplayPalette(changed, 30, 1);
-  PresentFrame(60, false);
-  EXPECT_EQ(plat::LastPresentedFrame().pixels[0], 0xFF010203u);
-}
 
 TEST_P(SurfaceTest, KeysAreReplacedAtLoadUnderDirect3DAndComparedUnderDirectDraw) {
   m_dir->Write("k.bmp", MakeBmp8(2, 1, [](int x, int) { return x == 0 ? 0 : 30; }));
@@ -319,6 +311,18 @@ TEST_P(DirectDrawTest, LostSurfacesAreRestoredAndReloaded) {
   EXPECT_EQ(SheetAt(&m_std[2], 1, 2), SheetIndex(1, 2));
   EXPECT_EQ(m_std[67].bLost, 1);
 }
+
+class DirectDraw8Test : public DrawTest {};
+
+TEST_P(DirectDraw8Test, PaletteGoesToTheDisplayAtPresent) {
+  DDFillSurface(&BackBuffer, 30);
+  PALETTEENTRY changed[1] = {{1, 2, 3, 0}};
+  DDSetDisplayPalette(changed, 30, 1);
+  PresentFrame(60, false);
+  EXPECT_EQ(plat::LastPresentedFrame().pixels[0], 0xFF010203u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw8, DirectDraw8Test, ::testing::Values(kPersonalities[3]), PersonalityName);
 
 static const PersonalityCase kDirectDraw[] = {kPersonalities[3], kPersonalities[4], kPersonalities[5]};
 INSTANTIATE_TEST_SUITE_P(DirectDraw, DirectDrawTest, ::testing::ValuesIn(kDirectDraw), PersonalityName);
