@@ -68,7 +68,10 @@ void SystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& setti
 }
 
 int ReadSystemIni(const char* fileName, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings) {
-  std::FILE* f = plat::OpenFile(fileName ? fileName : "", "rb");
+  return ReadSystemIniStream(plat::OpenFile(fileName ? fileName : "", "rb"), ini, settings);
+}
+
+int ReadSystemIniStream(std::FILE* f, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings) {
   if (!f) return 0;
   auto finish = [f](int result) {
     std::fclose(f);

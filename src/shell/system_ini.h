@@ -3,6 +3,7 @@
 // English texts). Its recognised keys and their defaults come from the project's system data.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "frontend/system_data.h"
@@ -32,3 +33,5 @@ void SystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& setti
 // was read to its end mark (a line "Exit", a NUL byte where a key starts, or 10000 items); 0 when
 // it cannot be opened or ends before that mark (the caller then applies the defaults again).
 int ReadSystemIni(const char* fileName, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);
+// The same on an open stream, which it closes.
+int ReadSystemIniStream(std::FILE* file, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);

@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to the System.ini reader with a new project's setting list.
+#include <cstdint>
+#include <cstdio>
+
+#include "frontend/system_data.h"
+#include "shell/system_ini.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static cSystemData system;
+  if (size == 0) return 0;
+  std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+  if (!f) return 0;
+  SYSTEMINIDATA ini;
+  SystemIniDefaults(ini, system.IniSettings);
+  ReadSystemIniStream(f, ini, system.IniSettings);
+  if (ini.FreeStage[sizeof(ini.FreeStage) - 1] != '\0') __builtin_trap();
+  return 0;
+}
