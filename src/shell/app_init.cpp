@@ -21,6 +21,8 @@
 bool AppInit(const std::string& /*commandLine*/, int showCommand) {
   SceneManager.nFrameRate = 60;
   SceneManager.nFadeSpeed = 10;
+  // Menus repeat a held direction after 18 frames, then every 6.
+  for (cInput& input : InputList) input.SetRepeat(18, 6);
   mkdir(plat::ResolvePath("user_data").c_str(), 0777);
 
   MainWnd.Attach(0, nullptr);
