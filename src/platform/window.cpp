@@ -533,6 +533,10 @@ BOOL TranslateMessage(const MSG*) { return 0; }
 LRESULT DispatchMessageA(const MSG* m) {
   if (!m) return 0;
   if (detail::DispatchSentRequest(*m)) return 0;
+  if (m->message == detail::kFrameReadyMessage) {
+    ShowNewFrames();
+    return 0;
+  }
   WNDPROC proc = nullptr;
   DWORD thread = 0;
   if (!m->hwnd || !detail::WindowTarget(m->hwnd, &proc, &thread)) return 0;
@@ -571,8 +575,13 @@ void WaitWindowMessage() {
   // SDL cannot wake a queue wait, so the wait is cut into short slices that look at SDL between them.
   for (;;) {
     PumpWindowEvents();
-    if (WaitMessageTimeout(10)) return;
+    if (WaitMessageTimeout(kEventSliceMs)) return;
   }
+}
+
+void IdleWindowWait() {
+  PumpWindowEvents();
+  WaitMessageTimeout(kEventSliceMs);
 }
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
@@ -585,7 +594,10 @@ void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int heigh
                 static_cast<std::size_t>(width) * 4);
   h->frameW = width;
   h->frameH = height;
+  bool wake = !h->frameNew;
   h->frameNew = true;
+  // The window's thread may be waiting for messages: a frame is one.
+  if (wake) PostQueueMessage(h->thread, h, detail::kFrameReadyMessage, 0, 0);
 }
 
 int ShownFrameCount() {

@@ -116,6 +116,11 @@ void ResetClosingForTests();
 void PumpWindowEvents();
 // Main thread: WaitMessage that also wakes for SDL events (keys, focus, close).
 void WaitWindowMessage();
+// Main thread, nothing to do: waits until a message or a frame arrives, or one slice of SDL
+// polling passes, whichever is first. Posts and frames end the wait at once; keys, focus and close
+// from SDL are seen within the slice.
+void IdleWindowWait();
+constexpr DWORD kEventSliceMs = 8;
 
 // Any thread: hands a finished 32-bit frame (0x00RRGGBB per pixel, `pitch` pixels per row) to the
 // window; the main thread shows it scaled to the client area on its next turn and again on expose.

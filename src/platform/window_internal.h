@@ -7,6 +7,8 @@ namespace plat::detail {
 
 // The queue message that carries a request sent from another thread (wParam: request number).
 constexpr UINT kSentRequestMessage = 0xC7F0;
+// Wakes the window's thread when a new frame is waiting to be shown.
+constexpr UINT kFrameReadyMessage = 0xC7F1;
 
 // Runs a sent request taken from the queue; false when the message is not one.
 bool DispatchSentRequest(const MSG& msg);

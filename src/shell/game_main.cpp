@@ -58,8 +58,11 @@ int RunMessagePump() {
       plat::Sleep(1);
       continue;
     }
+    // Nothing waiting. Sleeping 1 ms per empty turn would wake the thread a thousand times a
+    // second; waiting for the next message (a frame, a request, a close) with a short limit for
+    // SDL's events leaves the processor to the game thread just as well, at a fraction of the cost.
     if (!bActive) plat::WaitWindowMessage();
-    plat::Sleep(1);
+    else plat::IdleWindowWait();
   }
 }
 
