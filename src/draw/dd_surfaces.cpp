@@ -16,10 +16,12 @@
 
 namespace {
 
-bool IsEmptyName(const char* name) { return !name || name[0] == '\0' || std::strcmp(name, "E") == 0; }
+// The memory a texture may take; a larger or empty size fails as the device would.
+bool TextureSizeOk(int w, int h) { return w > 0 && h > 0 && static_cast<long long>(w) * h <= 64LL * 1024 * 1024; }
 
-void TextureCreationFailed(const char* format, long code, const char* file) {
-  ReportErr(format, code, file ? file : "");
+// A texture that cannot be made ends the program after the advice box.
+void TextureCreationFailed() {
+  ReportErr("D3DXCreateTexture Err hr = %x", 0x8007000Eu);  // out of memory
   if (lpDTCon && !lpDTCon->strTexErrMsg.empty()) ErrBox(lpDTCon->strTexErrMsg.c_str());
   plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
 }
@@ -149,6 +151,10 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
     DDFitTextureSize(tw, th);
     if (!DDCheckTextureSize(tw, th)) ReportErr("上記の理由でテクスチャの描画が失敗する可能性があります。(空)");
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_NORT) dt->nDTMemType = DTMEMORYTYPE_VIDEO_RT;
+    if (!TextureSizeOk(tw, th)) {
+      TextureCreationFailed();
+      return false;
+    }
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
       dt->bRenderTarget = 1;
       dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
@@ -170,6 +176,10 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
     return true;
   }
   if (!lpDDCon) return false;
+  if (!TextureSizeOk(w, h)) {
+    ReportErr("CreateSurface System Err");
+    return false;
+  }
   if (!lpSD->lpDD) lpSD->lpDD = new DDRAWSURFACE();
   const plat::RasterFormat fmt = DDRasterOf(&BackBuffer) ? DDRasterOf(&BackBuffer)->Format() : plat::RasterFormat::P8;
   lpSD->lpDD->lpDDSurface = std::make_unique<plat::RasterSurface>(w, h, fmt);

@@ -99,7 +99,9 @@ TEST_P(BlitTest, TwentyFourBitPicturesKeyTheTransparentColour) {
   EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));
   // 8-bit DirectDraw turns the picture into the nearest palette colours, so there the near colour
   // becomes the key itself.
-  if (P() != plat::RasterPersonality::DirectDraw8) EXPECT_FALSE(Shows(&BackBuffer, 1, 0, 1));
+  if (P() != plat::RasterPersonality::DirectDraw8) {
+    EXPECT_FALSE(Shows(&BackBuffer, 1, 0, 1));
+  }
   EXPECT_FALSE(Shows(&BackBuffer, 2, 0, 1));
   DDReleaseSurface(&sprite);
 }

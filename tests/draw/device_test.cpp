@@ -76,7 +76,9 @@ TEST_P(DrawTest, TransparentColourFromThePalettePicture) {
   const PALETTEENTRY e = TestPaletteEntry(40);
   EXPECT_EQ(TransmitRGB.rgbtRed, e.peRed);
   EXPECT_EQ(TransmitRGB.rgbtGreen, e.peGreen);
-  if (P() == plat::RasterPersonality::DirectDraw8) EXPECT_EQ(dwTransmit, 40u);
+  if (P() == plat::RasterPersonality::DirectDraw8) {
+    EXPECT_EQ(dwTransmit, 40u);
+  }
   EXPECT_FALSE(DDSetTransmit("missing.bmp"));
 }
 

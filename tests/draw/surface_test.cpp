@@ -6,6 +6,7 @@
 #include "draw_fixture.h"
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/pixel_arithmetic.h"
 
 class SurfaceTest : public DrawTest {};
@@ -154,7 +155,9 @@ TEST_P(SurfaceTest, PaletteIndexMapAndBitmapSizeCheck) {
   EXPECT_EQ(big, IsD3D() ? 5 : 1);  // Direct3D leaves the result alone
   int none = 5;
   EXPECT_EQ(DDCheckBitmapSize(none, "none.bmp", 640, 480), IsD3D());
-  if (!IsD3D()) EXPECT_EQ(none, 0);
+  if (!IsD3D()) {
+    EXPECT_EQ(none, 0);
+  }
   if (P() == plat::RasterPersonality::DirectDraw8) return;  // 8-bit surfaces are palette indices already
   m_dir->Write("m.bmp", MakeBmp8(3, 1, [](int x, int) { return 40 + x; }));
   DDSURFACEDATA sd{};
@@ -164,6 +167,17 @@ TEST_P(SurfaceTest, PaletteIndexMapAndBitmapSizeCheck) {
   if (P() == plat::RasterPersonality::Direct3D32 || P() == plat::RasterPersonality::DirectDraw32) {
     EXPECT_EQ(map[0], 40);
     EXPECT_EQ(map[2], 42);
+  }
+  DDReleaseSurface(&sd);
+}
+
+TEST_P(SurfaceTest, ImpossibleSizesFailInsteadOfCrashing) {
+  plat::ResetClosePostCount();
+  DDSURFACEDATA sd{};
+  EXPECT_FALSE(DDCreateSurface(&sd, 100000, 100000, 0, 0, 0, 0, 0));
+  EXPECT_FALSE(DDCreateSurface(&sd, 0, 10, 0, 0, 0, 0, 0));
+  if (IsD3D()) {
+    EXPECT_GE(plat::ClosePostCount(), 1);  // a texture that cannot be made ends the program
   }
   DDReleaseSurface(&sd);
 }
