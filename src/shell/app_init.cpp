@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/window.h"
 #include "shell/frame_timing.h"
+#include "shell/dialog_services.h"
 #include "shell/globals.h"
 #include "shell/input_frame.h"
 #include "shell/main_window.h"
@@ -36,6 +37,7 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
   plat::ShowWindow(hWndMain, showCommand);
   plat::InitInputDevices();
   InitInput(InputList);
+  InstallDialogServices();
   // Under Direct3D without vertical sync the present waits on the frame-rate limiter.
   DDSetFrameTimer(DrawFpsStats);
   SetFpsStatsDrawing({[] { return lpDTCon != nullptr; },

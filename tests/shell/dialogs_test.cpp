@@ -211,3 +211,44 @@ TEST(DialogWithoutDisplay, AnswersCancelled) {
 }
 
 }  // namespace
+
+#include "frontend/scene_manager.h"
+#include "shell/dialog_services.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// The main window's requests reach the dialogs through its services.
+TEST_F(DialogTest, MainWindowServicesRunTheDialogs) {
+  InstallDialogServices();
+  MainWindowServices& services = GetMainWindowServices();
+  ASSERT_NE(services.nameDialog, nullptr);
+  ASSERT_NE(services.fileDialog, nullptr);
+
+  std::string optionName = "aaa", resultName = "bbb";
+  lpOptionNameTarget = &optionName;
+  lpPlayResultNameTarget = &resultName;
+  SceneManager.nGameType = 5;
+  plat::PushDialogScript({A(DialogAction::Type, 1003, "OPT"), A(DialogAction::Press, 1000)});
+  services.nameDialog();
+  EXPECT_EQ(optionName, "OPT");
+  EXPECT_EQ(resultName, "bbb");
+  // Another title choice without a play scene: no target, nothing changes.
+  SceneManager.nGameType = 3;
+  plat::PushDialogScript({A(DialogAction::Type, 1003, "XYZ"), A(DialogAction::Press, 1000)});
+  services.nameDialog();
+  EXPECT_EQ(optionName, "OPT");
+  EXPECT_EQ(resultName, "bbb");
+  lpOptionNameTarget = lpPlayResultNameTarget = nullptr;
+  SceneManager.nGameType = 0;
+
+  std::string path;
+  plat::PushFileDialogAnswer("data/stg4/x.stg4_819");
+  EXPECT_TRUE(services.fileDialog(0, path));
+  EXPECT_EQ(path, "data/stg4/x.stg4_819");
+  plat::PushFileDialogAnswer("");
+  path = "user_data\\rpl4\\p.rpl4_819";
+  EXPECT_FALSE(services.fileDialog(2, path));
+}
+
+}  // namespace
