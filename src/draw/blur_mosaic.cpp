@@ -1,6 +1,8 @@
 #include "draw/blur_mosaic.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 
 #include "draw/surface_lock.h"
 #include "shell/log.h"
@@ -30,32 +32,53 @@ Rgb Split(std::uint32_t p) {
 }
 
 template <PixelPath P>
+using PixelT = std::conditional_t<P == PixelPath::D3D16 || P == PixelPath::DD16, std::uint16_t, std::uint32_t>;
+
+template <PixelPath P>
 void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int rx, int ry, cSurfaceLock& sl,
               DDSURFACEDATA* src, int sx, int sy, bool keyed) {
-  bool fullBack = P == PixelPath::D3D16 && DDIsFullScreenBackBuffer(dst);
+  using T = PixelT<P>;
+  const bool fullBack = P == PixelPath::D3D16 && DDIsFullScreenBackBuffer(dst);
+  // Samples exist only inside the source surface (image and buffer) and inside the rectangle.
+  const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
+  const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
   for (int r = 0; r < h; ++r) {
+    const int py = sy + r, dy = y + r;
+    if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
+    const int j0 = std::max({-ry, -r, -py}), j1 = std::min({ry - 1, h - 1 - r, srcH - 1 - py});
+    const T* centreRow = reinterpret_cast<const T*>(sl.Row(py));
+    T* outRow = reinterpret_cast<T*>(dl.Row(dy));
     for (int c = 0; c < w; ++c) {
-      int px = sx + c, py = sy + r;
-      if (!InSource(sl, src, px, py)) continue;
-      if (keyed && !PixelIsOpaque(P, sl.Get(px, py))) continue;
+      const int px = sx + c, dx = x + c;
+      if (px < 0 || px >= srcW || dx < 0 || dx >= dstW) continue;
+      if (keyed && !PixelIsOpaque(P, centreRow[px])) continue;
+      const int i0 = std::max({-rx, -c, -px}), i1 = std::min({rx - 1, w - 1 - c, srcW - 1 - px});
       std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
-      for (int j = -ry; j < ry; ++j) {
-        if (r + j < 0 || r + j >= h) continue;
-        for (int i = -rx; i < rx; ++i) {
-          if (c + i < 0 || c + i >= w) continue;
-          int qx = px + i, qy = py + j;
-          if (!InSource(sl, src, qx, qy)) continue;
-          std::uint32_t q = sl.Get(qx, qy);
+      for (int j = j0; j <= j1; ++j) {
+        const T* row = reinterpret_cast<const T*>(sl.Row(py + j)) + px;
+        for (int i = i0; i <= i1; ++i) {
+          const std::uint32_t q = row[i];
           if (keyed && !PixelIsOpaque(P, q)) continue;
-          Rgb v = Split<P>(q);
+          const Rgb v = Split<P>(q);
           sr += v.r;
           sg += v.g;
           sb += v.b;
           ++n;
         }
       }
-      if (n == 0 || !InDest(dl, dst, x + c, y + r)) continue;
-      std::uint32_t ar = sr / n, ag = sg / n, ab = sb / n;
+      if (n == 0) continue;
+      std::uint32_t ar, ag, ab;
+      if ((n & (n - 1)) == 0) {
+        // The full window of the usual radii holds a power of two of samples: a shift divides.
+        const int k = std::countr_zero(n);
+        ar = sr >> k;
+        ag = sg >> k;
+        ab = sb >> k;
+      } else {
+        ar = sr / n;
+        ag = sg / n;
+        ab = sb / n;
+      }
       std::uint32_t out;
       if constexpr (P == PixelPath::D3D16) {
         out = PackD3D16(fullBack, ar, ag, ab);
@@ -65,9 +88,9 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
         const DDPIXELLAYOUT& f = SurfacePixelFormat;
         out = (ar & f.nMaskR) << f.nShiftR | (ag & f.nMaskG) << f.nShiftG | (ab & f.nMaskB) << f.nShiftB;
       } else {
-        out = (dl.Get(x + c, y + r) & 0xFF000000u) | ar << 16 | ag << 8 | ab;
+        out = (outRow[dx] & 0xFF000000u) | ar << 16 | ag << 8 | ab;
       }
-      dl.Put(x + c, y + r, out);
+      outRow[dx] = static_cast<T>(out);
     }
   }
 }

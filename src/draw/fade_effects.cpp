@@ -6,6 +6,9 @@
 #include "draw/dd_present.h"
 #include "draw/fade_angle.h"
 #include "draw/palette_effects.h"
+#include "platform/pixel_arithmetic.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,31 @@ FadeKind g_lastDDFade = FadeKind::None;
 
 bool Step(FadeKind kind, double& angle, double step) {
   return kind == FadeKind::Out ? fade::StepOut(angle, step) : fade::StepIn(angle, step);
+}
+
+// The black overlay quad on a 32-bit target, pixel for pixel what the device's blending gives
+// (source black at alpha a over the picture), through tables instead of a divide per channel.
+// False for other formats, which go through the device's general quad.
+bool DarkenRaster32(plat::RasterSurface& rt, int w, int h, std::uint32_t a) {
+  const bool keepAlpha = rt.Format() == plat::RasterFormat::A8R8G8B8;
+  if (!keepAlpha && rt.Format() != plat::RasterFormat::X8R8G8B8) return false;
+  w = std::min(w, rt.Width());
+  h = std::min(h, rt.Height());
+  if (a == 0 || w <= 0 || h <= 0) return true;
+  std::uint32_t colour[256], alpha[256];
+  for (std::uint32_t c = 0; c < 256; ++c) {
+    colour[c] = plat::Blend8(0, c, a);
+    alpha[c] = plat::Blend8(a, c, a);
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(rt.Row(y));
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t d = row[x];
+      const std::uint32_t da = keepAlpha ? alpha[d >> 24] : 0xFF;
+      row[x] = da << 24 | colour[(d >> 16) & 0xFF] << 16 | colour[(d >> 8) & 0xFF] << 8 | colour[d & 0xFF];
+    }
+  }
+  return true;
 }
 
 // Direct3D: a black quad over the whole picture at the overlay alpha.
@@ -46,9 +74,11 @@ bool FadeDirect3D(FadeKind kind, double& angle, double step, bool finish) {
     stage.alphaOp = plat::TOP_SELECTARG2;
     stage.alphaArg2 = plat::RasterArg::Diffuse;
     stage.alphaBlend = true;
-    if (plat::RasterSurface* rt = DDRasterOf(target))
-      plat::RasterDrawRectQuad(*rt, 0, 0, target->nWidth, target->nHeight, nullptr, 0, 0, target->nWidth,
-                               target->nHeight, diffuse, stage);
+    if (plat::RasterSurface* rt = DDRasterOf(target)) {
+      if (!DarkenRaster32(*rt, target->nWidth, target->nHeight, diffuse >> 24))
+        plat::RasterDrawRectQuad(*rt, 0, 0, target->nWidth, target->nHeight, nullptr, 0, 0, target->nWidth,
+                                 target->nHeight, diffuse, stage);
+    }
     if (!DDSetRenderTarget(0, lpDTCon->lpDefaultTarget)) return false;
   }
   return Step(kind, angle, step);

@@ -49,6 +49,9 @@ class cSurfaceLock {
   }
   // Inside the locked buffer (the effects clip against the record's image size as well).
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
+  std::uint8_t* Row(int y) const { return m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitchBytes; }
+  int Width() const { return m_nWidth; }
+  int Height() const { return m_nHeight; }
 
   DDSURFACEDATA* m_lpSD = nullptr;  // the locked record; null when nothing is locked
   std::uint8_t* m_lpBits = nullptr;

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "draw/blur_mosaic.h"
+#include "draw/surface_lock.h"
+#include "fx_fixture.h"
+
+namespace {
+
+// A 32-bit opaque pixel whose red and green channels carry its coordinates.
+std::uint32_t Coord32(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 10) << 16 | static_cast<std::uint32_t>(y * 10) << 8 | 5; }
+
+}  // namespace
+
+using Blur = FxTest;
+TEST_P(Blur, RadiusOneAveragesTheUpperLeftBlock) {
+  FxSurface src(8, 8, 1, DTMEMORYTYPE_SYSTEM), dst(8, 8, 1, DTMEMORYTYPE_SYSTEM);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPx(src.p(), x, y, Coord32(x, y));
+  FillRaw(dst.p(), 0);
+  ASSERT_TRUE(DDBlur(dst.p(), 0, 0, 8, 8, 1, 1, src.p(), 0, 0, 0));
+  // Inside: the pixel and its left, upper and upper-left neighbours.
+  EXPECT_EQ(Px(dst.p(), 3, 4), 0xFF000000u | ((20 + 30) / 2 * 1u) << 16 | ((30 + 40) / 2u) << 8 | 5);
+  // The rectangle's top-left corner: only the pixel itself counts.
+  EXPECT_EQ(Px(dst.p(), 0, 0), Coord32(0, 0));
+  // The top row: the pixel and its left neighbour.
+  EXPECT_EQ(Px(dst.p(), 2, 0), 0xFF000000u | 15u << 16 | 0u << 8 | 5);
+  // A radius of 0 draws nothing.
+  FillRaw(dst.p(), 0);
+  EXPECT_TRUE(DDBlur(dst.p(), 0, 0, 8, 8, 0, 1, src.p(), 0, 0, 0));
+  EXPECT_EQ(Px(dst.p(), 3, 3), 0u);
+}
+
+TEST_P(Blur, KeyedSourceKeepsTheOutlineAndSkipsSamplesOutsideTheSource) {
+  FxSurface src(6, 6, 1, DTMEMORYTYPE_SYSTEM), dst(10, 10, 1, DTMEMORYTYPE_SYSTEM);
+  FillRaw(src.p(), 0);  // transparent
+  SetPx(src.p(), 2, 2, 0xFF646464u);
+  SetPx(src.p(), 3, 2, 0xFFC8C8C8u);
+  FillRaw(dst.p(), 0x11111111u);
+  ASSERT_TRUE(DDBlur(dst.p(), 0, 0, 6, 6, 2, 2, src.p(), 0, 0, 1));
+  EXPECT_EQ(Px(dst.p(), 1, 1), 0x11111111u);  // transparent source pixel: untouched
+  // The two opaque pixels lie in each other's window (two to the left, one to the right).
+  EXPECT_EQ(Px(dst.p(), 2, 2), 0xFF969696u);  // (100 + 200) / 2
+  EXPECT_EQ(Px(dst.p(), 3, 2), 0xFF969696u);
+  FillRaw(dst.p(), 0x11111111u);
+  ASSERT_TRUE(DDBlur(dst.p(), 0, 0, 6, 6, 1, 1, src.p(), 0, 0, 1));
+  EXPECT_EQ(Px(dst.p(), 2, 2), 0xFF646464u);  // radius 1: only itself is opaque
+  // The source rectangle hangs over the source's right and bottom edges: those samples do not
+  // exist and are skipped, never read.
+  FillRaw(dst.p(), 0);
+  FillRaw(src.p(), 0xFF505050u);
+  ASSERT_TRUE(DDBlur(dst.p(), 0, 0, 6, 6, 1, 1, src.p(), 3, 3, 0));
+  EXPECT_EQ(Px(dst.p(), 2, 2), 0xFF505050u);
+  EXPECT_EQ(Px(dst.p(), 4, 4), 0u);  // source pixel (7, 7) is outside: nothing written
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D32, Blur, OnePersonality(0), PersonalityName);
+
+using Blur8 = FxTest;
+TEST_P(Blur8, EightBitsDrawsNothing) {
+  FxSurface src(4, 4, 0, 0, 1), dst(4, 4, 0, 0, 1);
+  FillRaw(src.p(), 9);
+  FillRaw(dst.p(), 3);
+  EXPECT_TRUE(DDBlur(dst.p(), 0, 0, 4, 4, 1, 1, src.p(), 0, 0, 0));
+  EXPECT_EQ(Px(dst.p(), 1, 1), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw8, Blur8, OnePersonality(3), PersonalityName);
+
+using MosaicTest = FxTest;
+
+// Cells of 4 over 10 x 10: 4, 4 and 2 pixels in each direction, each the colour of its cell.
+TEST_P(MosaicTest, CellsAreCutAtTheRectangle) {
+  FxSurface src(10, 10, 0, DTMEMORYTYPE_SYSTEM, 1), dst(12, 12, 0, DTMEMORYTYPE_SYSTEM, 1);
+  ASSERT_TRUE(src.created && dst.created);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) SetRgb(src.p(), x, y, (x / 4) * 80, (y / 4) * 80, 0);
+  FillRgb(dst.p(), 0, 0, 255);
+  ASSERT_TRUE(DDMosaic(dst.p(), 1, 1, 10, 10, 4, src.p(), 0, 0, 0));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      std::uint32_t expect = Rgb(src.p(), x - x % 4, y - y % 4);
+      if (Is(4)) {
+        // 16-bit DirectDraw averages widened channels and narrows them back.
+        std::uint32_t raw = Px(src.p(), x - x % 4, y - y % 4), out = 0;
+        for (auto [shift, mask] : {std::pair{11, 31u}, {5, 63u}, {0, 31u}})
+          out |= (((raw >> shift) & mask) * 255 / mask * mask / 255) << shift;
+        FxSurface one(1, 1, 0, 0, 1);
+        SetPx(one.p(), 0, 0, out);
+        expect = Rgb(one.p(), 0, 0);
+      }
+      ASSERT_EQ(Rgb(dst.p(), x + 1, y + 1), expect) << x << ',' << y;
+    }
+  EXPECT_EQ(Rgb(dst.p(), 0, 0), Rgb(dst.p(), 11, 11));  // outside the rectangle: untouched
+  EXPECT_TRUE(DDMosaic(dst.p(), 0, 0, 10, 10, 0, src.p(), 0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Personalities, MosaicTest,
+                         ::testing::Values(kPersonalities[0], kPersonalities[1], kPersonalities[4], kPersonalities[5]),
+                         PersonalityName);
+
+using Mosaic16 = FxTest;
+TEST_P(Mosaic16, SixteenBitDirectDrawWidensAndNarrows) {
+  FxSurface src(2, 1, 0, 0, 1), dst(2, 1, 0, 0, 1);
+  SetPx(src.p(), 0, 0, 1u << 11 | 31);
+  SetPx(src.p(), 1, 0, 31u << 11);
+  ASSERT_TRUE(DDMosaic(dst.p(), 0, 0, 2, 1, 1, src.p(), 0, 0, 0));
+  EXPECT_EQ(Px(dst.p(), 0, 0), 31u);  // red 1 -> 8 -> 0; blue 31 stays
+  EXPECT_EQ(Px(dst.p(), 1, 0), 31u << 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw16, Mosaic16, OnePersonality(4), PersonalityName);
+
+using Mosaic8 = FxTest;
+TEST_P(Mosaic8, EightBitsCopiesIndicesAndKeyedCornersLeaveCells) {
+  FxSurface src(4, 2, 0, 0, 1), dst(4, 2, 0, 0, 1);
+  FillRaw(dst.p(), 200);
+  SetPx(src.p(), 0, 0, 17);
+  SetPx(src.p(), 2, 0, dwTransmit);
+  ASSERT_TRUE(DDMosaic(dst.p(), 0, 0, 4, 2, 2, src.p(), 0, 0, 1));
+  EXPECT_EQ(Px(dst.p(), 1, 1), 17u);
+  EXPECT_EQ(Px(dst.p(), 3, 1), 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw8, Mosaic8, OnePersonality(3), PersonalityName);
+
+using MosaicBack16 = FxTest;
+TEST_P(MosaicBack16, FullScreenBackBufferIsRepacked) {
+  ASSERT_TRUE(DDIsFullScreenBackBuffer(&BackBuffer));
+  FxSurface src(2, 2, 1, DTMEMORYTYPE_SYSTEM);
+  // A1R5G5B5 texel: alpha, red 3, green 5, blue 7.
+  FillRaw(src.p(), 0x8000u | 3u << 10 | 5u << 5 | 7u);
+  ASSERT_TRUE(DDMosaic(&BackBuffer, 0, 0, 2, 2, 1, src.p(), 0, 0, 0));
+  EXPECT_EQ(Px(&BackBuffer, 1, 1), 3u << 11 | 10u << 5 | 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D16FullScreen, MosaicBack16, OnePersonality(2), PersonalityName);

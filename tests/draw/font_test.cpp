@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "draw/font.h"
+#include "fx_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+int InkInRect(DDSURFACEDATA* sd, int x0, int y0, int w, int h, std::uint32_t background) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += Rgb(sd, x, y) != background;
+  return n;
+}
+
+std::vector<std::uint32_t> Pixels(DDSURFACEDATA* sd, int x0, int y0, int w, int h) {
+  std::vector<std::uint32_t> v;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) v.push_back(Px(sd, x, y));
+  return v;
+}
+
+}  // namespace
+
+TEST(FontMeasure, MonospacedTextSize) {
+  Font font;
+  font.nPitchX = 10;
+  font.nPitchY = 12;
+  struct Case {
+    std::string text;
+    int w, h;
+  } cases[] = {
+      {"", 0, 12},
+      {"abc", 30, 12},
+      {"あい\nabc", 30, 24},       // a double-byte character counts once
+      {"a\n", 10, 24},             // the part after a final line feed is a line
+      {"ｱｲｳ漢字", 50, 12},          // half-width katakana are single bytes
+      {std::string(600, 'x'), 5110, 12},  // a line counts through a 512-byte buffer
+  };
+  for (const Case& c : cases) {
+    int size[2] = {-1, -1};
+    font.MeasureText(size, c.text.c_str());
+    EXPECT_EQ(size[0], c.w) << c.text.size();
+    EXPECT_EQ(size[1], c.h) << c.text.size();
+  }
+}
+
+class FontTest : public FxTest {
+ protected:
+  void SetUp() override {
+    FxTest::SetUp();
+    for (int i = 0; i < 256; ++i) WorkPalette[i] = SrcPalette[i];
+  }
+  DWORD White() const { return 15; }  // test palette grey 240
+};
+
+TEST_P(FontTest, CachedTextMatchesDirectTextAndGrowsTheFullWidthCache) {
+  Font cached, direct;
+  ASSERT_TRUE(cached.Create("ＭＳ ゴシック", 0, 16, 16, 16, White(), nullptr, 0, 0, nullptr, 1));
+  ASSERT_TRUE(direct.Create("ＭＳ ゴシック", 0, 16, 16, 16, White(), nullptr, 0, 0, nullptr, 0));
+  ASSERT_TRUE(cached.m_lpFastFont_Half && cached.m_lpFastFont_FullAdd);
+  EXPECT_FALSE(direct.m_lpFastFont_Half);
+  FastFont& full = *cached.m_lpFastFont_FullAdd;
+  int before = full.nCount;
+  EXPECT_GT(before, 200);            // the fixed set
+  EXPECT_FALSE(full.Find("漢"));
+  ClearBack(1);
+  cached.Draw(&BackBuffer, 0, 0, "漢A", 0);
+  EXPECT_EQ(full.nCount, before + 1);
+  ASSERT_TRUE(full.Find("漢"));
+  auto first = Pixels(&BackBuffer, 0, 0, 32, 16);
+  ClearBack(1);
+  cached.Draw(&BackBuffer, 0, 0, "漢A", 0);
+  EXPECT_EQ(full.nCount, before + 1);
+  EXPECT_EQ(Pixels(&BackBuffer, 0, 0, 32, 16), first);
+  EXPECT_GT(InkInRect(&BackBuffer, 0, 0, 16, 16, Rgb(&BackBuffer, 100, 100)), 10);
+  EXPECT_GT(InkInRect(&BackBuffer, 16, 0, 16, 16, Rgb(&BackBuffer, 100, 100)), 5);
+  // The same glyph drawn without caches lands in the same cell.
+  ClearBack(1);
+  direct.Draw(&BackBuffer, 0, 0, "漢A", 0);
+  EXPECT_GT(InkInRect(&BackBuffer, 0, 0, 16, 16, Rgb(&BackBuffer, 100, 100)), 10);
+  EXPECT_EQ(InkInRect(&BackBuffer, 32, 0, 16, 16, Rgb(&BackBuffer, 100, 100)), 0);
+}
+
+TEST_P(FontTest, LinesAndHalfWidthKatakanaFromTheCache) {
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 16, 16, 16, White(), nullptr, 0, 0, nullptr, 1));
+  ClearBack(1);
+  std::uint32_t bg = Rgb(&BackBuffer, 600, 400);
+  font.Draw(&BackBuffer, 8, 8, "ｱ\n  B", 0);
+  EXPECT_GT(InkInRect(&BackBuffer, 8, 8, 16, 16, bg), 5);
+  EXPECT_EQ(InkInRect(&BackBuffer, 8, 24, 32, 16, bg), 0);  // two spaces only advance
+  EXPECT_GT(InkInRect(&BackBuffer, 40, 24, 16, 16, bg), 5);
+  // ｱ (0xB1) lives in row 11, column 1 of the half-width cache.
+  DDSURFACEDATA* cache = &font.m_lpFastFont_Half->Surface;
+  std::uint32_t cacheBg = Px(cache, 0, 0);
+  int ink = 0;
+  for (int y = 11 * 16; y < 12 * 16; ++y)
+    for (int x = 16; x < 32; ++x) ink += Px(cache, x, y) != cacheBg;
+  EXPECT_GT(ink, 5);
+}
+
+TEST_P(FontTest, ProportionalFontsLogAndDrawWithoutCaches) {
+  StartFreshReport();
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ Ｐゴシック", 0, 16, 0, 18, White(), nullptr, 0, 0, nullptr, 1));
+  EXPECT_FALSE(font.m_lpFastFont_Half);
+  ClearBack(1);
+  std::uint32_t bg = Rgb(&BackBuffer, 600, 400);
+  font.Draw(&BackBuffer, 0, 0, "iiii\nWWWW", 0);
+  int size[2];
+  font.TextSize(size, "iiii\nWWWW");
+  EXPECT_EQ(size[1], 36);
+  EXPECT_GT(InkInRect(&BackBuffer, 0, 18, size[0], 18, bg), 20);
+  EXPECT_EQ(InkInRect(&BackBuffer, size[0] + 2, 0, 40, 36, bg), 0);
+}
+
+using FontEightBit = FontTest;
+TEST_P(FontEightBit, GlyphsAreThePaletteIndex) {
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 16, 16, 16, 42, nullptr, 0, 0, nullptr, 0));
+  ClearBack(1);
+  font.Draw(&BackBuffer, 0, 0, "あ", 0);
+  int ink = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      std::uint32_t v = Px(&BackBuffer, x, y);
+      EXPECT_TRUE(v == 1 || v == 42) << v;
+      ink += v == 42;
+    }
+  EXPECT_GT(ink, 10);
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw8, FontEightBit, OnePersonality(3), PersonalityName);
+
+TEST_P(FontTest, IconsStandForLowercaseLetters) {
+  // Icon sheet: cell k (8 x 8 at (8k, 0)) is filled with palette colour 16 + k.
+  FxSurface icons(8 * 26, 8, 1, DTMEMORYTYPE_VIDEO_RT, 0);
+  for (int k = 0; k < 26; ++k) DDFillRect(icons.p(), 8 * k, 0, 8, 8, static_cast<DWORD>(16 + k));
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 8, 8, 8, White(), nullptr, 0, 0, icons.p(), 0));
+  ClearBack(1);
+  font.Draw(&BackBuffer, 0, 0, "ab", 0);
+  EXPECT_TRUE(Shows(&BackBuffer, 4, 4, 16));
+  EXPECT_TRUE(Shows(&BackBuffer, 12, 4, 17));
+  ClearBack(1);
+  font.Draw(&BackBuffer, 0, 0, "ab", 1);
+  EXPECT_FALSE(Shows(&BackBuffer, 4, 4, 16));
+}
+
+TEST_P(FontTest, FramesCentreAndPrintfStaysInItsBuffer) {
+  FxSurface frameBg(640, 480, 0, DTMEMORYTYPE_VIDEO_RT, 0);
+  DDFillSurface(frameBg.p(), 3);
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 8, 2, 8, White(), frameBg.p(), 1, 20, nullptr, 0));
+  ClearBack(1);
+  font.DrawFrame(&BackBuffer, 10000, 50, 200, 40);
+  EXPECT_TRUE(Shows(&BackBuffer, 219, 60, 20));  // frame thickness 1 outside x = 220
+  EXPECT_TRUE(Shows(&BackBuffer, 220, 60, 3));
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 1, 1));
+  // 300 characters through a 256-byte buffer: 255 of them, 2 pixels apart.
+  ClearBack(1);
+  std::string many(300, 'M');
+  font.Printf(&BackBuffer, 0, 100, "%s", many.c_str());
+  std::uint32_t bg = Rgb(&BackBuffer, 600, 10);
+  EXPECT_GT(InkInRect(&BackBuffer, 500, 100, 10, 8, bg), 0);
+  EXPECT_EQ(InkInRect(&BackBuffer, 516, 100, 100, 8, bg), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPersonalities, FontTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
