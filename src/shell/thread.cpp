@@ -16,6 +16,13 @@ cThread::~cThread() {
 
 int cThread::Start(plat::ThreadProc proc, void* arg) {
   std::lock_guard<std::mutex> g(m_lock);
+  if (m_hThread) {
+    // The previous thread was never waited for. One that has ended is released here; one that
+    // still runs keeps the object, so no thread is ever lost track of.
+    if (plat::WaitForSingleObject(m_hThread, 0) != plat::WAIT_OBJECT_0) return 0;
+    plat::CloseHandle(m_hThread);
+    m_hThread = nullptr;
+  }
   plat::DWORD id = 0;
   plat::HTHREAD h = plat::CreateThread(proc, arg, &id);
   if (!h) return 0;

@@ -17,7 +17,8 @@ class cThread {
   cThread(const cThread&) = delete;
   cThread& operator=(const cThread&) = delete;
 
-  // Starts proc(arg) at once. 1, or 0 when the thread cannot be made (the object stays idle).
+  // Starts proc(arg) at once. 1, or 0 when the thread cannot be made (the object stays idle) or
+  // the object's previous thread still runs (it stays in charge of that one).
   int Start(plat::ThreadProc proc, void* arg);
   // Start followed by the WM_APP hand-shake. A thread that cannot be made is reported and gives 0;
   // a thread that ends before it made its queue also ends the hand-shake (1: it did run).

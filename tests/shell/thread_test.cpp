@@ -98,6 +98,19 @@ TEST_F(ThreadTest, WaitEndReturnsWhenTheThreadReturns) {
   th.Exit();  // idle now: nothing to do
 }
 
+TEST_F(ThreadTest, StartingAgainNeverLosesARunningThread) {
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 1);
+  plat::DWORD first = th.ThreadId();
+  EXPECT_EQ(th.Start(PollingLoop, nullptr), 0);  // still running: refused
+  EXPECT_EQ(th.ThreadId(), first);
+  th.Exit();
+  ASSERT_EQ(th.Start(EndsAtOnce, nullptr), 1);
+  while (th.IsRunning()) std::this_thread::yield();
+  ASSERT_EQ(th.Start(EndsAtOnce, nullptr), 1);  // the ended one, never waited for, is released
+  th.WaitEnd();
+}
+
 TEST_F(ThreadTest, ExitWhileTheStarterWaitsReleasesTheThreadOnce) {
   cThread th;
   ASSERT_EQ(th.StartWithHandshake(PollingLoop, nullptr), 1);
