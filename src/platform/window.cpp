@@ -11,6 +11,7 @@
 
 #include "platform/cp932.h"
 #include "platform/input_devices.h"
+#include "platform/keyboard_hook.h"
 #include "platform/key_map.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
@@ -562,6 +563,8 @@ void PumpWindowEvents() {
         LPARAM data = 1 | (static_cast<LPARAM>(e.key.keysym.scancode & 0xFF) << 16);
         if (e.type == SDL_KEYUP) data |= static_cast<LPARAM>(0xC0000000u);
         else if (e.key.repeat) data |= static_cast<LPARAM>(0x40000000u);
+        // The thread's keyboard hooks see every key first, as on Windows.
+        RunKeyboardHooks(HC_ACTION, vk, data);
         Post(h, e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk, data);
         break;
       }

@@ -16,6 +16,7 @@
 #include "shell/dialog_services.h"
 #include "shell/globals.h"
 #include "shell/input_frame.h"
+#include "shell/keyboard_hook.h"
 #include "shell/main_window.h"
 #include "shell/window_data.h"
 
@@ -48,6 +49,7 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
 }
 
 void AppExit() {
+  UnhookKeyboard();
   SceneManager.Release();
   plat::CloseInputDevices();
 }
