@@ -159,3 +159,11 @@ extern std::atomic<bool> bStageReadCancel;
 extern const char* const BoxColorTable[9];
 // Labels of the collision levels 1..19 (value v is entry v - 1).
 extern const std::vector<std::string> HitLevelTable;
+// Editor vocabulary of the stage settings, each closed by an empty string.
+extern const char* const StageResizeXTable[3];
+extern const char* const StageResizeYTable[3];
+extern const char* const ShotHitRateTable[7];
+extern const char* const BoxPlaceTable[3];
+extern const char* const BoxDisplayTable[4];
+extern const char* const ScrollModeTable[3];
+extern const char* const StageDirectionTable[3];

@@ -92,6 +92,15 @@ TEST_F(StageRecord, HitLevels) {
   }
 }
 
+TEST_F(StageRecord, HitLevelLabels) {
+  ASSERT_EQ(HitLevelTable.size(), 20u);
+  EXPECT_EQ(HitLevelTable[0], "レベル1 (速度制限=60)");
+  EXPECT_EQ(HitLevelTable[9], "レベル10 (速度制限=600)");
+  EXPECT_EQ(HitLevelTable[10], "レベル1 (速度制限=600)");
+  EXPECT_EQ(HitLevelTable[18], "レベル9 (速度制限=600)");
+  EXPECT_EQ(HitLevelTable[19], "");
+}
+
 TEST_F(StageRecord, FindProtagonist) {
   cStage s;
   cEdChara computer = Protagonist(0, 0);
