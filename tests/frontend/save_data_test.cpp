@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "frontend/save_data.h"
+#include "frontend/scene_manager.h"
+#include "frontend/system_data.h"
+#include "records/record_lists.h"
+#include "records/stage.h"
+#include "records/world_map.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Writes a save file as the program of version v wrote it.
+std::string WriteAt(int v, cSaveData& sd) {
+  int saved = DATA_VERSION;
+  DATA_VERSION = v;
+  cDataFile* f = CreateDataMemory();
+  sd.cDataRecord::Write(f);
+  f->WriteBytes(&sd.stSaveTime, 16);
+  if (v >= 501) WriteValueList(f, sd.CarryFlags);
+  WriteRecordList(f, sd.CharaList);
+  WriteRecordList(f, sd.BestList);
+  WriteRecordList(f, sd.ChallengeList);
+  WriteValueList(f, sd.StageClear);
+  WriteValueList(f, sd.Vars);
+  std::string bytes = f->Written();
+  CloseDataFile(f);
+  DATA_VERSION = saved;
+  sd.RegisterFields(DATA_VERSION);
+  return bytes;
+}
+
+bool ReadFrom(cSaveData& sd, const std::string& bytes) {
+  cDataFile* f = OpenDataMemory(bytes);
+  if (!f) return false;
+  sd.Read(f);
+  return CloseDataFile(f);
+}
+
+std::string Write819(cSaveData& sd) {
+  cDataFile* f = CreateDataMemory();
+  sd.Write(f);
+  std::string b = f->Written();
+  CloseDataFile(f);
+  return b;
+}
+
+class SaveDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SystemData.SetDefaults();
+    WorldMap = cWorldMap();
+    SceneManager.nPlayKind = 0;
+    bDirectStageStart = false;
+  }
+};
+
+TEST_F(SaveDataTest, ResetGivesFreshProgress) {
+  cSaveData sd;
+  EXPECT_EQ(sd.CarryFlags.size(), 25u);
+  EXPECT_EQ(sd.CharaList.size(), 1u);
+  EXPECT_EQ(sd.StageClear.size(), 1000u);
+  EXPECT_EQ(sd.StageClear[0], 1);
+  EXPECT_EQ(sd.Vars.size(), 1001u);
+  EXPECT_EQ(sd.nChallengeOpen, 1);
+  EXPECT_EQ(sd.nSlot, -1);
+  EXPECT_EQ(sd.strRankName, "aaa");
+}
+
+TEST_F(SaveDataTest, CurrentVersionRoundTripsByteForByte) {
+  cSaveData sd;
+  sd.nLives = 3;
+  sd.Vars[1000] = -7;
+  sd.SetStageFile("stage-1.stg4", 1, 5, 2);
+  sd.RecordStageScore("a.", "a.", 0, 0, 0, 500);
+  sd.stSaveTime = {2026, 12, 6, 12, 10, 30, 5, 0};
+  sd.CharaList[0].Chara.nMaxHp = 44;
+  std::string bytes = Write819(sd);
+  cSaveData back;
+  ASSERT_TRUE(ReadFrom(back, bytes));
+  EXPECT_EQ(back.strRankBase, "stage_c005_2.");
+  EXPECT_EQ(back.CharaList[0].Chara.nMaxHp, 44);
+  EXPECT_EQ(back.stSaveTime.wMinute, 30);
+  EXPECT_EQ(Write819(back), bytes);
+}
+
+TEST_F(SaveDataTest, OlderFilesAreUpgraded) {
+  cSaveData src;
+  src.StageClear[0] = 0;
+  src.Vars.assign(1001, 3);
+  cSaveData sd;
+  ASSERT_TRUE(ReadFrom(sd, WriteAt(500, src)));
+  EXPECT_EQ(sd.CarryFlags, std::vector<std::int32_t>(25, 1));
+  EXPECT_EQ(sd.StageClear[0], 1);
+  EXPECT_EQ(sd.Vars.size(), 1000u);
+  EXPECT_EQ(sd.StartVars.size(), 1000u);
+
+  cSaveData v803;
+  ASSERT_TRUE(ReadFrom(v803, WriteAt(803, src)));
+  EXPECT_EQ(v803.StageClear[0], 1);
+  cSaveData v804;
+  ASSERT_TRUE(ReadFrom(v804, WriteAt(804, src)));
+  EXPECT_EQ(v804.StageClear[0], 0);
+  EXPECT_EQ(v804.Vars.size(), 1001u);
+
+  // Best-score entries older than 759 take their stage file name as ranking base.
+  src.RecordStageScore("old.", "ignored", 0, 0, 0, 10);
+  cSaveData v758;
+  ASSERT_TRUE(ReadFrom(v758, WriteAt(758, src)));
+  ASSERT_EQ(v758.BestList.size(), 1u);
+  EXPECT_EQ(v758.BestList[0].strKey2, "old.");
+}
+
+TEST_F(SaveDataTest, CountsAndIndexesFromTheFileAreKeptInRange) {
+  cSaveData src;
+  src.CarryFlags.assign(3, 1);
+  src.nRankKind = 9;
+  src.nSlot = 400;
+  src.nMapX = 50;  // outside a 20-column map
+  src.nMapY = 2;
+  WorldMap.SetSize(20, 15);
+  WorldMap.nStartX = 4;
+  WorldMap.nStartY = 6;
+  SystemData.nChallengeStages = 3;
+  src.ChallengeList.assign(5, cIntPair(1, 99));
+  src.nChallengeOpen = 5;
+  std::string bytes = WriteAt(819, src);
+  SystemData.nChallengeStages = 2;
+  cSaveData sd;
+  ASSERT_TRUE(ReadFrom(sd, bytes));
+  EXPECT_EQ(sd.CarryFlags.size(), 25u);
+  EXPECT_EQ(sd.nRankKind, 0);
+  EXPECT_EQ(sd.nSlot, -1);
+  EXPECT_EQ(sd.nMapX, 4);
+  EXPECT_EQ(sd.nMapY, 2);
+  EXPECT_EQ(sd.ChallengeList.size(), 2u);
+  EXPECT_EQ(sd.nChallengeOpen, 2);
+  SystemData.nChallengeStages = 4;
+  sd.Normalize();
+  EXPECT_EQ(sd.ChallengeList.size(), 4u);
+  EXPECT_EQ(sd.ChallengeList[3].nFirst, 0);
+}
+
+TEST_F(SaveDataTest, StageFileNamesGiveTheirBases) {
+  struct Case {
+    const char* name;
+    const char* base;
+    int series;
+  } cases[] = {{"stg-1.x", "stg.", 1}, {"stg-10.x", "stg.", 1}, {"stg-2.x", "stg-2.", 0},
+               {"a-1b-1.x", "a-1b.", 1}, {"nodot", "", 0},       {nullptr, "", 0}};
+  for (const auto& c : cases) {
+    cSaveData sd;
+    sd.SetStageFile(c.name, 0, 0, 0);
+    EXPECT_EQ(sd.strStageFile, c.base) << (c.name ? c.name : "null");
+    EXPECT_EQ(sd.bSeries, c.series) << (c.name ? c.name : "null");
+    EXPECT_EQ(sd.strRankBase, sd.strStageFile);
+  }
+}
+
+TEST_F(SaveDataTest, BestScoresAndTheirTotal) {
+  cSaveData sd;
+  sd.RecordStageScore("a.", "a.", 0, 0, 0, 100);
+  sd.RecordStageScore("b.", "b.", 0, 0, 0, 50);
+  sd.RecordStageScore("a.", "a.", 0, 0, 0, 80);
+  EXPECT_EQ(sd.nTotalScore, 150);
+  sd.RecordStageScore("a.", "a.", 0, 0, 0, 130);
+  EXPECT_EQ(sd.nTotalScore, 180);
+  EXPECT_EQ(sd.GetBestScore("a."), 130);
+  EXPECT_EQ(sd.GetBestScore("zz"), 0);
+}
+
+TEST_F(SaveDataTest, RankingViewSteps) {
+  cSaveData sd;
+  SystemData.ModeEntries[0].RankKinds = {0, 0, 0, 0, 0};
+  sd.nRankKind = 2;
+  sd.StepRankingView(0, 1);
+  EXPECT_EQ(sd.nRankKind, 2);
+  SystemData.ModeEntries[0].RankKinds = {0, 0, 0, 1, 0};
+  for (int steps : {1, 0, -1, 3}) {
+    sd.nRankKind = 0;
+    sd.StepRankingView(0, steps);
+    EXPECT_EQ(sd.nRankKind, 3) << steps;
+  }
+  SystemData.ModeEntries[0].RankKinds = {1, 1, 0, 0, 1};
+  sd.nRankKind = 4;
+  sd.StepRankingView(0, 1);
+  EXPECT_EQ(sd.nRankKind, 0);
+  sd.StepRankingView(0, -1);
+  EXPECT_EQ(sd.nRankKind, 4);
+}
+
+TEST_F(SaveDataTest, CarryOverStoresAndAppliesOnlyEnabledParameters) {
+  cSaveData sd;
+  cEdChara def;
+  def.nMaxHp = 50;
+  def.nPower = 7;
+  def.nZ = 5;
+  cEdChara target;
+  sd.ApplyCarryOver(0, target);  // nothing stored yet
+  EXPECT_EQ(target.nMaxHp, 10);
+
+  SystemData.CarryOverFlags.assign(25, 0);
+  SystemData.CarryOverFlags[13] = 1;  // maximum HP
+  SystemData.CarryOverFlags[11] = 1;  // current HP
+  SystemData.CarryOverFlags[23] = 1;  // lives
+  sd.StoreCarryOver(0, def, 33, 4, 0, 0, 0, 100, 6, 0);
+  sd.ApplyCarryOver(0, target);
+  EXPECT_EQ(target.nMaxHp, 50);
+  EXPECT_EQ(target.nPower, 0);
+  EXPECT_EQ(target.nZ, 3);
+  EXPECT_EQ(sd.nLives, 6);
+  int hp = -1, sp = -1;
+  sd.GetCarryOverExtra(0, &hp, &sp);
+  EXPECT_EQ(hp, 33);
+  EXPECT_EQ(sp, -1);
+
+  // A miss forgets what the system data resets (current HP and SP by default).
+  SystemData.MissResetFlags.assign(25, 0);
+  SystemData.MissResetFlags[11] = 1;
+  sd.ResetFlagged();
+  hp = -1;
+  sd.GetCarryOverExtra(0, &hp, &sp);
+  EXPECT_EQ(hp, -1);
+}
+
+TEST_F(SaveDataTest, StageStartCopiesAreRestoredByTheKindOfPlay) {
+  cSaveData sd;
+  sd.Vars[5] = 1;
+  sd.nLives = 3;
+  sd.nRankValue0 = 10;
+  sd.StoreStageStart();
+  sd.Vars[5] = 2;
+  sd.nLives = 1;
+  sd.nRankValue0 = 99;
+  SystemData.bRestoreVarsStory = 0;
+  sd.RestoreStageStart(0);
+  EXPECT_EQ(sd.Vars[5], 2);
+  EXPECT_EQ(sd.nRankValue0, 10);
+  EXPECT_EQ(sd.nLives, 1);
+  SystemData.bRestoreVarsStory = 1;
+  sd.RestoreStageStart(0);
+  EXPECT_EQ(sd.Vars[5], 1);
+  sd.Vars[5] = 2;
+  sd.RestoreStageStart(1);
+  EXPECT_EQ(sd.Vars[5], 1);
+  EXPECT_EQ(sd.nLives, 3);
+}
+
+TEST_F(SaveDataTest, SavingGoesThroughATemporaryFile) {
+  TempDir dir;
+  cSaveData sd;
+  sd.nLives = 8;
+  ASSERT_EQ(sd.Save("Story01.dat"), 1);
+  EXPECT_FALSE(dir.Exists("Story01.dat.tmp"));
+  cSaveData back;
+  ASSERT_EQ(back.Load("Story01.dat"), 1);
+  EXPECT_EQ(back.nLives, 8);
+  EXPECT_EQ(sd.Save("no_such_folder/Story01.dat"), 0);
+}
+
+}  // namespace
