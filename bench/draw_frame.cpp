@@ -77,6 +77,12 @@ void BM_PresentConversion(benchmark::State& st) {
   for (auto _ : st) scene.Present();
 }
 
+// Direct3D: the virtual back buffer copied onto the back buffer, as DDFlip does while it is on.
+void BM_VirtualBackBufferCopy(benchmark::State& st) {
+  Scene scene(true);
+  for (auto _ : st) DDPresentVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
+}
+
 void BM_WholeFrame(benchmark::State& st) {
   Scene scene(st.range(0) != 0);
   plat::ClearFramePresenters();
@@ -93,5 +99,6 @@ void BM_WholeFrame(benchmark::State& st) {
 BENCHMARK(BM_FullScreenOpaqueBlit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyedSprites2000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentConversion)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualBackBufferCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

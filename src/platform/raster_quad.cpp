@@ -76,6 +76,10 @@ __attribute__((optimize("tree-vectorize"))) void SelectOpaqueTexels(std::uint32_
   }
 }
 
+__attribute__((optimize("tree-vectorize"))) void OpaqueCopyRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+  for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
 }  // namespace
 
 std::uint32_t RasterStageColor(const RasterStage& st, std::uint32_t texel, std::uint32_t diffuse) {
@@ -127,8 +131,21 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
                            (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
                            (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
   const bool fast = texturePlain && target32 && passThrough && stage.alphaBlend;
+  // The same colour with the alpha operation disabled and opaque white diffuse: an opaque copy
+  // (how the virtual back buffer reaches the back buffer every frame).
+  const bool opaqueCopy = texturePlain && target32 && diffuse == 0xFFFFFFFF && stage.alphaOp == TOP_DISABLE &&
+                          stage.colorArg1 == RasterArg::Texture &&
+                          (stage.colorOp == TOP_SELECTARG1 ||
+                           (stage.colorOp == TOP_MODULATE && stage.colorArg2 == RasterArg::Diffuse));
   // An unscaled draw inside the texture reads texel sx + i: the pixel centre i + 0.5 lands there.
   const bool unscaled = sw == w && sh == h && sx >= 0 && sy >= 0 && texture && sx + w <= tw && sy + h <= th;
+  if (opaqueCopy && unscaled) {
+    for (int py = y0; py < y1; ++py) {
+      const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(sy + (py - y))) + (sx + (x0 - x));
+      OpaqueCopyRow(reinterpret_cast<std::uint32_t*>(target.Row(py)) + x0, srow, x1 - x0);
+    }
+    return;
+  }
   if (fast && unscaled) {
     const bool keepAlpha = target.Format() == RasterFormat::A8R8G8B8;
     for (int py = y0; py < y1; ++py) {

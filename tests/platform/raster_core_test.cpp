@@ -103,3 +103,23 @@ TEST(RasterQuad, BlendsOnColourAndAlpha) {
   EXPECT_EQ(dst.Get(0, 0), Argb(Blend8(0x80, 0x40, 0x80), Blend8(255, 0, 128), 0, Blend8(0, 255, 128)));
   EXPECT_EQ(dst.Get(1, 0), 0x400000FFu);  // outside the quad
 }
+
+TEST(RasterQuad, DisabledAlphaCopiesOpaque) {
+  RasterSurface tex(2, 1, RasterFormat::A8R8G8B8);
+  tex.Put(0, 0, 0x00102030);  // clear texel: its colour still arrives, opaque
+  tex.Put(1, 0, 0x80405060);
+  RasterStage st;
+  st.alphaOp = TOP_DISABLE;
+  for (RasterFormat f : {RasterFormat::X8R8G8B8, RasterFormat::A8R8G8B8}) {
+    RasterSurface dst(2, 1, f);
+    dst.FillAll(0xFFFFFFFF);
+    RasterDrawRectQuad(dst, 0, 0, 2, 1, &tex, 0, 0, 2, 1, 0xFFFFFFFF, st);
+    EXPECT_EQ(dst.Get(0, 0), 0xFF102030u);
+    EXPECT_EQ(dst.Get(1, 0), 0xFF405060u);
+    // The general path gives the same (a stretch by one texel keeps the rule).
+    RasterSurface big(4, 1, f);
+    RasterDrawRectQuad(big, 0, 0, 4, 1, &tex, 0, 0, 2, 1, 0xFFFFFFFF, st);
+    EXPECT_EQ(big.Get(0, 0), 0xFF102030u);
+    EXPECT_EQ(big.Get(3, 0), 0xFF405060u);
+  }
+}
