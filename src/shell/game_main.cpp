@@ -12,6 +12,7 @@
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/log.h"
+#include "shell/system_report.h"
 #include "shell/game_main.h"
 #include "shell/main_window.h"
 
@@ -95,7 +96,7 @@ int RunGame(const std::string& commandLine, AppInitFn appInit) {
   // The report stays where the program started: nothing changes the working directory.
   if (!ReportOpen("Report_Game.txt")) return 1;
   ReportPrintf("App : ver %s", "819");
-  // The description of the machine follows here once it is written.
+  ReportSystem();
 
   int showCommand = plat::StartupShowCommand();
   bTestPlay = showCommand == plat::SW_SHOW;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -91,7 +92,13 @@ TEST_F(GameMainTest, FailedStartSendsOnlyTheEndNoticeWithZeroAndSaysSo) {
   setenv("PLAYER_SHOW_COMMAND", "5", 1);
   EXPECT_NE(RunGame("", [](const std::string&, int) { return false; }), 0);
   EXPECT_EQ(notices, (std::vector<std::pair<unsigned, int>>{{CD_TESTPLAY_START, 1}, {CD_TESTPLAY_END, 0}}));
-  EXPECT_EQ(ReadReport(), "App : ver 819\r\nApp : start failed (initialisation)\r\n");
+  // The version line, the seven lines describing the machine, then the failure.
+  const std::string report = ReadReport();
+  EXPECT_EQ(report.rfind("App : ver 819\r\nOS : ", 0), 0u) << report;
+  EXPECT_NE(report.find("\r\nHD Free : "), std::string::npos) << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 9) << report;
+  const std::string tail = "\r\nApp : start failed (initialisation)\r\n";
+  EXPECT_EQ(report.compare(report.size() - tail.size(), tail.size(), tail), 0) << report;
 }
 
 TEST_F(GameMainTest, AnOrdinaryStartTellsNoEditor) {
