@@ -42,6 +42,7 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
   // Samples exist only inside the source surface (image and buffer) and inside the rectangle.
   const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
   const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
+  const bool packed = !keyed && static_cast<long long>(rx) * ry * 4 <= 256;
   for (int r = 0; r < h; ++r) {
     const int py = sy + r, dy = y + r;
     if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
@@ -54,7 +55,26 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
       if (keyed && !PixelIsOpaque(P, centreRow[px])) continue;
       const int i0 = std::max({-rx, -c, -px}), i1 = std::min({rx - 1, w - 1 - c, srcW - 1 - px});
       std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
-      for (int j = j0; j <= j1; ++j) {
+      bool summed = false;
+      if constexpr (P == PixelPath::D3D32 || P == PixelPath::DD32) {
+        if (packed && i0 <= i1 && j0 <= j1) {
+          // Up to 256 samples: red and blue summed side by side in one word, green in another.
+          std::uint32_t rb = 0, gg = 0;
+          for (int j = j0; j <= j1; ++j) {
+            const T* row = reinterpret_cast<const T*>(sl.Row(py + j)) + px;
+            for (int i = i0; i <= i1; ++i) {
+              rb += row[i] & 0x00FF00FFu;
+              gg += row[i] & 0x0000FF00u;
+            }
+          }
+          sr = rb >> 16;
+          sb = rb & 0xFFFF;
+          sg = gg >> 8;
+          n = static_cast<std::uint32_t>((i1 - i0 + 1) * (j1 - j0 + 1));
+          summed = true;
+        }
+      }
+      for (int j = j0; j <= j1 && !summed; ++j) {
         const T* row = reinterpret_cast<const T*>(sl.Row(py + j)) + px;
         for (int i = i0; i <= i1; ++i) {
           const std::uint32_t q = row[i];
@@ -171,7 +191,7 @@ bool DDBlur(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nRa
             DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags) {
   if (nRadiusX == 0 || nRadiusY == 0) return true;
   cSurfaceLock dl, sl;
-  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc, true)) return false;
   PixelPath path = CurrentPixelPath();
   if (path == PixelPath::DD8) {
     LogPuts("8ビットぼかしは不可能！");
@@ -194,7 +214,7 @@ bool DDMosaic(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int n
               int sy, int nFlags) {
   if (nCellSize == 0) return true;
   cSurfaceLock dl, sl;
-  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc, true)) return false;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   // A negative cell size would never advance; it draws nothing, like the depths without a path.

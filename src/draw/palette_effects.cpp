@@ -41,7 +41,7 @@ int DDFade_UnPal(DDSURFACEDATA* lpDst, int nWeight, BYTE bRed, BYTE bGreen, BYTE
     return 1;
   }
   cSurfaceLock dl, sl;
-  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return 0;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc, true)) return 0;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   if ((path != PixelPath::DD16 && path != PixelPath::DD32) || dl.nBytes != bytes || sl.nBytes != bytes) return 1;

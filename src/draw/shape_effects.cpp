@@ -33,7 +33,7 @@ bool DDLens(DDSURFACEDATA* lpDst, int cx, int cy, int nRadius, int nDepth, DDSUR
   const int e = static_cast<int>(std::sqrt(static_cast<double>(r) * r + static_cast<double>(v) * v));
   if (v >= e) return false;
   cSurfaceLock dl, sl;
-  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc, true)) return false;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
@@ -137,7 +137,7 @@ bool DDRotate(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int n
   }
   if (!lpDst || !lpSrc) return true;
   cSurfaceLock dl, sl;
-  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc)) return false;
+  if (!dl.Lock(lpDst) || !sl.Lock(lpSrc, true)) return false;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;

@@ -19,8 +19,9 @@ PixelPath CurrentPixelPath() {
   }
 }
 
-bool cSurfaceLock::Lock(DDSURFACEDATA*& lpSD) {
+bool cSurfaceLock::Lock(DDSURFACEDATA*& lpSD, bool bReadOnly) {
   Unlock();
+  m_bReadOnly = bReadOnly;
   if (!lpSD) return false;
   nBpp = DDDisplay.nBpp;
   plat::RasterSurface* raster = nullptr;
@@ -69,7 +70,7 @@ void cSurfaceLock::Unlock() {
   if (!m_lpSD) return;
   if (lpDTCon) {
     DTSURFACE* dt = m_lpSD->lpDT;
-    if (m_bSystemCopy && dt && dt->lpSurface && dt->lpSystemSurface) {
+    if (m_bSystemCopy && !m_bReadOnly && dt && dt->lpSurface && dt->lpSystemSurface) {
       if (!dt->lpSurface->CopyFrom(*dt->lpSystemSurface))
         DebugBoxPrintf(
             "FAILED( lpDevice->UpdateSurface(m_lpSD->lpDT->lpSystemSurface, NULL, m_lpSD->lpDT->lpSurface, NULL)");

@@ -27,7 +27,8 @@ class cSurfaceLock {
   // Under Direct3D the caller's pointer is first replaced by the aliased surface and, while
   // drawing goes through the virtual back buffer, BackBuffer by VirBackBuffer, so the caller sees
   // the surface that was really locked. False (nothing locked) when the surface cannot be locked.
-  bool Lock(DDSURFACEDATA*& lpSD);
+  // A surface locked only for reading is not copied back into its render target on release.
+  bool Lock(DDSURFACEDATA*& lpSD, bool bReadOnly = false);
   void Unlock();
   bool Locked() const { return m_lpSD != nullptr; }
 
@@ -61,6 +62,7 @@ class cSurfaceLock {
 
  private:
   bool m_bSystemCopy = false;  // a render target read back into its system-memory copy
+  bool m_bReadOnly = false;
   int m_nBytes = 4;
   int m_nPitchBytes = 0;
   int m_nWidth = 0;

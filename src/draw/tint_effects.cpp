@@ -1,6 +1,7 @@
 #include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
 #include "draw/tint_effects.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/surface_lock.h"
 #include "platform/file_system.h"
+#include "platform/pixel_arithmetic.h"
 #include "shell/log.h"
 
 BYTE HbtTable[kHbtTableSize];
@@ -23,6 +25,52 @@ bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName) {
   // A short table would mix with stale entries; only a whole one counts as loaded.
   return n == static_cast<std::size_t>(kHbtTableSize);
 }
+
+namespace {
+
+// The same-size quad on 32-bit surfaces, pixel for pixel what the device's general quad gives:
+// every stage operation in use works channel by channel, so the stage's output for each texel
+// channel is looked up in tables made from the stage itself. False when the draw does not fit
+// (other formats, stretching, mirroring, texels outside the texture); the general quad draws it.
+bool DrawSameSizeQuad32(plat::RasterSurface& target, const plat::RasterSurface& texture, const DDDEVICERECT& r,
+                        DWORD diffuse, const plat::RasterStage& stage) {
+  const bool keepAlpha = target.Format() == plat::RasterFormat::A8R8G8B8;
+  if ((!keepAlpha && target.Format() != plat::RasterFormat::X8R8G8B8) ||
+      texture.Format() != plat::RasterFormat::A8R8G8B8 || r.sw != r.w || r.sh != r.h || r.w <= 0 || r.h <= 0 ||
+      r.sx < 0 || r.sy < 0 || r.sx + r.w > texture.Width() || r.sy + r.h > texture.Height())
+    return false;
+  std::uint8_t lr[256], lg[256], lb[256], la[256];
+  for (std::uint32_t c = 0; c < 256; ++c) {
+    const std::uint32_t rgb = plat::RasterStageColor(stage, plat::Argb(255, c, c, c), diffuse);
+    lr[c] = static_cast<std::uint8_t>(plat::ArgbR(rgb));
+    lg[c] = static_cast<std::uint8_t>(plat::ArgbG(rgb));
+    lb[c] = static_cast<std::uint8_t>(plat::ArgbB(rgb));
+    la[c] = static_cast<std::uint8_t>(plat::ArgbA(plat::RasterStageColor(stage, plat::Argb(c, 0, 0, 0), diffuse)));
+  }
+  const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+  const int x1 = std::min(r.x + r.w, target.Width()), y1 = std::min(r.y + r.h, target.Height());
+  for (int py = y0; py < y1; ++py) {
+    const auto* srow = reinterpret_cast<const std::uint32_t*>(texture.Row(r.sy + (py - r.y))) + (r.sx - r.x);
+    auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py));
+    for (int px = x0; px < x1; ++px) {
+      const std::uint32_t t = srow[px];
+      const std::uint32_t a = la[t >> 24];
+      if (stage.alphaBlend && a == 0) continue;
+      const std::uint32_t out = a << 24 | static_cast<std::uint32_t>(lr[(t >> 16) & 0xFF]) << 16 |
+                                static_cast<std::uint32_t>(lg[(t >> 8) & 0xFF]) << 8 | lb[t & 0xFF];
+      if (!stage.alphaBlend || a == 255) {
+        drow[px] = keepAlpha ? out : (out | 0xFF000000u);
+        continue;
+      }
+      const std::uint32_t d = keepAlpha ? drow[px] : (drow[px] | 0xFF000000u);
+      const std::uint32_t o = plat::RasterBlendArgb(out, d);
+      drow[px] = keepAlpha ? o : (o | 0xFF000000u);
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool DDUsesDevicePath(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc) {
   return lpDTCon && lpDst && lpSrc && lpDst->lpDT && lpSrc->lpDT && lpDst->lpDT->bRenderTarget &&
@@ -45,7 +93,9 @@ bool DDDrawDeviceQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const DTVERTEX
       copy->CopyFrom(*texture);
       texture = copy.get();
     }
-    if (rect) {
+    if (rect && DrawSameSizeQuad32(*target, *texture, *rect, v[0].diffuse, stage)) {
+      // drawn
+    } else if (rect) {
       plat::RasterDrawRectQuad(*target, rect->x, rect->y, rect->w, rect->h, texture, rect->sx, rect->sy, rect->sw,
                                rect->sh, v[0].diffuse, stage);
     } else {
@@ -131,7 +181,7 @@ void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int
 bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
                 const PALETTEENTRY& tint, int tintIndex, int level) {
   cSurfaceLock dl, sl;
-  if (!dl.Lock(dst) || !sl.Lock(src)) return false;
+  if (!dl.Lock(dst) || !sl.Lock(src, true)) return false;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
@@ -227,7 +277,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
 bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
                    const BYTE* table) {
   cSurfaceLock dl, sl;
-  if (!dl.Lock(dst) || !sl.Lock(src)) return false;
+  if (!dl.Lock(dst) || !sl.Lock(src, true)) return false;
   PixelPath path = CurrentPixelPath();
   int bytes = PixelPathBytes(path);
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
