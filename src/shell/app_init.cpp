@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 #include "draw/dd_blit.h"
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
@@ -12,6 +14,7 @@
 #include "platform/input_devices.h"
 #include "platform/file_system.h"
 #include "platform/window.h"
+#include "platform/window_presenter.h"
 #include "shell/frame_timing.h"
 #include "shell/dialog_services.h"
 #include "shell/globals.h"
@@ -36,6 +39,11 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
     if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
   }
   plat::ShowWindow(hWndMain, showCommand);
+  // Every frame the drawing layer presents goes to the window.
+  static std::shared_ptr<plat::FramePresenter> windowPresenter;
+  if (windowPresenter) plat::RemoveFramePresenter(windowPresenter);
+  windowPresenter = std::make_shared<plat::WindowFramePresenter>(hWndMain);
+  plat::AddFramePresenter(windowPresenter);
   plat::InitInputDevices();
   InitInput(InputList);
   InstallDialogServices();
