@@ -213,3 +213,48 @@ TEST(SystemData, WarningLevelsAndTextLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each switch a version introduced: a file just older than that version gives the switch the
+// value the upgrade sets, a file of that version keeps what the file says.
+TEST(SystemData, EverySwitchThresholdGivesItsValue) {
+  struct Row {
+    int from;
+    std::int32_t cSystemData::*member;
+    std::int32_t older;
+  } rows[] = {
+      {113, &cSystemData::bCompat113, 0},        {157, &cSystemData::bPictureTitle, 0},
+      {167, &cSystemData::bMapShowBest, 1},      {170, &cSystemData::nFontSwitch2, 0},
+      {184, &cSystemData::bReplay, 1},           {185, &cSystemData::bExtraLife, 1},
+      {188, &cSystemData::bRestoreVarsFree, 1},  {191, &cSystemData::bMissMenu, 0},
+      {192, &cSystemData::bRestoreVarsDirect, 1}, {205, &cSystemData::nFontNo, 60},
+      {214, &cSystemData::bCompat214, 1},        {224, &cSystemData::bRetryAfterClearStory, 0},
+      {261, &cSystemData::bScaleByHitBox, 1},    {272, &cSystemData::bCompat272, 0},
+      {287, &cSystemData::bCompat287, 0},        {515, &cSystemData::nColourCycleStep, 16},
+      {525, &cSystemData::bFlowNoGate, 1},       {555, &cSystemData::bCompat555, 1},
+      {669, &cSystemData::bCompat669, 1},        {670, &cSystemData::nDDDepth, 2},
+      {677, &cSystemData::bCompat677, 1},        {695, &cSystemData::bCompat695, 1},
+      {696, &cSystemData::bCompat696, 1},        {697, &cSystemData::bCompat697, 1},
+      {721, &cSystemData::bCompat721, 1},        {728, &cSystemData::bCompat728, 1},
+      {733, &cSystemData::bCompat733, 1},        {744, &cSystemData::bFlowGateEarly, 1},
+      {749, &cSystemData::bCompat749, 1},        {752, &cSystemData::bCodeLegacyReduce, 1},
+      {757, &cSystemData::bMapAfterClearStory, 0}, {763, &cSystemData::bCompat763b, 1},
+      {768, &cSystemData::bCompat768, 1},        {773, &cSystemData::bCompat773, 1},
+      {781, &cSystemData::bKeepPushAtCeiling, 1}, {782, &cSystemData::bCompat782, 1},
+      {783, &cSystemData::bCompat783, 1},        {793, &cSystemData::bCompat793, 1},
+      {805, &cSystemData::bCompat805, 1},        {808, &cSystemData::bCompat808, 1},
+      {818, &cSystemData::bCompat818b, 1},       {819, &cSystemData::bInfiniteLifeReadsZero, 1},
+  };
+  for (const Row& r : rows) {
+    cSystemData src;
+    src.*r.member = 7;  // a value no upgrade sets
+    cSystemData older, current;
+    ASSERT_TRUE(ReadFrom(older, WriteAt(r.from - 1, src))) << r.from;
+    ASSERT_TRUE(ReadFrom(current, WriteAt(r.from, src))) << r.from;
+    EXPECT_EQ(older.*r.member, r.older) << "version " << r.from - 1;
+    EXPECT_EQ(current.*r.member, 7) << "version " << r.from;
+  }
+}
+
+}  // namespace
