@@ -164,7 +164,8 @@ ListingCache& Cache() {
   return *cache;
 }
 
-std::optional<std::string> LookUp(const std::string& dir, const std::string& name) {
+// The disk name of `name` in folder `dir`. *dirGone is set when the folder itself cannot be listed.
+std::optional<std::string> LookUp(const std::string& dir, const std::string& name, bool* dirGone) {
   ListingCache& c = Cache();
   std::lock_guard<std::mutex> g(c.lock);
   auto it = c.byDir.find(dir);
@@ -174,7 +175,10 @@ std::optional<std::string> LookUp(const std::string& dir, const std::string& nam
     l = it->second;
   } else {
     l = ReadListing(dir);
-    if (!l) return std::nullopt;
+    if (!l) {
+      *dirGone = true;
+      return std::nullopt;
+    }
     c.byDir[dir] = l;
     fresh = true;
   }
@@ -183,6 +187,7 @@ std::optional<std::string> LookUp(const std::string& dir, const std::string& nam
   l = ReadListing(dir);
   if (!l) {
     c.byDir.erase(dir);
+    *dirGone = true;
     return std::nullopt;
   }
   c.byDir[dir] = l;
@@ -201,42 +206,68 @@ struct Resolved {
   std::string disk;       // the path to hand to the system
   bool exists = false;    // every component was found
   std::string parentDir;  // disk path of the folder holding the last component
+  std::vector<std::string> listed;  // the folders whose listings answered, root first
 };
+
+void ForgetListings(const std::vector<std::string>& dirs) {
+  ListingCache& c = Cache();
+  std::lock_guard<std::mutex> g(c.lock);
+  for (const std::string& d : dirs) c.byDir.erase(d);
+}
 
 Resolved Resolve(const std::string& programPath) {
   Resolved r;
   if (programPath.empty()) return r;
   bool absolute = false;
   std::vector<std::string> parts = SplitProgramPath(programPath, absolute);
-  // Relative folders are listed and remembered by their relative name: no system call per lookup.
-  std::string dir = absolute ? std::string() : std::string(".");  // "" stands for the root
-  std::string out = absolute ? "/" : "";
-  bool exists = true;
-  r.parentDir = dir.empty() ? "/" : dir;
-  for (const std::string& part : parts) {
-    if (part == ".") continue;
+  // A folder found in a listing may have gone since (removed, or renamed to another case): the
+  // listings on the way are then taken again and the path resolved once more.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // Relative folders are listed and remembered by their relative name: no system call per lookup.
+    std::string dir = absolute ? std::string() : std::string(".");  // "" stands for the root
+    std::string out = absolute ? "/" : "";
+    bool exists = true;
+    bool retry = false;
+    r.listed.clear();
     r.parentDir = dir.empty() ? "/" : dir;
-    std::string diskName;
-    if (part == "..") {
-      diskName = "..";
-    } else if (exists) {
-      if (auto found = LookUp(r.parentDir, part)) {
-        diskName = *found;
+    for (const std::string& part : parts) {
+      if (part == ".") continue;
+      r.parentDir = dir.empty() ? "/" : dir;
+      std::string diskName;
+      if (part == "..") {
+        diskName = "..";
+      } else if (exists) {
+        bool dirGone = false;
+        r.listed.push_back(r.parentDir);
+        if (auto found = LookUp(r.parentDir, part, &dirGone)) {
+          diskName = *found;
+        } else {
+          exists = false;
+          diskName = DiskNameFor(part);
+          if (dirGone && r.listed.size() > 1 && attempt == 0) {
+            ForgetListings(r.listed);
+            retry = true;
+          }
+        }
       } else {
-        exists = false;
         diskName = DiskNameFor(part);
       }
-    } else {
-      diskName = DiskNameFor(part);
+      dir += "/" + diskName;
+      if (!out.empty() && out.back() != '/') out += '/';
+      out += diskName;
     }
-    dir += "/" + diskName;
-    if (!out.empty() && out.back() != '/') out += '/';
-    out += diskName;
+    if (out.empty()) out = ".";
+    r.disk = out;
+    r.exists = exists;
+    if (!retry) break;
   }
-  if (out.empty()) out = ".";
-  r.disk = out;
-  r.exists = exists;
   return r;
+}
+
+// A path whose last component was found but is not there any more: its folder is listed again.
+Resolved ResolveAgain(const std::string& programPath, const Resolved& stale) {
+  ForgetListings(stale.listed);
+  return Resolve(programPath);
 }
 
 bool WritesFile(const char* mode) {
@@ -251,20 +282,36 @@ std::FILE* OpenFile(const std::string& programPath, const char* mode) {
   Resolved r = Resolve(programPath);
   if (r.disk.empty()) return nullptr;
   std::FILE* f = std::fopen(r.disk.c_str(), mode);
+  if (!f && r.exists) {
+    Resolved again = ResolveAgain(programPath, r);
+    if (again.disk != r.disk) {
+      r = again;
+      f = std::fopen(r.disk.c_str(), mode);
+    }
+  }
   if (f && !r.exists && WritesFile(mode)) ForgetListing(r.parentDir);
   return f;
 }
 
-bool FileExists(const std::string& programPath) {
+namespace {
+// stat of an existing program path, looked up again once when the listing was out of date.
+bool StatExisting(const std::string& programPath, struct stat& st) {
   Resolved r = Resolve(programPath);
-  struct stat st;
+  if (!r.exists) return false;
+  if (::stat(r.disk.c_str(), &st) == 0) return true;
+  r = ResolveAgain(programPath, r);
   return r.exists && ::stat(r.disk.c_str(), &st) == 0;
+}
+}  // namespace
+
+bool FileExists(const std::string& programPath) {
+  struct stat st;
+  return StatExisting(programPath, st);
 }
 
 bool IsDirectory(const std::string& programPath) {
-  Resolved r = Resolve(programPath);
   struct stat st;
-  return r.exists && ::stat(r.disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatExisting(programPath, st) && S_ISDIR(st.st_mode);
 }
 
 bool CreateDirectoryA(const std::string& programPath) {

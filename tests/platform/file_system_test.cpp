@@ -75,6 +75,25 @@ TEST_F(FileSystemTest, FilesMadeBehindTheResolversBackAreFound) {
   EXPECT_TRUE(FileExists("data\\stg4\\even_later.txt"));
 }
 
+TEST_F(FileSystemTest, NamesThatChangedCaseBehindTheResolversBackAreFoundAgain) {
+  EXPECT_TRUE(FileExists("data\\stg4\\stage1.stg4_000"));  // "Data" and "Stage1…" are listed
+  ASSERT_EQ(std::rename((dir.Path() + "/Data").c_str(), (dir.Path() + "/dATA").c_str()), 0);
+  ASSERT_EQ(std::rename((dir.Path() + "/dATA/Stg4/Stage1.STG4_000").c_str(),
+                        (dir.Path() + "/dATA/Stg4/stage1.stg4_000").c_str()),
+            0);
+  EXPECT_TRUE(FileExists("data\\stg4\\stage1.stg4_000"));
+  EXPECT_EQ(ResolvePath("data\\stg4\\stage1.stg4_000"), "dATA/Stg4/stage1.stg4_000");
+  ASSERT_EQ(std::rename((dir.Path() + "/dATA/Stg4/stage1.stg4_000").c_str(),
+                        (dir.Path() + "/dATA/Stg4/STAGE1.STG4_000").c_str()),
+            0);
+  std::FILE* f = OpenFile("data\\stg4\\stage1.stg4_000", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  dir.Write("dATA/Stg4/STAGE1.STG4_000", "");
+  ASSERT_EQ(std::remove((dir.Path() + "/dATA/Stg4/STAGE1.STG4_000").c_str()), 0);
+  EXPECT_FALSE(FileExists("data\\stg4\\stage1.stg4_000"));
+}
+
 TEST_F(FileSystemTest, NewFilesAndFoldersGetUtf8NamesAndAreFoundAtOnce) {
   std::FILE* f = OpenFile("DATA\\stg4\\新規.txt", "wb");
   ASSERT_NE(f, nullptr);
