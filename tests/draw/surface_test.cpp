@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "platform/clock.h"
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -304,6 +305,28 @@ TEST_P(Direct3DTest, SystemMemoryPicturesAreCopiedPixelByPixel) {
   for (int y = 0; y < kSheetH; ++y)
     for (int x = 0; x < kSheetW; ++x) ASSERT_EQ(SheetAt(&BackBuffer, 3 + x, 4 + y), SheetIndex(x, y)) << x << "," << y;
   DDReleaseSurface(&sys);
+}
+
+namespace {
+int g_timerCalls = 0;
+bool TimerDueOnThirdAsk(int, int, DDSURFACEDATA*) { return ++g_timerCalls >= 3; }
+}  // namespace
+
+TEST_P(Direct3DTest, FlipWaitsForTheFrameTimerOnlyWithoutVSync) {
+  plat::FakeClock clock;
+  plat::SetClock(&clock);
+  DDSetFrameTimer(TimerDueOnThirdAsk);
+  g_timerCalls = 0;
+  EXPECT_TRUE(DDFlip(60, 0, nullptr));
+  EXPECT_EQ(g_timerCalls, 3);
+  EXPECT_EQ(clock.now, 2u);  // slept 1 ms twice
+  DDDisplay.bVSync = 1;
+  g_timerCalls = 0;
+  EXPECT_TRUE(DDFlip(60, 0, nullptr));
+  EXPECT_EQ(g_timerCalls, 0);
+  EXPECT_EQ(clock.now, 2u);
+  DDSetFrameTimer(nullptr);
+  plat::SetClock(nullptr);
 }
 
 static const PersonalityCase kDirect3D[] = {kPersonalities[0], kPersonalities[1], kPersonalities[2]};
