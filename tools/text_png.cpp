@@ -3,7 +3,9 @@
 //   text_png OUT.png [HEIGHT] [FACE] [TEXT...]
 // FACE and TEXT are UTF-8 on the command line; without TEXT a fixed Japanese sample is drawn. Each
 // line is drawn twice: antialiased (as under Direct3D and in 16/32-bit DirectDraw) and solid (as
-// in 8-bit DirectDraw).
+// in 8-bit DirectDraw). A second picture, OUT.png with ".frame.png" added, shows the same lines as
+// the game draws them: a framed text box of a cached monospaced font on the Direct3D 32-bit back
+// buffer.
 #include <png.h>
 
 #include <algorithm>
@@ -12,6 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
+#include "draw/dd_blit.h"
+#include "draw/dd_device.h"
+#include "draw/dd_palette.h"
+#include "draw/dd_surfaces.h"
+#include "draw/font.h"
+#include "draw/standard_surfaces.h"
+#include "platform/bitmap_image.h"
 #include "platform/cp932.h"
 #include "platform/text_raster.h"
 
@@ -35,6 +45,41 @@ bool WriteGreyPng(const char* path, int w, int h, const std::vector<std::uint8_t
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+// The lines in a framed box of a cached font, drawn on the back buffer as a scene would.
+bool WriteFramePng(const std::string& path, int height, const std::string& face, const std::vector<std::string>& lines) {
+  static DDSURFACEDATA stdSurfaces[STD_SURFACE_COUNT];
+  static DDSURFACEINFO stdInfo[STD_SURFACE_COUNT];
+  BuildStdSurfaceInfo(stdInfo);
+  for (int i = 0; i < 256; ++i) SrcPalette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+  SrcPalette[1] = {24, 32, 96, 0};    // box background
+  SrcPalette[2] = {240, 240, 255, 0}; // frame
+  if (!DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, stdSurfaces, stdInfo, STD_SURFACE_COUNT, 0)) return false;
+  DDSetTransmit(255, 0, 255);
+  bool ok = false;
+  {
+    DDSURFACEDATA frameBg{};
+    DDCreateSurface(&frameBg, 640, 480, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
+    DDFillSurface(&frameBg, 1);
+    Font font;
+    // As the game's fonts are set up: every character, half- or full-width, takes one cell.
+    font.Create(face.c_str(), 0, height, height, height + 4, 250, &frameBg, 2, 2, nullptr, 1);
+    DDFillSurface(&BackBuffer, 0x40);
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    font.DrawBox(&BackBuffer, 10000, 10000, 0, 0, text.c_str(), 8);
+    font.Release();
+    DDReleaseSurface(&frameBg);
+    plat::RasterSurface* back = DDRasterOf(&BackBuffer);
+    if (back) {
+      std::vector<std::uint32_t> pixels(static_cast<std::size_t>(back->Width()) * back->Height());
+      plat::ConvertTo32(*back, SrcPalette, pixels.data());
+      ok = plat::WritePngFile(path, pixels.data(), back->Width(), back->Height());
+    }
+  }
+  DDRelease();
+  return ok;
 }
 
 }  // namespace
@@ -87,5 +132,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %d x %d, face %s\n", argv[1], cov.width, cov.height, smooth->FilePath().c_str());
+  std::string framePath = std::string(argv[1]) + ".frame.png";
+  if (!WriteFramePng(framePath, std::min(height, 32), face, lines)) {
+    std::fprintf(stderr, "text_png: cannot draw or write %s\n", framePath.c_str());
+    return 1;
+  }
+  std::printf("%s: 640 x 480\n", framePath.c_str());
   return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A line of Japanese text, drawn with the font that stands for "ＭＳ ゴシック", written as a PNG.
+# Lines of Japanese text, drawn with the font that stands for "ＭＳ ゴシック", written as PNGs: the
+# rasteriser's coverage, and a framed text box drawn through the game's font on the back buffer.
 set -euo pipefail
 build="$2"
 dir="$(mktemp -d)"
@@ -9,4 +10,7 @@ echo "$out"
 case "$out" in *ipag*|*japanese-gothic*) ;; *) echo "not the IPA Gothic face"; exit 1 ;; esac
 [ "$(od -An -tx1 -N8 "$dir/text.png" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "not a PNG"; exit 1; }
 [ "$(stat -c %s "$dir/text.png")" -gt 1000 ] || { echo "PNG too small"; exit 1; }
+# The same text as the game draws it: a framed box of a cached font on the back buffer.
+[ "$(od -An -tx1 -N8 "$dir/text.png.frame.png" | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "no frame PNG"; exit 1; }
+[ "$(stat -c %s "$dir/text.png.frame.png")" -gt 2000 ] || { echo "frame PNG too small"; exit 1; }
 echo "text png ok"
