@@ -1,0 +1,300 @@
+#include "shell/bgm.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "midi_fixture.h"
+#include "platform/audio_mixer.h"
+#include "platform/message_box.h"
+#include "support/ogg_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+
+std::string voxCalls;
+
+// A player of the Ogg library that records what the manager asks of it. It opens names ending in
+// ".ogg" that do not contain "bad".
+class FakeVox final : public plat::IVoxPlayer {
+ public:
+  bool Load(const char* name) override {
+    voxCalls += std::string("Load(") + name + ");";
+    const std::string n = name;
+    return n.size() > 4 && n.substr(n.size() - 4) == ".ogg" && n.find("bad") == std::string::npos;
+  }
+  void Play() override { voxCalls += "Play;"; }
+  void Stop() override { voxCalls += "Stop;"; }
+  void Close() override { voxCalls += "Close;"; }
+  void SetLoop(std::int32_t n) override { voxCalls += "SetLoop(" + std::to_string(n) + ");"; }
+  void SetVolume(float f) override {
+    char b[32];
+    std::snprintf(b, sizeof b, "SetVolume(%.2f);", f);
+    voxCalls += b;
+  }
+  void Release() override {
+    voxCalls += "Release;";
+    delete this;
+  }
+};
+plat::IVoxPlayer* MakeFakeVox() { return new FakeVox; }
+
+class BgmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartFreshReport();
+    voxCalls.clear();
+    plat::SetVoxFactoryForTests(&MakeFakeVox);
+    for (int i = 0; i < kBgmSlots; ++i) {
+      ogg[i] = BgmOggTable[i];
+      mid[i] = BgmMidiTable[i];
+    }
+    dir.Write("bgm/song.mid", Smf(0, 96, {Ev(0, {0x90, 60, 100}) + EndOfTrack(960)}));
+  }
+  void TearDown() override {
+    bgm.Release();
+    plat::SetVoxFactoryForTests(nullptr);
+    plat::SetVoxLibraryMissingForTests(false);
+    Ggs4SetFolderForTests("");
+  }
+  TempDir dir;
+  BGMENTRY ogg[kBgmSlots];
+  BGMENTRY mid[kBgmSlots];
+  cBgm bgm;
+};
+
+TEST_F(BgmTest, SetTrackDecidesTheKindByExtension) {
+  ASSERT_EQ(bgm.Init(1, ogg, mid, 5), 1);
+  EXPECT_EQ(bgm.SetTrack(0, "bgm\\Title.MID", 80), 1);
+  EXPECT_STREQ(mid[0].szFileName, "bgm\\Title.mid");
+  EXPECT_EQ(mid[0].nVolume, 80);
+  EXPECT_EQ(bgm.m_SlotKinds[0], 2);
+  EXPECT_EQ(bgm.SetTrack(1, "bgm\\Map.OGG", 70), 1);
+  EXPECT_STREQ(ogg[1].szFileName, "bgm\\Map.OGG");
+  EXPECT_EQ(bgm.m_SlotKinds[1], 1);
+  EXPECT_EQ(bgm.SetTrack(2, "se\\hit.wav", 60), 0);
+  EXPECT_STREQ(ogg[2].szFileName, "se\\hit.wav");
+  EXPECT_STREQ(mid[2].szFileName, "se\\hit.wav");
+  EXPECT_EQ(mid[2].nVolume, 60);
+  EXPECT_EQ(bgm.m_SlotKinds[2], 0);
+  EXPECT_EQ(bgm.SetTrack(3, "bgm\\noext", 60), 0);
+  EXPECT_STREQ(ogg[3].szFileName, "");
+  EXPECT_STREQ(mid[3].szFileName, "");
+  EXPECT_EQ(ogg[3].nVolume, 0);
+  EXPECT_EQ(bgm.m_SlotKinds[3], 0);
+}
+
+TEST_F(BgmTest, OggPlayVolumeLoopAndForce) {
+  bgm.Init(1, ogg, mid, 5);
+  EXPECT_EQ(bgm.m_bGgs4, 0);  // no GGS4 library next to the test program
+  bgm.SetTrack(0, "bgm\\a.ogg", 50);
+  voxCalls.clear();
+  EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  EXPECT_EQ(voxCalls, "Close;Load(bgm\\a.ogg);SetVolume(0.50);SetLoop(2147483647);Play;");
+  EXPECT_EQ(bgm.m_ChannelStates[0], 1);
+  voxCalls.clear();
+  EXPECT_EQ(bgm.Play(0, 0, 1, 0, 0), 1);  // the same slot without force: the music goes on
+  EXPECT_EQ(voxCalls, "");
+  bgm.SetTrack(1, "bgm\\b.ogg", 100);
+  EXPECT_EQ(bgm.Play(0, 1, 0, 0, 0), 1);  // full volume keeps the player's own; no loop
+  EXPECT_EQ(voxCalls, "Stop;Close;Load(bgm\\b.ogg);SetLoop(0);Play;");
+  voxCalls.clear();
+  bgm.Stop();
+  EXPECT_EQ(voxCalls, "Stop;");
+  EXPECT_EQ(bgm.m_nCurrent, 1);  // Stop keeps the slot: playing it again without force does nothing
+  EXPECT_EQ(bgm.Play(0, 1, 0, 0, 0), 1);
+  EXPECT_EQ(voxCalls, "Stop;");
+  EXPECT_EQ(bgm.Play(0, 1, 0, 0, 1), 1);
+  EXPECT_EQ(voxCalls, "Stop;Close;Load(bgm\\b.ogg);SetLoop(0);Play;");
+}
+
+TEST_F(BgmTest, OggAfterMidiStopsTheMidiFully) {
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(4, "bgm\\song.MID", 100);
+  ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  ASSERT_EQ(bgm.m_ChannelStates[0], 2);
+  cMidiStream* player = bgm.m_MidiList.m_Players[0];
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->m_nState, 1);
+  bgm.SetTrack(0, "bgm\\a.ogg", 100);
+  ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  EXPECT_EQ(bgm.m_ChannelStates[0], 1);
+  EXPECT_EQ(player->m_nState, 0);  // stopped and rewound, not paused
+  // MIDI again: the old player is destroyed and a new one made for the file.
+  ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  EXPECT_EQ(bgm.m_ChannelStates[0], 2);
+  EXPECT_EQ(bgm.m_MidiList.m_Players[0]->m_nState, 1);
+}
+
+TEST_F(BgmTest, NameNeitherSideCanPlayLeavesEverythingSilent) {
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(2, "se\\hit.wav", 100);
+  voxCalls.clear();
+  EXPECT_EQ(bgm.Play(0, 2, 1, 0, 1), 0);
+  EXPECT_EQ(voxCalls, "Close;Load(se\\hit.wav);");
+  EXPECT_EQ(bgm.m_ChannelStates[0], 0);
+  EXPECT_EQ(bgm.m_nCurrent, -1);
+  bgm.SetTrack(1, "bgm\\bad.ogg", 100);
+  EXPECT_EQ(bgm.Play(0, 1, 1, 0, 1), 0);
+  bgm.SetTrack(3, "bgm\\missing.mid", 100);
+  EXPECT_EQ(bgm.Play(0, 3, 1, 0, 1), 0);
+  EXPECT_EQ(ReadReport(), "Midi bgm\\missing.mid Create ファイルが開けません\r\n");
+}
+
+TEST_F(BgmTest, WithoutTheOggLibraryMidiStillPlays) {
+  plat::SetVoxLibraryMissingForTests(true);
+  plat::ClearMessageBoxLog();
+  EXPECT_EQ(bgm.Init(1, ogg, mid, 5), 0);
+  const auto boxes = plat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "oggの初期化に失敗！");
+  bgm.SetTrack(0, "bgm\\a.ogg", 100);
+  EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 0);
+  bgm.Stop();
+  bgm.SetTrack(4, "bgm\\song.mid", 100);
+  EXPECT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  EXPECT_EQ(bgm.m_ChannelStates[0], 2);
+  EXPECT_EQ(voxCalls, "");
+}
+
+TEST_F(BgmTest, UninitialisedManagerDoesNothing) {
+  EXPECT_EQ(bgm.SetTrack(0, "bgm\\a.ogg", 100), 1);
+  EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  bgm.Stop();
+  EXPECT_EQ(bgm.Release(), 0);
+  EXPECT_EQ(voxCalls, "");
+}
+
+// --- GGS4 through the test library ---
+
+using CallsFn = const char* (*)();
+using ResetFn = void (*)(int, int);
+
+class Ggs4Test : public BgmTest {
+ protected:
+  void SetUp() override {
+    BgmTest::SetUp();
+    std::filesystem::copy_file(GGS4_FAKE_PATH, dir.Path() + "/GuruGuruSMF4.dll");
+    Ggs4SetFolderForTests(dir.Path() + "/");
+    // The same file is the same library: the test reads its record through its own handle.
+    handle = dlopen((dir.Path() + "/GuruGuruSMF4.dll").c_str(), RTLD_NOW);
+    ASSERT_NE(handle, nullptr);
+    calls = reinterpret_cast<CallsFn>(dlsym(handle, "Ggs4FakeCalls"));
+    reset = reinterpret_cast<ResetFn>(dlsym(handle, "Ggs4FakeReset"));
+    reset(0, 0);
+  }
+  void TearDown() override {
+    BgmTest::TearDown();
+    UnloadGgs4();
+    dlclose(handle);
+  }
+  void* handle = nullptr;
+  CallsFn calls = nullptr;
+  ResetFn reset = nullptr;
+};
+
+TEST_F(Ggs4Test, MusicManagerPlaysMidiThroughTheLibrary) {
+  ASSERT_EQ(bgm.Init(1, ogg, mid, 5), 1);
+  EXPECT_EQ(bgm.m_bGgs4, 1);
+  EXPECT_TRUE(bgm.m_MidiList.m_Players.empty());
+  EXPECT_STREQ(calls(), "OpenDevice(-1,0);");
+  reset(0, 0);
+  bgm.SetTrack(4, "bgm\\song.MID", 50);
+  EXPECT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  EXPECT_STREQ(calls(), "GetPlayerStatus(20);Pause();AddListFromFileA(bgm\\song.mid,0,0);SetMasterVolume(-64);Play(1,0,0,0,0);");
+  EXPECT_EQ(bgm.m_ChannelStates[0], 2);
+  reset(0, 0);
+  bgm.SetTrack(0, "bgm\\a.ogg", 100);
+  bgm.Play(0, 0, 0, 0, 1);  // Ogg stops the library's music fully
+  EXPECT_STREQ(calls(), "GetPlayerStatus(20);Stop(0);");
+  reset(0, 0);
+  EXPECT_EQ(bgm.Release(), 1);
+  EXPECT_STREQ(calls(), "CloseDevice();");
+  EXPECT_EQ(UnloadGgs4(), 0);  // nothing left to unload
+}
+
+TEST_F(Ggs4Test, PlayVolumesExtensionAndRefusal) {
+  cGgs4 g;
+  ASSERT_EQ(g.Init(), 1);
+  const std::vector<std::pair<int, int>> volumes = {{100, 0}, {50, -64}, {0, -127}, {80, -26}};
+  for (auto [volume, master] : volumes) {
+    EXPECT_EQ(g.Play(0, "a.mid", 0, volume), 1);
+    EXPECT_EQ(g.m_nMasterVolume, master) << volume;
+  }
+  reset(0, 0);
+  EXPECT_EQ(g.Play(0, "a.MID", 0, 100), 0);  // the extension must be lower case; the music was paused first
+  EXPECT_STREQ(calls(), "GetPlayerStatus(20);Pause();");
+  reset(0, 7);
+  EXPECT_EQ(g.Play(3, "b.mid", 1, 100), 0);
+  EXPECT_STREQ(calls(), "GetPlayerStatus(20);Pause();AddListFromFileA(b.mid,0,3);");
+  EXPECT_EQ(UnloadGgs4(), 1);
+}
+
+TEST_F(Ggs4Test, DeviceThatDoesNotOpenFallsBackToTheOwnPlayer) {
+  reset(1, 0);
+  bgm.Init(1, ogg, mid, 5);
+  EXPECT_EQ(bgm.m_bGgs4, 0);
+  bgm.SetTrack(4, "bgm\\song.mid", 100);
+  EXPECT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  EXPECT_NE(bgm.m_MidiList.m_Players[0], nullptr);
+}
+
+// --- the real Ogg player ---
+
+float Peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
+  float p = 0;
+  for (std::size_t i = from; i < to && i < v.size(); ++i) p = std::max(p, std::fabs(v[i]));
+  return p;
+}
+
+TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
+  TempDir dir;
+  // Ten periods of 441 Hz at 44100 Hz: looping it must give an unbroken sine.
+  dir.Write("tone.ogg", EncodeOggVorbis(SineFrames(0.1, 441.0, 0.5f, 2, 44100), 2, 44100));
+  plat::IVoxPlayer* p = plat::CreateVox();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->Load("tone.ogg"));
+  EXPECT_FALSE(p->Load("none.ogg"));
+  ASSERT_TRUE(p->Load("tone.ogg"));
+  p->SetLoop(plat::kVoxLoopForever);
+  p->Play();
+  std::vector<float> out(2 * 4410 * 3);
+  plat::AudioRender(out.data(), 4410 * 3);
+  float worst = 0;
+  for (int i = 0; i < 4410 * 3; ++i) {
+    const float expected = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 441.0 * (i % 4410) / 44100.0));
+    worst = std::max(worst, std::fabs(out[static_cast<std::size_t>(2 * i)] - expected));
+  }
+  EXPECT_LT(worst, 0.08f);
+
+  p->Stop();
+  p->SetLoop(0);
+  p->SetVolume(0.5f);
+  p->Play();
+  std::vector<float> once(2 * 8820);
+  plat::AudioRender(once.data(), 8820);
+  EXPECT_NEAR(Peak(once, 0, 8820), 0.25f, 0.03f);
+  EXPECT_EQ(Peak(once, 8820, once.size()), 0.0f);
+  p->Release();
+}
+
+TEST(OggPlayer, ResamplesAMonoFileOfAnotherRate) {
+  TempDir dir;
+  dir.Write("mono.ogg", EncodeOggVorbis(SineFrames(0.5, 300.0, 0.4f, 1, 22050), 1, 22050));
+  plat::IVoxPlayer* p = plat::CreateVox();
+  ASSERT_TRUE(p->Load("mono.ogg"));
+  p->Play();
+  std::vector<float> out(2 * 44100);
+  plat::AudioRender(out.data(), 44100);
+  // Half a second at 22050 Hz lasts half a second at the mixer's rate, on both channels.
+  EXPECT_NEAR(Peak(out, 2 * 1000, 2 * 21000), 0.4f, 0.05f);
+  EXPECT_EQ(Peak(out, 2 * 22200, out.size()), 0.0f);
+  EXPECT_NEAR(out[2 * 5000], out[2 * 5000 + 1], 1e-6f);
+  p->Release();
+}
+
+}  // namespace
