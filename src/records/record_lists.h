@@ -10,13 +10,14 @@
 // The smallest record body: a field count and a string count.
 constexpr std::int64_t kMinRecordBytes = 8;
 
-// int32 n, then n record bodies. The list is rebuilt from one cleared element, so every element
-// starts from the class's defaults and takes from the file only what it holds.
+// int32 n, then n record bodies (in stage files each body follows an int32 0 that is ignored). The
+// list is rebuilt from one cleared element, so every element starts from the class's defaults and
+// takes from the file only what it holds.
 template <class Container>
-bool ReadRecordList(cDataFile* f, Container& list, std::int64_t minBytes = kMinRecordBytes) {
+bool ReadRecordListWith(cDataFile* f, Container& list, std::int64_t minBytes, bool prefixed) {
   std::int32_t n = 0;
   if (!f->ReadInt32(n)) return false;
-  if (!f->CanHold(n, minBytes)) {
+  if (!f->CanHold(n, minBytes + (prefixed ? 4 : 0))) {
     f->Fail();
     return false;
   }
@@ -24,10 +25,17 @@ bool ReadRecordList(cDataFile* f, Container& list, std::int64_t minBytes = kMinR
   typename Container::value_type proto;
   list.resize(static_cast<std::size_t>(n), proto);
   for (auto& e : list) {
+    std::int32_t ignored = 0;
+    if (prefixed && !f->ReadInt32(ignored)) return false;
     e.Read(f);
     if (f->Failed()) return false;
   }
   return true;
+}
+
+template <class Container>
+bool ReadRecordList(cDataFile* f, Container& list, std::int64_t minBytes = kMinRecordBytes) {
+  return ReadRecordListWith(f, list, minBytes, false);
 }
 
 template <class Container>
@@ -39,22 +47,7 @@ void WriteRecordList(cDataFile* f, Container& list) {
 // Stage files: int32 n, then for each element an int32 0 (ignored) and the body.
 template <class Container>
 bool ReadPrefixedRecordList(cDataFile* f, Container& list) {
-  std::int32_t n = 0;
-  if (!f->ReadInt32(n)) return false;
-  if (!f->CanHold(n, kMinRecordBytes + 4)) {
-    f->Fail();
-    return false;
-  }
-  list.clear();
-  typename Container::value_type proto;
-  list.resize(static_cast<std::size_t>(n), proto);
-  for (auto& e : list) {
-    std::int32_t ignored = 0;
-    if (!f->ReadInt32(ignored)) return false;
-    e.Read(f);
-    if (f->Failed()) return false;
-  }
-  return true;
+  return ReadRecordListWith(f, list, kMinRecordBytes, true);
 }
 
 template <class Container>

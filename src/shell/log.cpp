@@ -134,31 +134,36 @@ int ReportPrintf(const char* format, ...) {
   return 1;
 }
 
-int ReportErr(const char* format, ...) {
+namespace {
+
+// One error line to the report and the debug log, and to an error box when asked.
+int ReportErrLine(bool box, const char* format, va_list ap) {
   std::FILE* f = OpenReport();
   if (!f) return 0;
-  va_list ap;
-  va_start(ap, format);
   std::string s = FormatBounded(kLineBuffer, format, ap);
-  va_end(ap);
   WriteLine(f, s);
   DebugWrite(s);
+  if (box) ErrBoxPrintf("%s", s.c_str());  // shown as text, never formatted a second time
   std::fclose(f);
   return 1;
 }
 
-int ReportErrBox(const char* format, ...) {
-  std::FILE* f = OpenReport();
-  if (!f) return 0;
+}  // namespace
+
+int ReportErr(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  std::string s = FormatBounded(kLineBuffer, format, ap);
+  int r = ReportErrLine(false, format, ap);
   va_end(ap);
-  WriteLine(f, s);
-  DebugWrite(s);
-  ErrBoxPrintf("%s", s.c_str());  // shown as text, never formatted a second time
-  std::fclose(f);
-  return 1;
+  return r;
+}
+
+int ReportErrBox(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  int r = ReportErrLine(true, format, ap);
+  va_end(ap);
+  return r;
 }
 
 void SetFullScreenBoxHandler(FullScreenBoxFn fn) { fullScreenBox = fn; }
