@@ -137,8 +137,8 @@ void DirectDrawBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDAT
   plat::RasterSurface* d = DDRasterOf(dst);
   plat::RasterSurface* s = DDRasterOf(src);
   if (!d || !s || d->BytesPerPixel() != s->BytesPerPixel()) return;
-  const bool keyed = flags == 1;
-  if (keyed && !s->bSrcColorKey) return;  // a colour-keyed blit from a surface without a key fails
+  // A surface made without colour key has no key to compare: its blits copy every pixel.
+  const bool keyed = flags == 1 && s->bSrcColorKey;
   const std::uint32_t key = s->dwSrcColorKey;
   const bool unscaled = sw == w && sh == h;
   for (int j = 0; j < h; ++j) {

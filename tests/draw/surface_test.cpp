@@ -114,6 +114,18 @@ TEST_P(SurfaceTest, KeysAreReplacedAtLoadUnderDirect3DAndComparedUnderDirectDraw
   DDReleaseSurface(&sd);
 }
 
+TEST_P(SurfaceTest, PicturesWithoutColourKeyDrawEveryPixel) {
+  m_dir->Write("nk.bmp", MakeBmp8(2, 1, [](int x, int) { return x == 0 ? 0 : 30; }));
+  DDSURFACEDATA sd{};
+  ASSERT_EQ(LoadFile(&sd, "nk.bmp", 0), 0);
+  ClearBack(1);
+  DDBlt(&BackBuffer, 0, 0, 2, 1, &sd, 0, 0, 1);
+  EXPECT_TRUE(Shows(&BackBuffer, 1, 0, 30));
+  // Direct3D's texture loader still clears the transparent colour; DirectDraw copies it.
+  EXPECT_TRUE(Shows(&BackBuffer, 0, 0, IsD3D() ? 1 : 0));
+  DDReleaseSurface(&sd);
+}
+
 TEST_P(SurfaceTest, FillingWithNumberZeroMakesAnAreaTransparentAgain) {
   // An empty keyed work surface (render target under Direct3D): paint it, clear a part with 0.
   DDSURFACEDATA work{};
