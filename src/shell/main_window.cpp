@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/editor_link.h"
 #include "platform/messages.h"
+#include "shell/bgm.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
@@ -87,6 +88,7 @@ void OnClose(plat::HWND hwnd) {
   // so every thread can see its WM_QUIT.
   plat::BeginClosing();
   if (services.stopMusic) services.stopMusic();
+  else Bgm.Stop();
   thLoad.Exit();
   thPause.Exit();
   thRanking.Exit();

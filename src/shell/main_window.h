@@ -65,7 +65,7 @@ struct MainWindowServices {
   bool (*makeReplayFileName)(std::string& name) = nullptr;
   bool (*saveReplay)(int which, const std::string& path) = nullptr;
   void (*playMusic)(WPARAM situation, LPARAM number) = nullptr;  // WM_GAME_BGM
-  void (*stopMusic)() = nullptr;                 // cBgm::Stop
+  void (*stopMusic)() = nullptr;                 // in place of cBgm::Stop (tests)
   void (*restoreDevice)() = nullptr;             // DDRestoreSurface
   void (*requestPlayClose)() = nullptr;          // the play scene's close request flag
 };

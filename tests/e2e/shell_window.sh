@@ -45,7 +45,6 @@ kill -0 $first 2>/dev/null || fail "the first copy ended after No"
 grep -q '^二重起動|' boxes || fail "no double-start question: $(cat boxes)"
 PLAYER_BOX_ANSWERS=yes PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 20 "$PLAYER"
 [ $? -eq 0 ] || fail "second copy answered Yes"
-wait $first 2>/dev/null
-status=$?
+{ wait $first; status=$?; } 2>/dev/null
 [ $status -eq 137 ] || fail "the first copy was not ended (status $status)"
 echo "ok"

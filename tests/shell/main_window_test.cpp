@@ -262,6 +262,62 @@ TEST_F(MainWindowTest, NothingIsSavedWhileMinimisedOrInFullScreen) {
   EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
 }
 
+TEST_F(MainWindowTest, ClosingMaximisedStoresItAndClosingMinimisedStoresNothing) {
+  plat::ShowWindow(hwnd, plat::SW_SHOWMAXIMIZED);
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  PumpWaitingMessages();
+  std::string bytes = dir.Read("user_data/Window.dat");
+  ASSERT_EQ(bytes.size(), 32u);
+  EXPECT_EQ(bytes.substr(24, 4), std::string("\x01\0\0\0", 4));
+
+  std::filesystem::remove("user_data/Window.dat");
+  plat::MSG m;  // the first window's WM_QUIT
+  while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+  }
+  plat::ResetClosingForTests();
+  ReleaseMainWindowClass();
+  hwnd = CreateMainWindow();
+  ASSERT_NE(hwnd, nullptr);
+  hWndMain = hwnd;
+  plat::ShowWindow(hwnd, plat::SW_MINIMIZE);
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  PumpWaitingMessages();
+  EXPECT_FALSE(plat::IsWindow(hwnd));
+  EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+}
+
+TEST_F(MainWindowTest, PlaceMovesAWindowPartlyOffTheWorkAreaBackOntoIt) {
+  cWindow dialog;
+  dialog.m_hWnd = hwnd;  // any window will do for the geometry
+  dialog.SetGeometry(640, 480, 100, 100, 640, 480, kMainWindowStyle);
+  int w = 640 + dialog.m_nNonClientW, h = 480 + dialog.m_nNonClientH;
+  dialog.m_nPosX = 1000;
+  dialog.m_nPosY = -20;
+  dialog.Place();
+  plat::RECT rc;
+  ASSERT_TRUE(plat::GetWindowRect(hwnd, &rc));
+  EXPECT_EQ(rc.left, 1280 - w);
+  EXPECT_EQ(rc.top, 0);
+  EXPECT_EQ(rc.right - rc.left, w);
+  EXPECT_EQ(rc.bottom - rc.top, h);
+}
+
+struct NestingWindow : cWindow {
+  int commands = 0;
+  void OnCommand(plat::WPARAM, plat::LPARAM) override {
+    ++commands;
+    WndProc(m_hWnd, plat::WM_COMMAND, 2, 0);  // arrives through a nested loop while busy
+  }
+};
+
+TEST_F(MainWindowTest, ACommandArrivingDuringACommandIsDropped) {
+  NestingWindow w;
+  EXPECT_EQ(w.WndProc(hwnd, plat::WM_COMMAND, 1, 0), 1);
+  EXPECT_EQ(w.commands, 1);
+  EXPECT_EQ(w.WndProc(hwnd, plat::WM_COMMAND, 3, 0), 1);  // the busy flag was cleared
+  EXPECT_EQ(w.commands, 2);
+}
+
 TEST_F(MainWindowTest, EscapeClosesTheProgram) {
   plat::PostMessageA(hwnd, plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
   EXPECT_TRUE(PumpUntil([&] { return !plat::IsWindow(hwnd); }));
