@@ -330,8 +330,11 @@ void CopyCarried(int k, cEdChara& to, const cEdChara& from) {
 
 void cSaveData::StoreCarryOver(int p, const cEdChara& def, int hp, int sp, std::int16_t fxNo, std::uint8_t fxParam1,
                                std::uint8_t fxParam2, int time, int lives, int bgm) {
+  // Only the first protagonist's values are kept: the list holds one element and a further
+  // protagonist has no place to carry anything to.
+  if (p < 0 || static_cast<std::size_t>(p) >= CharaList.size()) return;
   bCarryStored = 1;
-  cSaveChara& slot = VecAt(CharaList, p);
+  cSaveChara& slot = CharaList[static_cast<std::size_t>(p)];
   CarryFlags.resize(25);
   for (int k = 0; k < 25; ++k) {
     if (!CarryEnabled(k)) continue;
@@ -353,8 +356,8 @@ void cSaveData::StoreCarryOver(int p, const cEdChara& def, int hp, int sp, std::
 }
 
 void cSaveData::ApplyCarryOver(int p, cEdChara& def) {
-  if (!bCarryStored) return;
-  cSaveChara& slot = VecAt(CharaList, p);
+  if (!bCarryStored || p < 0 || static_cast<std::size_t>(p) >= CharaList.size()) return;
+  cSaveChara& slot = CharaList[static_cast<std::size_t>(p)];
   for (int k = 0; k < 25; ++k) {
     if (k == 11 || k == 12) continue;
     if (!CarryEnabled(k) || static_cast<std::size_t>(k) >= CarryFlags.size() || !CarryFlags[static_cast<std::size_t>(k)]) continue;
@@ -372,8 +375,8 @@ void cSaveData::ApplyCarryOver(int p, cEdChara& def) {
 }
 
 void cSaveData::GetCarryOverExtra(int p, int* hp, int* sp) {
-  if (!bCarryStored) return;
-  cSaveChara& slot = VecAt(CharaList, p);
+  if (!bCarryStored || p < 0 || static_cast<std::size_t>(p) >= CharaList.size()) return;
+  cSaveChara& slot = CharaList[static_cast<std::size_t>(p)];
   auto stored = [&](int k) {
     return CarryEnabled(k) && static_cast<std::size_t>(k) < CarryFlags.size() && CarryFlags[static_cast<std::size_t>(k)];
   };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/save_data.h"
+#include "platform/messages.h"
 #include "frontend/scene_manager.h"
 #include "frontend/system_data.h"
 #include "records/record_lists.h"
@@ -221,6 +222,13 @@ TEST_F(SaveDataTest, CarryOverStoresAndAppliesOnlyEnabledParameters) {
   hp = -1;
   sd.GetCarryOverExtra(0, &hp, &sp);
   EXPECT_EQ(hp, -1);
+
+  // A second protagonist has nothing to carry and closes nothing.
+  plat::ResetClosePostCount();
+  sd.StoreCarryOver(1, def, 1, 1, 0, 0, 0, 0, 0, 0);
+  sd.ApplyCarryOver(1, target);
+  sd.GetCarryOverExtra(1, &hp, &sp);
+  EXPECT_EQ(plat::ClosePostCount(), 0);
 }
 
 TEST_F(SaveDataTest, StageStartCopiesAreRestoredByTheKindOfPlay) {
