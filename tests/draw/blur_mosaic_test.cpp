@@ -134,3 +134,18 @@ TEST_P(MosaicBack16, FullScreenBackBufferIsRepacked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D16FullScreen, MosaicBack16, OnePersonality(2), PersonalityName);
+
+// A rectangle hanging over the source's edge: cells whose pixels lie outside the source are left
+// undrawn, and the averaging paths count only the pixels that exist.
+using MosaicEdge = FxTest;
+TEST_P(MosaicEdge, CellsOutsideTheSourceAreLeft) {
+  int memType = IsD3D() ? DTMEMORYTYPE_SYSTEM : 0;
+  FxSurface src(6, 6, 0, memType, 1), dst(8, 8, 0, memType, 1);
+  FillRgb(src.p(), 200, 100, 50);
+  FillRgb(dst.p(), 1, 2, 3);
+  ASSERT_TRUE(DDMosaic(dst.p(), 0, 0, 8, 8, 4, src.p(), 2, 2, 0));
+  EXPECT_EQ(Rgb(dst.p(), 3, 3), 0xC86432u);  // cell (0, 0): source (2..5, 2..5), all inside
+  EXPECT_EQ(Rgb(dst.p(), 5, 5), 0x010203u);  // cell (1, 1): source from (6, 6), outside
+}
+INSTANTIATE_TEST_SUITE_P(Renderers, MosaicEdge, ::testing::Values(kPersonalities[0], kPersonalities[5]),
+                         PersonalityName);

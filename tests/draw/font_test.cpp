@@ -168,4 +168,36 @@ TEST_P(FontTest, FramesCentreAndPrintfStaysInItsBuffer) {
   EXPECT_EQ(InkInRect(&BackBuffer, 516, 100, 100, 8, bg), 0);
 }
 
+// After a device loss the caches are drawn again, the glyphs added during the run included.
+TEST_P(FontTest, RebuildRefillsLostCaches) {
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 16, 16, 16, White(), nullptr, 0, 0, nullptr, 1));
+  font.Draw(&BackBuffer, 0, 0, "漢", 0);
+  const FastFont::GLYPH* added = font.m_lpFastFont_FullAdd->Find("漢");
+  ASSERT_TRUE(added);
+  auto cellInk = [](DDSURFACEDATA* cache, int x0, int y0) {
+    std::uint32_t bg = Px(cache, 0, 0);
+    int ink = 0;
+    for (int y = y0; y < y0 + 16; ++y)
+      for (int x = x0; x < x0 + 16; ++x) ink += Px(cache, x, y) != bg;
+    return ink;
+  };
+  DDSURFACEDATA* half = &font.m_lpFastFont_Half->Surface;
+  DDSURFACEDATA* full = &font.m_lpFastFont_FullAdd->Surface;
+  const int ax = ('A' % 16) * 16, ay = ('A' / 16) * 16;
+  ASSERT_GT(cellInk(half, ax, ay), 5);
+  ASSERT_GT(cellInk(full, added->nCellX, added->nCellY), 10);
+  DDFillSurface(half, 0);
+  DDFillSurface(full, 0);
+  half->bLost = 1;
+  full->bLost = 1;
+  font.Rebuild();
+  EXPECT_GT(cellInk(half, ax, ay), 5);
+  EXPECT_GT(cellInk(full, added->nCellX, added->nCellY), 10);
+  if (IsD3D()) {
+    EXPECT_EQ(half->bLost, 0);
+    EXPECT_EQ(full->bLost, 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, FontTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
