@@ -17,6 +17,7 @@
 #include "platform/window_presenter.h"
 #include "shell/frame_timing.h"
 #include "shell/dialog_services.h"
+#include "shell/dialog_services.h"
 #include "shell/globals.h"
 #include "shell/input_frame.h"
 #include "shell/keyboard_hook.h"
@@ -32,6 +33,12 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
 
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
+  InstallDialogServices();
+  MainWindowServices& services = GetMainWindowServices();
+  services.dialogMode = [](int on) { DDDialogMode(on); };
+  services.usesDirect3D = [] { return lpDTCon != nullptr; };
+  services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
+  services.restoreDevice = [] { DDRestoreSurface(); };
 
   if (showCommand == plat::SW_SHOWDEFAULT) showCommand = plat::SW_SHOWNORMAL;
   if (bWindowMode && WindowData.Load(kWindowDataFile)) {

@@ -10,6 +10,7 @@
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 #include "shell/sound.h"
+#include "shell/sound_requests.h"
 #include "shell/window_data.h"
 
 cMainWnd MainWnd;
@@ -176,10 +177,13 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_GAME_SAVEREPLAY: OnFileRequest(msg, wParam); return 0;
     case WM_GAME_PLAYSE:
       // Before the sound table exists (or without a sound device) there is nothing to play.
-      if (!SoundSlots.empty()) SoundPlay(&VecAt(SoundSlots, static_cast<int>(wParam)), 0);
+      if (!SoundSlots.empty()) PlaySeRequest(wParam);
       return 0;
     case WM_GAME_BGM:
       if (services.playMusic) services.playMusic(wParam, lParam);
+      // The stage music's loop flag belongs to the save data, which does not exist yet: stage
+      // music loops.
+      else BgmRequest(wParam, lParam, 1);
       return 0;
     case WM_GAME_RESTORE:
       if (services.restoreDevice) services.restoreDevice();

@@ -64,7 +64,7 @@ struct MainWindowServices {
   bool (*loadReplay)(const std::string& path) = nullptr;
   bool (*makeReplayFileName)(std::string& name) = nullptr;
   bool (*saveReplay)(int which, const std::string& path) = nullptr;
-  void (*playMusic)(WPARAM situation, LPARAM number) = nullptr;  // WM_GAME_BGM
+  void (*playMusic)(WPARAM situation, LPARAM number) = nullptr;  // in place of BgmRequest (tests)
   void (*stopMusic)() = nullptr;                 // in place of cBgm::Stop (tests)
   void (*restoreDevice)() = nullptr;             // DDRestoreSurface
   void (*requestPlayClose)() = nullptr;          // the play scene's close request flag
