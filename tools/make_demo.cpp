@@ -14,8 +14,11 @@
 #include "frontend/system_data.h"
 #include "platform/file_system.h"
 #include "records/database.h"
+#include "records/palette.h"
 #include "records/record_lists.h"
 #include "records/small_records.h"
+#include "records/stage.h"
+#include "records/world_map.h"
 
 namespace {
 
@@ -429,6 +432,21 @@ struct Demo {
     }
     sd.BgmNo = {1, 0, 0, 0};
     if (!sd.Save((root + "/data/System.dat").c_str())) ok = false;
+
+    // The story's world map, the common palette and one stage with its protagonist placed.
+    WorldMap.SetDefaults();
+    if (!WorldMap.Save((root + "/data/WorldMap.dat").c_str())) ok = false;
+    CommonPalette = cPalette();
+    if (!CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str())) ok = false;
+    cStage stage;
+    stage.SetDefaults();
+    cEdChara hero;
+    hero.nImage = 1;
+    hero.nOperator = 0;
+    hero.nCellX = 2;
+    hero.nCellY = 10;
+    stage.vecPlacedChara = {hero};
+    if (!stage.Save((root + "/data/stg4/demo.stg4_000").c_str())) ok = false;
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-DDSURFACEDATA StdSurface[STD_SURFACE_COUNT];
-DDSURFACEINFO StdSurfaceInfo[STD_SURFACE_COUNT];
 
 int StdSurfaceAliasOf(int i) {
   if (i == 3) return 2;

@@ -5,7 +5,6 @@
 #include "shell/guarded_access.h"
 #include "shell/strings.h"
 
-cSystemData SystemData;
 
 void cHudEntry::BuildFields(int version) {
   ClearFieldList();

@@ -4,7 +4,6 @@
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 
-cDatabase Database;
 
 const char* const DatabaseFilePaths[kDatabaseFileCount] = {
     "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",       "data\\database\\Bmp_CharaExc.dat",

@@ -2,8 +2,6 @@
 
 #include "records/database.h"
 
-std::vector<cCharaFxState> CharaFxStates[2];
-std::vector<cScrFxState> ScrFxStates[2];
 
 void PrepareCharaEffects(std::vector<cCharaFxState>& states0, std::vector<cCharaFxState>& states1) {
   const std::size_t n = Database.m_CharaEffect.size();

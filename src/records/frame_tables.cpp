@@ -4,8 +4,6 @@
 
 #include "records/database.h"
 
-SequenceTable AnimeFrameTable;
-SequenceTable EffectFrameTable;
 
 std::int32_t TenthsToFrames(std::int32_t tenths) {
   if (tenths <= 0) return 0;

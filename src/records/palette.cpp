@@ -4,7 +4,6 @@
 #include "records/record_lists.h"
 #include "shell/log.h"
 
-cPalette CommonPalette;
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include "records/palette_context.h"
 #include "records/record_lists.h"
 
-cStage LoadedStage;
-cStage StageStartCopy;
 std::atomic<bool> bStageReadCancel{false};
 
 const char* const BoxColorTable[9] = {"赤", "緑", "青", "黄", "赤紫", "青紫", "黒", "虹", ""};

@@ -6,12 +6,11 @@
 
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
+#include "platform/window.h"
 #include "records/stage.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
-
-cThread thLoad;
 
 namespace {
 
@@ -86,7 +85,9 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
         bStageReadCancel = false;
         return 0;
       }
-      // The threads that load stages own no windows: their other messages need no handling.
+      // Start-up loads a stage named on the command line on the main thread, whose window
+      // messages (activation among them) must still reach the window.
+      if (msg.hwnd) plat::DispatchMessageA(&msg);
     } else {
       std::this_thread::yield();
     }

@@ -5,7 +5,6 @@
 #include "records/record_lists.h"
 #include "shell/log.h"
 
-cWorldMap WorldMap;
 
 const char* const WorldMapTileLabels[4] = {"ワールド", "道", "壁", ""};
 const char* const WorldMapClearActionLabels[4] = {"しない", "2周目へ突入", "タイトルへ戻る", ""};

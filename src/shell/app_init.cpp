@@ -1,36 +1,231 @@
-// The initialisation of the data, display, drawing device, sound and input is not written yet.
-// What is here is the part the window and the frame loop need: the mode manager's rates, the user
-// folder, attaching, placing and showing the main window, the input devices and the frame timer.
+// Start-up in its fixed order (folders, data, settings, device, window, palette, surfaces, fonts,
+// input, options, music, sound, world map, a stage named on the command line) and the release at
+// the end. Main thread only; no other thread of the program runs during either.
 #include "shell/app_init.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "draw/dd_blit.h"
+#include "draw/dd_device.h"
+#include "draw/dd_palette.h"
 #include "draw/dd_present.h"
+#include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
+#include "frontend/free_stage.h"
+#include "frontend/mode_palette.h"
 #include "frontend/scene_manager.h"
-#include "platform/input_devices.h"
+#include "frontend/system_data.h"
+#include "platform/clock.h"
+#include "platform/desktop_depth.h"
 #include "platform/file_system.h"
+#include "platform/input_devices.h"
+#include "platform/machine_info.h"
+#include "platform/messages.h"
+#include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "platform/window_metrics.h"
 #include "platform/window_presenter.h"
+#include "records/data_file.h"
+#include "records/data_paths.h"
+#include "records/database.h"
+#include "records/database_setup.h"
+#include "records/flow.h"
+#include "records/global_objects.h"
+#include "records/label_tables.h"
+#include "records/palette.h"
+#include "records/world_map.h"
+#include "shell/boot_dialog.h"
+#include "shell/dialog_services.h"
 #include "shell/frame_timing.h"
-#include "shell/dialog_services.h"
-#include "shell/dialog_services.h"
 #include "shell/globals.h"
 #include "shell/input_frame.h"
 #include "shell/keyboard_hook.h"
+#include "shell/log.h"
 #include "shell/main_window.h"
+#include "shell/path_helpers.h"
+#include "shell/sound.h"
+#include "shell/system_ini.h"
+#include "shell/system_report.h"
 #include "shell/window_data.h"
+#include "stage/param_info.h"
 
-bool AppInit(const std::string& /*commandLine*/, int showCommand) {
+namespace {
+
+constexpr const char* kTextureAdvice =
+    "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+    "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+
+const char* const kSystemDataFile = "data\\System.dat";
+const char* const kWorldMapFile = "data\\WorldMap.dat";
+const char* const kCommonPaletteFile = "data\\CommonPalette.cplt4";
+
+// The colour depth the device was set up with.
+int nDeviceBpp = 0;
+
+bool InitDevice(int& direct3D, const ScreenMode& mode, int showCommand) {
+  auto init = [&] {
+    return DDInit(direct3D, hWndMain, 640, 480, mode.bpp, mode.vsync != 0, bWindowMode, 1, 60, mode.vsync != 0,
+                  StdSurface, StdSurfaceInfo, STD_SURFACE_COUNT, 0);
+  };
+  if (init()) return true;
+  if (direct3D) {
+    // Without a usable Direct3D device the game still runs on DirectDraw, silently.
+    DDRelease();
+    direct3D = 0;
+    plat::ShowWindow(hWndMain, bWindowMode ? showCommand : plat::SW_SHOWMAXIMIZED);
+    if (init()) return true;
+  }
+  LogPuts("DDInit失敗");
+  return false;
+}
+
+bool SetPaletteAndTransparentColour() {
+  if (!lpDTCon && !(lpDDCon && nDeviceBpp == 8)) return true;
+  if (!DDLoadPaletteFromFile(palCurrent, StdSurfaceInfo[0].szName, bWindowMode)) {
+    LogPuts("DDLoadPaletteFromFile失敗");
+    return false;
+  }
+  std::memcpy(palBase, palCurrent, sizeof palBase);
+  const cSystemData& sd = SystemData;
+  if (!sd.bTransparentRgb || nDeviceBpp == 16) {
+    if (!DDSetTransmit(StdSurfaceInfo[0].szName)) {
+      LogPuts("DDSetTransmit失敗");
+      return false;
+    }
+    if (sd.bTransparentRgb) {
+      RGBTRIPLE rgb{sd.byTransB, sd.byTransG, sd.byTransR};
+      if (lpDTCon) lpDTCon->rgbTransmit_16 = rgb;
+      if (lpDDCon) lpDDCon->rgbSetting = rgb;
+    }
+    return true;
+  }
+  DDSetTransmit(sd.byTransR, sd.byTransG, sd.byTransB);
+  return true;
+}
+
+bool CreateGameFonts() {
+  const char* face = GameFontFace(SystemData.nFontNo);
+  const int cacheChoice = lpDTCon ? SystemIni.D3D_FontCache : SystemIni.DD_FontCache;
+  for (FONTDEF& def : FontSettings) {
+    std::strncpy(def.szFace, face, sizeof def.szFace - 1);
+    def.szFace[sizeof def.szFace - 1] = '\0';
+    if (def.nCacheMode == 2) def.nCacheMode = cacheChoice;
+  }
+  if (!CreateFonts(Fonts, FontSettings, kGameFonts)) return false;
+  Fonts[1].bCenter = SystemData.bFontFixedPitch;
+  Fonts[1].bIcons = SystemData.nFontSwitch2;
+  if (!CreateNumberFonts(NumberFontSurfaces, NumberFontInfos, kGameFonts, Fonts, FontSettings)) return false;
+  LogPuts("3");
+  return true;
+}
+
+// A stage named on the command line: the newest numbered version of it is loaded and play starts
+// at once. A stage that is missing or cannot be loaded is reported and the title comes instead.
+void StartStageFromCommandLine() {
+  std::string stage = SystemIni.FreeStage;
+  FindNumberedFileStr(stage, stage, DataExts[EXT_STAGE].c_str());
+  bool loaded = false;
+  if (plat::FileExists(stage)) {
+    const int closesBefore = plat::ClosePostCount();
+    if (StartFreeStage(stage.c_str(), 1)) {
+      loaded = true;
+    } else {
+      // The loader asks the program to close on a broken file; here the title follows instead.
+      for (int n = plat::ClosePostCount() - closesBefore; n > 0; --n) {
+        plat::MSG msg;
+        if (!plat::PeekMessageA(&msg, hWndMain, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE)) break;
+      }
+    }
+  }
+  if (!loaded) {
+    ReportErr("「%s」の読み込みに失敗しました！", stage.c_str());
+    SystemIni.FreeStage[0] = '\0';
+    return;
+  }
+  std::strncpy(SystemIni.FreeStage, stage.c_str(), sizeof SystemIni.FreeStage - 1);
+  SceneManager.nPlayKind = 2;
+  SceneManager.bRanking = 1;
+  SceneManager.nGameType = 3;
+  SceneManager.nMode = kModePlay;
+  SceneManager.nPrevMode = kModeTitle;
+}
+
+}  // namespace
+
+const char* GameFontFace(int fontNo) {
+  if (fontNo < 0 || fontNo >= kFontNameCount) fontNo = kDefaultFontName;
+  return FontNameTable[fontNo];
+}
+
+ScreenModeInputs ScreenModeInputsNow(int direct3D) {
+  ScreenModeInputs in;
+  in.direct3D = direct3D;
+  in.windowMode = SystemIni.WindowMode;
+  in.vsync = SystemIni.VSync;
+  in.bpp = SystemIni.Bpp;
+  in.transparentRgb = SystemData.bTransparentRgb;
+  in.d3dDepth = SystemData.nD3DDepth;
+  in.ddDepth = SystemData.nDDDepth;
+  in.desktopBpp = plat::GetDesktopBitsPerPixel();
+  in.osAtLeast6 = IsOsVersionAtLeast(6, 0);
+  return in;
+}
+
+bool AppInit(const std::string& commandLine, int showCommand) {
+  // 1. Clock and the record format.
+  std::srand(plat::timeGetTime());
+  DATA_VERSION = 819;
+  bStripCR = 1;
+  bLoadTooNew = 0;
+  // 2. The action elements' parameter descriptors.
+  BuildParamInfoTable();
+  // 3, 4. The data folder (copied from "default" when missing) and the 22 folders.
+  if (!CreateDefaultData(MainWnd.m_hWnd)) {
+    ReportErrBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    return false;
+  }
+  CreateDataFolders();
+  // 5, 6. The database and the tables made from it.
+  if (!SetUpDatabase()) return false;
+  // 7. The system data.
+  if (!SystemData.Load(kSystemDataFile)) {
+    ReportErrBox("%s の読み込みに失敗…", kSystemDataFile);
+    return false;
+  }
+  bSysKeepTestFlows = SystemData.bCompat113;
+  // 8. System.ini, over the project's defaults.
+  SystemIniDefaults(SystemIni, SystemData.IniSettings);
+  if (!ReadSystemIni("System.ini", SystemIni, SystemData.IniSettings)) {
+    ReportErrBox("System.ini の読み込みに失敗しました！");
+    SystemIniDefaults(SystemIni, SystemData.IniSettings);
+  }
+  // 9. The drawing mode asked at start-up.
+  if (SystemIni.Direct3D >= 2 && !ChooseDrawingMode(SystemIni.Direct3D)) return false;
+  // 10. A stage on the command line replaces the one of System.ini.
+  if (!commandLine.empty()) {
+    std::strncpy(SystemIni.FreeStage, commandLine.c_str(), sizeof SystemIni.FreeStage - 1);
+    SystemIni.FreeStage[sizeof SystemIni.FreeStage - 1] = '\0';
+  }
+  // 11. Frame rate, fade speed, menu repeat.
   SceneManager.nFrameRate = 60;
   SceneManager.nFadeSpeed = 10;
-  // Menus repeat a held direction after 18 frames, then every 6.
   for (cInput& input : InputList) input.SetRepeat(18, 6);
-  mkdir(plat::ResolvePath("user_data").c_str(), 0777);
-
+  // 12, 13. Window, vertical sync and depth, and whether they can run together.
+  int direct3D = SystemIni.Direct3D;
+  ScreenMode mode = DecideScreenMode(ScreenModeInputsNow(direct3D));
+  bWindowMode = mode.windowMode;
+  SystemIni.VSync = mode.vsync;
+  SystemIni.Bpp = mode.bpp;
+  if (!mode.ok) {
+    ErrBoxPrintf("%s", mode.error);
+    return false;
+  }
+  if (mode.thickFrame) MainWnd.AddStyle(plat::WS_THICKFRAME);
+  // 14. The main window object and its caption.
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
   InstallDialogServices();
@@ -39,22 +234,78 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
   services.usesDirect3D = [] { return lpDTCon != nullptr; };
   services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
   services.restoreDevice = [] { DDRestoreSurface(); };
-
+  plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
+  // 15, 16. The drawing device, falling back to DirectDraw.
+  if (mode.bpp == 8) SystemIni.DD_VideoStretch = 0;
   if (showCommand == plat::SW_SHOWDEFAULT) showCommand = plat::SW_SHOWNORMAL;
+  if (!InitDevice(direct3D, mode, showCommand)) return false;
+  SystemIni.Direct3D = direct3D;
+  nDeviceBpp = mode.bpp;
+  // 17. Direct3D: the advice for failed textures, and the surfaces that share a texture.
+  if (lpDTCon) {
+    lpDTCon->strTexErrMsg = kTextureAdvice;
+    LinkMirrorSurfaces(StdSurface);
+  }
+  // 18, 19. Window placement, then the window is shown.
   if (bWindowMode && WindowData.Load(kWindowDataFile)) {
     MainWnd.Move(WindowData.x, WindowData.y);
+    if (lpDTCon && SystemIni.WindowMode == 2) MainWnd.SetClientSize(WindowData.width, WindowData.height);
     if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
   }
-  plat::ShowWindow(hWndMain, showCommand);
+  plat::ShowWindow(hWndMain, lpDTCon || bWindowMode ? showCommand : plat::SW_SHOWMAXIMIZED);
   // Every frame the drawing layer presents goes to the window.
   static std::shared_ptr<plat::FramePresenter> windowPresenter;
   if (windowPresenter) plat::RemoveFramePresenter(windowPresenter);
   windowPresenter = std::make_shared<plat::WindowFramePresenter>(hWndMain);
   plat::AddFramePresenter(windowPresenter);
+  // 20. The display in the report.
+  ReportDisplay(1);
+  LogPuts("DDInit成功");
+  // 21. Palette and transparent colour.
+  if (!SetPaletteAndTransparentColour()) return false;
+  // 22. DirectDraw presents by Blt in a window, or when flipping cannot keep the frame rate.
+  LogPuts("1");
+  if (!lpDTCon) {
+    if (bWindowMode || mode.vsync == 0)
+      bBltPresent = 1;
+    else
+      bBltPresent = static_cast<int>(plat::GetDisplayRefreshRate()) < 60 ? 1 : 0;
+  }
+  // 23. Standard surface 1 now; the scenes make the others.
+  static const int kFirstSurfaces[] = {1};
+  if (!DDLoadSurfaces(StdSurface, kFirstSurfaces, 1)) return false;
+  // 24. Fonts.
+  if (!CreateGameFonts()) return false;
+  // 25. Input devices, joystick buttons and the key configuration.
   plat::InitInputDevices();
   InitInput(InputList);
-  InstallDialogServices();
-  // Under Direct3D without vertical sync the present waits on the frame-rate limiter.
+  // 26. The user's options, kept inside the option scene's ranges.
+  OptionData.Load(DataPaths[PATH_OPTION].c_str());
+  OptionData.ClampToRanges();
+  // 27. The colour scheme in 8-bit colour.
+  if (nDeviceBpp == 8 && !LoadModePalette(OptionData.nPalette)) return false;
+  // 28. Title music: not yet.
+  // 29, 30. Sound slots and sound. Without a sound device the game runs silently.
+  {
+    std::vector<std::string> databaseFiles;
+    for (std::size_t i = 1; i < Database.m_Sound.size(); ++i) databaseFiles.push_back(Database.m_Sound[i].strFile);
+    BuildSoundTables(SystemData.SeFiles, databaseFiles);
+    SoundStartUp(hWndMain, OptionData.nSeVolume);
+  }
+  // 31. World map and common palette.
+  if (!LoadWorldMap(kWorldMapFile)) {
+    ReportErr("%s のロードに失敗！", kWorldMapFile);
+    return false;
+  }
+  if (!LoadCommonPalette(kCommonPaletteFile)) {
+    ReportErr("%s のロードに失敗！", kCommonPaletteFile);
+    return false;
+  }
+  LogPuts("4");
+  // 32. A stage named on the command line or in System.ini.
+  if (SystemIni.FreeStage[0]) StartStageFromCommandLine();
+
+  // The frame timer and the frame-rate display of the frame driver.
   DDSetFrameTimer(DrawFpsStats);
   SetFpsStatsDrawing({[] { return lpDTCon != nullptr; },
                       [](DDSURFACEDATA* sheet, int x, int y, const char* text) {
@@ -64,7 +315,18 @@ bool AppInit(const std::string& /*commandLine*/, int showCommand) {
 }
 
 void AppExit() {
-  UnhookKeyboard();
+  if (lpDTCon || lpDDCon) {
+    if (Fonts[0].m_lpFastFont_FullAdd) ReportPrintf("Font10 : %d", Fonts[0].m_lpFastFont_FullAdd->nCount);
+    if (Fonts[1].m_lpFastFont_FullAdd) ReportPrintf("Font16 : %d", Fonts[1].m_lpFastFont_FullAdd->nCount);
+  }
+  SoundRelease();
   SceneManager.Release();
+  for (Font& font : Fonts) font.Release();
+  for (DDSURFACEDATA& sd : NumberFontSurfaces) DDReleaseSurface(&sd);
+  if (bWindowMode)
+    DDUninit();
+  else
+    DDRelease();
   plat::CloseInputDevices();
+  UnhookKeyboard();
 }

@@ -10,10 +10,6 @@
 #include "shell/globals.h"
 #include "shell/log.h"
 
-cThread thGame;
-cThread thPause;
-cThread thRanking;
-cThread thLoad;
 
 int CloseAfterFrames() {
   const char* env = std::getenv("PLAYER_CLOSE_AFTER_FRAMES");

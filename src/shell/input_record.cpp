@@ -4,7 +4,6 @@
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 
-std::vector<cInput> InputList(1);
 
 namespace {
 

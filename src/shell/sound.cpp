@@ -8,8 +8,6 @@
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 
-std::vector<SOUNDSLOT> SoundSlots;
-std::vector<SOUNDDEF> SoundDefs;
 
 namespace {
 

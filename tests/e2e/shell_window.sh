@@ -1,11 +1,13 @@
 #!/bin/bash
-# The real player under SDL's dummy drivers in a temporary game folder: it opens its window, ticks
+# The real player under SDL's dummy drivers in a fresh copy of the demo project: it opens its window, ticks
 # frames, closes on request (after N frames, and on SIGTERM as from a desktop session), writes its
 # report and Window.dat, tells the editor in a test play, and settles a double start.
 set -u
 PLAYER=$1
+BUILD=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
 cd "$work" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -20,13 +21,26 @@
 #include "platform/window.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
+#include "shell/globals.h"
 #include "shell/main_window.h"
+#include "frontend/scene_manager.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::mutex noticeLock;
 std::vector<std::pair<unsigned, int>> notices;
+
+// The entry's part of start-up without a project: the window attached and shown, and the folder
+// that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests.
+bool WindowOnlyInit(const std::string&, int showCommand) {
+  SceneManager.nFrameRate = 60;
+  mkdir("user_data", 0777);
+  MainWnd.Attach(0, nullptr);
+  hWndMain = MainWnd.m_hWnd;
+  plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
+  return true;
+}
 
 class GameMainTest : public ::testing::Test {
  protected:
@@ -82,7 +96,7 @@ class GameMainTest : public ::testing::Test {
 
 TEST_F(GameMainTest, TestPlayTellsTheEditorItStartedAndEnded) {
   setenv("PLAYER_SHOW_COMMAND", "5", 1);
-  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   EXPECT_EQ(notices, (std::vector<std::pair<unsigned, int>>{{CD_TESTPLAY_START, 1}, {CD_TESTPLAY_END, 1}}));
   EXPECT_EQ(ReadReport().rfind("App : ver 819\r\n", 0), 0u);
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
@@ -102,7 +116,7 @@ TEST_F(GameMainTest, FailedStartSendsOnlyTheEndNoticeWithZeroAndSaysSo) {
 }
 
 TEST_F(GameMainTest, AnOrdinaryStartTellsNoEditor) {
-  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   EXPECT_TRUE(notices.empty());
 }
 
@@ -110,7 +124,7 @@ TEST_F(GameMainTest, DoubleStartAnsweredNoLeavesTheFirstCopyRunning) {
   pid_t other = StartOtherCopy();
   ASSERT_GT(other, 0);
   plat::PushMessageBoxAnswer(plat::IDNO);
-  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   auto boxes = plat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "二重起動");
@@ -126,7 +140,7 @@ TEST_F(GameMainTest, DoubleStartAnsweredYesEndsTheFirstCopyAndStarts) {
   pid_t other = StartOtherCopy();
   ASSERT_GT(other, 0);
   plat::PushMessageBoxAnswer(plat::IDYES);
-  EXPECT_EQ(RunGame("", AppInit), 0);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   int status = 0;
   ASSERT_EQ(waitpid(other, &status, 0), other);
   EXPECT_TRUE(WIFSIGNALED(status));

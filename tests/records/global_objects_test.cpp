@@ -1,0 +1,100 @@
+// What the long-lived objects hold before the entry point runs: nothing read, every list at its
+// starting size, every record at its class defaults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "draw/standard_surfaces.h"
+#include "frontend/rank_book.h"
+#include "frontend/replay_record.h"
+#include "frontend/slot_info.h"
+#include "frontend/system_data.h"
+#include "records/global_objects.h"
+#include "records/stage.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+namespace {
+
+TEST(GlobalObjects, RecordsStartAtTheirDefaults) {
+  cStage fresh;
+  EXPECT_EQ(LoadedStage.nWidth, fresh.nWidth);
+  EXPECT_EQ(LoadedStage.nHeight, fresh.nHeight);
+  EXPECT_EQ(LoadedStage.nHitLevel, fresh.nHitLevel);
+  EXPECT_TRUE(LoadedStage.vecPlacedChara.empty());
+
+  EXPECT_EQ(OptionData.nPalette, 0);
+  EXPECT_EQ(OptionData.bTitleBgm, 1);
+  EXPECT_EQ(OptionData.nSeVolume, 7);
+  EXPECT_EQ(OptionData.nRankingMode, 0);
+  EXPECT_EQ(OptionData.strRankingName, "aaa");
+
+  cSystemData defaults;
+  EXPECT_EQ(SystemData.IniSettings.size(), defaults.IniSettings.size());
+  EXPECT_EQ(SystemData.SeFiles.size(), static_cast<std::size_t>(kSystemSounds));
+}
+
+TEST(GlobalObjects, ListsStartEmptyOrAtTheirFixedSize) {
+  EXPECT_EQ(InputList.size(), 1u);
+  EXPECT_TRUE(CharaBmpSurfaces.empty() && CharaBmpInfos.empty() && SwordSurfaces.empty() && SwordInfos.empty());
+  EXPECT_TRUE(EffectSurfaces.empty() && EffectInfos.empty() && SceneSurfaces.empty() && SceneInfos.empty());
+  EXPECT_TRUE(PictureSurfaces.empty() && PictureInfos.empty() && Off_Msg.empty() && Off_MsgInfo.empty());
+  EXPECT_TRUE(SoundSlots.empty() && SoundDefs.empty());
+
+  ASSERT_EQ(SlotInfoList.size(), 99u);
+  for (const cSlotInfo& s : SlotInfoList) EXPECT_EQ(s.nValue, 0);
+
+  for (const cReplay* r : {&ReplayInput, &ReplayInputPrev}) {
+    EXPECT_TRUE(r->ValuesA.empty() && r->ValuesB.empty() && r->RunsA.empty() && r->RunsB.empty());
+    EXPECT_EQ(r->nSeed, 0);
+    EXPECT_EQ(r->nPosA + r->nPosB + r->nFramesA + r->nFramesB, 0);
+  }
+}
+
+TEST(GlobalObjects, RankingBookHasFiveTablesAndTheTimeRanksLowFirst) {
+  ASSERT_EQ(RankBook.Tables.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const cRankTable& t = RankBook.Tables[i];
+    EXPECT_EQ(t.bHigherWins, i == 2 ? 0 : 1);
+    ASSERT_EQ(t.Entries.size(), 20u);
+    for (const cRankEntry& e : t.Entries) EXPECT_TRUE(e.bEnabled == 0 && e.nValue == 0 && e.strName.empty());
+  }
+}
+
+TEST(GlobalObjects, RankTableResetKeepsRowsAndMakesTwenty) {
+  cRankTable t;
+  t.bHigherWins = 1;
+  t.Entries.resize(25);
+  t.Entries[0].nValue = 77;
+  t.Reset();
+  EXPECT_EQ(t.bHigherWins, 0);
+  ASSERT_EQ(t.Entries.size(), 20u);
+  EXPECT_EQ(t.Entries[0].nValue, 77);
+}
+
+TEST(GlobalObjects, FontAndSurfaceTablesAreFilledAtConstruction) {
+  const int values[3][10] = {{0, 9, 10, 10, 241, 45, 1, 240, 50, 2},
+                             {0, 16, 16, 16, 241, 45, 1, 240, 50, 2},
+                             {0, 30, 32, 32, 241, 45, 1, 240, 50, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const FONTDEF& d = FontSettings[i];
+    EXPECT_STREQ(d.szFace, "ＭＳ ゴシック");
+    const int got[10] = {d.nWidth,      d.nHeight,   d.nPitchX,     d.nPitchY,      d.nColor,
+                         d.nFrameSD,    d.nFrameWidth, d.nFrameColor, d.nIconSD,    d.nCacheMode};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], values[i][k]) << "value " << k;
+    EXPECT_STREQ(NumberFontInfos[i].szName, "");
+    EXPECT_EQ(NumberFontInfos[i].bColorKey, 1);
+    EXPECT_EQ(NumberFontInfos[i].nWidth + NumberFontInfos[i].nSysMem + NumberFontInfos[i].bAlias, 0);
+    EXPECT_FALSE(Fonts[i].m_lpFastFont_FullAdd);
+    EXPECT_EQ(Fonts[i].hFont, 0);
+  }
+  EXPECT_STREQ(StdSurfaceInfo[0].szName, "bmp\\plt\\Palette.bmp");
+  DDSURFACEINFO expected[STD_SURFACE_COUNT];
+  BuildStdSurfaceInfo(expected);
+  EXPECT_EQ(std::memcmp(expected, StdSurfaceInfo, sizeof expected), 0);
+}
+
+}  // namespace
