@@ -3,8 +3,11 @@
 # key state) show up in input record 0 as the frame driver polls it.
 set -u
 PLAYER=$1
+BUILD=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The player starts on a project: a fresh copy of the demo project.
+"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
 cd "$work" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
