@@ -235,8 +235,27 @@ void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const Raster
       return (dy == 0 && dx > 0) || dy < 0;  // top or left edge
     };
     const bool o0 = owns(b, c), o1 = owns(c, a), o2 = owns(a, b);
+    // Each edge function is linear along a row; the columns where it can be non-negative bound the
+    // row's span. The bounds are widened by a pixel so that rounding never drops a pixel the exact
+    // test below would take: the pixels drawn are the same as testing the whole bounding box.
+    const RasterVertex* edges[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
     for (int py = minY; py <= maxY; ++py) {
-      for (int px = minX; px <= maxX; ++px) {
+      double lo = minX, hi = maxX;
+      for (const auto& e : edges) {
+        const RasterVertex& p = *e[0];
+        const RasterVertex& q = *e[1];
+        const double d = -(double(q.y) - p.y) * sign;
+        if (d == 0) continue;
+        const double c = ((double(q.x) - p.x) * (py - p.y) + (double(q.y) - p.y) * p.x) * sign;
+        const double root = -c / d;
+        if (d > 0)
+          lo = std::max(lo, std::floor(root) - 1);
+        else
+          hi = std::min(hi, std::ceil(root) + 1);
+      }
+      if (lo > hi) continue;
+      const int spanFrom = static_cast<int>(lo), spanTo = static_cast<int>(hi);
+      for (int px = spanFrom; px <= spanTo; ++px) {
         const double e0 = edge(b, c, px, py), e1 = edge(c, a, px, py), e2 = edge(a, b, px, py);
         if (e0 < 0 || e1 < 0 || e2 < 0) continue;
         if ((e0 == 0 && !o0) || (e1 == 0 && !o1) || (e2 == 0 && !o2)) continue;
