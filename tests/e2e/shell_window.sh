@@ -11,6 +11,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
+# Waits (up to 20 s) until a started copy has its window: it then sends the editor its start notice.
+wait_started() { for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done; fail "no start notice in $1"; }
 
 # 1. A test play that ends by itself after 30 frames.
 PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/notices" PLAYER_CLOSE_AFTER_FRAMES=30 timeout -s KILL 20 "$PLAYER"
@@ -28,9 +30,9 @@ set -- $fields
 
 # 2. Closed from outside: SIGTERM reaches the window as a close.
 rm -f user_data/Window.dat
-timeout -s KILL 20 "$PLAYER" &
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started2" timeout -s KILL 20 "$PLAYER" &
 pid=$!
-sleep 1
+wait_started "$work/started2"
 kill -TERM $pid
 wait $pid
 status=$?
@@ -38,9 +40,9 @@ status=$?
 [ -f user_data/Window.dat ] || fail "no Window.dat after SIGTERM"
 
 # 3. A second copy: "No" leaves the first running, "Yes" ends it and starts.
-timeout -s KILL 30 "$PLAYER" &
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started3" timeout -s KILL 30 "$PLAYER" &
 first=$!
-sleep 1
+wait_started "$work/started3"
 PLAYER_BOX_ANSWERS=no PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 20 "$PLAYER"
 [ $? -eq 0 ] || fail "second copy answered No"
 kill -0 $first 2>/dev/null || fail "the first copy ended after No"
