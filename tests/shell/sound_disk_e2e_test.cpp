@@ -45,6 +45,7 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
   const std::string out = dir.Path() + "/device.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  plat::AudioClose();  // a device tried earlier in this process (under the dummy driver) is tried again
 
   std::vector<std::string> names;
   for (int i = 0; i <= 16; ++i) names.push_back("se" + std::to_string(i) + ".wav");
@@ -54,7 +55,10 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
 
   BuildSoundTables(names, {"none.wav"});
   ASSERT_TRUE(SoundStartUp(nullptr, 10));
-  if (!plat::AudioHasDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+  if (!plat::AudioHasDevice()) {
+    SoundRelease();
+    GTEST_SKIP() << "SDL has no disk audio driver here";
+  }
   Wait(300);  // silence first
   const long soundAt = FileSize(out);
   SoundPlay(&SoundSlots[3], 0);
