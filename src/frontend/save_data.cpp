@@ -11,10 +11,6 @@
 #include "shell/guarded_access.h"
 #include "shell/strings.h"
 
-cSaveData SaveData;
-cSaveData SaveDataStage;
-cSaveData SaveDataPrevStage;
-bool bDirectStageStart = false;
 
 cSaveData::cSaveData() { Reset(); }
 

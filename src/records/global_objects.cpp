@@ -12,6 +12,7 @@
 #include "draw/standard_surfaces.h"
 #include "frontend/rank_book.h"
 #include "frontend/replay_record.h"
+#include "frontend/save_data.h"
 #include "frontend/slot_info.h"
 #include "frontend/system_data.h"
 #include "records/database.h"
@@ -50,6 +51,9 @@ DDSURFACEINFO EmptyKeyedRow() {
 }
 
 }  // namespace
+
+// Set by start-up when the program was started directly in a stage.
+bool bDirectStageStart = false;
 
 // The threads.
 cThread thGame;
@@ -103,6 +107,9 @@ cReplay ReplayInputPrev;
 cStage LoadedStage;
 cStage StageStartCopy;
 cWorldMap WorldMap;
+cSaveData SaveData;
+cSaveData SaveDataStage;
+cSaveData SaveDataPrevStage;
 cOptionData OptionData;
 std::list<cSlotInfo> SlotInfoList(kStorySlots);
 cRankBook RankBook;

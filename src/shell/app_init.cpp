@@ -17,6 +17,7 @@
 #include "draw/standard_surfaces.h"
 #include "frontend/free_stage.h"
 #include "frontend/mode_palette.h"
+#include "frontend/save_data.h"
 #include "frontend/scene_manager.h"
 #include "frontend/system_data.h"
 #include "platform/clock.h"
@@ -38,6 +39,7 @@
 #include "records/label_tables.h"
 #include "records/palette.h"
 #include "records/world_map.h"
+#include "shell/bgm.h"
 #include "shell/boot_dialog.h"
 #include "shell/dialog_services.h"
 #include "shell/frame_timing.h"
@@ -48,6 +50,7 @@
 #include "shell/main_window.h"
 #include "shell/path_helpers.h"
 #include "shell/sound.h"
+#include "shell/sound_requests.h"
 #include "shell/system_ini.h"
 #include "shell/system_report.h"
 #include "shell/window_data.h"
@@ -131,9 +134,11 @@ void StartStageFromCommandLine() {
   bool loaded = false;
   if (plat::FileExists(stage)) {
     const int closesBefore = plat::ClosePostCount();
+    bDirectStageStart = true;
     if (StartFreeStage(stage.c_str(), 1)) {
       loaded = true;
     } else {
+      bDirectStageStart = false;
       // The loader asks the program to close on a broken file; here the title follows instead.
       for (int n = plat::ClosePostCount() - closesBefore; n > 0; --n) {
         plat::MSG msg;
@@ -284,14 +289,11 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   OptionData.ClampToRanges();
   // 27. The colour scheme in 8-bit colour.
   if (nDeviceBpp == 8 && !LoadModePalette(OptionData.nPalette)) return false;
-  // 28. Title music: not yet.
+  // 28. The music manager, when the user wants music.
+  StartMusic(OptionData.bTitleBgm);
   // 29, 30. Sound slots and sound. Without a sound device the game runs silently.
-  {
-    std::vector<std::string> databaseFiles;
-    for (std::size_t i = 1; i < Database.m_Sound.size(); ++i) databaseFiles.push_back(Database.m_Sound[i].strFile);
-    BuildSoundTables(SystemData.SeFiles, databaseFiles);
-    SoundStartUp(hWndMain, OptionData.nSeVolume);
-  }
+  BuildSoundTablesFromData();
+  SoundStartUp(hWndMain, OptionData.nSeVolume);
   // 31. World map and common palette.
   if (!LoadWorldMap(kWorldMapFile)) {
     ReportErr("%s のロードに失敗！", kWorldMapFile);
@@ -320,6 +322,7 @@ void AppExit() {
     if (Fonts[1].m_lpFastFont_FullAdd) ReportPrintf("Font16 : %d", Fonts[1].m_lpFastFont_FullAdd->nCount);
   }
   SoundRelease();
+  Bgm.Release();
   SceneManager.Release();
   for (Font& font : Fonts) font.Release();
   for (DDSURFACEDATA& sd : NumberFontSurfaces) DDReleaseSurface(&sd);
