@@ -40,6 +40,12 @@ done
 [ -z "$(boxes)" ] || fail "boxes on an ordinary start: $(boxes)"
 [ -f user_data/Window.dat ] || fail "no Window.dat"
 
+# 1b. No sound device: the game starts and runs silently.
+SDL_AUDIODRIVER=no_such_driver run
+status=$?
+[ $status -eq 0 ] || fail "exit status without a sound device: $status"
+[ -z "$(boxes)" ] || fail "boxes without a sound device: $(boxes)"
+
 # 2. No System.ini: its box through the box seam, then the project's defaults and a normal run.
 rm System.ini
 run

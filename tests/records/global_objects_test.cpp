@@ -14,6 +14,7 @@
 #include "records/stage.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -95,6 +96,31 @@ TEST(GlobalObjects, FontAndSurfaceTablesAreFilledAtConstruction) {
   DDSURFACEINFO expected[STD_SURFACE_COUNT];
   BuildStdSurfaceInfo(expected);
   EXPECT_EQ(std::memcmp(expected, StdSurfaceInfo, sizeof expected), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Option values that index tables (colour scheme, sound level) come back inside their ranges from a
+// file that holds values the option scene never stores.
+TEST(GlobalObjects, OptionFileValuesOutsideTheirRangesAreKeptInside) {
+  TempDir dir;
+  cOptionData written;
+  written.nPalette = 40;
+  written.nSeVolume = 11;
+  written.bTitleBgm = 1;
+  ASSERT_TRUE(written.Save((dir.Path() + "/Option.dat").c_str()));
+  written.nPalette = -3;
+  written.nSeVolume = -1;
+  ASSERT_TRUE(written.Save((dir.Path() + "/Low.dat").c_str()));
+  cOptionData high, low;
+  ASSERT_TRUE(high.Load((dir.Path() + "/Option.dat").c_str()));
+  ASSERT_TRUE(low.Load((dir.Path() + "/Low.dat").c_str()));
+  EXPECT_EQ(high.nPalette, 23);
+  EXPECT_EQ(high.nSeVolume, 10);
+  EXPECT_EQ(low.nPalette, 0);
+  EXPECT_EQ(low.nSeVolume, 0);
 }
 
 }  // namespace
