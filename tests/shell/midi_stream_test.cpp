@@ -46,7 +46,8 @@ bool Settled(const cMidiStream& p) {
 void Render(const cMidiStream& p, int frames) {
   std::vector<float> buf(512);
   for (int done = 0; done < frames; done += 256) {
-    for (int i = 0; i < 5000 && !Settled(p); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // The callback thread may be slow to run on a busy machine; give it up to ten seconds.
+    for (int i = 0; i < 50000 && !Settled(p); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
     plat::AudioRender(buf.data(), std::min(256, frames - done));
   }
 }
