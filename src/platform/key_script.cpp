@@ -29,12 +29,20 @@ std::vector<KeyScriptStep> ParseKeyScript(const std::string& text) {
   return steps;
 }
 
+namespace {
+std::vector<KeyScriptStep> scriptSteps;
+bool scriptLoaded = false;
+}  // namespace
+
+void LoadKeyScript() {
+  scriptSteps.clear();
+  if (const char* env = std::getenv("PLAYER_KEY_SCRIPT")) scriptSteps = ParseKeyScript(env);
+  scriptLoaded = true;
+}
+
 void RunKeyScript(int poll) {
-  static std::once_flag parsed;
-  static std::vector<KeyScriptStep> steps;
-  std::call_once(parsed, [] {
-    if (const char* env = std::getenv("PLAYER_KEY_SCRIPT")) steps = ParseKeyScript(env);
-  });
+  if (!scriptLoaded) LoadKeyScript();
+  const std::vector<KeyScriptStep>& steps = scriptSteps;
   if (steps.empty() || !SDL_WasInit(SDL_INIT_EVENTS)) return;
   for (const KeyScriptStep& step : steps) {
     if (step.poll != poll) continue;

@@ -17,6 +17,9 @@ struct KeyScriptStep {
 // Parses a script; steps that cannot be read (unknown key, bad number) are skipped.
 std::vector<KeyScriptStep> ParseKeyScript(const std::string& text);
 
+// Reads PLAYER_KEY_SCRIPT again (start-up calls it; polls read it on first use otherwise).
+void LoadKeyScript();
+
 // Called once per poll with the poll number (from 0): pushes the events of PLAYER_KEY_SCRIPT that
 // are due. Does nothing without the variable or without SDL's event queue.
 void RunKeyScript(int poll);

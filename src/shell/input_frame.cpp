@@ -15,7 +15,7 @@ constexpr int kJoystickRetry = 60;
 std::atomic<int> pollCount{0};
 
 void TracePoll(int poll, const cInput& input) {
-  static const char* path = std::getenv("PLAYER_INPUT_TRACE");
+  const char* path = std::getenv("PLAYER_INPUT_TRACE");
   if (!path || !*path) return;
   if (std::FILE* f = std::fopen(path, "ab")) {
     std::fprintf(f, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
@@ -26,6 +26,9 @@ void TracePoll(int poll, const cInput& input) {
 }  // namespace
 
 void InitInput(std::vector<cInput>& inputs) {
+  // Poll numbers, which the key script and the trace count by, start with the input set-up.
+  pollCount = 0;
+  plat::LoadKeyScript();
   for (cInput& input : inputs) input.InitPadButtons();
   if (!LoadKeyConfig("user_data\\KeyConfig.dat", KeyConfig)) DefaultKeyConfig(KeyConfig);
 }

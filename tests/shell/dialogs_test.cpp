@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/virtual_keys.h"
@@ -197,7 +203,28 @@ TEST(DialogScripts, ParsedFromTheEnvironmentForm) {
 
 // With no display, nobody scripted and not display-less by intent, a dialog cannot be shown: it
 // answers "cancelled" instead of waiting.
+// Puts the variables back when the test ends, so later tests of the same program keep running
+// display-less.
+struct SavedEnvironment {
+  explicit SavedEnvironment(std::vector<const char*> names) {
+    for (const char* n : names) {
+      const char* v = std::getenv(n);
+      saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+  }
+  ~SavedEnvironment() {
+    for (const auto& [n, v] : saved) {
+      if (v)
+        setenv(n, v->c_str(), 1);
+      else
+        unsetenv(n);
+    }
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+};
+
 TEST(DialogWithoutDisplay, AnswersCancelled) {
+  SavedEnvironment restore({"PLAYER_HEADLESS", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "DISPLAY"});
   unsetenv("PLAYER_HEADLESS");
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("WAYLAND_DISPLAY");
