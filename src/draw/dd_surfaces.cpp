@@ -123,24 +123,29 @@ void DDRelinkSurfaceOwners(DDSURFACEDATA* first, std::size_t n) {
     if (first[i].lpDT) first[i].lpDT->lpOwner = &first[i];
 }
 
+// A new Direct3D surface (not a restore): its names, memory type and key, no texture yet, and a
+// number and vertex buffer of its own unless it shares another surface's picture.
+static void StartDirect3DPart(DDSURFACEDATA* lpSD, DTSURFACE* dt, const char* name, const char* file, int nDTMemType,
+                       int bColorKey, int bAlias) {
+  DDCopyName(lpSD->szName, name);
+  DDCopyName(lpSD->szFileName, file);
+  dt->nDTMemType = nDTMemType;
+  dt->lpTexture.reset();
+  dt->lpSurface = nullptr;
+  dt->lpSystemSurface.reset();
+  dt->bColorKey = bColorKey == 1 ? 1 : 0;
+  if (!bAlias) {
+    dt->nIndex = lpDTCon->nSurfaceCount++;
+    dt->lpVB = std::make_unique<DTVERTEX[]>(4);
+  }
+}
+
 bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysMem, int nDTMemType, int bAlias,
                      int bRestore) {
   if (!lpSD) return false;
   if (lpDTCon) {
     DTSURFACE* dt = EnsureDirect3DPart(lpSD);
-    if (!bRestore) {
-      DDCopyName(lpSD->szName, "OffScreen");
-      DDCopyName(lpSD->szFileName, "E");
-      dt->nDTMemType = nDTMemType;
-      dt->lpTexture.reset();
-      dt->lpSurface = nullptr;
-      dt->lpSystemSurface.reset();
-      dt->bColorKey = bColorKey == 1 ? 1 : 0;
-      if (!bAlias) {
-        dt->nIndex = lpDTCon->nSurfaceCount++;
-        dt->lpVB = std::make_unique<DTVERTEX[]>(4);
-      }
-    }
+    if (!bRestore) StartDirect3DPart(lpSD, dt, "OffScreen", "E", nDTMemType, bColorKey, bAlias);
     if (bAlias) {
       lpSD->nWidth = lpSD->nTexWidth = w;
       lpSD->nHeight = lpSD->nTexHeight = h;
@@ -201,19 +206,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
   const char* name = file ? file : "";
   if (lpDTCon) {
     DTSURFACE* dt = EnsureDirect3DPart(lpSD);
-    if (!bRestore) {
-      DDCopyName(lpSD->szName, "OffScreenFromFile");
-      DDCopyName(lpSD->szFileName, name);
-      dt->nDTMemType = nDTMemType;
-      dt->lpTexture.reset();
-      dt->lpSurface = nullptr;
-      dt->lpSystemSurface.reset();
-      dt->bColorKey = bColorKey == 1 ? 1 : 0;
-      if (!bAlias) {
-        dt->nIndex = lpDTCon->nSurfaceCount++;
-        dt->lpVB = std::make_unique<DTVERTEX[]>(4);
-      }
-    }
+    if (!bRestore) StartDirect3DPart(lpSD, dt, "OffScreenFromFile", name, nDTMemType, bColorKey, bAlias);
     plat::BitmapImage img;
     if (!plat::LoadPictureFile(name, img, plat::PictureKinds::BmpPngJpeg)) {
       if (name[0]) ReportErr("LoadImage Err %s", name);
