@@ -38,13 +38,24 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   setenv("PLAYER_HEADLESS", "1", 1);
   setenv("PLAYER_CLOSE_AFTER_FRAMES", "600", 1);
   char dir[] = "/tmp/player-bench-XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) {
+  if (!mkdtemp(dir)) {
     state.SkipWithError("no temporary folder");
+    return;
+  }
+  // The player starts only on a project: the demo project's builder sits next to this program.
+  char self[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string tools = n > 0 ? std::string(self, n) : std::string();
+  tools = tools.substr(0, tools.find_last_of('/') + 1);
+  // The frame-rate text is what times the frames, so the project's System.ini switches it on.
+  std::string make = tools + "make_demo " + dir + " >/dev/null && sed -i 's/^ShowFps=.*/ShowFps=2\r/' " + dir +
+                     "/System.ini";
+  if (std::system(make.c_str()) != 0 || chdir(dir) != 0) {
+    state.SkipWithError("the demo project could not be made (build make_demo first)");
     return;
   }
   setenv("PLAYER_LOCK_DIR", dir, 1);
   // The frame-rate text is drawn once per frame, after the scene: its calls time the frames.
-  SystemIni.ShowFps = 2;
   FrameHooks hooks;
   hooks.drawFpsText = [](int, const char*) { frameTimes.push_back(Now()); };
   SetFrameHooks(hooks);
@@ -67,6 +78,7 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   mean /= ms.size();
   double var = 0;
   for (double v : ms) var += (v - mean) * (v - mean);
+  if (getenv("BENCH_DUMP")) for (double v : ms) std::fprintf(stderr, "%.1f\n", v);
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   state.counters["main_cpu_percent"] = 100.0 * cpu / wall;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
+#include "platform/vertical_blank.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 
@@ -70,6 +71,8 @@ bool DDFlip(int nFrameRate, int bShowStat, DDSURFACEDATA* lpFontSD) {
   }
   DDEndScene();
   if (plat::GetRasterDevice().state != plat::DeviceState::Ok) return false;  // the window stays; nothing to minimise
+  // Presenting with VSync holds the game thread until the vertical blank: that paces the frames.
+  if (!lpDTCon->PresentParams.bPresentImmediate) plat::WaitForVerticalBlank(lpDTCon->Caps.nRefreshRate);
   if (BackBuffer.lpDT && BackBuffer.lpDT->lpSurface) plat::PresentRaster(*BackBuffer.lpDT->lpSurface, nullptr);
   return true;
 }
