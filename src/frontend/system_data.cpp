@@ -354,7 +354,8 @@ void cSystemData::CheckBgm(int musicEntries) {
 bool cSystemData::IsWarnLevel(int item, int value, int maximum) {
   cHudEntry& e = VecAt(HudEntries, item);
   if (e.bWarnPercent) {
-    if (maximum == 0) return false;  // nothing to compare against
+    // Without a maximum there is no share to compare: only a value below zero counts as low.
+    if (maximum == 0) return value < 0;
     return value * 100.0 / maximum <= e.nWarnLevel;
   }
   return value <= e.nWarnLevel;
