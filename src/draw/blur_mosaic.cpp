@@ -96,12 +96,40 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
   }
 }
 
+// The channels of a row of 32-bit pixels added to per-column sums, in a form the compiler turns
+// into vector code.
+__attribute__((optimize("tree-vectorize"))) void AddChannels(const std::uint32_t* __restrict s, int n,
+                                                             std::uint32_t* __restrict r, std::uint32_t* __restrict g,
+                                                             std::uint32_t* __restrict b) {
+  for (int i = 0; i < n; ++i) {
+    r[i] += (s[i] >> 16) & 0xFF;
+    g[i] += (s[i] >> 8) & 0xFF;
+    b[i] += s[i] & 0xFF;
+  }
+}
+
+// Means of windows `width` columns wide that no edge cuts, from running sums (window i covers
+// running-sum entries i .. i + width), a power of two of samples each: a shift divides.
+template <bool kKeepTop>
+__attribute__((optimize("tree-vectorize"))) void WindowMeans(std::uint32_t* __restrict out,
+                                                             const std::uint32_t* __restrict r,
+                                                             const std::uint32_t* __restrict g,
+                                                             const std::uint32_t* __restrict b, int count, int width,
+                                                             int shift) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t ar = (r[i + width] - r[i]) >> shift, ag = (g[i + width] - g[i]) >> shift,
+                        ab = (b[i + width] - b[i]) >> shift;
+    out[i] = (kKeepTop ? (out[i] & 0xFF000000u) : 0xFF000000u) | ar << 16 | ag << 8 | ab;
+  }
+}
+
 // The 32-bit blur without a key. Every sample of a window counts, so a window's sum is the
 // difference of two running sums along the row of column sums; the sums are taken modulo 2^32
 // like the direct ones, so the averages are the same.
 template <PixelPath P>
 void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int rx, int ry,
                        cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy) {
+  constexpr bool kKeepTop = P == PixelPath::DD32;  // DirectDraw leaves byte 3 of the destination
   const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
   const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
   // Columns a window can reach: inside the rectangle and the source.
@@ -109,37 +137,39 @@ void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w
   // Rectangle columns whose source and destination pixels both exist.
   const int c0 = std::max({0, -sx, -x}), c1 = std::min({w, srcW - sx, dstW - x});
   if (colLo > colHi || c0 >= c1) return;
-  static thread_local std::vector<std::uint32_t> runR, runG, runB;
-  const std::size_t cols = static_cast<std::size_t>(colHi - colLo) + 2;
-  runR.assign(cols, 0);
-  runG.assign(cols, 0);
-  runB.assign(cols, 0);
+  // Columns whose window no edge cuts: px - rx >= colLo and px + rx - 1 <= colHi.
+  const int cIn0 = std::clamp(colLo + rx - sx, c0, c1), cIn1 = std::clamp(colHi - rx + 2 - sx, cIn0, c1);
+  const int cols = colHi - colLo + 1;
+  static thread_local std::vector<std::uint32_t> colR, colG, colB, runR, runG, runB;
+  colR.resize(static_cast<std::size_t>(cols));
+  colG.resize(static_cast<std::size_t>(cols));
+  colB.resize(static_cast<std::size_t>(cols));
+  runR.assign(static_cast<std::size_t>(cols) + 1, 0);
+  runG.assign(static_cast<std::size_t>(cols) + 1, 0);
+  runB.assign(static_cast<std::size_t>(cols) + 1, 0);
   for (int r = 0; r < h; ++r) {
     const int py = sy + r, dy = y + r;
     if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
     const int j0 = std::max({-ry, -r, -py}), j1 = std::min({ry - 1, h - 1 - r, srcH - 1 - py});
     if (j0 > j1) continue;
-    std::uint32_t tr = 0, tg = 0, tb = 0;
-    for (int col = colLo; col <= colHi; ++col) {
-      std::uint32_t cr = 0, cg = 0, cb = 0;
-      for (int j = j0; j <= j1; ++j) {
-        const std::uint32_t q = reinterpret_cast<const std::uint32_t*>(sl.Row(py + j))[col];
-        cr += (q >> 16) & 0xFF;
-        cg += (q >> 8) & 0xFF;
-        cb += q & 0xFF;
-      }
-      const std::size_t k = static_cast<std::size_t>(col - colLo) + 1;
-      runR[k] = tr += cr;
-      runG[k] = tg += cg;
-      runB[k] = tb += cb;
+    std::fill(colR.begin(), colR.end(), 0u);
+    std::fill(colG.begin(), colG.end(), 0u);
+    std::fill(colB.begin(), colB.end(), 0u);
+    for (int j = j0; j <= j1; ++j)
+      AddChannels(reinterpret_cast<const std::uint32_t*>(sl.Row(py + j)) + colLo, cols, colR.data(), colG.data(),
+                  colB.data());
+    for (int k = 0; k < cols; ++k) {
+      runR[static_cast<std::size_t>(k) + 1] = runR[static_cast<std::size_t>(k)] + colR[static_cast<std::size_t>(k)];
+      runG[static_cast<std::size_t>(k) + 1] = runG[static_cast<std::size_t>(k)] + colG[static_cast<std::size_t>(k)];
+      runB[static_cast<std::size_t>(k) + 1] = runB[static_cast<std::size_t>(k)] + colB[static_cast<std::size_t>(k)];
     }
     const std::uint32_t rows = static_cast<std::uint32_t>(j1 - j0 + 1);
     std::uint32_t* outRow = reinterpret_cast<std::uint32_t*>(dl.Row(dy));
-    for (int c = c0; c < c1; ++c) {
+    auto cutWindow = [&](int c) {
       const int px = sx + c;
       // Window columns px - rx .. px + rx - 1, cut at the rectangle and the source.
       const int lo = std::max(px - rx, colLo), hi = std::min(px + rx - 1, colHi);
-      if (lo > hi) continue;
+      if (lo > hi) return;
       const std::size_t a = static_cast<std::size_t>(lo - colLo), b = static_cast<std::size_t>(hi - colLo) + 1;
       const std::uint32_t n = static_cast<std::uint32_t>(hi - lo + 1) * rows;
       std::uint32_t ar = runR[b] - runR[a], ag = runG[b] - runG[a], ab = runB[b] - runB[a];
@@ -154,11 +184,18 @@ void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w
         ab /= n;
       }
       std::uint32_t& out = outRow[x + c];
-      if constexpr (P == PixelPath::D3D32)
-        out = 0xFF000000u | ar << 16 | ag << 8 | ab;
-      else
-        out = (out & 0xFF000000u) | ar << 16 | ag << 8 | ab;
+      out = (kKeepTop ? (out & 0xFF000000u) : 0xFF000000u) | ar << 16 | ag << 8 | ab;
+    };
+    const std::uint32_t whole = static_cast<std::uint32_t>(2 * rx) * rows;
+    int c = c0;
+    for (; c < cIn0; ++c) cutWindow(c);
+    if ((whole & (whole - 1)) == 0 && cIn0 < cIn1) {
+      const std::size_t first = static_cast<std::size_t>(sx + cIn0 - rx - colLo);
+      WindowMeans<kKeepTop>(outRow + x + cIn0, runR.data() + first, runG.data() + first, runB.data() + first,
+                            cIn1 - cIn0, 2 * rx, std::countr_zero(whole));
+      c = cIn1;
     }
+    for (; c < c1; ++c) cutWindow(c);
   }
 }
 
