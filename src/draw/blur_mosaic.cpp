@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <type_traits>
+#include <vector>
 
 #include "draw/surface_lock.h"
 #include "shell/log.h"
@@ -42,7 +43,6 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
   // Samples exist only inside the source surface (image and buffer) and inside the rectangle.
   const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
   const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
-  const bool packed = !keyed && static_cast<long long>(rx) * ry * 4 <= 256;
   for (int r = 0; r < h; ++r) {
     const int py = sy + r, dy = y + r;
     if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
@@ -55,26 +55,7 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
       if (keyed && !PixelIsOpaque(P, centreRow[px])) continue;
       const int i0 = std::max({-rx, -c, -px}), i1 = std::min({rx - 1, w - 1 - c, srcW - 1 - px});
       std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
-      bool summed = false;
-      if constexpr (P == PixelPath::D3D32 || P == PixelPath::DD32) {
-        if (packed && i0 <= i1 && j0 <= j1) {
-          // Up to 256 samples: red and blue summed side by side in one word, green in another.
-          std::uint32_t rb = 0, gg = 0;
-          for (int j = j0; j <= j1; ++j) {
-            const T* row = reinterpret_cast<const T*>(sl.Row(py + j)) + px;
-            for (int i = i0; i <= i1; ++i) {
-              rb += row[i] & 0x00FF00FFu;
-              gg += row[i] & 0x0000FF00u;
-            }
-          }
-          sr = rb >> 16;
-          sb = rb & 0xFFFF;
-          sg = gg >> 8;
-          n = static_cast<std::uint32_t>((i1 - i0 + 1) * (j1 - j0 + 1));
-          summed = true;
-        }
-      }
-      for (int j = j0; j <= j1 && !summed; ++j) {
+      for (int j = j0; j <= j1; ++j) {
         const T* row = reinterpret_cast<const T*>(sl.Row(py + j)) + px;
         for (int i = i0; i <= i1; ++i) {
           const std::uint32_t q = row[i];
@@ -112,6 +93,109 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
       }
       outRow[dx] = static_cast<T>(out);
     }
+  }
+}
+
+// The channels of a row of 32-bit pixels added to per-column sums, in a form the compiler turns
+// into vector code.
+__attribute__((optimize("tree-vectorize"))) void AddChannels(const std::uint32_t* __restrict s, int n,
+                                                             std::uint32_t* __restrict r, std::uint32_t* __restrict g,
+                                                             std::uint32_t* __restrict b) {
+  for (int i = 0; i < n; ++i) {
+    r[i] += (s[i] >> 16) & 0xFF;
+    g[i] += (s[i] >> 8) & 0xFF;
+    b[i] += s[i] & 0xFF;
+  }
+}
+
+// Means of windows `width` columns wide that no edge cuts, from running sums (window i covers
+// running-sum entries i .. i + width), a power of two of samples each: a shift divides.
+template <bool kKeepTop>
+__attribute__((optimize("tree-vectorize"))) void WindowMeans(std::uint32_t* __restrict out,
+                                                             const std::uint32_t* __restrict r,
+                                                             const std::uint32_t* __restrict g,
+                                                             const std::uint32_t* __restrict b, int count, int width,
+                                                             int shift) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t ar = (r[i + width] - r[i]) >> shift, ag = (g[i + width] - g[i]) >> shift,
+                        ab = (b[i + width] - b[i]) >> shift;
+    out[i] = (kKeepTop ? (out[i] & 0xFF000000u) : 0xFF000000u) | ar << 16 | ag << 8 | ab;
+  }
+}
+
+// The 32-bit blur without a key. Every sample of a window counts, so a window's sum is the
+// difference of two running sums along the row of column sums; the sums are taken modulo 2^32
+// like the direct ones, so the averages are the same.
+template <PixelPath P>
+void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int rx, int ry,
+                       cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy) {
+  constexpr bool kKeepTop = P == PixelPath::DD32;  // DirectDraw leaves byte 3 of the destination
+  const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
+  const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
+  // Columns a window can reach: inside the rectangle and the source.
+  const int colLo = std::max(sx, 0), colHi = std::min(sx + w, srcW) - 1;
+  // Rectangle columns whose source and destination pixels both exist.
+  const int c0 = std::max({0, -sx, -x}), c1 = std::min({w, srcW - sx, dstW - x});
+  if (colLo > colHi || c0 >= c1) return;
+  // Columns whose window no edge cuts: px - rx >= colLo and px + rx - 1 <= colHi.
+  const int cIn0 = std::clamp(colLo + rx - sx, c0, c1), cIn1 = std::clamp(colHi - rx + 2 - sx, cIn0, c1);
+  const int cols = colHi - colLo + 1;
+  static thread_local std::vector<std::uint32_t> colR, colG, colB, runR, runG, runB;
+  colR.resize(static_cast<std::size_t>(cols));
+  colG.resize(static_cast<std::size_t>(cols));
+  colB.resize(static_cast<std::size_t>(cols));
+  runR.assign(static_cast<std::size_t>(cols) + 1, 0);
+  runG.assign(static_cast<std::size_t>(cols) + 1, 0);
+  runB.assign(static_cast<std::size_t>(cols) + 1, 0);
+  for (int r = 0; r < h; ++r) {
+    const int py = sy + r, dy = y + r;
+    if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
+    const int j0 = std::max({-ry, -r, -py}), j1 = std::min({ry - 1, h - 1 - r, srcH - 1 - py});
+    if (j0 > j1) continue;
+    std::fill(colR.begin(), colR.end(), 0u);
+    std::fill(colG.begin(), colG.end(), 0u);
+    std::fill(colB.begin(), colB.end(), 0u);
+    for (int j = j0; j <= j1; ++j)
+      AddChannels(reinterpret_cast<const std::uint32_t*>(sl.Row(py + j)) + colLo, cols, colR.data(), colG.data(),
+                  colB.data());
+    for (int k = 0; k < cols; ++k) {
+      runR[static_cast<std::size_t>(k) + 1] = runR[static_cast<std::size_t>(k)] + colR[static_cast<std::size_t>(k)];
+      runG[static_cast<std::size_t>(k) + 1] = runG[static_cast<std::size_t>(k)] + colG[static_cast<std::size_t>(k)];
+      runB[static_cast<std::size_t>(k) + 1] = runB[static_cast<std::size_t>(k)] + colB[static_cast<std::size_t>(k)];
+    }
+    const std::uint32_t rows = static_cast<std::uint32_t>(j1 - j0 + 1);
+    std::uint32_t* outRow = reinterpret_cast<std::uint32_t*>(dl.Row(dy));
+    auto cutWindow = [&](int c) {
+      const int px = sx + c;
+      // Window columns px - rx .. px + rx - 1, cut at the rectangle and the source.
+      const int lo = std::max(px - rx, colLo), hi = std::min(px + rx - 1, colHi);
+      if (lo > hi) return;
+      const std::size_t a = static_cast<std::size_t>(lo - colLo), b = static_cast<std::size_t>(hi - colLo) + 1;
+      const std::uint32_t n = static_cast<std::uint32_t>(hi - lo + 1) * rows;
+      std::uint32_t ar = runR[b] - runR[a], ag = runG[b] - runG[a], ab = runB[b] - runB[a];
+      if ((n & (n - 1)) == 0) {
+        const int k = std::countr_zero(n);
+        ar >>= k;
+        ag >>= k;
+        ab >>= k;
+      } else {
+        ar /= n;
+        ag /= n;
+        ab /= n;
+      }
+      std::uint32_t& out = outRow[x + c];
+      out = (kKeepTop ? (out & 0xFF000000u) : 0xFF000000u) | ar << 16 | ag << 8 | ab;
+    };
+    const std::uint32_t whole = static_cast<std::uint32_t>(2 * rx) * rows;
+    int c = c0;
+    for (; c < cIn0; ++c) cutWindow(c);
+    if ((whole & (whole - 1)) == 0 && cIn0 < cIn1) {
+      const std::size_t first = static_cast<std::size_t>(sx + cIn0 - rx - colLo);
+      WindowMeans<kKeepTop>(outRow + x + cIn0, runR.data() + first, runG.data() + first, runB.data() + first,
+                            cIn1 - cIn0, 2 * rx, std::countr_zero(whole));
+      c = cIn1;
+    }
+    for (; c < c1; ++c) cutWindow(c);
   }
 }
 
@@ -202,9 +286,19 @@ bool DDBlur(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nRa
   bool keyed = nFlags == 1;
   switch (path) {
     case PixelPath::D3D16: BlurLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::D3D32: BlurLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::D3D32:
+      if (keyed)
+        BlurLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
+      else
+        BlurLoop32Unkeyed<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy);
+      break;
     case PixelPath::DD16: BlurLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::DD32: BlurLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD32:
+      if (keyed)
+        BlurLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
+      else
+        BlurLoop32Unkeyed<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy);
+      break;
     default: break;
   }
   return true;

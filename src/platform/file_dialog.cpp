@@ -67,6 +67,29 @@ bool GtkUsable() {
   return state == 1;
 }
 
+// A saved name without an extension gets the default one, as the Windows dialog adds it.
+std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
+  if (ext.empty() || BaseName(path).find('.') != std::string::npos) return path;
+  return path + "." + ext;
+}
+
+// The chooser asked about the name as it was typed; the name with the extension added may be
+// another file that exists. The question and its buttons are the chooser's own, in its language.
+// The texts are UTF-8 as the toolkit's catalogue has them.
+bool AskReplace(GtkWidget* chooser, const std::string& utf8Path) {
+  GtkWidget* question = gtk_message_dialog_new(
+      GTK_WINDOW(chooser), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+      g_dgettext("gtk30", "A file named \xE2\x80\x9C%s\xE2\x80\x9D already exists.  Do you want to replace it?"),
+      BaseName(utf8Path).c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(question), g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
+                         g_dgettext("gtk30", "_Replace"), GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
+  const int response = gtk_dialog_run(GTK_DIALOG(question));
+  gtk_widget_destroy(question);
+  return response == GTK_RESPONSE_ACCEPT;
+}
+
 bool RunChooser(const FileDialogRequest& r, std::string& path) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       Cp932ToUtf8(r.title).c_str(), nullptr, r.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -94,12 +117,20 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     return false;
   }
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (char* name = gtk_file_chooser_get_filename(chooser)) {
-      path = Utf8ToCp932(name);
-      g_free(name);
-      chosen = true;
+  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    char* name = gtk_file_chooser_get_filename(chooser);
+    if (!name) break;
+    std::string utf8 = name;
+    g_free(name);
+    if (r.save) {
+      const std::string full = WithDefaultExtension(utf8, r.defaultExt);
+      // Declined: the chooser stays open for another name.
+      if (full != utf8 && g_file_test(full.c_str(), G_FILE_TEST_EXISTS) && !AskReplace(dialog, full)) continue;
+      utf8 = full;
     }
+    path = Utf8ToCp932(utf8);
+    chosen = true;
+    break;
   }
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
@@ -129,9 +160,7 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path) {
   } else if (!IsHeadless() && GtkUsable()) {
     chosen = RunChooser(request, path);
   }
-  // A saved name without an extension gets the default one, as the Windows dialog adds it.
-  if (chosen && request.save && !request.defaultExt.empty() && BaseName(path).find('.') == std::string::npos)
-    path += "." + request.defaultExt;
+  if (chosen && request.save) path = WithDefaultExtension(path, request.defaultExt);
   return chosen;
 }
 

@@ -38,6 +38,7 @@ inline int FloorDiv(long long n, long long d) {
 }
 
 inline int Wrap(int i, int n) {
+  if (static_cast<unsigned>(i) < static_cast<unsigned>(n)) return i;  // inside: no division
   if (n <= 0) return 0;
   i %= n;
   return i < 0 ? i + n : i;
@@ -56,6 +57,18 @@ inline void WritePixel(RasterSurface& t, int x, int y, std::uint32_t out, bool b
   }
   if (a == 0) return;  // blending with alpha 0 leaves every channel as it was
   t.PutArgb(x, y, RasterBlendArgb(out, t.GetArgb(x, y)));
+}
+
+// A passed-through texel onto a 32-bit target pixel, as WritePixel would put it: opaque texels
+// replace, clear ones leave, the rest blend (an X8R8G8B8 pixel reads and stays opaque).
+inline void PutTexel32(std::uint32_t& d, std::uint32_t t, bool keepAlpha) {
+  const std::uint32_t a = t >> 24;
+  if (a == 255) {
+    d = t;
+  } else if (a != 0) {
+    const std::uint32_t o = RasterBlendArgb(t, keepAlpha ? d : (d | 0xFF000000u));
+    d = keepAlpha ? o : (o | 0xFF000000u);
+  }
 }
 
 // Rows of a keyed sprite are opaque or clear in almost every texel. Those rows are done as one
@@ -78,6 +91,20 @@ __attribute__((optimize("tree-vectorize"))) void SelectOpaqueTexels(std::uint32_
 
 __attribute__((optimize("tree-vectorize"))) void OpaqueCopyRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
+bool Is32Bit(const RasterSurface& s) {
+  return s.Format() == RasterFormat::A8R8G8B8 || s.Format() == RasterFormat::X8R8G8B8;
+}
+
+// The stage hands an A8R8G8B8 texel through unchanged: it selects the texel or modulates it by
+// opaque white, which is exact.
+bool PassesTexelThrough(std::uint32_t diffuse, const RasterStage& stage) {
+  return diffuse == 0xFFFFFFFF && stage.colorArg1 == RasterArg::Texture &&
+         (stage.colorOp == TOP_MODULATE || stage.colorOp == TOP_SELECTARG1) &&
+         stage.alphaArg1 == RasterArg::Texture && (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
+         (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
+         (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
 }
 
 }  // namespace
@@ -122,15 +149,8 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
 
   const bool texturePlain = texture && texture->Format() == RasterFormat::A8R8G8B8;
-  const bool target32 =
-      target.Format() == RasterFormat::A8R8G8B8 || target.Format() == RasterFormat::X8R8G8B8;
-  const bool passThrough = diffuse == 0xFFFFFFFF && stage.colorArg1 == RasterArg::Texture &&
-                           (stage.colorOp == TOP_MODULATE || stage.colorOp == TOP_SELECTARG1) &&
-                           stage.alphaArg1 == RasterArg::Texture &&
-                           (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
-                           (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
-                           (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
-  const bool fast = texturePlain && target32 && passThrough && stage.alphaBlend;
+  const bool target32 = Is32Bit(target);
+  const bool fast = texturePlain && target32 && PassesTexelThrough(diffuse, stage) && stage.alphaBlend;
   // The same colour with the alpha operation disabled and opaque white diffuse: an opaque copy
   // (how the virtual back buffer reaches the back buffer every frame).
   const bool opaqueCopy = texturePlain && target32 && diffuse == 0xFFFFFFFF && stage.alphaOp == TOP_DISABLE &&
@@ -156,17 +176,7 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
         SelectOpaqueTexels(drow, srow, n);
         continue;
       }
-      for (int i = 0; i < n; ++i) {
-        const std::uint32_t t = srow[i];
-        const std::uint32_t a = t >> 24;
-        if (a == 255) {
-          drow[i] = t;
-        } else if (a != 0) {
-          const std::uint32_t d = keepAlpha ? drow[i] : (drow[i] | 0xFF000000u);
-          const std::uint32_t o = RasterBlendArgb(t, d);
-          drow[i] = keepAlpha ? o : (o | 0xFF000000u);
-        }
-      }
+      for (int i = 0; i < n; ++i) PutTexel32(drow[i], srow[i], keepAlpha);
     }
     return;
   }
@@ -189,17 +199,7 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
       const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(ty));
       auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py));
       const bool keepAlpha = target.Format() == RasterFormat::A8R8G8B8;
-      for (int px = x0; px < x1; ++px) {
-        const std::uint32_t t = srow[cols[static_cast<std::size_t>(px - x0)]];
-        const std::uint32_t a = t >> 24;
-        if (a == 255) {
-          drow[px] = t;
-        } else if (a != 0) {
-          const std::uint32_t d = keepAlpha ? drow[px] : (drow[px] | 0xFF000000u);
-          const std::uint32_t o = RasterBlendArgb(t, d);
-          drow[px] = keepAlpha ? o : (o | 0xFF000000u);
-        }
-      }
+      for (int px = x0; px < x1; ++px) PutTexel32(drow[px], srow[cols[static_cast<std::size_t>(px - x0)]], keepAlpha);
       continue;
     }
     for (int px = x0; px < x1; ++px) {
@@ -213,12 +213,17 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
 void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const RasterSurface* texture,
                     const RasterStage& stage) {
   const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+  const bool keepAlpha = target.Format() == RasterFormat::A8R8G8B8;
   // Strip order: triangles (0, 1, 2) and (1, 3, 2).
   const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
   for (const auto& tri : tris) {
     const RasterVertex& a = v[tri[0]];
     const RasterVertex& b = v[tri[1]];
     const RasterVertex& c = v[tri[2]];
+    // The triangle's colour comes from its first vertex: when that passes texels through, they
+    // are written as the rectangle quads write them.
+    const bool fast = texture && texture->Format() == RasterFormat::A8R8G8B8 && Is32Bit(target) &&
+                      PassesTexelThrough(a.diffuse, stage) && stage.alphaBlend;
     const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
     if (area == 0) continue;
     const double sign = area > 0 ? 1.0 : -1.0;
@@ -267,6 +272,11 @@ void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const Raster
         if (texture) {
           const int tx = Wrap(static_cast<int>(std::floor(u * tw)), tw);
           const int ty = Wrap(static_cast<int>(std::floor(vv * th)), th);
+          if (fast) {
+            PutTexel32(reinterpret_cast<std::uint32_t*>(target.Row(py))[px],
+                       reinterpret_cast<const std::uint32_t*>(texture->Row(ty))[tx], keepAlpha);
+            continue;
+          }
           texel = texture->GetArgb(tx, ty);
         }
         WritePixel(target, px, py, RasterStageColor(stage, texel, a.diffuse), stage.alphaBlend);

@@ -155,6 +155,11 @@ TEST_P(BlitTest, DebugPrintStartsANewLineAtTheStartColumn) {
   EXPECT_TRUE(Shows(&BackBuffer, 100, 100, 16 + 4 * 16 + 1));  // 'A' = 0x41: row 4, column 1
   EXPECT_TRUE(Shows(&BackBuffer, 100, 102, 16 + 4 * 16 + 2));  // 'B' one cell lower, same column
   EXPECT_TRUE(Shows(&BackBuffer, 102, 100, 1));
+  // Text reaching the screen's right edge goes on at the start column one line lower.
+  DDDebugPrint(&BackBuffer, 636, 200, 2, 2, &font, "ABC");
+  EXPECT_TRUE(Shows(&BackBuffer, 636, 200, 16 + 4 * 16 + 1));
+  EXPECT_TRUE(Shows(&BackBuffer, 638, 200, 16 + 4 * 16 + 2));
+  EXPECT_TRUE(Shows(&BackBuffer, 636, 202, 16 + 4 * 16 + 3));
   DDReleaseSurface(&font);
 }
 

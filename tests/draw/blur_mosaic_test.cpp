@@ -55,6 +55,58 @@ TEST_P(Blur, KeyedSourceKeepsTheOutlineAndSkipsSamplesOutsideTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(Direct3D32, Blur, OnePersonality(0), PersonalityName);
 
+// Every destination pixel against the blur's definition, worked out here sample by sample: the
+// mean of the window's samples inside both the rectangle and the source, for windows cut at every
+// edge and rectangles hanging over the source and the destination.
+using BlurWindow = FxTest;
+TEST_P(BlurWindow, EveryPixelIsTheMeanOfTheSamplesItsWindowHolds) {
+  const int sw = 24, sh = 20, dw = 30, dh = 26;
+  FxSurface src(sw, sh, 0, DTMEMORYTYPE_SYSTEM), dst(dw, dh, 0, DTMEMORYTYPE_SYSTEM);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) SetPx(src.p(), x, y, 0xFF000000u | (next() >> 8));
+  struct Case {
+    int x, y, w, h, rx, ry, sx, sy;
+  } cases[] = {
+      {0, 0, 24, 20, 1, 1, 0, 0},   {3, 2, 10, 9, 2, 3, 5, 4},   {0, 0, 24, 20, 5, 2, 0, 0},
+      {1, 1, 12, 12, 3, 1, 16, 12},  // over the source's right and bottom edges
+      {-4, -3, 14, 11, 2, 2, 2, 1},  // over the destination's left and top edges
+      {20, 18, 15, 10, 1, 4, 0, 0},  // over the destination's right and bottom edges
+      {0, 0, 7, 5, 9, 9, 8, 8},      // windows wider than the rectangle
+  };
+  for (const Case& k : cases) {
+    FillRaw(dst.p(), 0x5A123456u);
+    ASSERT_TRUE(DDBlur(dst.p(), k.x, k.y, k.w, k.h, k.rx, k.ry, src.p(), k.sx, k.sy, 0));
+    for (int r = 0; r < k.h; ++r)
+      for (int c = 0; c < k.w; ++c) {
+        const int dx = k.x + c, dy = k.y + r, px = k.sx + c, py = k.sy + r;
+        if (dx < 0 || dy < 0 || dx >= dw || dy >= dh) continue;
+        std::uint32_t want = 0x5A123456u;
+        if (px < sw && py < sh) {
+          std::uint32_t sum[3] = {0, 0, 0}, n = 0;
+          for (int j = -k.ry; j < k.ry; ++j)
+            for (int i = -k.rx; i < k.rx; ++i) {
+              if (c + i < 0 || c + i >= k.w || r + j < 0 || r + j >= k.h) continue;
+              if (px + i >= sw || py + j >= sh) continue;
+              const std::uint32_t q = Px(src.p(), px + i, py + j);
+              sum[0] += (q >> 16) & 0xFF;
+              sum[1] += (q >> 8) & 0xFF;
+              sum[2] += q & 0xFF;
+              ++n;
+            }
+          const std::uint32_t top = Is(0) ? 0xFF000000u : 0x5A000000u;
+          want = top | (sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n;
+        }
+        ASSERT_EQ(Px(dst.p(), dx, dy), want) << "case at " << k.x << "," << k.y << " radius " << k.rx << "x" << k.ry
+                                             << ", pixel " << c << "," << r;
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThirtyTwoBits, BlurWindow, ::testing::Values(kPersonalities[0], kPersonalities[5]),
+                         PersonalityName);
+
 using Blur8 = FxTest;
 TEST_P(Blur8, EightBitsDrawsNothing) {
   FxSurface src(4, 4, 0, 0, 1), dst(4, 4, 0, 0, 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/pixel_arithmetic.h"
 #include "platform/raster_quad.h"
 #include "platform/raster_surface.h"
@@ -121,5 +123,48 @@ TEST(RasterQuad, DisabledAlphaCopiesOpaque) {
     RasterDrawRectQuad(big, 0, 0, 4, 1, &tex, 0, 0, 2, 1, 0xFFFFFFFF, st);
     EXPECT_EQ(big.Get(0, 0), 0xFF102030u);
     EXPECT_EQ(big.Get(3, 0), 0xFF405060u);
+  }
+}
+
+// A turned quad whose stage hands texels through is written as the rule of one texel at a time
+// writes it: the same pixels as the same colours reached through the texture factor, on both
+// 32-bit targets, with clear, opaque and half-clear texels and coordinates that wrap.
+TEST(RasterQuad, TurnedQuadsWriteWhatTheStageRuleGives) {
+  RasterSurface tex(16, 8, RasterFormat::A8R8G8B8);
+  std::uint32_t seed = 7;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const std::uint32_t alpha[4] = {0, 255, 255, (seed >> 24) & 0xFF};
+      tex.Put(x, y, (alpha[(seed >> 8) & 3] << 24) | (seed & 0xFFFFFF));
+    }
+  RasterStage pass;  // modulate with the diffuse colour, opaque white
+  RasterStage viaFactor = pass;
+  viaFactor.colorArg2 = viaFactor.alphaArg2 = RasterArg::TextureFactor;  // the same white, another way
+  const double turn = 0.5235987755982988;  // 30 degrees
+  RasterVertex v[4];
+  const float cx = 20.25f, cy = 17.5f, hw = 14, hh = 9;
+  const float corners[4][2] = {{-hw, -hh}, {-hw, hh}, {hw, -hh}, {hw, hh}};
+  const float uv[4][2] = {{-0.25f, 0}, {-0.25f, 1.5f}, {1.25f, 0}, {1.25f, 1.5f}};
+  for (int k = 0; k < 4; ++k) {
+    const double a = corners[k][0], b = corners[k][1];
+    v[k] = RasterVertex{static_cast<float>(cx + a * std::cos(turn) - b * std::sin(turn)),
+                        static_cast<float>(cy + a * std::sin(turn) + b * std::cos(turn)), 0xFFFFFFFF, uv[k][0],
+                        uv[k][1]};
+  }
+  for (RasterFormat f : {RasterFormat::X8R8G8B8, RasterFormat::A8R8G8B8}) {
+    RasterSurface one(40, 36, f), other(40, 36, f);
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 40; ++x) one.Put(x, y, 0x40000000u * static_cast<std::uint32_t>(x % 4) + x * 0x0301u + y * 0x050000u);
+    other.CopyFrom(one);
+    RasterDrawQuad(one, v, &tex, pass);
+    RasterDrawQuad(other, v, &tex, viaFactor);
+    int changed = 0;
+    for (int y = 0; y < 36; ++y)
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_EQ(one.Get(x, y), other.Get(x, y)) << RasterFormatName(f) << " at " << x << "," << y;
+        changed += one.Get(x, y) != (0x40000000u * static_cast<std::uint32_t>(x % 4) + x * 0x0301u + y * 0x050000u);
+      }
+    EXPECT_GT(changed, 300) << RasterFormatName(f);
   }
 }
