@@ -1,6 +1,7 @@
 // The scene object of each game mode. Modes whose scene class the program does not have yet run the
 // empty scene, which draws a black frame; each scene class replaces its line here when it is
 // written.
+#include "frontend/option_scene.h"
 #include "frontend/scene_manager.h"
 #include "frontend/title_scene.h"
 
@@ -10,8 +11,8 @@ cScene* CreateSceneForMode(int mode) {
     case kModeWorldMap:
     case kModeStoryMenu:
     case kModeChallenge:
-    case kModePlay:
-    case kModeOption: return new cEmptyScene(mode);
+    case kModePlay: return new cEmptyScene(mode);
+    case kModeOption: return new cOptionScene;
     default: return nullptr;
   }
 }
