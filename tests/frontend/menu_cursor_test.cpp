@@ -202,6 +202,7 @@ TEST(MenuCursorSound, PlaysOncePerAskedAxisThatMoved) {
   }
   // A slot the table does not have plays nothing and does not stop the menu.
   cursor.PlayCursorSound(Dir(DIR_UP), 3, 5);
+  SoundFree(&SoundSlots[0]);
   SoundRelease();
   SoundSlots.clear();
 }

@@ -160,6 +160,7 @@ TEST_F(OptionTest, CancellingAVolumeEditRestoresTheVolumeOfEverySlot) {
   EXPECT_EQ(volumes(), std::vector<int>(6, -150));
   EXPECT_EQ(Scene()->nSubState, 1);
   EXPECT_EQ(SceneManager.nMode, kModeOption) << "cancelling an edit does not leave the scene";
+  for (SOUNDSLOT& slot : SoundSlots) SoundFree(&slot);
   SoundRelease();
   SoundSlots.clear();
 }

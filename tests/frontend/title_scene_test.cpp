@@ -214,7 +214,9 @@ TEST_F(TitleTest, EachItemStartsItsGame) {
     EXPECT_EQ(SceneManager.nGameType, c.entry);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0], (Request{WM_GAME_PLAYSE, 1}));
-    if (c.request) EXPECT_EQ(RequestsOf(c.request).size(), 1u);
+    if (c.request) {
+      EXPECT_EQ(RequestsOf(c.request).size(), 1u);
+    }
     EXPECT_EQ(SceneManager.nPlayKind, c.playKind < 0 ? 9 : c.playKind);
     EXPECT_EQ(SceneManager.bRanking, c.playKind < 0 ? 7 : SystemData.ModeEntries[static_cast<std::size_t>(c.playKind)].bRanking);
     if (c.nextMode < 0) {
@@ -367,7 +369,9 @@ TEST_F(TitleTest, TheSlotListShowsAtMostTenRowsAndPagesByNine) {
     EXPECT_EQ(SlotFake::drawn[0][3], c.rows) << c.slots;
     EXPECT_EQ(SlotFake::drawn.back()[2], c.firstAfterPage) << c.slots;
     EXPECT_EQ(Title()->nSlotRows, c.rows);
-    if (c.slots == 3) EXPECT_EQ(MenuCursor.lpTop->nY, 2) << "paging on one page goes to the last slot";
+    if (c.slots == 3) {
+      EXPECT_EQ(MenuCursor.lpTop->nY, 2) << "paging on one page goes to the last slot";
+    }
   }
 }
 
