@@ -247,31 +247,36 @@ struct Demo {
     for (int cell = 0; cell < 32; ++cell) mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
     SaveBmp("bmp/Mark.bmp", mark);
 
-    // Window frame pieces: a framed box in 16-pixel corners and edges.
-    Picture window(128, 128, 12);
-    window.Frame(0, 0, 128, 128, 1);
-    window.Frame(2, 2, 124, 124, 3);
+    // The window pattern behind menus and the option screen, as large as the screen, so that
+    // every window shows it whole.
+    Picture window(640, 480, 13);
+    for (int y = 0; y < 480; y += 4) window.Fill(0, y, 640, 1, 15);
     SaveBmp("bmp/Window.bmp", window);
 
     Picture status(640, 20, 12);
     status.Frame(0, 0, 640, 20, 3);
     SaveBmp("bmp/StatusWindow.bmp", status);
 
+    // The title picture leaves the middle of its lower half to the title menu (at (192, 240)).
     Picture title(640, 480, 208);
     for (int y = 0; y < 480; ++y) title.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 8 * 16 + (y * 16) / 480));
-    title.Text(120, 120, "DEMO GAME", 7, 7);
-    title.Text(200, 260, "PRESS Z TO START", 2, 3);
-    for (int i = 0; i < 8; ++i) DrawFigure(title, 80 + 64 * i, 360, static_cast<std::uint8_t>(16 + 16 * i + 12), i);
+    title.Text(120, 80, "DEMO GAME", 7, 7);
+    for (int i = 0; i < 8; ++i) DrawFigure(title, 80 + 64 * i, 170, static_cast<std::uint8_t>(16 + 16 * i + 12), i);
     SaveBmp("bmp/Title.bmp", title);
 
-    Picture mode(640, 480, 0);
-    mode.Text(40, 40, "GAME MODE", 2, 4);
+    // The title items as pictures, one 32-pixel row per item, for a project that shows them so.
+    Picture mode(256, 7 * 32, 0);
+    const char* items[7] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTION", "QUIT"};
+    for (int i = 0; i < 7; ++i) mode.Text(8, 32 * i + 6, items[i], 7, 3);
     SaveBmp("bmp/GameMode.bmp", mode);
 
+    // Cursors: the title's 32 x 32 arrow at (0, 0), the menus' 16 x 16 pointer at (64, 0) and the
+    // mark of the item being edited at (80, 0).
     Picture accessory(256, 64, 0);
-    for (int c = 0; c < 16; ++c) accessory.Disc(16 * c + 8, 8, 6, static_cast<std::uint8_t>(4 + c % 10));
-    accessory.Text(64 + 4, 4, "-", 1);  // the menu cursor cell at (64, 0)
-    accessory.Fill(64 + 3, 3, 10, 10, 6);
+    for (int c = 6; c < 16; ++c) accessory.Disc(16 * c + 8, 8, 6, static_cast<std::uint8_t>(4 + c % 10));
+    for (int j = 0; j < 24; ++j) accessory.Fill(6, 4 + j, 1 + (j < 12 ? j : 23 - j), 1, 7);
+    for (int j = 0; j < 12; ++j) accessory.Fill(67, 2 + j, 1 + (j < 6 ? j : 11 - j), 1, 7);
+    accessory.Disc(88, 8, 5, 5);
     SaveBmp("bmp/Accessory.bmp", accessory);
 
     Picture symbol(256, 64, 0);

@@ -1,16 +1,18 @@
-// The scene object of each game mode. None of the six scene classes (title, world map, story menu,
-// challenge select, play, option) exists yet: every mode runs the empty scene, which draws a
-// black frame. Each scene class replaces its line here when it is written.
+// The scene object of each game mode. Modes whose scene class the program does not have yet run the
+// empty scene, which draws a black frame; each scene class replaces its line here when it is
+// written.
+#include "frontend/option_scene.h"
 #include "frontend/scene_manager.h"
+#include "frontend/title_scene.h"
 
 cScene* CreateSceneForMode(int mode) {
   switch (mode) {
-    case kModeTitle:
+    case kModeTitle: return new cTitleScene;
     case kModeWorldMap:
     case kModeStoryMenu:
     case kModeChallenge:
-    case kModePlay:
-    case kModeOption: return new cEmptyScene(mode);
+    case kModePlay: return new cEmptyScene(mode);
+    case kModeOption: return new cOptionScene;
     default: return nullptr;
   }
 }

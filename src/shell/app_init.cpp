@@ -93,6 +93,8 @@ bool SetPaletteAndTransparentColour() {
     return false;
   }
   std::memcpy(palBase, palCurrent, sizeof palBase);
+  // Every colour given as a palette number (texts, frames, fills) is looked up in SrcPalette.
+  std::memcpy(SrcPalette, palCurrent, sizeof SrcPalette);
   const cSystemData& sd = SystemData;
   if (!sd.bTransparentRgb || nDeviceBpp == 16) {
     if (!DDSetTransmit(StdSurfaceInfo[0].szName)) {
@@ -239,6 +241,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   services.usesDirect3D = [] { return lpDTCon != nullptr; };
   services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
   services.restoreDevice = [] { DDRestoreSurface(); };
+  services.startFreeStage = [](const std::string& path) { return StartFreeStage(path.c_str(), 0) != 0; };
   plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
   // 15, 16. The drawing device, falling back to DirectDraw.
   if (mode.bpp == 8) SystemIni.DD_VideoStretch = 0;
