@@ -1,0 +1,23 @@
+#include "stage/code_names.h"
+
+const char* const CodeFuncNames[] = {"rand", ""};
+
+const char* const CodeOperators[] = {"=", "+", "-", "*", "/", "%", ""};
+// Products and quotients first, then sums and differences, assignments last.
+const std::int32_t CodeOpPass[kCodeOperatorCount] = {2, 1, 1, 0, 0, 0};
+
+const char* const CodeObjectNames[] = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "pl", "sys", ""};
+
+const char* const CodeVarPrefixes[] = {"C", "S", ""};
+
+const char* const CodeStatusNames[] = {
+    "v1",  "v2",    "v3",    "v4",  "v5",  "v6",   "v7",  "v8",  "hp",  "sp",   "mhp", "msp",
+    "cid", "z",     "mark",  "sight", "power", "imp", "def", "impd", "stop", "getsc", ""};
+
+const char* const CodeSysNames[] = {"time", "scrlx", "scrly", "score", "life", ""};
+
+int CodeLookup(const char* const table[], const std::string& name) {
+  for (int i = 0; table[i][0] != '\0'; ++i)
+    if (name == table[i]) return i;
+  return -1;
+}
