@@ -117,13 +117,14 @@ std::int32_t cReplay::LoadReplayFile(const char* fileName, cStage& loaded, cStag
     ShowLoadError(name.c_str());
     return 0;
   }
+  const int version = nLoadVersion;
   // Everything is read aside first, so a broken file changes nothing.
   cStage stage;
   stage.Read(f);
   cReplay replay;
   if (!f->Failed()) replay.Read(f);
   cSaveData snapshot = save;
-  if (!f->Failed() && nLoadVersion >= kFirstSnapshotVersion) snapshot.Read(f);
+  if (!f->Failed() && version >= kFirstSnapshotVersion) snapshot.Read(f);
   if (!CloseDataFile(f)) {
     ShowLoadError(name.c_str());
     return 0;
