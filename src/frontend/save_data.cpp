@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontend/number_text.h"
 #include "frontend/system_data.h"
 #include "records/record_lists.h"
 #include "frontend/scene_manager.h"
@@ -146,7 +147,9 @@ void MakeRankingBaseName(std::string& s, int keyed, int key1, int key2) {
   s.resize(std::strlen(s.c_str()));
   bool dot = !s.empty() && s.back() == '.';
   if (dot) s.pop_back();
-  AppendFormat(s, "_c%03d_%d", key1, key2);
+  std::string key;
+  FormatSigned(key, key1, 3, 1, 0);
+  AppendFormat(s, "_c%s_%d", key.c_str(), key2);
   if (dot) s += '.';
 }
 

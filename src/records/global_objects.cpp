@@ -103,8 +103,8 @@ std::vector<cCharaFxState> CharaFxStates[2];
 std::vector<cScrFxState> ScrFxStates[2];
 
 // Replays, stages, the world map, progress, options, slots and rankings.
-cReplay ReplayInput;
-cReplay ReplayInputPrev;
+cReplay ReplayCurrent;
+cReplay ReplayPrevious;
 cStage LoadedStage;
 cStage StageStartCopy;
 cWorldMap WorldMap;

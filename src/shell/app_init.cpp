@@ -17,6 +17,7 @@
 #include "draw/standard_surfaces.h"
 #include "frontend/free_stage.h"
 #include "frontend/mode_palette.h"
+#include "frontend/replay_requests.h"
 #include "frontend/save_data.h"
 #include "frontend/scene_manager.h"
 #include "frontend/system_data.h"
@@ -236,6 +237,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
   InstallDialogServices();
+  InstallReplayServices();
   MainWindowServices& services = GetMainWindowServices();
   services.dialogMode = [](int on) { DDDialogMode(on); };
   services.usesDirect3D = [] { return lpDTCon != nullptr; };

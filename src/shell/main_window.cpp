@@ -56,12 +56,17 @@ void OnFileRequest(UINT msg, WPARAM wParam) {
     FinishRequest(0);
     return;
   }
+  if (msg == WM_GAME_OPENSTAGE) {
+    if (!(services.startFreeStage && services.startFreeStage(path))) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    FinishRequest(1);
+    return;
+  }
+  // A replay that cannot be read or written has been reported by the service; the game goes on (a
+  // title menu stays where it was, a stage being played is not lost).
   bool ok = false;
-  if (msg == WM_GAME_OPENSTAGE) ok = services.startFreeStage && services.startFreeStage(path);
-  else if (msg == WM_GAME_OPENREPLAY) ok = services.loadReplay && services.loadReplay(path);
+  if (msg == WM_GAME_OPENREPLAY) ok = services.loadReplay && services.loadReplay(path);
   else ok = services.saveReplay && services.saveReplay(static_cast<int>(wParam), path);
-  if (!ok) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
-  FinishRequest(1);
+  FinishRequest(ok ? 1 : 0);
 }
 
 void SaveWindowPlacement() {

@@ -46,7 +46,7 @@ TEST(GlobalObjects, ListsStartEmptyOrAtTheirFixedSize) {
   ASSERT_EQ(SlotInfoList.size(), 99u);
   for (const cSlotInfo& s : SlotInfoList) EXPECT_EQ(s.nValue, 0);
 
-  for (const cReplay* r : {&ReplayInput, &ReplayInputPrev}) {
+  for (const cReplay* r : {&ReplayCurrent, &ReplayPrevious}) {
     EXPECT_TRUE(r->ValuesA.empty() && r->ValuesB.empty() && r->RunsA.empty() && r->RunsB.empty());
     EXPECT_EQ(r->nSeed, 0);
     EXPECT_EQ(r->nPosA + r->nPosB + r->nFramesA + r->nFramesB, 0);

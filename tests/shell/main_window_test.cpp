@@ -160,6 +160,11 @@ TEST_F(MainWindowTest, DialogRequestsEndTheirHandshakeWithTheRightResult) {
        {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay r.rpl4_819"}, 0},
       {WM_GAME_SAVEREPLAY, 1, "s_001", "s_001.rpl4_819", true, 1,
        {"dialog mode on", "file dialog 2 [s_001]", "dialog mode off", "save replay 1 s_001.rpl4_819"}, 0},
+      // A replay that cannot be read or written ends the request as failed, and the game goes on.
+      {WM_GAME_OPENREPLAY, 0, "", "bad.rpl4_819", false, 0,
+       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay bad.rpl4_819"}, 0},
+      {WM_GAME_SAVEREPLAY, 0, "s_002", "ro/s_002.rpl4_819", false, 0,
+       {"dialog mode on", "file dialog 2 [s_002]", "dialog mode off", "save replay 0 ro/s_002.rpl4_819"}, 0},
       // No proposed name: no dialog, and the sender is still released with 0.
       {WM_GAME_SAVEREPLAY, 0, "", "x", true, 0, {}, 0},
       {WM_GAME_NAMEDLG, 0, "", "", true, 0, {"dialog mode on", "name dialog", "dialog mode off"}, 0},
