@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "draw/standard_surfaces.h"
+#include "frontend/menu_cursor.h"
 #include "frontend/rank_book.h"
 #include "frontend/replay_record.h"
 #include "frontend/save_data.h"
@@ -113,3 +114,6 @@ cSaveData SaveDataPrevStage;
 cOptionData OptionData;
 std::list<cSlotInfo> SlotInfoList(kStorySlots);
 cRankBook RankBook;
+
+// The menus' shared cursor.
+cMenuCursor MenuCursor;
