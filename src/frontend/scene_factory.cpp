@@ -1,14 +1,17 @@
-// The scene object of each game mode. None of the six scene classes (title, world map, story menu,
-// challenge select, play, option) exists yet: every mode runs the empty scene, which draws a
-// black frame. Each scene class replaces its line here when it is written.
+// The scene object of each game mode. A mode whose scene class the program does not have yet runs
+// the empty scene, which draws a black frame; each scene class replaces its line here when it is
+// written.
+#include "frontend/challenge_scene.h"
 #include "frontend/scene_manager.h"
+#include "frontend/story_menu_scene.h"
+#include "frontend/world_map_scene.h"
 
 cScene* CreateSceneForMode(int mode) {
   switch (mode) {
+    case kModeWorldMap: return new cWorldMapScene();
+    case kModeStoryMenu: return new cStoryMenuScene();
+    case kModeChallenge: return new cChallengeScene();
     case kModeTitle:
-    case kModeWorldMap:
-    case kModeStoryMenu:
-    case kModeChallenge:
     case kModePlay:
     case kModeOption: return new cEmptyScene(mode);
     default: return nullptr;
