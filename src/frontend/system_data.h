@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "draw/surface_records.h"
 #include "records/data_record.h"
 #include "records/small_records.h"
 
@@ -165,6 +164,3 @@ extern cSystemData SystemData;
 int TextListX(int x, int first, int count, int cursor);
 // Widest of the texts in characters (a double-byte character counts once).
 int TextListWidth(int first, int count, int cursor);
-// System texts first..first+count-1 as a framed list in the second font, one line each (with a
-// leading blank for the cursor when it is shown).
-void DrawTextList(DDSURFACEDATA* lpDst, int x, int y, int first, int count, int cursor);
