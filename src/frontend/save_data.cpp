@@ -110,8 +110,9 @@ void cSaveData::Read(cDataFile* f) {
   // in range, whatever the file held.
   CarryFlags.resize(25);
   if (CharaList.empty()) CharaList.resize(1);
-  if (StageClear.size() < static_cast<std::size_t>(kStageClearFlags)) StageClear.resize(kStageClearFlags);
-  if (Vars.size() < 1000) Vars.resize(1000);
+  StageClear.resize(kStageClearFlags);
+  // Files before 754 had one variable fewer; their upgrade above leaves them at that length.
+  Vars.resize(v < 754 ? kGameVars - 1 : kGameVars);
   if (nRankKind < 0 || nRankKind > 4) nRankKind = 0;
   if (nSlot < -1 || nSlot > 98) nSlot = -1;
   if (nMapFacing < 0 || nMapFacing > 3) nMapFacing = 0;

@@ -1,6 +1,8 @@
 #include "frontend/system_data.h"
 
+#include "draw/font.h"
 #include "records/database.h"
+#include "records/global_objects.h"
 #include "records/record_lists.h"
 #include "shell/guarded_access.h"
 #include "shell/strings.h"
@@ -354,7 +356,8 @@ void cSystemData::CheckBgm(int musicEntries) {
 bool cSystemData::IsWarnLevel(int item, int value, int maximum) {
   cHudEntry& e = VecAt(HudEntries, item);
   if (e.bWarnPercent) {
-    if (maximum == 0) return false;  // nothing to compare against
+    // Without a maximum there is no share to compare: only a value below zero counts as low.
+    if (maximum == 0) return value < 0;
     return value * 100.0 / maximum <= e.nWarnLevel;
   }
   return value <= e.nWarnLevel;
@@ -378,3 +381,19 @@ int TextListWidth(int first, int count, int cursor) {
 }
 
 int TextListX(int x, int first, int count, int cursor) { return x - (16 * TextListWidth(first, count, cursor)) / 2; }
+
+std::string TextListText(int first, int count, int cursor) {
+  std::string text;
+  for (int i = first; i < first + count; ++i) {
+    if (cursor) text += ' ';
+    text += VecAt(SystemData.Texts, i);
+    text += '\n';
+  }
+  return text;
+}
+
+void DrawTextList(DDSURFACEDATA* surface, int x, int y, int first, int count, int cursor) {
+  if (count == 0) return;
+  const int w = TextListWidth(first, count, cursor);
+  Fonts[1].DrawBox(surface, x, y, 16 * w, 16 * count, TextListText(first, count, cursor).c_str(), 0);
+}

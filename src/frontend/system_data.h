@@ -9,6 +9,8 @@
 #include "records/data_record.h"
 #include "records/small_records.h"
 
+struct DDSURFACEDATA;
+
 // One heads-up display item: 0 result value, 1 stage score, 2 HP gauge, 3 SP gauge, 4 lives.
 class cHudEntry : public cDataRecord {
  public:
@@ -164,3 +166,9 @@ extern cSystemData SystemData;
 int TextListX(int x, int first, int count, int cursor);
 // Widest of the texts in characters (a double-byte character counts once).
 int TextListWidth(int first, int count, int cursor);
+// The lines of such a list: each text on its own line, behind a blank that leaves room for the
+// cursor when it is shown.
+std::string TextListText(int first, int count, int cursor);
+// Draws that list with the second standard font as a framed box at (x, y), one 16-pixel cell per
+// character and per line; nothing when count is 0.
+void DrawTextList(DDSURFACEDATA* surface, int x, int y, int first, int count, int cursor);

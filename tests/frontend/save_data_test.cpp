@@ -142,6 +142,32 @@ TEST_F(SaveDataTest, CountsAndIndexesFromTheFileAreKeptInRange) {
   EXPECT_EQ(sd.ChallengeList[3].nFirst, 0);
 }
 
+TEST_F(SaveDataTest, FixedLengthListsAfterShortAndLongFiles) {
+  struct Case {
+    int version;
+    std::size_t carry, stages, vars;
+    std::size_t wantVars;
+  } cases[] = {
+      {819, 3, 10, 20, 1001},      // short lists are filled up
+      {819, 40, 1200, 1500, 1001}, // long ones are cut to the length the program indexes
+      {753, 3, 10, 20, 1000},      // files before 754 hold one variable fewer
+      {753, 40, 1200, 1500, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.version << " " << c.carry);
+    cSaveData src;
+    src.CarryFlags.assign(c.carry, 1);
+    src.StageClear.assign(c.stages, 1);
+    src.Vars.assign(c.vars, 4);
+    cSaveData sd;
+    ASSERT_TRUE(ReadFrom(sd, WriteAt(c.version, src)));
+    EXPECT_EQ(sd.CarryFlags.size(), 25u);
+    EXPECT_EQ(sd.StageClear.size(), 1000u);
+    EXPECT_EQ(sd.Vars.size(), c.wantVars);
+    EXPECT_EQ(sd.Vars[c.vars < c.wantVars ? c.vars - 1 : c.wantVars - 1], 4);
+  }
+}
+
 TEST_F(SaveDataTest, StageFileNamesGiveTheirBases) {
   struct Case {
     const char* name;

@@ -206,6 +206,8 @@ TEST(SystemData, WarningLevelsAndTextLists) {
   EXPECT_TRUE(sd.IsWarnLevel(2, 33, 100));
   EXPECT_FALSE(sd.IsWarnLevel(2, 34, 100));
   EXPECT_FALSE(sd.IsWarnLevel(2, 0, 0));
+  EXPECT_FALSE(sd.IsWarnLevel(2, 5, 0));
+  EXPECT_TRUE(sd.IsWarnLevel(2, -1, 0));
   sd.HudEntries[3].nWarnLevel = 10;
   EXPECT_TRUE(sd.IsWarnLevel(3, 10, 1000));
   EXPECT_EQ(TextListX(320, 23, 2, 0), 272);

@@ -323,6 +323,31 @@ TEST(MediaRecords, FieldsByVersion) {
   EXPECT_EQ(p152.nReserved, 0);
   EXPECT_EQ(p152.strFile, "s.wav");
 
+  // The reserved value of all three classes: no field before 151, read and cleared at 151 and 152,
+  // kept from 153.
+  struct ReservedCase {
+    int version, fields, reserved;
+  } reservedCases[] = {{150, 0, 0}, {151, 1, 0}, {152, 1, 0}, {153, 1, 5}};
+  for (const auto& c : reservedCases) {
+    SCOPED_TRACE(c.version);
+    ByteBuilder body;
+    body.I32(c.fields);
+    if (c.fields) body.I32(5);
+    body.I32(2).Str("n").Str("f");
+    cDbPicture p;
+    cDbSound s;
+    cDbBgm m;
+    for (cDataRecord* r : {static_cast<cDataRecord*>(&p), static_cast<cDataRecord*>(&s), static_cast<cDataRecord*>(&m)})
+      ASSERT_TRUE(ReadEntry(*r, c.version, body));
+    EXPECT_EQ(p.nReserved, c.reserved);
+    EXPECT_EQ(s.nReserved, c.reserved);
+    EXPECT_EQ(m.nReserved, c.reserved);
+    EXPECT_EQ(p.strFile, "f");
+    EXPECT_EQ(s.strFile, "f");
+    EXPECT_EQ(m.strFile, "f");
+    EXPECT_EQ(m.nVolume, 100);
+  }
+
   // An empty file name is the length 1 alone.
   cDbBgm def;
   EXPECT_EQ(WriteEntry(def), ByteBuilder().I32(2).I32(0).I32(100).I32(2).Str("").Str("").bytes);

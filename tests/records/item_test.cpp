@@ -116,7 +116,7 @@ TEST_F(ItemTest, ParentReferenceCases) {
 TEST_F(ItemTest, ChainedParentsPassOnlyWhatWasReadBefore) {
   // A palette list read from a file: entry 1 inherits the text of common 2; entry 2 (later in the
   // same stage list) inherits from entry 1 and so sees the inherited text; entry 3 inherits from
-  // entry 4, which is read after it, and so gets entry 4's own text.
+  // entry 4, which is read after it, and so gets the empty text of an entry not read yet.
   std::vector<cEdItem> src(5);
   auto set = [&](int i, int ps, int pi, const char* text) {
     src[static_cast<std::size_t>(i)].nParentSrc = static_cast<std::int8_t>(ps);
