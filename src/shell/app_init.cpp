@@ -93,6 +93,9 @@ bool SetPaletteAndTransparentColour() {
     return false;
   }
   std::memcpy(palBase, palCurrent, sizeof palBase);
+  // Every palette number the game draws with (fills, frames, text) is looked up in SrcPalette.
+  std::memcpy(SrcPalette, palCurrent, sizeof SrcPalette);
+  std::memcpy(WorkPalette, palCurrent, sizeof WorkPalette);
   const cSystemData& sd = SystemData;
   if (!sd.bTransparentRgb || nDeviceBpp == 16) {
     if (!DDSetTransmit(StdSurfaceInfo[0].szName)) {
