@@ -422,4 +422,20 @@ TEST(WorldMapLinks, ALinkCountsWhenItsStageVariableAndScoreAllow) {
   EXPECT_EQ(FirstCountingLink(nullptr, save), nullptr);
 }
 
+TEST(WorldMapLinks, ThePlayedLinkIsKeptByItsPlaceOnTheMap) {
+  MakeMap();
+  cSaveData save;
+  EXPECT_EQ(GetPlayLink(save), nullptr);
+  SetPlayLink(save, &WorldMap.vecPoint[3].vecLink[0]);
+  EXPECT_EQ(GetPlayLink(save), &WorldMap.vecPoint[3].vecLink[0]);
+  cMapStageLink elsewhere;
+  SetPlayLink(save, &elsewhere);
+  EXPECT_EQ(GetPlayLink(save), nullptr) << "a link that is not on the map is not kept";
+  for (std::int32_t stored : {-5, 12345678, (7 << 16) + 1, 5}) {
+    save.lpPlayLink = stored;  // as a file may hold it
+    EXPECT_EQ(GetPlayLink(save), nullptr) << stored;
+  }
+  WorldMap = cWorldMap();
+}
+
 }  // namespace
