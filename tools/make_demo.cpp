@@ -396,24 +396,27 @@ struct Demo {
     for (int cell = 0; cell < 32; ++cell) mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
     SaveBmp("bmp/Mark.bmp", mark);
 
-    // The window pattern: boxes show as much of it as they cover, from its top-left corner.
-    Picture window(640, 480, 0);
-    for (int y = 0; y < 480; ++y) window.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 16 * 8 + 2 + (y / 8) % 2));
+    // The window pattern behind menus and the option screen, as large as the screen, so that
+    // every window shows it whole.
+    Picture window(640, 480, 13);
+    for (int y = 0; y < 480; y += 4) window.Fill(0, y, 640, 1, 15);
     SaveBmp("bmp/Window.bmp", window);
 
     Picture status(640, 20, 12);
     status.Frame(0, 0, 640, 20, 3);
     SaveBmp("bmp/StatusWindow.bmp", status);
 
+    // The title picture leaves the middle of its lower half to the title menu (at (192, 240)).
     Picture title(640, 480, 208);
     for (int y = 0; y < 480; ++y) title.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 8 * 16 + (y * 16) / 480));
-    title.Text(120, 120, "DEMO GAME", 7, 7);
-    title.Text(200, 260, "PRESS Z TO START", 2, 3);
-    for (int i = 0; i < 8; ++i) DrawFigure(title, 80 + 64 * i, 360, static_cast<std::uint8_t>(16 + 16 * i + 12), i);
+    title.Text(120, 80, "DEMO GAME", 7, 7);
+    for (int i = 0; i < 8; ++i) DrawFigure(title, 80 + 64 * i, 170, static_cast<std::uint8_t>(16 + 16 * i + 12), i);
     SaveBmp("bmp/Title.bmp", title);
 
-    Picture mode(640, 480, 0);
-    mode.Text(40, 40, "GAME MODE", 2, 4);
+    // The title items as pictures, one 32-pixel row per item, for a project that shows them so.
+    Picture mode(256, 7 * 32, 0);
+    const char* items[7] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTION", "QUIT"};
+    for (int i = 0; i < 7; ++i) mode.Text(8, 32 * i + 6, items[i], 7, 3);
     SaveBmp("bmp/GameMode.bmp", mode);
 
     SaveBmp("bmp/Accessory.bmp", Accessory());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frontend/save_data.h"
+#include "frontend/save_slot_access.h"
 #include "frontend/slot_info.h"
 #include "frontend/system_data.h"
 #include "records/data_paths.h"
@@ -72,4 +73,13 @@ bool cSaveData::LoadChallenge() {
   if (!LoadInto(*this, DataPaths[PATH_CHALLENGE_SAVE].c_str())) return false;
   FitLives(*this, kChallengeKind);
   return true;
+}
+
+void InstallSaveSlotAccess() {
+  SaveSlotAccess access;
+  access.loadSlotList = LoadSlotList;
+  access.drawSlotList = DrawSlotList;
+  access.loadSlot = [](cSaveData& save, int slot) { return save.LoadSlot(slot) != 0; };
+  access.loadChallenge = [](cSaveData& save) { return save.LoadChallenge(); };
+  SetSaveSlotAccess(access);
 }

@@ -1,17 +1,18 @@
-// The scene object of each game mode. A mode whose scene class the program does not have yet runs
-// the empty scene, which draws a black frame; each scene class replaces its line here when it is
+// The scene object of each game mode. Modes whose scene class the program does not have yet run the
+// empty scene, which draws a black frame; each scene class replaces its line here when it is
 // written.
 #include "frontend/challenge_scene.h"
 #include "frontend/scene_manager.h"
 #include "frontend/story_menu_scene.h"
+#include "frontend/title_scene.h"
 #include "frontend/world_map_scene.h"
 
 cScene* CreateSceneForMode(int mode) {
   switch (mode) {
+    case kModeTitle: return new cTitleScene;
     case kModeWorldMap: return new cWorldMapScene();
     case kModeStoryMenu: return new cStoryMenuScene();
     case kModeChallenge: return new cChallengeScene();
-    case kModeTitle:
     case kModePlay:
     case kModeOption: return new cEmptyScene(mode);
     default: return nullptr;

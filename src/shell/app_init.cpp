@@ -18,6 +18,7 @@
 #include "frontend/free_stage.h"
 #include "frontend/mode_palette.h"
 #include "frontend/save_data.h"
+#include "frontend/save_slots.h"
 #include "frontend/scene_manager.h"
 #include "frontend/system_data.h"
 #include "platform/clock.h"
@@ -242,6 +243,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   services.usesDirect3D = [] { return lpDTCon != nullptr; };
   services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
   services.restoreDevice = [] { DDRestoreSurface(); };
+  services.startFreeStage = [](const std::string& path) { return StartFreeStage(path.c_str(), 0) != 0; };
   plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
   // 15, 16. The drawing device, falling back to DirectDraw.
   if (mode.bpp == 8) SystemIni.DD_VideoStretch = 0;
@@ -307,6 +309,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
     return false;
   }
   LogPuts("4");
+  InstallSaveSlotAccess();
   // 32. A stage named on the command line or in System.ini.
   if (SystemIni.FreeStage[0]) StartStageFromCommandLine();
 

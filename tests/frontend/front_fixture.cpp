@@ -120,9 +120,11 @@ void FrontTest::SetUp() {
   DDSetDisplayPalette(SrcPalette, 0, 256);
   DDSetTransmit(255, 0, 255);
   DDResetFades();
-  ASSERT_TRUE(CreateFonts(Fonts, FontSettings, kGameFonts));
-
   SystemData.SetDefaults();
+  ASSERT_TRUE(CreateFonts(Fonts, FontSettings, kGameFonts));
+  // As start-up sets them from the system data.
+  Fonts[1].bCenter = SystemData.bFontFixedPitch;
+  Fonts[1].bIcons = SystemData.nFontSwitch2;
   SceneManager.Release();
   SceneManager = cSceneManager();
   SceneManager.nFrameRate = 60;
