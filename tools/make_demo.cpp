@@ -190,6 +190,155 @@ void DrawBlock(Picture& p, int x, int y, std::uint8_t base) {
   p.Frame(x + 8, y + 8, 16, 16, static_cast<std::uint8_t>(base + 5));
 }
 
+// The walking figure of the world map, 32 × 32, facing 0 down, 1 up, 2 left, 3 right; frame 1 has
+// the other foot forward.
+void DrawWalker(Picture& p, int x, int y, int facing, int frame) {
+  const std::uint8_t body = 16 + 16 * 8 + 12;
+  p.Fill(x + 10, y + 12, 12, 13, body);
+  p.Disc(x + 16, y + 8, 6, body);
+  switch (facing) {
+    case 0:
+      p.Fill(x + 13, y + 7, 2, 2, 1);
+      p.Fill(x + 18, y + 7, 2, 2, 1);
+      break;
+    case 2: p.Fill(x + 12, y + 7, 2, 2, 1); break;
+    case 3: p.Fill(x + 18, y + 7, 2, 2, 1); break;
+    default: p.Fill(x + 12, y + 3, 8, 3, 10); break;  // the back of the head
+  }
+  const int step = frame ? 3 : 0;
+  p.Fill(x + 11, y + 25, 4, 7 - step, 2);
+  p.Fill(x + 17, y + 25, 4, 4 + step, 2);
+}
+
+// Cursors, signs and the world map's walking figure, at the places the scenes take them from.
+Picture Accessory() {
+  Picture a(256, 128, 0);
+  // (0, 0): the 32 × 32 list cursor, an arrow pointing right.
+  for (int i = 0; i < 12; ++i) a.Fill(8 + i, 4 + i, 2, 24 - 2 * i, 7);
+  // (64, 0) and (80, 0): the 16 × 16 menu cursor and the marker of a chosen row.
+  for (int i = 0; i < 6; ++i) a.Fill(64 + 3 + i, 2 + i, 1, 12 - 2 * i, 7);
+  for (int i = 0; i < 6; ++i) a.Fill(80 + 3 + i, 2 + i, 1, 12 - 2 * i, 11);
+  // (96, 0): the 32 × 32 cleared sign, a tick on a disc.
+  a.Disc(112, 16, 12, 7);
+  for (int i = 0; i < 6; ++i) a.Fill(104 + i, 14 + i, 3, 3, 12);
+  for (int i = 0; i < 10; ++i) a.Fill(110 + i, 20 - i, 3, 3, 12);
+  // (0, 48): the lives icon; (16, 48): the highlight of a ranking row.
+  a.Disc(8, 56, 6, 16 + 16 * 8 + 12);
+  a.Fill(5, 54, 2, 2, 1);
+  a.Fill(10, 54, 2, 2, 1);
+  a.Disc(24, 56, 6, 5);
+  a.Disc(24, 56, 3, 7);
+  // From (0, 64): the walking figure: down (0, 64), up (64, 64), right (0, 96), left (64, 96), each
+  // with its second frame 32 pixels to the right.
+  const struct {
+    int x, y, facing;
+  } cells[] = {{0, 64, 0}, {64, 64, 1}, {0, 96, 3}, {64, 96, 2}};
+  for (const auto& c : cells)
+    for (int frame = 0; frame < 2; ++frame) DrawWalker(a, c.x + 32 * frame, c.y, c.facing, frame);
+  return a;
+}
+
+// The world map's ground, five 32 × 32 pictures to a row: sea, grass, road, forest, mountain.
+Picture WorldMapChip() {
+  Picture c(160, 64, 0);
+  c.Fill(0, 0, 32, 32, 16 + 16 * 7 + 9);
+  for (int k = 0; k < 3; ++k) c.Fill(4 + 8 * k, 8 + 8 * k, 10, 1, 16 + 16 * 6 + 15);
+  c.Fill(32, 0, 32, 32, 16 + 16 * 4 + 8);
+  for (int k = 0; k < 4; ++k) c.Put(38 + 7 * k, 6 + 6 * k, 16 + 16 * 4 + 12);
+  c.Fill(64, 0, 32, 32, 16 + 16 * 1 + 11);
+  c.Frame(64, 0, 32, 32, 16 + 16 * 1 + 8);
+  c.Fill(96, 0, 32, 32, 16 + 16 * 4 + 8);
+  c.Disc(106, 12, 7, 16 + 16 * 4 + 4);
+  c.Disc(119, 20, 8, 16 + 16 * 4 + 5);
+  c.Fill(128, 0, 32, 32, 16 + 16 * 4 + 8);
+  for (int i = 0; i < 14; ++i) c.Fill(144 - i, 4 + 2 * i, 2 * i + 1, 2, 220);
+  c.Fill(141, 4, 6, 4, 2);
+  return c;
+}
+
+// Stage icons, one row of 32 pixels per icon number: not cleared at x 0, cleared at x 32.
+Picture WorldEvent() {
+  Picture e(64, 128, 0);
+  for (int icon = 0; icon < 4; ++icon) {
+    const int y = 32 * icon;
+    const auto colour = static_cast<std::uint8_t>(16 + 16 * (3 * icon % 12) + 13);
+    for (int cleared = 0; cleared < 2; ++cleared) {
+      const int x = 32 * cleared;
+      e.Disc(x + 16, y + 16, 11, 1);
+      e.Disc(x + 16, y + 16, 9, cleared ? static_cast<std::uint8_t>(220) : colour);
+      if (cleared) e.Text(x + 14, y + 13, "!", 2);
+    }
+  }
+  return e;
+}
+
+// A small island with a road and three stages: the first opens by itself when stepped on, the
+// second opens after the first is cleared and asks for the decide button, the third opens after
+// the second and cannot be played again once cleared.
+cWorldMap DemoWorldMap() {
+  cWorldMap map;
+  map.SetSize(30, 20);
+  map.strName = "デモワールド";
+  map.nStartX = 6;
+  map.nStartY = 10;
+  map.nBackColor = 16 + 16 * 7 + 4;
+  map.bBackSwitch = 0;
+  const struct {
+    const char* name;
+    int walkable;
+  } kinds[] = {{"海", 0}, {"草原", 1}, {"道", 1}, {"森", 0}, {"山", 0}};
+  map.vecTile.clear();
+  for (int i = 0; i < 5; ++i) {
+    cMapTile t;
+    t.nKind = i == 2 ? 1 : i == 0 ? 2 : 0;
+    t.bWalkable = kinds[i].walkable;
+    t.nImage = i;
+    t.strName = kinds[i].name;
+    map.vecTile.push_back(t);
+  }
+  auto set = [&](int x, int y, int kind) {
+    map.vecCell[static_cast<std::size_t>(x) + (static_cast<std::size_t>(y) << map.nPitch_Shift)] = kind;
+  };
+  for (int y = 3; y <= 16; ++y)
+    for (int x = 3; x <= 26; ++x) set(x, y, 1);
+  for (int x = 4; x <= 12; ++x) set(x, 14, 3);
+  for (int y = 4; y <= 8; ++y) set(5, y, 3);
+  for (int x = 17; x <= 25; ++x) set(x, 8, 4);
+  for (int x = 6; x <= 14; ++x) set(x, 10, 2);
+  for (int y = 5; y <= 10; ++y) set(14, y, 2);
+  for (int x = 14; x <= 22; ++x) set(x, 5, 2);
+  for (int y = 5; y <= 12; ++y) set(22, y, 2);
+  set(22, 8, 2);
+  const struct {
+    int x, y;
+    const char* label;
+    const char* file;
+    int stageNo, needFlag, byButton, repeat, icon;
+  } stages[] = {
+      {10, 10, "はじまりの草原", "data\\stg4\\w1-1.stg4", 1, 0, 0, 1, 0},
+      {18, 5, "いわやま", "data\\stg4\\w2-1.stg4", 2, 1, 1, 1, 1},
+      {22, 12, "そらのしろ", "data\\stg4\\w3-1.stg4", 3, 2, 0, 0, 2},
+  };
+  map.vecPoint.clear();
+  for (const auto& st : stages) {
+    cMapPoint point;
+    point.nX = st.x;
+    point.nY = st.y;
+    point.strName = st.label;
+    cMapStageLink& link = point.vecLink[0];
+    link.bSkip = 0;
+    link.nIcon = st.icon;
+    link.nStageNo = st.stageNo;
+    link.bEnterByButton = st.byButton;
+    link.bRepeat = st.repeat;
+    link.nNeedFlag = st.needFlag;
+    link.strLabel = st.label;
+    link.strStageFile = st.file;
+    map.vecPoint.push_back(point);
+  }
+  return map;
+}
+
 struct Demo {
   std::string root;
   std::vector<Rgb> pal = MakePalette();
@@ -270,14 +419,7 @@ struct Demo {
     for (int i = 0; i < 7; ++i) mode.Text(8, 32 * i + 6, items[i], 7, 3);
     SaveBmp("bmp/GameMode.bmp", mode);
 
-    // Cursors: the title's 32 x 32 arrow at (0, 0), the menus' 16 x 16 pointer at (64, 0) and the
-    // mark of the item being edited at (80, 0).
-    Picture accessory(256, 64, 0);
-    for (int c = 6; c < 16; ++c) accessory.Disc(16 * c + 8, 8, 6, static_cast<std::uint8_t>(4 + c % 10));
-    for (int j = 0; j < 24; ++j) accessory.Fill(6, 4 + j, 1 + (j < 12 ? j : 23 - j), 1, 7);
-    for (int j = 0; j < 12; ++j) accessory.Fill(67, 2 + j, 1 + (j < 6 ? j : 11 - j), 1, 7);
-    accessory.Disc(88, 8, 5, 5);
-    SaveBmp("bmp/Accessory.bmp", accessory);
+    SaveBmp("bmp/Accessory.bmp", Accessory());
 
     Picture symbol(256, 64, 0);
     for (int c = 0; c < 16; ++c) symbol.Frame(16 * c + 2, 2, 12, 12, static_cast<std::uint8_t>(4 + c % 10));
@@ -294,17 +436,8 @@ struct Demo {
     }
     SaveBmp("bmp/Word.bmp", word);
 
-    Picture chip(256, 256, 0);
-    for (int cell = 0; cell < 64; ++cell) {
-      int x = 32 * (cell % 8), y = 32 * (cell / 8);
-      chip.Fill(x, y, 32, 32, static_cast<std::uint8_t>(cell == 1 ? 11 : cell == 2 ? 9 : 16 + 16 * (cell % 12) + 6));
-      chip.Frame(x, y, 32, 32, 14);
-    }
-    SaveBmp("bmp/WorldMapChip.bmp", chip);
-
-    Picture event(256, 256, 0);
-    for (int cell = 0; cell < 64; ++cell) event.Disc(32 * (cell % 8) + 16, 32 * (cell / 8) + 16, 8, static_cast<std::uint8_t>(4 + cell % 10));
-    SaveBmp("bmp/WorldEvent.bmp", event);
+    SaveBmp("bmp/WorldMapChip.bmp", WorldMapChip());
+    SaveBmp("bmp/WorldEvent.bmp", WorldEvent());
 
     Picture back(640, 480, 0);
     for (int y = 0; y < 480; ++y) back.Fill(0, y, 640, 1, static_cast<std::uint8_t>(16 + 7 * 16 + (y * 16) / 480));
@@ -436,10 +569,14 @@ struct Demo {
       sd.SeFiles[static_cast<std::size_t>(i)] = name;
     }
     sd.BgmNo = {1, 0, 0, 0};
+    // Two challenge stages, and the story counts lives, so the world map shows them.
+    sd.nChallengeStages = 2;
+    sd.InfiniteLives[0] = 0;
+    sd.InitialLives[0] = 3;
     if (!sd.Save((root + "/data/System.dat").c_str())) ok = false;
 
-    // The story's world map, the common palette and one stage with its protagonist placed.
-    WorldMap.SetDefaults();
+    // The story's world map, the common palette and the stages with their protagonist placed.
+    WorldMap = DemoWorldMap();
     if (!WorldMap.Save((root + "/data/WorldMap.dat").c_str())) ok = false;
     CommonPalette = cPalette();
     if (!CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str())) ok = false;
@@ -451,7 +588,8 @@ struct Demo {
     hero.nCellX = 2;
     hero.nCellY = 10;
     stage.vecPlacedChara = {hero};
-    if (!stage.Save((root + "/data/stg4/demo.stg4_000").c_str())) ok = false;
+    for (const char* name : {"demo", "w1-1", "w2-1", "w3-1", "c01-1", "c02-1"})
+      if (!stage.Save((root + "/data/stg4/" + name + ".stg4_000").c_str())) ok = false;
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",

@@ -58,6 +58,9 @@ int LoadModePalette(int scheme) {
     return 0;
   }
   ApplyColourScheme(palette, scheme);
+  // The scheme's colours are the project's palette from now on: colour numbers are looked up in it
+  // and the scene fades darken the working palette from it.
+  std::memcpy(SrcPalette, palette, sizeof(palette));
   std::memcpy(WorkPalette, palette, sizeof(palette));
   DDSetDisplayPalette(WorkPalette, 0, 255);
   return 1;

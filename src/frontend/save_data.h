@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_time.h"
 #include "records/data_record.h"
 #include "records/save_chara.h"
 #include "records/small_records.h"
 
 class cEdChara;
 
-struct SYSTEMTIME {
-  std::uint16_t wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
-};
+using SYSTEMTIME = plat::SYSTEMTIME;
 
 constexpr int kStageClearFlags = 1000;
 constexpr int kGameVars = 1001;
@@ -41,6 +40,14 @@ class cSaveData : public cDataRecord {
   void ResetFlagged();
   void WorldClear();
   void StepRankingView(int playKind, int steps);
+
+  // Story slots 0..98 and the challenge file (save_slots.cpp). SaveSlot stamps the save time and
+  // writes the record; the slot's list entry shows the save only when the file was written (1).
+  // The loads leave the record as it was when the file cannot be read (0), and fit the lives to
+  // the project's settings of the kind of play.
+  int SaveSlot(int slot);
+  int LoadSlot(int slot);
+  bool LoadChallenge();
 
   bool ReadCharaList(std::vector<cSaveChara>& list, cDataFile* file);
   bool ReadBestList(std::vector<cSaveNamedEntry>& list, cDataFile* file);

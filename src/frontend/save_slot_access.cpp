@@ -10,4 +10,4 @@ SaveSlotAccess installed;
 void SetSaveSlotAccess(const SaveSlotAccess& a) { installed = a; }
 const SaveSlotAccess& GetSaveSlotAccess() { return installed; }
 
-bool SlotHoldsSave(int slot) { return ListAt(SlotInfoList, slot).nValue != 0; }
+bool SlotHoldsSave(int slot) { return ListAt(SlotInfoList, slot).bExists != 0; }

@@ -1,8 +1,11 @@
-// The summary of one story save slot, as the slot list shows it.
+// The story save slots as the continue and save menus list them: which slot files exist and when
+// each was saved.
 #pragma once
 #include <cstdint>
 #include <list>
 
+#include "draw/surface_records.h"
+#include "frontend/save_data.h"
 #include "records/data_record.h"
 
 class cSlotInfo : public cDataRecord {
@@ -10,10 +13,22 @@ class cSlotInfo : public cDataRecord {
   cSlotInfo() { Clear(); }
   void BuildFields(int version) override;
 
-  std::int32_t nValue = 0;  // the one stored value; the slot-list loader fills it
+  // The slot holds this record: it exists, saved at the record's save time.
+  void SetFromSave(const cSaveData& save);
+  // "YYYY/MM/DD hh:mm" of an existing slot in the second font; nothing for an empty slot.
+  void DrawDate(DDSURFACEDATA* lpDst, int x, int y);
+
+  std::int32_t bExists = 0;  // the record's one registered field
+  SYSTEMTIME stTime{};
 };
 
 constexpr int kStorySlots = 99;
 
-// The 99 story slots, filled by the slot-list loader and by saving a slot.
+// The 99 story slots, filled by LoadSlotList and by saving a slot.
 extern std::list<cSlotInfo> SlotInfoList;
+
+// Fills every entry from the slot files. A missing, unreadable or too new file shows as empty.
+void LoadSlotList(std::list<cSlotInfo>& list);
+
+// A framed list of `rows` rows of 16 pixels, 320 wide, from slot `first`: number and save time.
+void DrawSlotList(DDSURFACEDATA* lpDst, int x, int y, std::list<cSlotInfo>& list, int first, int rows);

@@ -44,4 +44,13 @@ void SetLocalTimeSource(std::function<SYSTEMTIME()> source) {
   timeSource = std::move(source);
 }
 
+void SetLocalTimeForTests(const SYSTEMTIME* fixed) {
+  if (!fixed) {
+    SetLocalTimeSource(nullptr);
+    return;
+  }
+  const SYSTEMTIME copy = *fixed;
+  SetLocalTimeSource([copy] { return copy; });
+}
+
 }  // namespace plat

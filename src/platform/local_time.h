@@ -13,5 +13,7 @@ void GetLocalTime(SYSTEMTIME* out);
 
 // Replaces the machine's time (an empty function restores it).
 void SetLocalTimeSource(std::function<SYSTEMTIME()> source);
+// Makes GetLocalTime answer this one time until called again with null (the real clock).
+void SetLocalTimeForTests(const SYSTEMTIME* fixed);
 
 }  // namespace plat

@@ -19,6 +19,7 @@
 #include "frontend/mode_palette.h"
 #include "frontend/replay_requests.h"
 #include "frontend/save_data.h"
+#include "frontend/save_slots.h"
 #include "frontend/scene_manager.h"
 #include "frontend/system_data.h"
 #include "platform/clock.h"
@@ -94,8 +95,9 @@ bool SetPaletteAndTransparentColour() {
     return false;
   }
   std::memcpy(palBase, palCurrent, sizeof palBase);
-  // Every colour given as a palette number (texts, frames, fills) is looked up in SrcPalette.
+  // Every palette number the game draws with (fills, frames, text) is looked up in SrcPalette.
   std::memcpy(SrcPalette, palCurrent, sizeof SrcPalette);
+  std::memcpy(WorkPalette, palCurrent, sizeof WorkPalette);
   const cSystemData& sd = SystemData;
   if (!sd.bTransparentRgb || nDeviceBpp == 16) {
     if (!DDSetTransmit(StdSurfaceInfo[0].szName)) {
@@ -309,6 +311,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
     return false;
   }
   LogPuts("4");
+  InstallSaveSlotAccess();
   // 32. A stage named on the command line or in System.ini.
   if (SystemIni.FreeStage[0]) StartStageFromCommandLine();
 

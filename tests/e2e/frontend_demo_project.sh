@@ -6,7 +6,9 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 "$build/make_demo" "$dir/demo" >/dev/null
 for f in data/System.dat data/database/AnimeSet.dat data/database/Bgm.dat bmp/plt/Palette.bmp bmp/Block.bmp \
-         bmp/Title.bmp bmp/Character8.bmp wave/se00.wav wave/se16.wav bgm/Title.mid System.ini; do
+         bmp/Title.bmp bmp/Character8.bmp bmp/Accessory.bmp bmp/WorldMapChip.bmp bmp/WorldEvent.bmp \
+         data/WorldMap.dat data/stg4/w1-1.stg4_000 data/stg4/w2-1.stg4_000 data/stg4/w3-1.stg4_000 \
+         data/stg4/c01-1.stg4_000 data/stg4/c02-1.stg4_000 wave/se00.wav wave/se16.wav bgm/Title.mid System.ini; do
   [ -s "$dir/demo/$f" ] || { echo "missing $f"; exit 1; }
 done
 # Every record file starts with the data version 819.

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "draw/dd_device.h"
 #include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
 #include "frontend/mode_palette.h"
 #include "frontend/system_data.h"
+#include "platform/frame_presenter.h"
+#include "platform/raster_device.h"
+#include "support/byte_builder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -55,6 +64,34 @@ TEST(ModePaletteTest, Direct3DColoursFollowTheirLevelsBeforeTheStep) {
   lpDTCon = saved;
   SystemData.nColourCycleStep = savedStep;
   ResetPaletteCycle();
+}
+
+// In 8-bit DirectDraw the scheme's colours become the project palette that colour numbers are looked
+// up in, and the working palette the display shows.
+TEST(ModePaletteTest, EightBitSchemesBecomeTheProjectPalette) {
+  TempDir dir;
+  ByteBuilder bmp;
+  const std::uint32_t offset = 14 + 40 + 1024;
+  bmp.U8('B').U8('M').U32(offset + 16).U32(0).U32(offset);
+  bmp.U32(40).I32(4).I32(4).I16(1).I16(8).U32(0).U32(16).I32(2835).I32(2835).U32(256).U32(0);
+  for (int i = 0; i < 256; ++i) bmp.U8(0).U8(0).U8(static_cast<std::uint8_t>(i)).U8(0);  // red = index
+  for (int i = 0; i < 16; ++i) bmp.U8(0);
+  dir.Write("bmp/plt/Palette.bmp", bmp.bytes);
+  dir.Write("bmp/hbt/hbt01.dat", std::string(65536, '\0'));
+  DDSURFACEDATA surfaces[STD_SURFACE_COUNT];
+  DDSURFACEINFO infos[STD_SURFACE_COUNT];
+  std::memset(surfaces, 0, sizeof surfaces);
+  BuildStdSurfaceInfo(infos);
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, surfaces, infos, STD_SURFACE_COUNT, 0));
+  const int result = LoadModePalette(1);
+  const PALETTEENTRY src32 = SrcPalette[32], work32 = WorkPalette[32], src5 = SrcPalette[5];
+  DDRelease();
+  plat::GetRasterDevice() = plat::RasterDevice{};
+  plat::ClearFramePresenters();
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(src32.peRed, 16) << "entries 16..207 turned by one row of 16";
+  EXPECT_EQ(work32.peRed, 16);
+  EXPECT_EQ(src5.peRed, 5) << "entries below 16 stay";
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct SlotFake {
     SaveSlotAccess a;
     a.loadSlotList = [](std::list<cSlotInfo>& list) {
       int i = 0;
-      for (cSlotInfo& s : list) s.nValue = std::find(saved.begin(), saved.end(), i++) != saved.end();
+      for (cSlotInfo& s : list) s.bExists = std::find(saved.begin(), saved.end(), i++) != saved.end();
     };
     a.drawSlotList = [](DDSURFACEDATA*, int x, int y, std::list<cSlotInfo>&, int first, int rows) {
       drawn.push_back({x, y, first, rows});
@@ -76,7 +76,7 @@ class TitleTest : public FrontTest {
     SlotFake::loadWorks = true;
     SlotFake::challengeFile = false;
     SlotFake::Install();
-    for (cSlotInfo& s : SlotInfoList) s.nValue = 0;
+    for (cSlotInfo& s : SlotInfoList) s.bExists = 0;
     SystemData.bPictureTitle = 0;
     SaveData.Reset();
     SceneManager.nMode = kModeTitle;

@@ -44,7 +44,7 @@ TEST(GlobalObjects, ListsStartEmptyOrAtTheirFixedSize) {
   EXPECT_TRUE(SoundSlots.empty() && SoundDefs.empty());
 
   ASSERT_EQ(SlotInfoList.size(), 99u);
-  for (const cSlotInfo& s : SlotInfoList) EXPECT_EQ(s.nValue, 0);
+  for (const cSlotInfo& s : SlotInfoList) EXPECT_EQ(s.bExists, 0);
 
   for (const cReplay* r : {&ReplayCurrent, &ReplayPrevious}) {
     EXPECT_TRUE(r->ValuesA.empty() && r->ValuesB.empty() && r->RunsA.empty() && r->RunsB.empty());

@@ -1,0 +1,44 @@
+#!/bin/bash
+# The story in the real player on a fresh copy of the demo project: a new story from the title, a
+# few steps on the world map, the story menu saves into slot 1, and "continue" loads that slot and
+# puts the protagonist back where it stood (seen in the position the slot file holds).
+set -u
+PLAYER=$1
+BUILD=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
+cd "$work" || exit 1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
+fail() { echo "FAIL: $*"; exit 1; }
+run() {
+  rm -f "$work/boxes"
+  PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$1" PLAYER_CLOSE_AFTER_FRAMES="$2" timeout -s KILL 60 "$PLAYER"
+  status=$?
+  [ $status -eq 0 ] || fail "exit status $status"
+  [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"
+}
+# A key script from "poll:key" presses: each key is held for four polls. Pushed key events reach the
+# key state a few frames late, so presses are spaced well apart and held shorter than the menus'
+# repeat delay.
+keys() {
+  local out="" p
+  for p in "$@"; do out="$out${out:+,}${p%%:*}:+${p#*:},$((${p%%:*} + 4)):-${p#*:}"; done
+  echo "$out"
+}
+# The int32 at a byte offset of a file.
+int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+# Title: "はじめから". Map: two steps right from (6, 10). Cancel: the story menu; "セーブ", slot 1,
+# "セーブする".
+run "$(keys 30:Z 80:Right 110:Right 140:X 190:Z 220:Z 250:Up 280:Z)" 300
+slot=user_data/story/Story01.dat
+[ -s "$slot" ] || fail "slot 1 not saved: $(ls -R user_data)"
+# The record: version, field count, bCarryStored, nMapX, nMapY.
+[ "$(int_at $slot 0)" = 819 ] || fail "slot version $(int_at $slot 0)"
+[ "$(int_at $slot 12)" = 8 ] && [ "$(int_at $slot 16)" = 10 ] || fail "saved at ($(int_at $slot 12), $(int_at $slot 16))"
+
+# Title: "つづきから", slot 1. Map: one step left from where the slot left off; then saved again.
+run "$(keys 30:Down 60:Z 90:Z 140:Left 170:X 220:Z 250:Z 280:Up 310:Z)" 330
+[ "$(int_at $slot 12)" = 7 ] && [ "$(int_at $slot 16)" = 10 ] || fail "continued and saved at ($(int_at $slot 12), $(int_at $slot 16))"
+echo "ok"

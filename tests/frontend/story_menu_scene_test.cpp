@@ -1,0 +1,189 @@
+// The story menu driven frame by frame: saving into a slot, the auto-save setting, and the ways
+// back to the map and to the title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "draw/dd_blit.h"
+#include "draw/dd_surfaces.h"
+#include "draw/standard_surfaces.h"
+#include "frontend/menu_cursor.h"
+#include "frontend/save_data.h"
+#include "frontend/scene_manager.h"
+#include "frontend/slot_info.h"
+#include "frontend/story_menu_scene.h"
+#include "frontend/system_data.h"
+#include "platform/virtual_keys.h"
+#include "scene_fixture.h"
+#include "shell/guarded_access.h"
+
+namespace {
+
+using namespace scene_colours;
+using plat::VK_DOWN;
+using plat::VK_RIGHT;
+using plat::VK_UP;
+constexpr int VK_Z = 'Z';
+constexpr int VK_X = 'X';
+
+class StoryMenuScene : public SceneTest {
+ protected:
+  void Enter() {
+    SceneManager.nPrevMode = kModeWorldMap;
+    SceneManager.nMode = kModeStoryMenu;
+    Frame();
+    ASSERT_TRUE(RunUntilState(1));
+  }
+  cStoryMenuScene* Scene() { return static_cast<cStoryMenuScene*>(SceneManager.lpStoryMenu); }
+  // Chooses menu row `row` with the cursor starting on row 0.
+  void Choose(int row) {
+    for (int i = 0; i < row; ++i) Tap(VK_DOWN);
+    Tap(VK_Z);
+  }
+  int LeaveMode() {
+    for (int i = 0; i < 30 && SceneManager.nMode == kModeStoryMenu; ++i) Frame();
+    return SceneManager.nMode;
+  }
+};
+
+TEST_F(StoryMenuScene, ANeverSavedStoryOpensTheSlotsOnSlotOneAndSavesThere) {
+  Enter();
+  Choose(0);
+  ASSERT_EQ(Scene()->nState, 2);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 0) << "no slot yet: the list opens on slot 1";
+  EXPECT_EQ(Scene()->nSlotTop, 0);
+  Tap(VK_Z);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "the confirmation starts on not saving";
+  Tap(VK_UP);
+  ClearRequests();
+  Tap(VK_Z);
+  EXPECT_EQ(Sounds(), std::vector<int>{5});
+  EXPECT_EQ(SaveData.nSlot, 0);
+  EXPECT_TRUE(m_dir->Exists("user_data/story/Story01.dat"));
+  EXPECT_EQ(ListAt(SlotInfoList, 0).bExists, 1) << "shown at once, without reading the slots again";
+  Tap(VK_X);
+  EXPECT_EQ(Scene()->nState, 1);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 0) << "back on the save item";
+}
+
+TEST_F(StoryMenuScene, SavingOnTheSecondPageIntoTheChosenSlot) {
+  SaveData.nSlot = 2;
+  Enter();
+  Choose(0);
+  Frame();
+  EXPECT_EQ(Scene()->nSlotTop, 2);
+  EXPECT_EQ(Scene()->nSlotRows, 10);
+  Tap(VK_RIGHT);  // a page on: nine rows further
+  EXPECT_EQ(MenuCursor.lpTop->nY, 11);
+  Tap(VK_Z);
+  Tap(VK_UP);
+  Tap(VK_Z);
+  EXPECT_EQ(SaveData.nSlot, 11);
+  EXPECT_TRUE(m_dir->Exists("user_data/story/Story12.dat"));
+  cSaveData back;
+  ASSERT_TRUE(back.Load("user_data\\story\\Story12.dat"));
+  EXPECT_EQ(back.nSlot, 11) << "the file knows its own slot";
+}
+
+TEST_F(StoryMenuScene, ASaveThatCannotBeWrittenIsRefused) {
+  std::filesystem::remove_all(m_dir->Path() + "/user_data/story");
+  m_dir->Write("user_data/story", "not a folder");
+  Enter();
+  Choose(0);
+  Tap(VK_Z);
+  Tap(VK_UP);
+  ClearRequests();
+  Tap(VK_Z);
+  EXPECT_EQ(Sounds(), std::vector<int>{3});
+  EXPECT_EQ(ListAt(SlotInfoList, 0).bExists, 0);
+}
+
+TEST_F(StoryMenuScene, AutoSaveWithoutASlotOnlyExplains) {
+  Enter();
+  Choose(1);
+  ASSERT_EQ(Scene()->nState, 3);
+  Frame();
+  EXPECT_EQ(Scene()->nSubState, 2);
+  Tap(VK_UP);  // no choice to move
+  Tap(VK_Z);
+  EXPECT_EQ(Scene()->nState, 1);
+  EXPECT_EQ(SaveData.bAutoSave, 0);
+}
+
+TEST_F(StoryMenuScene, TurningAutoSaveOnSavesAtOnceIntoTheLastSlot) {
+  SaveData.nSlot = 6;
+  Enter();
+  Choose(1);
+  Frame();
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "off is shown chosen";
+  Tap(VK_UP);
+  Tap(VK_Z);
+  EXPECT_EQ(SaveData.bAutoSave, 1);
+  EXPECT_TRUE(m_dir->Exists("user_data/story/Story07.dat"));
+  EXPECT_EQ(Scene()->nState, 1);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "back on the auto-save item";
+  Tap(VK_Z);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 0) << "on is shown chosen";
+  Tap(VK_DOWN);
+  Tap(VK_Z);
+  EXPECT_EQ(SaveData.bAutoSave, 0);
+}
+
+TEST_F(StoryMenuScene, CancelAndTheMapItemReturnToTheMap) {
+  Enter();
+  Tap(VK_X);
+  EXPECT_EQ(LeaveMode(), kModeWorldMap);
+  EXPECT_EQ(SceneManager.nPrevMode, kModeStoryMenu);
+  SceneManager.Release();
+  Enter();
+  Choose(2);
+  EXPECT_EQ(LeaveMode(), kModeWorldMap);
+}
+
+TEST_F(StoryMenuScene, TheTitleNeedsConfirming) {
+  Enter();
+  Choose(3);
+  Frame();
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "staying is chosen first";
+  Tap(VK_Z);
+  EXPECT_EQ(Scene()->nState, 1);
+  EXPECT_EQ(MenuCursor.lpTop->nY, 3);
+  Tap(VK_Z);
+  Frame();
+  Tap(VK_UP);
+  Tap(VK_Z);
+  EXPECT_EQ(LeaveMode(), kModeTitle);
+}
+
+TEST_F(StoryMenuScene, OnlyEnabledEntriesAreShown) {
+  SystemData.StoryMenu[0].bEnabled = 0;
+  SystemData.StoryMenu[2].bEnabled = 0;
+  Enter();
+  EXPECT_EQ(Scene()->nItemCount, 2);
+  Choose(1);  // the second shown item is entry 3
+  EXPECT_EQ(Scene()->nState, 5);
+  for (cCmdEntry& e : SystemData.StoryMenu) e.bEnabled = 0;
+  SceneManager.Release();
+  Enter();
+  EXPECT_EQ(Scene()->nItemCount, 1);
+  EXPECT_EQ(Scene()->nItem[0], 0);
+}
+
+TEST_F(StoryMenuScene, TheSlotListDrawsItsRowsAndStopsAtTheLastSlot) {
+  static const int kWindowSurface[] = {45};
+  ASSERT_TRUE(DDLoadSurfaces(StdSurface, kWindowSurface, 1));
+  SaveData.SaveSlot(97);
+  const int x = 152, y = 160;
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000);
+  DrawSlotList(&BackBuffer, x, y, SlotInfoList, 97, 5);
+  for (int r = 0; r < 5; ++r) {
+    // Rows after the last slot are left empty, without their separators.
+    EXPECT_EQ(Pixel(x + 200, y + 16 * r + 15) == Palette(240), r < 3) << "separator of row " << r;
+    EXPECT_EQ(AnyOtherThan(x + 16, y + 16 * r + 1, 40, 13, kWindow), r < 2) << "number of row " << r;
+    EXPECT_EQ(AnyOtherThan(x + 64, y + 16 * r + 1, 200, 13, kWindow), r == 0) << "date of row " << r;
+  }
+  EXPECT_EQ(Pixel(x + 3, y + 16 * 4 + 8), kWindow) << "the frame covers all five rows";
+  EXPECT_EQ(Pixel(x - 1, y + 16 * 4 + 8), Palette(240));
+}
+
+}  // namespace
