@@ -12,6 +12,12 @@ class cReplay : public cDataRecord {
   void BuildFields(int version) override;
   void Read(cDataFile* file) override;
   void Write(cDataFile* file) override;
+  // Appends one frame of the two input words.
+  void RecordFrame(std::uint16_t wordA, std::uint16_t wordB);
+  // The next frame's words and 0, or 1 at the end of the replay (the words are then left alone).
+  int PlayFrame(std::uint16_t& wordA, std::uint16_t& wordB);
+  // Clears both streams and both run lists.
+  void Reset();
 
   std::int32_t nSeed = 0;  // the one registered field
   std::vector<std::int16_t> ValuesA;  // direction bits

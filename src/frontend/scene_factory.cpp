@@ -1,7 +1,8 @@
-// The scene object of each game mode. None of the six scene classes (title, world map, story menu,
-// challenge select, play, option) exists yet: every mode runs the empty scene, which draws a
-// black frame. Each scene class replaces its line here when it is written.
+// The scene object of each game mode. The modes whose scene class is not written yet (title, world
+// map, story menu, challenge select, option) run the empty scene, which draws a black frame. Each
+// scene class replaces its line here when it is written.
 #include "frontend/scene_manager.h"
+#include "play/play_scene.h"
 
 cScene* CreateSceneForMode(int mode) {
   switch (mode) {
@@ -9,8 +10,8 @@ cScene* CreateSceneForMode(int mode) {
     case kModeWorldMap:
     case kModeStoryMenu:
     case kModeChallenge:
-    case kModePlay:
     case kModeOption: return new cEmptyScene(mode);
+    case kModePlay: return new cPlayScene();
     default: return nullptr;
   }
 }

@@ -1,0 +1,3 @@
+#include "stage/code_token.h"
+
+int g_bCodeError = 0;
