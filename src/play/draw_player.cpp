@@ -16,7 +16,10 @@ void cPlayScene::DrawPlayer(int frozen) {
     p.DrawSpBar(&BackBuffer);
     return;
   }
-  if (!p.DrawDying(&BackBuffer, frozen)) return;
+  if (p.DrawDying(&BackBuffer, frozen)) ResolveMiss();
+}
+
+void cPlayScene::ResolveMiss() {
   if (SceneManager.nGameType == 4) {
     // A miss in a replay plays the same attempt again; lives are not touched.
     SaveData.RestoreStageStart(1);

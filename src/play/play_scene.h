@@ -68,6 +68,8 @@ class cPlayScene : public cScene {
   int LoseLife(cSaveData& save);
   // Draws the protagonist and resolves a miss once its death has been shown.
   void DrawPlayer(int frozen);
+  // After the protagonist's death: the replay again, game over, the miss menu or the stage again.
+  void ResolveMiss();
   // Acts on a step result of 1 or 2 (stage clear, protagonist defeated); true when the frame ends.
   bool HandleStepResult(int result);
   // The protagonist is defeated: sound 8 and its death, or the clear when its death flows clear.
