@@ -92,9 +92,7 @@ void cItem::AdjustYForScale(int, int) {}
 cShot::cShot() = default;
 // Unlinks the shot from its target and shooter.
 cShot::~cShot() = default;
-// The hit area follows the scale and the box.
-void cShot::OnScale(int) {}
-void cShot::AdjustYForScale(int, int) {}
+// The hit area follows the box.
 void cShot::UpdateBoxX() {}
 void cShot::UpdateBoxY() {}
 // Removes a shot from its force list and the shot list.
@@ -103,6 +101,9 @@ std::list<cShot>::iterator EraseShotNode(std::list<cShot>& list, std::list<cShot
 }
 
 // ---- Shot guidance, aiming and movement ----
+// The hit area follows the scale; the shot keeps its vertical centre.
+void cShot::OnScale(int) {}
+void cShot::AdjustYForScale(int, int) {}
 // One tick of guidance, acceleration, range and time; 1 when the shot ends.
 int cShot::Step() { return 0; }
 // One tick of motion.
