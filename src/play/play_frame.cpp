@@ -68,6 +68,27 @@ bool cPlayScene::StepDefeat(std::list<cStageChara>::iterator& it) {
   return r != 0;
 }
 
+bool cPlayScene::MovedCharaOutcome(std::list<cStageChara>::iterator& it, bool defeated, bool vanish) {
+  if (defeated) {
+    PlaySe(kSeDefeatChara);
+    const int r = DefeatChara(*it);
+    if (r == 1) {
+      RemoveChara(it);
+      return false;
+    }
+    ++it;
+    return r == 0;
+  }
+  if (vanish) {
+    it = RemoveChara(it);
+    return true;
+  }
+  it->DecayPushX();
+  it->DecayPushY();
+  ++it;
+  return true;
+}
+
 void cPlayScene::StatePlay() {
   if (bClose) {
     plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
@@ -113,7 +134,7 @@ void cPlayScene::StatePlay() {
     return;
   }
 
-  if (!player.bDying) player.ResetFlowFlags();
+  player.ResetFlowFlags();
   for (cStageChara& c : lstChara)
     if (!c.bDying) c.ResetFlowFlags();
   for (cStageChara& c : lstChara) c.bFixScreenX = c.bFixScreenY = 0;
@@ -164,37 +185,20 @@ void cPlayScene::StatePlay() {
           continue;
         }
         c.StartFlows(0);
-        bool defeated = false, vanish = false;
         if (c.FrameStep(0)) {
           if (StepDefeat(it)) return;
           continue;
         }
         if (bDefeatCheck && DefeatCheck()) return;
+        bool defeated = false, vanish = false;
         if (c.MoveX() == 4) vanish = true;
-        if (!vanish) {
-          if (HitBlocksX(c) == 2) defeated = true;
-          c.ApplyGravity();
-          const int y = c.MoveY();
-          if (y == 7) defeated = true;
-          if (y == 8) vanish = true;
-          if (!vanish && HitBlocksY(c) == 2) defeated = true;
-        }
-        if (defeated && !vanish) {
-          PlaySe(kSeDefeatChara);
-          const int r = DefeatChara(c);
-          if (r == 1) {
-            RemoveChara(it);
-            return;
-          }
-          if (r != 0) return;
-          ++it;
-        } else if (vanish) {
-          it = RemoveChara(it);
-        } else {
-          c.DecayPushX();
-          c.DecayPushY();
-          ++it;
-        }
+        if (HitBlocksX(c) == 2) defeated = true;
+        c.ApplyGravity();
+        const int y = c.MoveY();
+        if (y == 7) defeated = true;
+        if (y == 8) vanish = true;
+        if (HitBlocksY(c) == 2) defeated = true;
+        if (!MovedCharaOutcome(it, defeated, vanish)) return;
       }
     }
 
@@ -212,38 +216,33 @@ void cPlayScene::StatePlay() {
       if (bDefeatCheck && DefeatCheck()) return;
       if (HandleStepResult(ApplyGroundEffect(player))) return;
       if (player.bRiding) RideFollow(player, lstChara);
-      const char* dead = nullptr;
+      // Every "Dead" ends the frame with the protagonist's defeat.
+      auto dead = [&](const char* line) {
+        LogPrintf("%s", line);
+        DefeatPlayer();
+      };
+      auto canDie = [&] { return !player.bDying && player.nCrushGrace == 0; };
       player.MoveX();
       ClampToViewX(player);
-      if (HitBlocksX(player) == 2) dead = "Dead 1";
+      if (HitBlocksX(player) == 2) return dead("Dead 1");
       ClampToViewX(player);
-      if (!dead) {
-        player.ApplyGravity();
-        if (player.MoveY() == 7) dead = "Dead 2";
-        else if (ClampToViewY(player) == 2) dead = "Dead 3";
-        else if (HitBlocksY(player) == 2) dead = "Dead 4";
-        else if (ClampToViewY(player) == 2) dead = "Dead 5";
-      }
-      if (!dead && Crushed(player) && player.nCrushGrace == 0) {
+      player.ApplyGravity();
+      if (player.MoveY() == 7) return dead("Dead 2");
+      if (ClampToViewY(player) == 2) return dead("Dead 3");
+      if (HitBlocksY(player) == 2) return dead("Dead 4");
+      if (ClampToViewY(player) == 2) return dead("Dead 5");
+      if (Crushed(player) && player.nCrushGrace == 0) {
         player.RestorePrevPos();
-        dead = "Dead SP";
+        return dead("Dead SP");
       }
-      auto canDie = [&] { return !player.bDying && player.nCrushGrace == 0; };
-      if (!dead && HitBlockCharas(player, lstChara) == 2 && canDie()) dead = "Dead 6";
-      if (!dead && (player.bTouchLeft || player.bTouchRight) && RecheckBlocksX(player) == 2 && canDie())
-        dead = "Dead 7";
-      if (!dead && (player.bTouchUp || player.bTouchDown) && RecheckBlocksY(player) == 2 && canDie())
-        dead = "Dead 8";
-      if (!dead && Crushed(player) && player.nCrushGrace == 0) {
+      if (HitBlockCharas(player, lstChara) == 2 && canDie()) return dead("Dead 6");
+      if ((player.bTouchLeft || player.bTouchRight) && RecheckBlocksX(player) == 2 && canDie()) return dead("Dead 7");
+      if ((player.bTouchUp || player.bTouchDown) && RecheckBlocksY(player) == 2 && canDie()) return dead("Dead 8");
+      if (Crushed(player) && player.nCrushGrace == 0) {
         LogPrintf("Player[P1].LRUD = %d,%d,%d,%d", player.bTouchLeft, player.bTouchRight, player.bTouchUp,
                   player.bTouchDown);
         player.RestorePrevPos();
-        dead = "Dead 9";
-      }
-      if (dead) {
-        LogPrintf("%s", dead);
-        DefeatPlayer();
-        return;
+        return dead("Dead 9");
       }
       player.DecayPushX();
       player.DecayPushY();
@@ -258,7 +257,6 @@ void cPlayScene::StatePlay() {
           continue;
         }
         c.StartFlows(0);
-        bool defeated = false, vanish = false;
         if (c.FrameStep(0)) {
           if (c.bVanish) {
             it = RemoveChara(it);
@@ -269,36 +267,18 @@ void cPlayScene::StatePlay() {
         }
         if (bDefeatCheck && DefeatCheck()) return;
         if (c.bRiding) RideFollow(c, lstChara);
+        bool defeated = false, vanish = false;
         if (c.MoveX() == 4) vanish = true;
-        if (!vanish) {
-          if (HitBlocksX(c) == 2) defeated = true;
-          c.ApplyGravity();
-          const int y = c.MoveY();
-          if (y == 7) defeated = true;
-          if (y == 8) vanish = true;
-        }
-        if (!vanish) {
-          if (HitBlocksY(c) == 2) defeated = true;
-          if (HitBlockCharas(c, lstChara) == 2) defeated = true;
-          RecheckBlocksX(c);
-          RecheckBlocksY(c);
-        }
-        if ((Crushed(c) || defeated) && !vanish) {
-          PlaySe(kSeDefeatChara);
-          const int r = DefeatChara(c);
-          if (r == 1) {
-            RemoveChara(it);
-            return;
-          }
-          if (r != 0) return;
-          ++it;
-        } else if (vanish) {
-          it = RemoveChara(it);
-        } else {
-          c.DecayPushX();
-          c.DecayPushY();
-          ++it;
-        }
+        if (HitBlocksX(c) == 2) defeated = true;
+        c.ApplyGravity();
+        const int y = c.MoveY();
+        if (y == 7) defeated = true;
+        if (y == 8) vanish = true;
+        if (HitBlocksY(c) == 2) defeated = true;
+        if (HitBlockCharas(c, lstChara) == 2) defeated = true;
+        RecheckBlocksX(c);
+        RecheckBlocksY(c);
+        if (!MovedCharaOutcome(it, defeated || Crushed(c), vanish)) return;
       }
     }
 

@@ -77,6 +77,9 @@ class cPlayScene : public cScene {
   // A character's frame step reported it defeated: DefeatChara and what follows by the system
   // data's switch; moves `it` on; true when the frame ends.
   bool StepDefeat(std::list<cStageChara>::iterator& it);
+  // After a character's moves: its defeat (before a vanish), its removal or the push decay; moves `it`
+  // on; false when the frame ends.
+  bool MovedCharaOutcome(std::list<cStageChara>::iterator& it, bool defeated, bool vanish);
   // Removes a character: releases its links, unlinks it from its force list and destroys it.
   std::list<cStageChara>::iterator RemoveChara(std::list<cStageChara>::iterator it);
   // Protagonist 0 (through the guarded accessor).

@@ -103,6 +103,26 @@ TEST_F(PlayScene, AFrameRunsOneUpdatePerTick) {
   EXPECT_EQ(scene->nState, kPlayPlaying);
 }
 
+TEST_F(PlayScene, AResultRequestedByACommandEndsTheFrameAtItsTick) {
+  LoadedStage.SetHitLevel(13);
+  cPlayer& p = scene->Player();
+  p.charDef.nMaxHp = p.nHP = 10;
+  scene->nPendingResult = kStepClear;
+  int before = scene->nStepTotal;
+  Frame();
+  EXPECT_EQ(scene->nStepTotal - before, 1);
+  EXPECT_EQ(scene->nState, kPlayClear);
+  scene->nState = kPlayPlaying;
+  scene->nPendingResult = kStepDefeat;
+  before = scene->nStepTotal;
+  Frame();
+  EXPECT_EQ(scene->nStepTotal - before, 1);
+  scene->nPendingResult = 3;  // not a result the frame acts on
+  before = scene->nStepTotal;
+  Frame();
+  EXPECT_EQ(scene->nStepTotal - before, 3);
+}
+
 TEST_F(PlayScene, LifetimesCountDownPerTick) {
   LoadedStage.SetHitLevel(13);
   scene->lstChara.resize(3);
