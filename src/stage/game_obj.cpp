@@ -1,5 +1,7 @@
 #include "stage/game_obj.h"
 
+#include <cmath>
+
 #include "play/play_scene.h"
 #include "play/scroll.h"
 #include "records/stage.h"
@@ -17,6 +19,9 @@ const cScroll& NoScroll() {
 }
 
 }  // namespace
+
+const double g_dSqrt2 = std::sqrt(2.0);
+const double g_dSqrt2Half = std::sqrt(2.0) / 2;
 
 const cScroll& ObjScrollX() { return lpPlayScene ? lpPlayScene->ScrollX : NoScroll(); }
 const cScroll& ObjScrollY() { return lpPlayScene ? lpPlayScene->ScrollY : NoScroll(); }

@@ -17,6 +17,10 @@ class cStageSub;
 // 3/6 stopped at the top/bottom outer edge.
 constexpr int kNoLifeLimit = 2147483647;
 
+// Computed once at start-up: the play scene's drawing uses the first, diagonal motion the second.
+extern const double g_dSqrt2;
+extern const double g_dSqrt2Half;
+
 class cGameObj {
  public:
   cGameObj() = default;
