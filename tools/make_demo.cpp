@@ -425,13 +425,19 @@ struct Demo {
     for (int c = 0; c < 16; ++c) symbol.Frame(16 * c + 2, 2, 12, 12, static_cast<std::uint8_t>(4 + c % 10));
     SaveBmp("bmp/Symbol.bmp", symbol);
 
-    // Banners and the digits of the time display (32 × 32 digit d at (32 d, 160)).
+    // The play scene's banners: the stage banner (128 x 32 at (0, 0)) with its number from the digit
+    // strip at (0, 128), the replay banner (0, 32), the clear banner (0, 64), the game-over banner
+    // (144 x 32 at (0, 96)) and the second start banner (80 x 32 at (160, 0)); the digits of the
+    // time display (32 x 32 digit d at (32 d, 160)).
     Picture word(320, 192, 0);
-    word.Text(8, 8, "START", 7, 3);
-    word.Text(8, 72, "CLEAR!", 7, 3);
-    word.Text(8, 104, "GAME OVER", 4, 2);
+    word.Text(4, 8, "STAGE", 7, 3);
+    word.Text(4, 40, "REPLAY", 7, 3);
+    word.Text(4, 72, "CLEAR!", 7, 3);
+    word.Text(4, 104, "GAME OVER", 4, 2);
+    word.Text(164, 10, "START", 7, 2);
     for (int d = 0; d < 10; ++d) {
       char s[2] = {static_cast<char>('0' + d), 0};
+      word.Text(32 * d + 4, 130, s, 7, 4);
       word.Text(32 * d + 4, 162, s, 2, 4);
     }
     SaveBmp("bmp/Word.bmp", word);

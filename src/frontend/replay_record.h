@@ -20,7 +20,6 @@ class cReplay : public cDataRecord {
   void BuildFields(int version) override;
   void Read(cDataFile* file) override;
   void Write(cDataFile* file) override;
-
   // Appends one frame: a word equal to its stream's last value lengthens the last run.
   void RecordFrame(std::int16_t a, std::int16_t b);
   // The next frame's words and 0; 1 at the end of the replay (either stream played out), the

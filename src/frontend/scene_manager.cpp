@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/frame_steps.h"
+#include "play/play_scene.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/log.h"
@@ -13,7 +14,7 @@
 #include "shell/system_ini.h"
 
 cSceneManager SceneManager;
-cScene* lpPlayScene = nullptr;
+cPlayScene* lpPlayScene = nullptr;
 
 std::int32_t nFrameCount = 0;
 std::int32_t nFps = 0;
@@ -38,9 +39,10 @@ void Guarded(F&& f) {
   }
 }
 
-void DeleteScene(cScene*& scene) {
+template <class T>
+void DeleteScene(T*& scene) {
+  if (scene && static_cast<cScene*>(scene) == static_cast<cScene*>(lpPlayScene)) lpPlayScene = nullptr;
   delete scene;
-  if (scene == lpPlayScene) lpPlayScene = nullptr;
   scene = nullptr;
 }
 
@@ -81,8 +83,10 @@ void cSceneManager::SwitchMode(int mode) {
     case kModeStoryMenu: lpStoryMenu = scene; break;
     case kModeChallenge: lpChallenge = scene; break;
     case kModePlay:
-      lpPlay = scene;
-      lpPlayScene = scene;
+      // The play mode's scene is always the play scene (tests may put another scene in by hand).
+      lpPlay = dynamic_cast<cPlayScene*>(scene);
+      lpPlayScene = lpPlay;
+      if (!lpPlay) delete scene;
       break;
     case kModeOption: lpOption = scene; break;
     default: break;
@@ -108,7 +112,7 @@ int cSceneManager::Tick() {
   if (cScene* scene = SceneOf(nMode)) Guarded([&] { scene->Update(); });
   nFps = FpsCounter(1);
   nFrameMs = static_cast<std::int32_t>(StopwatchElapsed(1));
-  // The play scene shows nFps once it exists as its own class.
+  if (lpPlay) lpPlay->nFpsCopy = nFps;
 
   const FrameHooks& hooks = GetFrameHooks();
   int showFps = SystemIni.ShowFps;

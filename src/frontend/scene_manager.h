@@ -4,6 +4,8 @@
 
 #include "frontend/scene.h"
 
+class cPlayScene;
+
 enum GameMode { kModeTitle = 0, kModeWorldMap = 1, kModeStoryMenu = 2, kModeChallenge = 3, kModePlay = 4, kModeOption = 5 };
 
 class cSceneManager {
@@ -19,13 +21,13 @@ class cSceneManager {
   // The scene of a mode (null when none exists).
   cScene* SceneOf(int mode) const;
 
-  // Until the six scene classes exist these hold the stand-in scenes of their modes.
+  // Until every scene class exists the modes without one hold the stand-in scene.
   cScene* lpTitle = nullptr;
   cScene* lpWorldMap = nullptr;
   cScene* lpStoryMenu = nullptr;
   cScene* lpChallenge = nullptr;
   cScene* lpOption = nullptr;
-  cScene* lpPlay = nullptr;
+  cPlayScene* lpPlay = nullptr;
   std::int32_t nMode = 0;
   std::int32_t nNextMode = 0;
   std::int32_t nPrevMode = 0;
@@ -41,7 +43,7 @@ class cSceneManager {
 };
 
 extern cSceneManager SceneManager;
-extern cScene* lpPlayScene;
+extern cPlayScene* lpPlayScene;
 
 // Makes the scene object of a mode; null for a mode outside 0..5. Throws std::bad_alloc when memory
 // runs out.

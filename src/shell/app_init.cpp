@@ -56,7 +56,9 @@
 #include "shell/system_ini.h"
 #include "shell/system_report.h"
 #include "shell/window_data.h"
+#include "play/play_scene.h"
 #include "stage/param_info.h"
+#include "stage/rand_range.h"
 
 namespace {
 
@@ -187,7 +189,7 @@ ScreenModeInputs ScreenModeInputsNow(int direct3D) {
 
 bool AppInit(const std::string& commandLine, int showCommand) {
   // 1. Clock and the record format.
-  std::srand(plat::timeGetTime());
+  RandSeed(plat::timeGetTime());
   DATA_VERSION = 819;
   bStripCR = 1;
   bLoadTooNew = 0;
@@ -240,6 +242,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   hWndMain = MainWnd.m_hWnd;
   InstallDialogServices();
   InstallReplayServices();
+  InstallPlayServices();
   MainWindowServices& services = GetMainWindowServices();
   services.dialogMode = [](int on) { DDDialogMode(on); };
   services.usesDirect3D = [] { return lpDTCon != nullptr; };

@@ -11,6 +11,9 @@ class cCharaFxState {
   // Fills the template of entry n: direction 0 from the loaded list, direction 1 from the working
   // copy, whose start and end values it exchanges first (so the effect plays backwards).
   void Init(std::int16_t n, int direction);
+  // Starts a running effect: entry n, mode 0 forward, 1 reversed, 2 forward then reversed, and the
+  // repeat switch.
+  void Start(std::int16_t n, int mode, int repeat);
 
   std::int16_t nEffect = 0;  // entry number; 0 = no effect
   cDbCharaEffect* lpEntry = nullptr;

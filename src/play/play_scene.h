@@ -1,0 +1,205 @@
+// The play scene, game mode 4: the screen in which a stage is played. It owns the scroll windows, the
+// objects of the running stage and the wait request, and runs eight states: fade-in, start banner,
+// play, pause menu, stage clear, miss menu, game over and fade-out. Its play state runs m ticks of
+// every object per displayed frame and then draws the field.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "frontend/scene.h"
+#include "play/block_cell.h"
+#include "play/game_wait.h"
+#include "play/screen_color.h"
+#include "play/scroll.h"
+#include "records/small_records.h"
+#include "stage/chara_object.h"
+#include "stage/effect_object.h"
+#include "stage/msg_text.h"
+#include "stage/player.h"
+#include "stage/scr_fx_state.h"
+#include "stage/shot_object.h"
+#include "stage/stage_chara.h"
+
+class cSaveData;
+class cStageSub;
+
+enum ePlayState {
+  kPlayFadeIn = 0,
+  kPlayReady = 1,
+  kPlayPlaying = 2,
+  kPlayPause = 3,
+  kPlayClear = 4,
+  kPlayMissMenu = 5,
+  kPlayGameOver = 6,
+  kPlayFadeOut = 7,
+};
+
+// What a routine run on behalf of the play frame reports: go on, the stage is cleared, the
+// protagonist is defeated.
+enum eStepResult { kStepGoOn = 0, kStepClear = 1, kStepDefeat = 2 };
+
+constexpr int kForces = 8;
+constexpr int kGroupSwitches = 60;
+constexpr int kRankValues = 5;
+constexpr int kUnlimitedLives = 999999;
+
+class cPlayScene : public cScene {
+ public:
+  cPlayScene();
+  ~cPlayScene() override;
+
+  void Update() override;
+  void Init() override;
+  void FadeIn() override;
+  void FadeOut() override;
+
+  // ---- the states (play scene and its states) ----
+  void StateReady();
+  void StatePlay();
+  void StatePause();
+  void StateClear();
+  void StateMissMenu();
+  void StateGameOver();
+  // Entry into play from another game mode, before the life is taken.
+  void BeginPlay();
+  // Takes a life: 1 when one could be taken (or none need be), 0 when none is left.
+  int LoseLife(cSaveData& save);
+  // Draws the protagonist and resolves a miss once its death has been shown.
+  void DrawPlayer(int frozen);
+  // After the protagonist's death: the replay again, game over, the miss menu or the stage again.
+  void ResolveMiss();
+  // Acts on a step result of 1 or 2 (stage clear, protagonist defeated); true when the frame ends.
+  bool HandleStepResult(int result);
+  // The protagonist is defeated: sound 8 and its death, or the clear when its death flows clear.
+  void DefeatPlayer();
+  // A character's frame step reported it defeated: DefeatChara and what follows by the system
+  // data's switch; moves `it` on; true when the frame ends.
+  bool StepDefeat(std::list<cStageChara>::iterator& it);
+  // After a character's moves: its defeat (before a vanish), its removal or the push decay; moves `it`
+  // on; false when the frame ends.
+  bool MovedCharaOutcome(std::list<cStageChara>::iterator& it, bool defeated, bool vanish);
+  // Removes a character: releases its links, unlinks it from its force list and destroys it.
+  std::list<cStageChara>::iterator RemoveChara(std::list<cStageChara>::iterator it);
+  // Protagonist 0 (through the guarded accessor).
+  cPlayer& Player();
+
+  // ---- stage set-up ----
+  void SetStage(int bLoadStage, int bFirst);
+
+  // ---- drawing of the field and the heads-up display ----
+  void Draw(int advance, int frozen, int tick, int hint);
+  int DrawChara(cChara& chara, int frozen);
+  void BuildShotSheets();
+  void LoadCharaBitmaps();
+  void LoadSwordBitmaps();
+  void LoadEffectBitmaps();
+  void ClearPictures();
+  void ClearMsgSurfaces();
+
+  // ---- waits and the stage clear ----
+  void BeginStageClear();
+  void TallyClear();
+  void RegisterRanking();
+  int StageClearResult();
+
+  // ---- play helpers ----
+  int CheckPauseKey();
+  void UpdateActivity();
+  int CountTimeLimit(int change);
+  void CountElapsedTime();
+  int CheckCharaCond(cChara& chara);
+  int CheckItemCond(cItem& item);
+  int CheckObjCond(cFlowRun& run, cChara& chara);
+
+  // ---- block hit tests ----
+  int HitBlocksX(cChara& obj);
+  int HitBlocksY(cChara& obj);
+  int RecheckBlocksX(cChara& obj);
+  int RecheckBlocksY(cChara& obj);
+  int ClampToViewX(cPlayer& player);
+  int ClampToViewY(cPlayer& player);
+  int ApplyGroundEffect(cPlayer& player);
+  int TakeGroundItem(cPlayer& player);
+
+  // ---- combat hits, block characters, riding and pick-up ----
+  int CombatHits(std::list<cStageChara>& charas);
+  int DefeatChara(cChara& chara);
+  int DefeatCheck();
+  int HitBlockCharas(cChara& obj, std::list<cStageChara>& charas);
+  int RideFollow(cChara& rider, std::list<cStageChara>& charas);
+  int ItemContact(cPlayer& player);
+
+  // Members, in the order the scene declares them.
+  std::int32_t nResumeState = 0;     // where the pause menu returns to
+  std::int32_t nResumeSubState = 0;
+  std::int32_t nPendingResult = 0;   // asked by a command: 1 clear the stage, 2 defeat the protagonist
+  cScroll ScrollX;
+  cScroll ScrollY;
+  std::list<cShot> lstShot;
+  std::vector<std::list<cChara*>> vecForceList;      // 8 lists: the characters of each force
+  std::vector<std::list<cShot*>> vecShotForceList;   // 8 lists: the shots of each force
+  std::list<cMsgText> lstMsgText;
+  std::list<cEffectObj> lstEffect;
+  std::list<cPictureObj> lstPicture;
+  cScrFxState ScrFx;
+  cScreenColor ScreenColor;
+  cGameWait GameWait;
+  std::int32_t bClose = 0;           // the window was closed while a wait ran on the pause thread
+  cChara* pCurObj = nullptr;         // the object whose step or triggers run
+  cFlowRun* pCurFlowRun = nullptr;   // the flow instance being executed
+  cActionElem* pCurElem = nullptr;   // the element being executed
+  std::int32_t nPlayerCount = 0;
+  std::int32_t nStep = 0;            // 1-based tick of this frame
+  std::int32_t nStepTotal = 0;
+  std::vector<std::int32_t> vecStepPattern;  // per tick: shots are tested against characters
+  std::int32_t nTimeLeft = 0;        // seconds, 0..999
+  std::int32_t bNoTimeLimit = 0;
+  std::int32_t nElapsedFrames = 0;
+  std::int32_t nElapsedTime = 0;     // 1/100 s, at most 599999
+  std::int32_t nBannerTimer = 0;
+  std::int32_t nBanner2Timer = 0;
+  std::int32_t nRandSeed = 0;
+  std::int32_t bWaitRelease = 0;     // buttons read as 0 until all are released
+  std::int32_t bDefeatCheck = 0;
+  std::vector<std::int32_t> vecStageVar;
+  std::vector<std::uint8_t> vecGroupSwitch;
+  std::int32_t nFpsCopy = 0;
+  std::int32_t nNextCharaId = 0;
+  std::int32_t nNextItemId = 0;
+  std::int32_t nNextShotId = 0;
+  std::int32_t bCullChara = 0;
+  std::int32_t bCullBlockChara = 0;
+  std::int32_t bCullItem = 0;
+  std::int32_t nPlayFrames = 0;
+  std::int32_t nNextStageNo = 0;
+  std::int32_t bRankIn = 0;
+  std::vector<std::int32_t> vecRank;       // rank reached in each table, -1 none
+  std::vector<std::int32_t> vecRankValue;
+  std::int32_t bRegistered = 0;
+  std::int32_t bShowHud = 0;
+  std::vector<cCmdEntry> vecPauseMenu;
+
+  // Members of the stage clear, the spawning, the combat pass and the item commands.
+  std::string sNextStageName;        // the next stage given by name
+  std::string sRegName;              // registration name for the rankings
+  std::int32_t bCombatPass = 0;      // shots are only flagged for erasing while it runs
+  std::int32_t nItemMsgChain = 0;    // message chain of an item's command list
+  std::vector<cPlayer> vecPlayer;    // the protagonists (one)
+  std::list<cStageChara> lstChara;   // characters in creation order
+  std::list<cItem> lstItem;          // items in creation order
+  std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
+  std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
+};
+
+// The play scene while game mode 4 is current (null otherwise): the stage objects and commands
+// reach the scene through it.
+extern cPlayScene* lpPlayScene;
+
+// Zeroes the five values a stage offers to the rankings.
+void ResetStageCounters(cSaveData& save);
+// Stores the music option and asks the main window for the music of a stage.
+void PlayStageBgm(int number, int option);
+// The main window's close request while a wait runs: sets bClose of the play scene.
+void InstallPlayServices();
