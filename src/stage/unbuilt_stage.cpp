@@ -111,3 +111,43 @@ int cShot::MoveX() { return 0; }
 int cShot::MoveY() { return 0; }
 // A block stops the shot.
 int cShot::HitsBlock() { return 0; }
+
+// ---- Command executors: each does nothing until its command kind is written ----
+#include "stage/action_executors.h"
+void CmdStraightMove(cChara&, cActionElem&) {}
+void CmdGroundTurnMove(cChara&, cActionElem&) {}
+void CmdCircleMove(cChara&, cActionElem&) {}
+void CmdChargeMove(cChara&, cActionElem&) {}
+void CmdGuidedMove(cChara&, cActionElem&) {}
+void CmdAvoidMove(cChara&, cActionElem&) {}
+void CmdStopMove(cChara&, cActionElem&) {}
+void CmdTurn(cChara&, cActionElem&) {}
+void CmdJump(cChara&, cActionElem&) {}
+void CmdShot(cChara&, cActionElem&) {}
+void CmdSword(cChara&, cActionElem&) {}
+void CmdSummonBlock(cChara&, cActionElem&) {}
+void CmdSummonChara(cChara&, cActionElem&) {}
+void CmdSummonItem(cChara&, cActionElem&) {}
+void CmdFlowOperation(cChara&, cActionElem&) {}
+void CmdStageClear(cChara&, cActionElem&) {}
+void CmdGameWait(cChara&, cActionElem&) {}
+void CmdMessage(cChara&, cActionElem&) {}
+void CmdWarp(cChara&, cActionElem&) {}
+void CmdSetTarget(cChara&, cActionElem&) {}
+void CmdStatus(cChara&, cActionElem&) {}
+void CmdStatus2(cChara&, cActionElem&) {}
+void CmdVanish(cChara&, cActionElem&) {}
+void CmdGetItem(cChara&, cActionElem&) {}
+void CmdGraphic(cChara&, cActionElem&) {}
+void CmdAnimeSet(cChara&, cActionElem&) {}
+void CmdAnime(cChara&, cActionElem&) {}
+void CmdEffect(cChara&, cActionElem&) {}
+void CmdCharaEffect(cChara&, cActionElem&) {}
+void CmdScreenEffect(cChara&, cActionElem&) {}
+void CmdPicture(cChara&, cActionElem&) {}
+void CmdScreenColor(cChara&, cActionElem&) {}
+void CmdBackground(cChara&, cActionElem&) {}
+void CmdSound(cChara&, cActionElem&) {}
+void CmdBgm(cChara&, cActionElem&) {}
+void CmdCode(cChara&, cActionElem&) {}
+void CmdArrange(cChara&, cActionElem&) {}
