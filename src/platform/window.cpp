@@ -85,7 +85,14 @@ void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Frames are drawn in software, so on X11 the window takes them as a shared-memory image. Going
+  // through an OpenGL texture instead would load the GL driver at the first frame: tens of
+  // megabytes and a tenth of a second or more for nothing. SDL_FRAMEBUFFER_ACCELERATION still rules.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  return true;
 }
 
 void InstallPostHandler() {
