@@ -125,6 +125,11 @@ class cChara : public cGameObj {
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
 
+  // ---- character conditions (this character as the subject) ----
+  int TestStatusCond2(const cEdCond& cond);
+  int TestStatusCond3(const cEdCond& cond);
+  int TestDistanceCond(const cEdCond& cond);
+
   // ---- damage, invincibility and death ----
   void StartInvincible();
   void AddHitImmunity(int attackerId);

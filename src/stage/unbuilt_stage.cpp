@@ -25,6 +25,31 @@ void cChara::ApplyGravity() {}
 // Lets the push speeds decay by 1/m per tick.
 void cChara::DecayPushX() {}
 void cChara::DecayPushY() {}
+// Builds the flow instances of a flow list: the number of flows given.
+int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int, int) { return static_cast<int>(flows.size()); }
+// Starts the command animations whose time has come.
+void cChara::StartScheduledAnimes() {}
+// Removes one flow instance with its definition.
+void cChara::RemoveFlow(int) {}
+// The vertical push of one tick.
+void cChara::ApplyPushY() {}
+// Standing on a blocking floor or riding.
+int cChara::IsStanding() const { return 0; }
+
+// ---- Flow runner ----
+// One tick of a flow; 1 when it has finished its commands.
+int cFlowRun::Step() { return 0; }
+void cFlowRun::Stop(cChara&) {}
+
+// ---- Character conditions and key conditions ----
+int cChara::TestStatusCond2(const cEdCond&) { return 0; }
+int cChara::TestStatusCond3(const cEdCond&) { return 0; }
+int cChara::TestDistanceCond(const cEdCond&) { return 0; }
+
+// ---- Status conditions and status operations ----
+#include "stage/status_compare.h"
+int CompareByOp(int, int, int) { return 0; }
+int StatusCompare(cEdCond&, cChara&) { return 0; }
 
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
@@ -45,24 +70,9 @@ void cChara::DrawSpBar(DDSURFACEDATA*) {}
 // Starts a running character effect from its template.
 void cCharaFxState::Start(std::int16_t, int, int) {}
 
-// ---- Placed character ----
-// Both areas follow the scale.
-void cStageChara::OnScale(int) {}
-// The areas follow the box.
-void cStageChara::UpdateBoxX() {}
-void cStageChara::UpdateBoxY() {}
-// ClampStageX (2) / ClampStageY (2).
-int cStageChara::ClampX() { return 0; }
-int cStageChara::ClampY() { return 0; }
-// One tick of motion with its side code.
-int cStageChara::MoveX() { return 0; }
-int cStageChara::MoveY() { return 0; }
-// One tick of the character's flows; 1 when it is to end.
-int cStageChara::FrameStep(int) { return 0; }
-// The jump command's hook.
-void cStageChara::Jump(cActionElem&) {}
-
 // ---- Protagonist ----
+// Set-up from the protagonist's definition at a stage position (until then, the character part).
+void cPlayer::Setup(int, const cEdChara* def, double x, double y, int) { cChara::Setup(def, x, y, 0); }
 // The four areas follow the scale.
 void cPlayer::OnScale(int) {}
 // The areas follow the box.
@@ -86,6 +96,10 @@ void cPlayer::Draw(DDSURFACEDATA*, int) {}
 // ---- Item object ----
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Set-up from a definition; the result of the loop expansion (until then, the definition only).
+int cItem::Setup(int, const cEdItem& def, int carried) { item = def; bCarried = carried; return 0; }
+// Places the item at a map cell.
+void cItem::SetCellPos(int, int) {}
 
 // ---- Shot object and shot groups ----
 // Definition defaults of a new shot.

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "frontend/system_data.h"
+#include "records/database.h"
+#include "stage/chara_def.h"
+#include "stage/stage_chara.h"
+#include "stage_fixture.h"
+
+namespace {
+
+class StageChara : public StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    savedSystem = SystemData;
+    Database.Reset();
+    LoadedStage.SetDefaults();
+    LoadedStage.SetHitLevel(13);  // 3 ticks per frame
+  }
+  void TearDown() override {
+    SystemData = savedSystem;
+    Database.Reset();
+    StageFixture::TearDown();
+  }
+  static cEdChara Def(int flying = 0) {
+    cEdChara d;
+    d.nImage = 1;
+    d.nMaxHp = 10;
+    DefFlying(d) = static_cast<std::int8_t>(flying);
+    return d;
+  }
+  // A character set up from `d` and placed at a cell of the stage.
+  static void Make(cStageChara& c, cEdChara d, int cx = 5, int cy = 5) {
+    c.Setup(7, d, nullptr, 0, 0, 0);
+    c.SetCellPos(cx, cy);
+  }
+  cSystemData savedSystem;
+};
+
+TEST_F(StageChara, BodyBoxFromTheStageSizes) {
+  struct {
+    int flying, w, h, bottom;
+    int offX, offY;
+  } cases[] = {
+      {0, 24, 28, 1, 4, 4}, {0, 24, 28, 0, 4, 2}, {1, 16, 16, 0, 8, 8}, {1, 20, 10, 1, 6, 22}, {0, 15, 15, 0, 8, 8},
+  };
+  for (auto k : cases) {
+    int* box = LoadedStage.anCharaBox1 + (k.flying ? 2 : 0);
+    box[0] = k.w;
+    box[1] = k.h;
+    LoadedStage.anCharaPlace1[k.flying] = k.bottom;
+    cStageChara c;
+    Make(c, Def(k.flying));
+    EXPECT_EQ(c.nHitW, k.w);
+    EXPECT_EQ(c.nHitH, k.h);
+    EXPECT_EQ(c.nDispOffX, k.offX) << k.w << "x" << k.h;
+    EXPECT_EQ(c.nDispOffY, k.offY) << k.w << "x" << k.h << " bottom " << k.bottom;
+    EXPECT_EQ(c.nDispW, 32);
+    EXPECT_EQ(c.bFloat, k.flying);
+  }
+}
+
+TEST_F(StageChara, ABlockCharacterFillsItsCellWhateverTheStageSays) {
+  LoadedStage.anCharaBox1[0] = 10;
+  LoadedStage.anCharaBox1[1] = 12;
+  for (int choice = 0; choice < 4; ++choice) {
+    cEdChara d = Def();
+    DefBlockChara(d) = 1;
+    DefHitArea(d) = static_cast<std::int8_t>(choice);
+    cStageChara c;
+    Make(c, d);
+    EXPECT_EQ(c.nHitW, 32);
+    EXPECT_EQ(c.nHitH, 32);
+    EXPECT_EQ(c.nDispOffX + c.nDispOffY, 0);
+    EXPECT_EQ(c.areaHit.nW + c.areaHit.nH + c.areaHit.nOffX + c.areaHit.nOffY, 0) << "no body area";
+    EXPECT_EQ(c.areaAtk.nW, 32);
+    EXPECT_EQ(c.areaAtk.nH, 32);
+    EXPECT_EQ(c.areaAtk.nOffX + c.areaAtk.nOffY, 0);
+  }
+}
+
+TEST_F(StageChara, BodyAreaByHitAreaChoice) {
+  // Walking body 16 x 24 on the cell's bottom: display offsets 8 and 8.
+  struct {
+    int choice;
+    int offX, offY, w, h;
+  } cases[] = {
+      {0, 2, 0, 12, 24},    // against characters, walking size on the bottom
+      {1, -7, -7, 30, 30},  // the character-against-shot size, centred
+      {2, 0, 0, 16, 16},    // the shot-against-character size
+      {3, -8, -8, 32, 32},  // the whole display cell
+      {9, 0, 0, 0, 0},      // no such choice: left as it was
+  };
+  for (auto k : cases) {
+    cEdChara d = Def();
+    DefHitArea(d) = static_cast<std::int8_t>(k.choice);
+    cStageChara c;
+    Make(c, d);
+    EXPECT_EQ(c.areaHit.nOffX, k.offX) << k.choice;
+    EXPECT_EQ(c.areaHit.nOffY, k.offY) << k.choice;
+    EXPECT_EQ(c.areaHit.nW, k.w) << k.choice;
+    EXPECT_EQ(c.areaHit.nH, k.h) << k.choice;
+    EXPECT_EQ(c.areaHit.nBaseW, k.w) << k.choice;
+    // The area against shots is the character-against-shot size centred in the cell.
+    EXPECT_EQ(c.areaAtk.nOffX, -7);
+    EXPECT_EQ(c.areaAtk.nOffY, -7);
+    EXPECT_EQ(c.areaAtk.nW, 30);
+  }
+  // A flier takes the flying size against characters: 12 x 16, centred.
+  cStageChara f;
+  Make(f, Def(2));
+  EXPECT_EQ(f.areaHit.nOffX, 16 - 8 - 6);
+  EXPECT_EQ(f.areaHit.nOffY, 16 - 8 - 8);
+  EXPECT_EQ(f.areaHit.nH, 16);
+}
+
+TEST_F(StageChara, CellPlacementAndAreasFollowTheBox) {
+  cStageChara c;
+  Make(c, Def(), 2, 3);
+  EXPECT_DOUBLE_EQ(c.dX, 12 * 32 + 8 + 0.5);
+  EXPECT_DOUBLE_EQ(c.dY, 13 * 32 + 8);
+  EXPECT_DOUBLE_EQ(c.dRight, c.dX + 15);
+  EXPECT_DOUBLE_EQ(c.dBottom, c.dY + 23);
+  EXPECT_DOUBLE_EQ(c.areaHit.rc.left, 392 + 2) << "from the truncated position";
+  EXPECT_DOUBLE_EQ(c.areaHit.rc.right, 392 + 2 + 11);
+  EXPECT_DOUBLE_EQ(c.areaHit.rc.top, 424);
+  EXPECT_DOUBLE_EQ(c.areaHit.rc.bottom, 424 + 23);
+  EXPECT_DOUBLE_EQ(c.areaAtk.rc.left, 392 - 7);
+  EXPECT_DOUBLE_EQ(c.areaAtk.rc.bottom, 424 - 7 + 29);
+}
+
+TEST_F(StageChara, AGiantScalesItsAreasFromTheBaseValues) {
+  cEdChara d = Def();
+  DefScale(d) = 0;
+  cStageChara c;
+  Make(c, d);
+  EXPECT_EQ(DefScale(c.charDef), 1) << "scale 0 is read as 1";
+  c.SetScale(2, 1);
+  EXPECT_EQ(c.areaHit.nW, 24);
+  EXPECT_EQ(c.areaHit.nOffX, 4);
+  EXPECT_EQ(c.areaAtk.nH, 60);
+  c.SetScale(3, 2);
+  EXPECT_EQ(c.areaHit.nW, 36) << "never accumulated";
+
+  cEdChara b = Def();
+  DefBlockChara(b) = 1;
+  cStageChara block;
+  Make(block, b);
+  block.SetScale(2, 1);
+  EXPECT_EQ(block.areaHit.nW, 64);
+  EXPECT_EQ(block.areaAtk.nH, 64);
+  EXPECT_EQ(block.areaAtk.nOffX, 0);
+}
+
+TEST_F(StageChara, ActivityRangeAndWakeUp) {
+  // The view shows x 320..959, y 320..799; the cell (40, 5) lies right of it.
+  cEdChara d = Def();
+  cStageChara c;
+  Make(c, d, 30, 5);
+  std::vector<std::uint8_t> sw(60, 0);
+  EXPECT_EQ(c.TestActiveRange(sw), 0);
+  EXPECT_EQ(c.TestWake(sw), 0);
+
+  DefActiveRange(d) = 3;  // "全範囲"
+  cStageChara all;
+  Make(all, d, 30, 29);
+  EXPECT_EQ(all.TestActiveRange(sw), 1);
+
+  DefActiveRange(d) = 2;  // only y must be on screen
+  cStageChara onlyY;
+  Make(onlyY, d, 30, 5);
+  EXPECT_EQ(onlyY.TestActiveRange(sw), 1);
+  DefActiveRange(d) = 1;  // only x must be on screen
+  cStageChara onlyX;
+  Make(onlyX, d, 30, 5);
+  EXPECT_EQ(onlyX.TestActiveRange(sw), 0);
+}
+
+TEST_F(StageChara, OnceWokenStaysInRangeWithActivationMode1) {
+  for (int mode : {0, 1, 2}) {
+    cEdChara d = Def();
+    DefWakeMode(d) = static_cast<std::int8_t>(mode);
+    cStageChara c;
+    Make(c, d, 5, 5);
+    std::vector<std::uint8_t> sw(60, 0);
+    ASSERT_EQ(c.TestActiveRange(sw), 1);
+    ASSERT_EQ(c.TestWake(sw), 1);
+    EXPECT_EQ(c.bWokenOnce, 1);
+    // The view moves away.
+    scene->ScrollX.dPos = 2000;
+    EXPECT_EQ(c.TestActiveRange(sw), mode == 1 ? 1 : 0) << mode;
+    scene->ScrollX.dPos = 320;
+  }
+}
+
+TEST_F(StageChara, AGroupSwitchWakesItsMembers) {
+  cEdChara d = Def();
+  DefInGroup(d) = 1;
+  DefGroupNo(d) = 12;
+  cStageChara near, far;
+  Make(near, d, 5, 5);
+  Make(far, d, 35, 5);
+  std::vector<std::uint8_t> sw(60, 0);
+  EXPECT_EQ(far.TestActiveRange(sw), 0);
+  EXPECT_EQ(sw[12], 0);
+  EXPECT_EQ(near.TestActiveRange(sw), 1);
+  EXPECT_EQ(sw[12], 1) << "a member in range sets its group's switch";
+  EXPECT_EQ(far.TestWake(sw), 1) << "and the switch wakes the others";
+  // A walker still in the jump or the fall it began awake goes on.
+  cStageChara lone;
+  Make(lone, Def(), 35, 5);
+  std::vector<std::uint8_t> none(60, 0);
+  lone.TestActiveRange(none);
+  EXPECT_EQ(lone.TestWake(none), 0);
+  lone.bJumping = 1;
+  EXPECT_EQ(lone.TestWake(none), 1);
+  lone.bJumping = 0;
+  lone.bAirborne = 1;
+  EXPECT_EQ(lone.TestWake(none), 1) << "woken once and still airborne";
+  lone.bAirborne = 0;
+  EXPECT_EQ(lone.TestWake(none), 0);
+  EXPECT_EQ(plat::ClosePostCount(), 0);
+}
+
+TEST_F(StageChara, MovesReportTheEdgesTheyReach) {
+  // A walker falling below the authored stage is defeated (7).
+  cStageChara walker;
+  Make(walker, Def(), 5, 29);
+  walker.dSpeedY = 5;
+  int code = 0;
+  for (int i = 0; i < 20 && code != 7; ++i) code = walker.MoveY();
+  EXPECT_EQ(code, 7);
+  // A flier stopped at the bottom of the outer area vanishes (8); inside the margin it goes on.
+  cStageChara flier;
+  Make(flier, Def(1), 5, 29);
+  flier.dSpeedY = 6;
+  std::vector<int> codes;
+  for (int i = 0; i < 200 && (codes.empty() || codes.back() != 8); ++i) codes.push_back(flier.MoveY());
+  EXPECT_EQ(codes.back(), 8);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), 5), codes.end()) << "below the stage it keeps flying";
+  EXPECT_DOUBLE_EQ(flier.dBottom, scene->ScrollY.nObjLimit - 1);
+  // At the outer edge sideways a character vanishes (4).
+  cStageChara runner;
+  Make(runner, Def(), 39, 5);
+  runner.dAccelX = 2;
+  code = 0;
+  for (int i = 0; i < 400 && code != 4; ++i) code = runner.MoveX();
+  EXPECT_EQ(code, 4);
+}
+
+TEST_F(StageChara, APushReplacesTheSpeedOfTheTick) {
+  cStageChara c;
+  Make(c, Def(), 5, 5);
+  c.dAccelX = 1.5;
+  c.dPushX = -2;
+  const double x = c.dX;
+  c.MoveX();
+  EXPECT_DOUBLE_EQ(c.dX, x - 2);
+  EXPECT_DOUBLE_EQ(c.dAccelX, 1.5) << "no friction on the acceleration while pushed";
+  c.dPushX = 0;
+  c.dDecel = 0.5;
+  c.bDecelX = 1;
+  c.MoveX();
+  EXPECT_DOUBLE_EQ(c.dAccelX, 1.0);
+  EXPECT_DOUBLE_EQ(c.dSpeedX, -1.0);
+}
+
+TEST_F(StageChara, AJumpWaitsForFirmGroundAndGivesUpAfterFourFrames) {
+  cEdCmd cmd;
+  cActionElem e;
+  e.pCmd = &cmd;
+  e.dSpeed = -7;
+  cStageChara c;
+  Make(c, Def(), 5, 5);
+  ASSERT_EQ(c.bAirborne, 1);
+  for (int tick = 0; tick < 12; ++tick) {  // 4 frames of 3 ticks
+    e.nCounter = tick;
+    e.nRemain = 5;
+    c.Jump(e);
+    EXPECT_EQ(e.bStarted, 0) << tick;
+  }
+  e.nCounter = 12;
+  c.bPushed = 1;
+  c.Jump(e);
+  EXPECT_EQ(e.bStarted, 1);
+  EXPECT_EQ(e.nRemain, 0) << "the command gives up";
+  EXPECT_EQ(c.bPushed, 0);
+  EXPECT_EQ(c.bJumping, 0) << "without jumping";
+  EXPECT_DOUBLE_EQ(c.dSpeedY, 0);
+
+  cActionElem ground;
+  ground.pCmd = &cmd;
+  ground.dSpeed = -7;
+  c.bAirborne = 0;
+  c.bRiding = 1;
+  c.Jump(ground);
+  EXPECT_EQ(ground.bStarted, 1);
+  EXPECT_DOUBLE_EQ(c.dSpeedY, -7);
+  EXPECT_EQ(c.bJumping, 1);
+  EXPECT_EQ(c.bRiseEnded, 1);
+  EXPECT_EQ(c.bRiding, 0);
+}
+
+TEST_F(StageChara, TheOlderJumpRuleNeverWaits) {
+  SystemData.bCompat749 = 1;
+  cEdCmd cmd;
+  cActionElem e;
+  e.pCmd = &cmd;
+  e.dSpeed = -5;
+  cStageChara c;
+  Make(c, Def(), 5, 5);
+  e.nCounter = 100;
+  c.Jump(e);
+  EXPECT_EQ(e.bStarted, 0) << "airborne: nothing, however long it waited";
+  c.bAirborne = 0;
+  c.Jump(e);
+  EXPECT_EQ(e.bStarted, 1);
+  EXPECT_DOUBLE_EQ(c.dSpeedY, -5);
+}
+
+TEST_F(StageChara, TheCarriedItemIconShowsOn33OfEvery96Frames) {
+  cStageChara none;
+  Make(none, Def());
+  none.bOnScreen = 1;
+  for (int i = 0; i < 100; ++i) none.DrawBlinkMark(nullptr);
+  EXPECT_EQ(none.nIconTimer, 0) << "without a carried item there is no icon";
+  EXPECT_EQ(none.item.item.nGraphic, 0);
+
+  cItem carried;
+  carried.bCarried = 1;
+  carried.item.nGraphic = 4;
+  cEdChara d = Def();
+  cStageChara c;
+  c.Setup(1, d, &carried, 0, 0, 0);
+  EXPECT_EQ(c.item.item.nGraphic, 4);
+  c.bOnScreen = 1;
+  int wraps = 0;
+  for (int frame = 1; frame <= 192; ++frame) {
+    c.DrawBlinkMark(nullptr);
+    if (c.nIconTimer == 0) ++wraps;
+  }
+  EXPECT_EQ(wraps, 2);
+  c.bOnScreen = 0;
+  c.DrawBlinkMark(nullptr);
+  EXPECT_EQ(c.nIconTimer, 0) << "off screen the timer stands";
+}
+
+TEST_F(StageChara, TheFrameStepSetsTheTicksSpeedsAndIdlePicture) {
+  cStageChara c;
+  Make(c, Def(1), 5, 5);
+  c.bScrollLock = 1;
+  scene->ScrollX.dSpeed = 0.5;
+  scene->ScrollX.bAtEdge = 0;
+  scene->ScrollY.dSpeed = 0.25;
+  scene->ScrollY.bAtEdge = 1;
+  c.nCrushGrace = 2;
+  c.bMoveDisabled = 1;
+  c.anime.nSeq = 5;
+  EXPECT_EQ(c.FrameStep(0), 0);
+  EXPECT_DOUBLE_EQ(c.dSpeedX, 0.5) << "carried along by the scroll";
+  EXPECT_DOUBLE_EQ(c.dSpeedY, 0) << "the vertical scroll stands at its limit";
+  EXPECT_EQ(c.nCrushGrace, 1);
+  EXPECT_EQ(c.bMoveDisabled, 0);
+  EXPECT_EQ(c.bDecelX + c.bDecelY, 2);
+  EXPECT_EQ(c.anime.nSeq, 2) << "a flier's idle picture";
+  EXPECT_EQ(scene->pCurObj, nullptr);
+
+  c.bScrollLock = 0;
+  c.dAccelX = 1;
+  c.anime.nSeq = 5;
+  c.FrameStep(0);
+  EXPECT_DOUBLE_EQ(c.dSpeedX, 0);
+  EXPECT_EQ(c.anime.nSeq, 5) << "still accelerating: no idle picture";
+
+  c.vecLetterRunning[3] = c.vecLetterStopped[3] = 1;
+  c.vecLetterRunning[4] = 1;
+  c.bLettersChanged = 1;
+  c.nHP = 0;
+  EXPECT_EQ(c.FrameStep(0), 1) << "no HP left";
+  EXPECT_EQ(c.vecLetterRunning[3] + c.vecLetterStopped[3], 0);
+  EXPECT_EQ(c.vecLetterRunning[4], 1);
+  EXPECT_EQ(c.bLettersChanged, 0);
+}
+
+}  // namespace
