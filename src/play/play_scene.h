@@ -118,6 +118,8 @@ class cPlayScene : public cScene {
   int HitBlocksY(cChara& obj);
   int RecheckBlocksX(cChara& obj);
   int RecheckBlocksY(cChara& obj);
+  // 1 when the box is in a blocking cell or overlaps a block character.
+  int CheckBlockHit(cChara& obj);
   int ClampToViewX(cPlayer& player);
   int ClampToViewY(cPlayer& player);
   int ApplyGroundEffect(cPlayer& player);
@@ -130,6 +132,22 @@ class cPlayScene : public cScene {
   int HitBlockCharas(cChara& obj, std::list<cStageChara>& charas);
   int RideFollow(cChara& rider, std::list<cStageChara>& charas);
   int ItemContact(cPlayer& player);
+
+  // ---- spawning objects ----
+  // The characters and items placed on the map (the ID counters start from where they stand).
+  void SpawnFromMap();
+  // A placed character entry and its clones at a map cell, carrying a copy of `carried` if given.
+  void SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std::int32_t& counter, const cEdChara& entry,
+                     const cItem* carried);
+  void SpawnMapItem(std::list<cItem>& list, int cx, int cy, std::int32_t& counter, const cEdItem& entry);
+  // Summons with (x, y) the top-left corner of the target cell in stage pixels.
+  void SummonChara(std::list<cStageChara>& list, double x, double y, std::int8_t force, std::int8_t dir,
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+  void SummonItem(std::list<cItem>& list, double x, double y, const cEdShot& params, const cEdItem& def,
+                  std::int32_t& counter);
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
+  // Gives the objects a new block covers a crush grace; 1 when the placement must be undone.
+  int CheckSummonOverlap(int cell, int cx, int cy, const cEdShot& params);
 
   // Members, in the order the scene declares them.
   std::int32_t nResumeState = 0;     // where the pause menu returns to
@@ -203,3 +221,12 @@ void ResetStageCounters(cSaveData& save);
 void PlayStageBgm(int number, int option);
 // The main window's close request while a wait runs: sets bClose of the play scene.
 void InstallPlayServices();
+
+// The appearance test of a block cell, against protagonist 0; latched in the cell.
+int CheckEntryCond(cBlockCell& cell);
+// A condition list in mode 0 (every condition holds; an empty list holds) or 1 (at least one
+// holds; an empty list fails) for the subject; any other mode fails.
+int CheckCondList(std::vector<cEdCond>& conds, int mode, cChara& subject);
+int CheckCond(cEdCond& cond, cChara& subject);
+// Re-creates the limited-sight mask of protagonist 0 in the two surfaces.
+void BuildSightMask(struct DDSURFACEDATA* a, struct DDSURFACEDATA* b);

@@ -7,26 +7,6 @@
 #include "records/stage.h"
 #include "shell/log.h"
 
-// ---- Stage set-up ----
-// Builds the run-time state of the stage: objects, scroll windows, block cells, protagonist, timers.
-// Until then: one protagonist, the stage's ticks per frame, no time limit.
-void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
-  LogPrintf("In SetStage bLoadStage = %d", bLoadStage);
-  nPlayFrames = 0;
-  for (auto& l : vecShotForceList) l.clear();
-  for (auto& l : vecForceList) l.clear();
-  lstShot.clear();
-  lstChara.clear();
-  lstItem.clear();
-  LoadedStage.SetHitLevel(LoadedStage.nHitLevel);
-  nPlayerCount = 1;
-  vecPlayer.clear();
-  vecPlayer.resize(1);
-  nTimeLeft = 999;
-  bNoTimeLimit = 1;
-  LogPrintf("Out SetStage");
-}
-
 // ---- Play-field drawing and heads-up display ----
 // Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
 void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
@@ -36,6 +16,11 @@ void cPlayScene::BuildShotSheets() {}
 void cPlayScene::LoadCharaBitmaps() {}
 void cPlayScene::LoadSwordBitmaps() {}
 void cPlayScene::LoadEffectBitmaps() {}
+// Release the picture objects and the message-text surfaces.
+void cPlayScene::ClearPictures() {}
+void cPlayScene::ClearMsgSurfaces() {}
+// The limited-sight mask of protagonist 0.
+void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}
 
 // ---- Waits on auxiliary threads and the stage clear ----
 // Tallies the stage's results and offers them to the rankings.
@@ -45,10 +30,6 @@ void cPlayScene::RegisterRanking() {}
 // The game mode to request when the stage-clear state ends.
 int cPlayScene::StageClearResult() { return 0; }
 
-// ---- Play helpers and condition checks ----
-// The activity pass: which objects are active, on screen and woken in this tick.
-void cPlayScene::UpdateActivity() {}
-
 // ---- Block hit tests ----
 // Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.
 int cPlayScene::HitBlocksX(cChara&) { return kStepGoOn; }
@@ -56,6 +37,8 @@ int cPlayScene::HitBlocksY(cChara&) { return kStepGoOn; }
 // The same tests again after pushes.
 int cPlayScene::RecheckBlocksX(cChara&) { return kStepGoOn; }
 int cPlayScene::RecheckBlocksY(cChara&) { return kStepGoOn; }
+// A blocking cell or a block character under the box.
+int cPlayScene::CheckBlockHit(cChara&) { return 0; }
 // Keeps the protagonist inside the view; 2 when it fell out of the bottom.
 int cPlayScene::ClampToViewX(cPlayer&) { return kStepGoOn; }
 int cPlayScene::ClampToViewY(cPlayer&) { return kStepGoOn; }

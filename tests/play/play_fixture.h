@@ -38,6 +38,7 @@ class PlayFixture : public ::testing::Test {
     SaveData.Reset();
     LoadedStage.SetDefaults();
     LoadedStage.SetHitLevel(13);
+    PlaceProtagonist(LoadedStage, 2, 10);
     InputList.assign(1, cInput());
     FrameSkipCheck(0, 60);
     scene = new cPlayScene();
@@ -64,6 +65,20 @@ class PlayFixture : public ::testing::Test {
     bDirectStageStart = false;
     bTestPlay = false;
     InputList.assign(1, cInput());
+  }
+  // A 40 x 30 stage whose outer area reaches the end of its margins, with the protagonist at a cell.
+  static void PlaceProtagonist(cStage& stage, int cx, int cy) {
+    stage.nWidth = 40;
+    stage.nHeight = 30;
+    stage.nScrollExtraX = 40 * 32;
+    stage.nScrollExtraY = 30 * 32;
+    cEdChara hero;
+    hero.nImage = 1;
+    hero.nOperator = 0;
+    hero.nCellX = static_cast<std::int16_t>(cx);
+    hero.nCellY = static_cast<std::int16_t>(cy);
+    hero.nTag3 = -1;
+    stage.vecPlacedChara = {hero};
   }
   // One frame of the scene with these buttons held (the frame driver's poll stands in).
   void Frame(std::uint16_t buttons = 0) {

@@ -1,0 +1,278 @@
+// Setting a stage up: the whole run-time state of an attempt, built from the stage record.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "draw/dd_palette.h"
+#include "draw/dd_present.h"
+#include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
+#include "frontend/menu_cursor.h"
+#include "frontend/replay_record.h"
+#include "frontend/save_data.h"
+#include "frontend/scene_manager.h"
+#include "frontend/system_data.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "play/play_scene.h"
+#include "records/stage.h"
+#include "shell/frame_timing.h"
+#include "shell/globals.h"
+#include "shell/guarded_access.h"
+#include "shell/input.h"
+#include "shell/log.h"
+#include "shell/main_window.h"
+#include "stage/chara_def.h"
+#include "stage/rand_range.h"
+#include "stage/tick_values.h"
+
+namespace {
+
+constexpr int kMargin = 10;
+constexpr int kReplayGame = 4;
+constexpr int kTriggerStageStart = 21;  // "ステージ開始前"
+constexpr int kSightMaskA = 65;
+constexpr int kSightMaskB = 66;
+constexpr int kRangeCharas = 0;
+constexpr int kRangeBlockCharas = 1;
+constexpr int kRangeItems = 2;
+
+// The ticks of a frame on which shots are tested against characters: every tick at rate 0, else
+// `rate` ticks spread over the frame from its first.
+std::vector<std::int32_t> MakeStepPattern(int ticks, int rate) {
+  if (ticks < 0) ticks = 0;
+  if (rate == 0) return std::vector<std::int32_t>(static_cast<std::size_t>(ticks), 1);
+  std::vector<std::int32_t> pattern(static_cast<std::size_t>(ticks), 0);
+  if (ticks == 0) return pattern;
+  const double step = static_cast<double>(ticks) / rate;
+  int set = 0;
+  for (double x = 0.0; static_cast<int>(x) < ticks; x += step) {
+    pattern[static_cast<std::size_t>(x)] = 1;
+    ++set;
+    if (step <= 0) break;  // a negative rate would never leave the frame
+  }
+  if (set < rate) pattern.back() = 1;
+  return pattern;
+}
+
+int SignificantBits(int v) {
+  int bits = 0;
+  for (unsigned u = v > 0 ? static_cast<unsigned>(v) : 0u; u; u >>= 1) ++bits;
+  return bits;
+}
+
+bool AnySide(const cStageSub& r) { return r.bLeft || r.bRight || r.bTop || r.bBottom; }
+
+}  // namespace
+
+void cPlayScene::SetStage(int bLoadStage, int bFirst) {
+  LogPrintf("In SetStage bLoadStage = %d", bLoadStage);
+  try {
+    cStage& stage = LoadedStage;
+    nPlayFrames = 0;
+
+    for (auto& l : vecShotForceList) l.clear();
+    vecShotForceList.resize(kForces);
+    lstShot.clear();
+    for (auto& l : vecForceList) l.clear();
+    vecForceList.resize(kForces);
+    lstChara.clear();
+    lstItem.clear();
+
+    if (bLoadStage) {
+      if (SceneManager.nGameType == kReplayGame) {
+        cStage fresh;
+        const std::string file = stage.strFileName;
+        if (!ReplayCurrent.LoadReplayFile(file.c_str(), stage, fresh, SaveData))
+          plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+      }
+      // Whatever commands changed in the last attempt is undone.
+      stage.CopySettingsFrom(StageStartCopy);
+    }
+
+    nRandSeed = PrepareReplayAtStageStart(SceneManager.nGameType, nRandSeed, plat::timeGetTime());
+    RandSeed(static_cast<std::uint32_t>(nRandSeed));
+
+    const int hero = stage.FindProtagonist();
+    if (stage.bTakeCarryOver && hero != -1) SaveData.ApplyCarryOver(0, VecAt(stage.vecPlacedChara, hero));
+
+    // A stage entered anew starts its music unless the same music already plays and is to be
+    // kept; a retry leaves the music playing when it is the stage's.
+    if (bFirst) {
+      if (stage.bKeepBgm && SaveData.nBgmNo == stage.nBgm) {
+        if (stage.nBgm == 0) PlayStageBgm(0, stage.nBgmSetting);
+      } else {
+        PlayStageBgm(stage.nBgm, stage.nBgmSetting);
+      }
+    } else if (SaveData.nBgmNo != stage.nBgm) {
+      PlayStageBgm(stage.nBgm, stage.nBgmSetting);
+    }
+    SceneManager.nLastBgm = 0;
+
+    nNextCharaId = nNextItemId = nNextShotId = 0;
+    stage.SetHitLevel(stage.nHitLevel);
+
+    ScrollX.nAxis = 0;
+    ScrollX.nView = 640;
+    ScrollX.nMargin = kMargin;
+    ScrollX.nCells = stage.nWidth + 2 * kMargin;
+    ScrollX.nObjLimit = stage.nScrollExtraX + 640;
+    ScrollX.nPitchShift = SignificantBits(ScrollX.nCells - 1);
+    if (ScrollX.nPitchShift > 24) throw std::bad_alloc();  // no map is that wide
+    ScrollX.nPitch = 1 << ScrollX.nPitchShift;
+    ScrollX.nOrigin = kMargin * 32;
+    ScrollX.nFar = std::max(0, (ScrollX.nCells - kMargin) * 32);
+    ScrollX.SetSpeed(stage.nScrollModeX, stage.nAutoSpeedX);
+    ScrollX.SetBounds(stage.nScrollMinX, stage.nScrollMaxX, stage.bScrollMinX, stage.bScrollMaxX);
+
+    ScrollY.nAxis = 1;
+    ScrollY.nView = 480;
+    ScrollY.nOrigin = kMargin * 32;
+    ScrollY.nMargin = kMargin;
+    ScrollY.nObjLimit = stage.nScrollExtraY + 640;
+    ScrollY.nCells = stage.nHeight + 2 * kMargin;
+    ScrollY.nFar = std::max(0, (ScrollY.nCells - kMargin) * 32);
+    ScrollY.nPitch = ScrollY.nCells;
+    ScrollY.nPitchShift = 0;
+    ScrollY.SetSpeed(stage.nScrollModeY, stage.nAutoSpeedY);
+    ScrollY.SetBounds(stage.nScrollMinY, stage.nScrollMaxY, stage.bScrollMinY, stage.bScrollMaxY);
+
+    // The block map: rows of a power-of-two pitch, the margins empty.
+    cBlockCell empty;
+    empty.nImage = 0;
+    empty.nHitKind = 0;
+    empty.bNoOverwrite = 0;
+    const std::size_t cells = static_cast<std::size_t>(std::max(0, ScrollY.nCells)) *
+                              static_cast<std::size_t>(ScrollX.nPitch);
+    if (cells > vecBlockCell.max_size()) throw std::bad_alloc();
+    vecBlockCell.assign(cells, empty);
+    for (const cEdBlock& b : stage.vecPlacedBlock) {
+      cBlockCell& cell = VecAt(vecBlockCell, ((b.nCellY + kMargin) << ScrollX.nPitchShift) + b.nCellX + kMargin);
+      static_cast<cEdBlock&>(cell) = b;
+      cell.bLatched = 0;
+    }
+
+    nPlayerCount = 1;
+    vecPlayer.clear();
+    vecPlayer.resize(static_cast<std::size_t>(nPlayerCount));
+    LogPrintf("A");
+    for (int i = 0; i < nPlayerCount; ++i) {
+      cPlayer& p = VecAt(vecPlayer, i);
+      cEdChara& entry = VecAt(stage.vecPlacedChara, stage.FindProtagonist());
+      if (SaveData.bStartPosSet) DefFacing(entry) = static_cast<std::int8_t>(SaveData.nStartDir);
+      p.Setup(nNextCharaId++, &entry, (entry.nCellX + kMargin) * 32 + 16, (entry.nCellY + kMargin) * 32 + 16, 0);
+      if (SaveData.bStartPosSet) {
+        entry.nCellX = static_cast<std::int16_t>(SaveData.nStartPosX);
+        entry.nCellY = static_cast<std::int16_t>(SaveData.nStartPosY);
+      }
+      p.SetCellPos(entry.nCellX, entry.nCellY);
+      const double ox = entry.GroupOffsetX(0, DefFacing(entry));
+      const double oy = entry.GroupOffsetY(0, DefFacing(entry));
+      p.dX += ox;
+      p.dRight += ox;
+      p.dY += oy;
+      p.dBottom += oy;
+      if (stage.bTakeCarryOver) SaveData.GetCarryOverExtra(i, &p.nHP, &p.nSP);
+      p.anime.Set(p.bFloat ? 2 : 0, 1);
+    }
+    LogPrintf("B");
+
+    cPlayer& player = Player();
+    ScrollX.dPos = player.dX - 320 + player.nHitW / 2;
+    ScrollX.Clamp();
+    ScrollY.dPos = player.dY - 240 + player.nHitH / 2;
+    ScrollY.Clamp();
+    player.CalcScreenRect();
+    if (player.charDef.nSight != 0) BuildSightMask(&StdSurface[kSightMaskA], &StdSurface[kSightMaskB]);
+
+    vecStageVar.assign(kStageVariables, 0);
+
+    LogPrintf("10");
+    SpawnFromMap();
+    LogPrintf("C");
+    LogPrintf("D");
+
+    VecAt(vecForceList, DefForce(player.charDef)).push_back(&player);
+    for (cStageChara& c : lstChara) VecAt(vecForceList, DefForce(c.charDef)).push_back(&c);
+
+    bCullChara = AnySide(stage.Ranges[kRangeCharas]);
+    bCullBlockChara = AnySide(stage.Ranges[kRangeBlockCharas]);
+    bCullItem = AnySide(stage.Ranges[kRangeItems]);
+
+    lstMsgText.clear();
+    lstEffect.clear();
+    ClearSmallStateEx(ScrFx);
+    ScreenColor.Reset();
+    GameWait.nProgress = 0;
+    ClearPictures();
+    ClearMsgSurfaces();
+
+    vecStepPattern = MakeStepPattern(TicksPerFrame(), stage.nPlaySetting23);
+
+    nPendingResult = 0;
+    nBannerTimer = 0;
+    nBanner2Timer = 0;
+    if (stage.bTimeLimit) {
+      nTimeLeft = stage.nTimeLimit;
+      bNoTimeLimit = 0;
+    } else {
+      nTimeLeft = 999;
+      bNoTimeLimit = 1;
+    }
+    nElapsedFrames = 0;
+    nElapsedTime = 0;
+
+    vecGroupSwitch.assign(kGroupSwitches, 0);
+    nNextStageNo = 0;
+    nStep = 0;
+    nStepTotal = 0;
+    SaveData.nScore = 0;
+
+    if (SceneManager.nGameType == kReplayGame || (bTestPlay && bDirectStageStart)) ResetStageCounters(SaveData);
+    SaveData.StoreStageStart();
+
+    for (cInput& in : InputList) in.ResetAll();
+    MenuCursor.Reset();
+    FrameSkipCheck(0, stage.nFrameRate);
+
+    for (cBgLayer& layer : stage.vecBgLayer) layer.dOffsetX = layer.dOffsetY = 0;
+
+    if (DDDisplay.nBpp == 8) {
+      std::memcpy(WorkPalette, SrcPalette, sizeof WorkPalette);
+      DDSetDisplayPalette(WorkPalette, 0, 256);
+    }
+    SceneManager.nFrameRate = stage.nFrameRate;
+
+    player.SetSummoner(nullptr);
+    for (cStageChara& c : lstChara) c.SetSummoner(nullptr);
+
+    // The stage-start flows may remove characters before the first frame.
+    const bool activeOnly = !SystemData.bCompat697;
+    if (activeOnly) UpdateActivity();
+    player.StartFlows(kTriggerStageStart);
+    for (auto it = lstChara.begin(); it != lstChara.end();) {
+      if (activeOnly && !it->bActive) {
+        ++it;
+        continue;
+      }
+      it->StartFlows(kTriggerStageStart);
+      if (it->bVanish) {
+        it = RemoveChara(it);
+      } else if (it->nHP <= 0) {
+        DefeatChara(*it);
+        it = RemoveChara(it);
+      } else {
+        ++it;
+      }
+    }
+    UpdateActivity();
+
+    bShowHud = stage.nPlaySetting30;
+    DDSetVirtualBackBuffer(0);
+  } catch (const std::bad_alloc&) {
+    ErrBoxPrintf("メモリ不足により、ステージの初期設定に失敗しました！");
+    plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    return;
+  }
+  LogPrintf("Out SetStage");
+}
