@@ -14,6 +14,7 @@
 #include "frontend/system_data.h"
 #include "platform/file_system.h"
 #include "records/database.h"
+#include "records/movement.h"
 #include "records/palette.h"
 #include "records/record_lists.h"
 #include "records/small_records.h"
@@ -339,6 +340,148 @@ cWorldMap DemoWorldMap() {
   return map;
 }
 
+// ---- the demo stages ---------------------------------------------------------------------------
+
+// A block of the block sheet at a map cell.
+cEdBlock DemoBlock(int cx, int cy, int image) {
+  cEdBlock b;
+  b.nImage = static_cast<std::int16_t>(image);
+  b.nImageKind = 0;
+  b.nHitKind = 1;
+  b.nCellX = static_cast<std::int16_t>(cx);
+  b.nCellY = static_cast<std::int16_t>(cy);
+  return b;
+}
+
+// "直線移動" in a direction (2 left, 3 right, 6 up, 7 down) at a speed in tenths of a pixel per frame
+// for a time in tenths of a second.
+cEdCmd MoveCmd(int direction, int speed, int tenths) {
+  cEdCmd c;
+  c.nKind = 2;
+  c.pMove = NewEdMove();
+  c.pMove->nPosMode = 0;
+  c.pMove->nDirection = static_cast<std::int8_t>(direction);
+  c.pMove->nSpeedMode = 0;
+  c.pMove->nSpeed = static_cast<std::int16_t>(speed);
+  c.nTime = static_cast<std::int16_t>(tenths);
+  return c;
+}
+
+// A flow of the trigger "常時" that runs while one key (an entry of the key list: 1 left, 2 right,
+// 11 button 1) is held.
+cEdFlow KeyFlow(int key, bool repeat, const cEdCmd& cmd) {
+  cEdFlow f;
+  f.nTrigger = 0;
+  f.bKeyHold = repeat ? 1 : 0;
+  cEdKeyCond k;
+  k.KeyStates[static_cast<std::size_t>(key)] = 1;
+  k.bAnyDuration = 1;
+  k.nMinFrames = 1;
+  k.nMaxFrames = 999;
+  f.KeyConds = {k};
+  f.Cmds = {cmd};
+  return f;
+}
+
+// The protagonist: walks with left and right, jumps with button 1.
+cEdChara DemoHero(int cx, int cy) {
+  cEdChara hero;
+  hero.nImage = 1;
+  hero.nImageKind = 1;
+  hero.nOperator = 0;
+  hero.nOpt9 = 0;    // force 0, the enemies' is 1
+  hero.nOpt18 = 1;   // facing right
+  hero.nMaxHp = 5;
+  hero.nPower = 10;
+  hero.nTag3 = -1;   // carries no item
+  hero.nCellX = static_cast<std::int16_t>(cx);
+  hero.nCellY = static_cast<std::int16_t>(cy);
+  cEdCmd jump;
+  jump.nKind = 10;
+  jump.Params = {1, 0, 7, 0, 3};  // height held by the key: 3.5 cells, 1.5 when let go early
+  hero.Flows = {KeyFlow(1, true, MoveCmd(2, 30, 1)), KeyFlow(2, true, MoveCmd(3, 30, 1)), KeyFlow(11, false, jump)};
+  return hero;
+}
+
+// An enemy placed on the map that paces to and fro (or up and down when it flies), `tenths` each way.
+cEdChara DemoEnemy(int cx, int cy, int image, int tenths, bool flying) {
+  cEdChara e;
+  e.nImage = static_cast<std::int16_t>(image);
+  e.nImageKind = 1;
+  e.nOperator = 1;
+  e.nOpt9 = 1;    // force 1
+  e.nOpt18 = 0;   // facing left
+  e.nOpt10 = flying ? 1 : 0;
+  e.nOpt2 = 1;    // placed on the map
+  e.nOpt1 = 0;    // no clones
+  e.nTag3 = -1;   // carries no item
+  e.nMaxHp = 10;
+  e.nPower = 1;
+  e.nScore = 100;
+  e.nCellX = static_cast<std::int16_t>(cx);
+  e.nCellY = static_cast<std::int16_t>(cy);
+  cEdFlow pace;
+  pace.nTrigger = 0;
+  if (flying)
+    pace.Cmds = {MoveCmd(6, 10, tenths), MoveCmd(7, 10, tenths)};
+  else
+    pace.Cmds = {MoveCmd(2, 10, tenths), MoveCmd(3, 10, tenths)};
+  e.Flows = {pace};
+  return e;
+}
+
+cEdItem DemoItem(int cx, int cy, int graphic) {
+  cEdItem item;
+  item.nGraphic = static_cast<std::int16_t>(graphic);
+  item.nSound = 1;
+  item.nCellX = static_cast<std::int16_t>(cx);
+  item.nCellY = static_cast<std::int16_t>(cy);
+  return item;
+}
+
+// A level of 48 x 15 cells: ground with a pit, three platforms, pacing enemies, a bonus item and, at
+// the far end, the goal: an item whose command clears the stage. Variants 1 and 2 (the world map's
+// later stages) add enemies and a flier.
+cStage DemoStage(int variant) {
+  constexpr int kWidth = 48, kHeight = 15;
+  cStage stage;
+  stage.SetDefaults();
+  stage.nWidth = kWidth;
+  stage.nHeight = kHeight;
+  // Objects may go as far as the margins reach.
+  stage.nScrollExtraX = kWidth * 32;
+  stage.nScrollExtraY = kHeight * 32;
+  stage.bTimeLimit = 1;
+  stage.nTimeLimit = 300;
+  stage.nBgm = 1;
+  stage.nBgmSetting = 1;
+  stage.bKeepBgm = 1;
+
+  std::vector<cEdBlock>& blocks = stage.vecPlacedBlock;
+  for (int x = 0; x < kWidth; ++x) {
+    if (x == 22 || x == 23) continue;  // a pit to jump
+    blocks.push_back(DemoBlock(x, 13, 16));
+    blocks.push_back(DemoBlock(x, 14, 17));
+  }
+  for (int x = 6; x <= 10; ++x) blocks.push_back(DemoBlock(x, 10, 31));
+  for (int x = 13; x <= 16; ++x) blocks.push_back(DemoBlock(x, 7 + variant % 2, 31));
+  for (int x = 28; x <= 32; ++x) blocks.push_back(DemoBlock(x, 9, 31));
+  for (int y = 11; y <= 12; ++y) blocks.push_back(DemoBlock(40, y, 46));  // a step before the goal
+
+  stage.vecPlacedChara = {DemoHero(2, 12), DemoEnemy(12, 12, 3, 15, false), DemoEnemy(30, 8, 5, 10, false)};
+  if (variant >= 1) stage.vecPlacedChara.push_back(DemoEnemy(35, 12, 3, 20, false));
+  if (variant >= 2) stage.vecPlacedChara.push_back(DemoEnemy(19, 6, 6, 12, true));
+
+  cEdItem goal = DemoItem(45, 12, 10);
+  cEdCmd clear;
+  clear.bItem = 1;
+  clear.nKind = 2;  // "ステージクリア": to the next stage
+  clear.Params.assign(9, 0);
+  goal.Cmds = {clear};
+  stage.vecPlacedItem = {DemoItem(8, 9, 3), DemoItem(14, 5 + variant % 2, 3), goal};
+  return stage;
+}
+
 struct Demo {
   std::string root;
   std::vector<Rgb> pal = MakePalette();
@@ -586,16 +729,14 @@ struct Demo {
     if (!WorldMap.Save((root + "/data/WorldMap.dat").c_str())) ok = false;
     CommonPalette = cPalette();
     if (!CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str())) ok = false;
-    cStage stage;
-    stage.SetDefaults();
-    cEdChara hero;
-    hero.nImage = 1;
-    hero.nOperator = 0;
-    hero.nCellX = 2;
-    hero.nCellY = 10;
-    stage.vecPlacedChara = {hero};
-    for (const char* name : {"demo", "w1-1", "w2-1", "w3-1", "c01-1", "c02-1"})
-      if (!stage.Save((root + "/data/stg4/" + name + ".stg4_000").c_str())) ok = false;
+    const struct {
+      const char* name;
+      int variant;
+    } stages[] = {{"demo", 0}, {"w1-1", 0}, {"w2-1", 1}, {"w3-1", 2}, {"c01-1", 1}, {"c02-1", 2}};
+    for (const auto& st : stages) {
+      cStage stage = DemoStage(st.variant);
+      if (!stage.Save((root + "/data/stg4/" + st.name + ".stg4_000").c_str())) ok = false;
+    }
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",

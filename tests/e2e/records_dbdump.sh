@@ -12,7 +12,7 @@ echo "$out" | grep -Eq '^AnimeFrameTable +[0-9]+ sequences$' || { echo "no frame
 [ "$(echo "$out" | grep -c ' entries$')" -eq 10 ] || { echo "not ten files"; exit 1; }
 stage="$("$build/dbdump" "$dir/demo" --counts --stage 'data\stg4\demo.stg4_000')"
 echo "$stage" | grep -Eq '^stage data.stg4.demo\.stg4_000 \(file version 819\)$' || { echo "no stage line"; exit 1; }
-echo "$stage" | grep -Eq '^  placed: 0 blocks, 1 characters \(0 flows\), 0 items$' || { echo "no stage counts"; exit 1; }
+echo "$stage" | grep -Eq '^  placed: 108 blocks, 3 characters \(5 flows\), 3 items$' || { echo "no stage counts"; exit 1; }
 echo "$stage" | grep -Eq 'protagonist 0$' || { echo "no protagonist"; exit 1; }
 if "$build/dbdump" "$dir/demo" --counts --stage 'data\stg4\none.stg4_000' >/dev/null 2>&1; then
   echo "a missing stage was not refused"; exit 1
