@@ -38,7 +38,7 @@ void cPlayScene::SpawnFromMap() {
     carried.Setup(nNextItemId, VecAt(LoadedStage.vecPlacedItem, n), 1);
     ++nNextItemId;
     SpawnMapChara(lstChara, entry.nCellX, entry.nCellY, nNextCharaId, entry, &carried);
-    VecAt(used, n) = 1;
+    if (IndexBelow(n, used.size())) used[static_cast<std::size_t>(n)] = 1;
   }
   LogPrintf("11");
   for (std::size_t i = 0; i < LoadedStage.vecPlacedItem.size(); ++i) {

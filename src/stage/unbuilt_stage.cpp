@@ -48,8 +48,8 @@ int cChara::TestDistanceCond(const cEdCond&) { return 0; }
 
 // ---- Status conditions and status operations ----
 #include "stage/status_compare.h"
-int CompareByOp(int, int, int) { return 0; }
-int StatusCompare(cEdCond&, cChara&) { return 0; }
+int CompareByOp(std::int32_t, std::int32_t, int) { return 0; }
+int StatusCompare(const cEdCond&, cChara&) { return 0; }
 
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
