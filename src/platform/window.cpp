@@ -150,7 +150,10 @@ void ShowFrame(HWND h) {
                                                         SDL_PIXELFORMAT_XRGB8888);
   if (!src) return;
   SDL_Rect dst{0, 0, target->w, target->h};
-  SDL_BlitScaled(src, nullptr, target, &dst);
+  // A window of the frame's own size takes a plain copy by rows; the scaler would go pixel by
+  // pixel even at one to one, several times the main thread's whole work of a frame.
+  if (target->w == h->frameW && target->h == h->frameH) SDL_BlitSurface(src, nullptr, target, &dst);
+  else SDL_BlitScaled(src, nullptr, target, &dst);
   SDL_FreeSurface(src);
   SDL_UpdateWindowSurface(h->sdl);
   ++Reg().shownFrames;
@@ -574,18 +577,14 @@ void PumpWindowEvents() {
   ShowNewFrames();
 }
 
+// The main loop pumps SDL right before it looks at its queue, so the waits below begin with the
+// wait: a wake-up of the main thread costs more than anything it does between frames.
 void WaitWindowMessage() {
   // SDL cannot wake a queue wait, so the wait is cut into short slices that look at SDL between them.
-  for (;;) {
-    PumpWindowEvents();
-    if (WaitMessageTimeout(kEventSliceMs)) return;
-  }
+  while (!WaitMessageTimeout(kEventSliceMs)) PumpWindowEvents();
 }
 
-void IdleWindowWait() {
-  PumpWindowEvents();
-  WaitMessageTimeout(kEventSliceMs);
-}
+void IdleWindowWait() { WaitMessageTimeout(kEventSliceMs); }
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (!pixels || width <= 0 || height <= 0) return;

@@ -56,7 +56,8 @@ int RunMessagePump() {
       if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
       plat::TranslateMessage(&msg);
       plat::DispatchMessageA(&msg);
-      plat::Sleep(1);
+      // No 1 ms sleep after the message: the waits below already leave the processor to the game
+      // thread, and a sleep after every frame would only wake the main thread a second time.
       continue;
     }
     // Nothing waiting. Sleeping 1 ms per empty turn would wake the thread a thousand times a
