@@ -150,10 +150,7 @@ void ShowFrame(HWND h) {
                                                         SDL_PIXELFORMAT_XRGB8888);
   if (!src) return;
   SDL_Rect dst{0, 0, target->w, target->h};
-  // A window of the frame's own size takes a plain copy by rows; the scaler would go pixel by
-  // pixel even at one to one, several times the main thread's whole work of a frame.
-  if (target->w == h->frameW && target->h == h->frameH) SDL_BlitSurface(src, nullptr, target, &dst);
-  else SDL_BlitScaled(src, nullptr, target, &dst);
+  SDL_BlitScaled(src, nullptr, target, &dst);
   SDL_FreeSurface(src);
   SDL_UpdateWindowSurface(h->sdl);
   ++Reg().shownFrames;
