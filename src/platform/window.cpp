@@ -581,18 +581,14 @@ void PumpWindowEvents() {
   ShowNewFrames();
 }
 
+// The main loop pumps SDL right before it looks at its queue, so the waits below begin with the
+// wait: a wake-up of the main thread costs more than anything it does between frames.
 void WaitWindowMessage() {
   // SDL cannot wake a queue wait, so the wait is cut into short slices that look at SDL between them.
-  for (;;) {
-    PumpWindowEvents();
-    if (WaitMessageTimeout(kEventSliceMs)) return;
-  }
+  while (!WaitMessageTimeout(kEventSliceMs)) PumpWindowEvents();
 }
 
-void IdleWindowWait() {
-  PumpWindowEvents();
-  WaitMessageTimeout(kEventSliceMs);
-}
+void IdleWindowWait() { WaitMessageTimeout(kEventSliceMs); }
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (!pixels || width <= 0 || height <= 0) return;
