@@ -90,7 +90,14 @@ class cPlayScene : public cScene {
 
   // ---- drawing of the field and the heads-up display ----
   void Draw(int advance, int frozen, int tick, int hint);
-  int DrawChara(cChara& chara, int frozen);
+  int DrawChara(cStageChara& chara, int frozen);
+  void ScrollBgLayers();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+  void DrawBlocks(DDSURFACEDATA* dst, int layer);
+  void DrawPictures(DDSURFACEDATA* dst, int pass, int frozen);
+  void DrawHud(DDSURFACEDATA* dst);
+  void DrawTime(DDSURFACEDATA* dst, int tick);
+  void DrawScreenColor(int frozen);
   void BuildShotSheets();
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
@@ -196,6 +203,11 @@ class cPlayScene : public cScene {
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
+
+// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
+// Runs the current screen effect over the finished field for one frame.
+void PlayScrEffect(int frozen);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);

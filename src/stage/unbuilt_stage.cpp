@@ -2,6 +2,7 @@
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
 #include "stage/chara_object.h"
+#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
@@ -34,16 +35,17 @@ int cChara::Die() { return 0; }
 // Removes every reference between this character and other objects.
 void cChara::ReleaseLinks() {}
 
-// ---- Character drawing and character effects ----
-// Draws a defeated character; 1 when its death display has ended.
-int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
-// The HP and SP gauges over the character.
-void cChara::DrawHpBar(DDSURFACEDATA*) {}
-void cChara::DrawSpBar(DDSURFACEDATA*) {}
+// ---- Character conditions and key conditions ----
+// The distance-condition areas of on-screen characters.
+void DrawDistanceCondAreas(DDSURFACEDATA*) {}
 
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
 void cCharaFxState::Start(std::int16_t, int, int) {}
+// One frame of a character effect's value; 1 when it has ended.
+int FadeStep(cCharaFxState&) { return 0; }
+// Draws an effect's current frame; 1 when it has ended.
+int cEffectObj::Draw(DDSURFACEDATA*, int) { return 1; }
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -61,6 +63,8 @@ int cStageChara::MoveY() { return 0; }
 int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
+// The carried item's icon over the character.
+void cStageChara::DrawBlinkMark(DDSURFACEDATA*) {}
 
 // ---- Protagonist ----
 // The four areas follow the scale.
@@ -82,10 +86,14 @@ void cPlayer::Jump(cActionElem&) {}
 void cPlayer::CalcScreenRect() { ScreenRect(); }
 // The protagonist and its hit-area displays.
 void cPlayer::Draw(DDSURFACEDATA*, int) {}
+// The limited-sight mask over the field.
+void cPlayer::DrawSightMask(DDSURFACEDATA*) {}
 
 // ---- Item object ----
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Draws the item.
+void cItem::Draw(DDSURFACEDATA*, int) {}
 
 // ---- Shot object and shot groups ----
 // Definition defaults of a new shot.
@@ -111,6 +119,8 @@ int cShot::MoveX() { return 0; }
 int cShot::MoveY() { return 0; }
 // A block stops the shot.
 int cShot::HitsBlock() { return 0; }
+// Draws the shot or sword.
+void cShot::Draw(DDSURFACEDATA*, int) {}
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
