@@ -280,3 +280,36 @@ TEST_F(FieldDraw, ShotSheetsCentreEveryShotCellInA32PixelCell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldDraw, SightMaskLeavesASquareOrADiscClear) {
+  DDSURFACEDATA a{}, b{};
+  cPlayer& p = scene->Player();
+  p.nSightPx = 0;
+  BuildSightMask(&a, &b);
+  EXPECT_EQ(a.nWidth, 1280);
+  EXPECT_EQ(a.nHeight, 960);
+  plat::RasterSurface* s = DDRasterOf(&a);
+  EXPECT_EQ(s->Get(640, 480) & 0xFFFFFFu, Colour16());  // no sight: dark everywhere
+
+  p.nSightPx = 32;
+  BuildSightMask(&a, &b);
+  s = DDRasterOf(&a);
+  ASSERT_EQ(a.nWidth, 1280 + 64);
+  const int cx = a.nWidth / 2, cy = a.nHeight / 2;
+  EXPECT_EQ(s->Get(cx - 32, cy - 32) >> 24, 0u);  // the square's corner is clear
+  EXPECT_EQ(s->Get(cx + 31, cy + 31) >> 24, 0u);
+  EXPECT_EQ(s->Get(cx + 32, cy) & 0xFFFFFFu, Colour16());
+
+  p.charDef.nOpt16 = 1;  // sight mode 1: a disc
+  BuildSightMask(&a, &b);
+  s = DDRasterOf(&a);
+  EXPECT_EQ(s->Get(cx, cy) >> 24, 0u);
+  EXPECT_EQ(s->Get(cx - 31, cy - 31) & 0xFFFFFFu, Colour16());  // outside the disc
+  EXPECT_EQ(s->Get(cx - 20, cy) >> 24, 0u);
+  DDReleaseSurface(&a);
+  DDReleaseSurface(&b);
+}
+
+}  // namespace
