@@ -313,3 +313,30 @@ TEST_F(FieldDraw, SightMaskLeavesASquareOrADiscClear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FieldDraw, ScreenColourInEightBitsBlendsThePalette) {
+  DDRelease();
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0));
+  PALETTEENTRY savedWork[256];
+  std::memcpy(savedWork, WorkPalette, sizeof savedWork);
+  WorkPalette[16] = PALETTEENTRY{1, 2, 3, 0};
+  cScreenColor& c = scene->ScreenColor;
+  c.Set(0, 0, 255, 100, 1, 0, 0, 0);
+  EXPECT_EQ(c.bActive, 0);  // nothing tinted yet: the release is ignored
+  c.Set(255, 0, 0, 100, 0, 0, 0, 0);
+  scene->DrawScreenColor(1);
+  EXPECT_EQ(WorkPalette[16].peRed, 1);  // frozen: nothing yet
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(WorkPalette[16].peRed, 255);
+  EXPECT_EQ(WorkPalette[16].peGreen, 0);
+  EXPECT_EQ(c.bActive, 0);  // ended; the tint stays in the palette
+  // Half strength over no time: half way to red.
+  c.Set(255, 0, 0, 50, 0, 0, 0, 0);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(WorkPalette[16].peRed, (0x10 * 127 + 255 * (256 - 127)) >> 8);
+  std::memcpy(WorkPalette, savedWork, sizeof WorkPalette);
+}
+
+}  // namespace
