@@ -92,4 +92,32 @@ TEST_F(ProtagonistDisplay, TheColourStepsEveryEightDrawsAndHiddenAreasKeepTheirC
   EXPECT_EQ(At(168, 172), first);
 }
 
+TEST_F(ProtagonistDisplay, TheSightMaskLeavesItsClearPartAroundOrAheadOfTheProtagonist) {
+  // A 1280 x 960 mask, dark but for a clear 20 x 20 square at its centre.
+  DDSURFACEDATA& mask = StdSurface[65];
+  ASSERT_TRUE(DDCreateSurface(&mask, 1280, 960, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+  DDFillSurface(&mask, 5);
+  DDFillRect(&mask, 630, 470, 20, 20, 0);
+  const std::uint32_t clear = At(0, 0);
+
+  p.DrawSightMask(&BackBuffer);
+  EXPECT_EQ(At(0, 0), clear) << "no limited sight: no mask";
+
+  DefSightMode(p.charDef) = 1;
+  p.DrawSightMask(&BackBuffer);
+  const std::uint32_t dark = At(0, 0);
+  EXPECT_NE(dark, clear);
+  EXPECT_EQ(At(168, 168), clear) << "the clear part is centred on the protagonist's picture";
+  EXPECT_EQ(At(168 + 12, 168), dark);
+
+  DDFillSurface(&BackBuffer, 1);
+  DefSightMode(p.charDef) = 2;
+  p.nSightPx = 64;
+  p.nFacing = 1;
+  p.DrawSightMask(&BackBuffer);
+  EXPECT_EQ(At(168 + 48, 168), clear) << "facing right, it sees ahead";
+  EXPECT_EQ(At(168, 168), dark);
+  DDReleaseSurface(&mask);
+}
+
 }  // namespace
