@@ -2,6 +2,7 @@
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
 #include "stage/chara_object.h"
+#include "stage/compare_op.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
@@ -40,6 +41,10 @@ int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
 // The HP and SP gauges over the character.
 void cChara::DrawHpBar(DDSURFACEDATA*) {}
 void cChara::DrawSpBar(DDSURFACEDATA*) {}
+
+// ---- Status conditions and status operations ----
+// The comparison operators 0..7.
+int CompareByOp(int, int, int) { return 0; }
 
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
