@@ -52,6 +52,13 @@ int cPlayScene::StageClearResult() { return 0; }
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
 
+// ---- Spawning objects ----
+// The summon commands' placements: characters, items and blocks at a pixel position.
+void cPlayScene::SummonChara(std::list<cStageChara>&, double, double, std::int8_t, std::int8_t, const cEdShot&,
+                             const cEdChara&, std::int32_t&, cChara*) {}
+void cPlayScene::SummonItem(std::list<cItem>&, double, double, const cEdShot&, const cEdItem&, std::int32_t&) {}
+void cPlayScene::SummonBlock(double, double, const cEdShot&, const cEdBlock&) {}
+
 // ---- Combat hits and defeat ----
 // Bodies against bodies, shots against characters and shots against shots.
 int cPlayScene::CombatHits(std::list<cStageChara>&) { return kStepGoOn; }
