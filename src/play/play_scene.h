@@ -90,7 +90,14 @@ class cPlayScene : public cScene {
 
   // ---- drawing of the field and the heads-up display ----
   void Draw(int advance, int frozen, int tick, int hint);
-  int DrawChara(cChara& chara, int frozen);
+  int DrawChara(cStageChara& chara, int frozen);
+  void ScrollBgLayers();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+  void DrawBlocks(DDSURFACEDATA* dst, int layer);
+  void DrawPictures(DDSURFACEDATA* dst, int pass, int frozen);
+  void DrawHud(DDSURFACEDATA* dst);
+  void DrawTime(DDSURFACEDATA* dst, int tick);
+  void DrawScreenColor(int frozen);
   void BuildShotSheets();
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
@@ -118,12 +125,31 @@ class cPlayScene : public cScene {
   int HitBlocksY(cChara& obj);
   int RecheckBlocksX(cChara& obj);
   int RecheckBlocksY(cChara& obj);
-  // 1 when the box is in a blocking cell or overlaps a block character.
-  int CheckBlockHit(cChara& obj);
   int ClampToViewX(cPlayer& player);
   int ClampToViewY(cPlayer& player);
   int ApplyGroundEffect(cPlayer& player);
   int TakeGroundItem(cPlayer& player);
+  // Cell indices into vecBlockCell: along one edge (vertical when x1 = x2, horizontal when y1 = y2),
+  // under the feet of a player-controlled object, and the strongest corner of a cell span.
+  int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2);
+  int GroundCell(const cChara& obj);
+  int CornerCell(int left, int top, int right, int bottom, int force);
+  int HitBlockLeft(cChara& obj);
+  int HitBlockRight(cChara& obj);
+  int HitBlockUp(cChara& obj);
+  int HitBlockDown(cChara& obj);
+  // 1 when a corner of the box is in a blocking cell or the box overlaps a block character.
+  int CheckBlockHit(cChara& obj);
+  int TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas);
+  // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
+  void SnapToGround(cChara& obj);
+
+  // ---- summons (spawning objects): (x, y) is the top-left corner of the target cell ----
+  void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+                  std::int32_t& counter);
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
 
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
@@ -140,12 +166,6 @@ class cPlayScene : public cScene {
   void SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std::int32_t& counter, const cEdChara& entry,
                      const cItem* carried);
   void SpawnMapItem(std::list<cItem>& list, int cx, int cy, std::int32_t& counter, const cEdItem& entry);
-  // Summons with (x, y) the top-left corner of the target cell in stage pixels.
-  void SummonChara(std::list<cStageChara>& list, double x, double y, std::int8_t force, std::int8_t dir,
-                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
-  void SummonItem(std::list<cItem>& list, double x, double y, const cEdShot& params, const cEdItem& def,
-                  std::int32_t& counter);
-  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
   // Gives the objects a new block covers a crush grace; 1 when the placement must be undone.
   int CheckSummonOverlap(int cell, int cx, int cy, const cEdShot& params);
 
@@ -215,6 +235,14 @@ class cPlayScene : public cScene {
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
 
+// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
+// Runs the current screen effect over the finished field for one frame.
+void PlayScrEffect(int frozen);
+// The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
+// its icon, its sound and its commands; the result of the commands (1 clears the stage).
+int PickUpItem(cItem* item, cPlayer& player);
+
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);
 // Stores the music option and asks the main window for the music of a stage.
@@ -228,5 +256,3 @@ int CheckEntryCond(cBlockCell& cell);
 // holds; an empty list fails) for the subject; any other mode fails.
 int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
 int CheckCond(const cEdCond& cond, cChara& subject);
-// Re-creates the limited-sight mask of protagonist 0 in the two surfaces.
-void BuildSightMask(struct DDSURFACEDATA* a, struct DDSURFACEDATA* b);

@@ -1,26 +1,13 @@
 // Play-scene operations that the play states already call but that are not written yet. Each keeps
 // the game running (does nothing, answers 0 or "go on") until it is written; whoever writes one
 // deletes it here.
-#include "draw/draw_state.h"
-#include "frontend/frame_steps.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "shell/log.h"
 
-// ---- Play-field drawing and heads-up display ----
-// Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
-void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
-// Builds standard surfaces 63 and 64 from "bmp\Shot.bmp".
-void cPlayScene::BuildShotSheets() {}
-// (Re)build the character-bitmap, sword and effect image lists.
-void cPlayScene::LoadCharaBitmaps() {}
-void cPlayScene::LoadSwordBitmaps() {}
-void cPlayScene::LoadEffectBitmaps() {}
-// Release the picture objects and the message-text surfaces.
-void cPlayScene::ClearPictures() {}
-void cPlayScene::ClearMsgSurfaces() {}
-// The limited-sight mask of protagonist 0.
-void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}
+// ---- Screen effects ----
+// Runs the current screen effect for one frame.
+void PlayScrEffect(int) {}
 
 // ---- Waits on auxiliary threads and the stage clear ----
 // Tallies the stage's results and offers them to the rankings.
@@ -30,22 +17,6 @@ void cPlayScene::RegisterRanking() {}
 // The game mode to request when the stage-clear state ends.
 int cPlayScene::StageClearResult() { return 0; }
 
-// ---- Block hit tests ----
-// Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.
-int cPlayScene::HitBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::HitBlocksY(cChara&) { return kStepGoOn; }
-// The same tests again after pushes.
-int cPlayScene::RecheckBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::RecheckBlocksY(cChara&) { return kStepGoOn; }
-// A blocking cell or a block character under the box.
-int cPlayScene::CheckBlockHit(cChara&) { return 0; }
-// Keeps the protagonist inside the view; 2 when it fell out of the bottom.
-int cPlayScene::ClampToViewX(cPlayer&) { return kStepGoOn; }
-int cPlayScene::ClampToViewY(cPlayer&) { return kStepGoOn; }
-// The floor effect of the block under the protagonist.
-int cPlayScene::ApplyGroundEffect(cPlayer&) { return kStepGoOn; }
-// The item of the floor block under the protagonist.
-int cPlayScene::TakeGroundItem(cPlayer&) { return kStepGoOn; }
 
 // ---- Combat hits and defeat ----
 // Bodies against bodies, shots against characters and shots against shots.
@@ -58,9 +29,3 @@ int cPlayScene::DefeatCheck() { return 0; }
 // ---- Block characters ----
 // Pushes an object out of block characters; 2 when it is crushed.
 int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepGoOn; }
-
-// ---- Riding and pick-up ----
-// Carries a rider along with the block character it stands on.
-int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
-// Items the protagonist touches.
-int cPlayScene::ItemContact(cPlayer&) { return kStepGoOn; }
