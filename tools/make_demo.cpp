@@ -474,6 +474,7 @@ cStage DemoStage(int variant) {
   stage.nBgm = 1;
   stage.nBgmSetting = 1;
   stage.bKeepBgm = 1;
+  stage.vecBgLayer[0].nFillColor = 16 + 16 * 7 + 12;  // a sky blue behind the field
 
   std::vector<cEdBlock>& blocks = stage.vecPlacedBlock;
   for (int x = 0; x < kWidth; ++x) {
@@ -481,9 +482,9 @@ cStage DemoStage(int variant) {
     blocks.push_back(DemoBlock(x, 13, 16));
     blocks.push_back(DemoBlock(x, 14, 17));
   }
-  for (int x = 6; x <= 10; ++x) blocks.push_back(DemoBlock(x, 10, 31));
-  for (int x = 13; x <= 16; ++x) blocks.push_back(DemoBlock(x, 7 + variant % 2, 31));
-  for (int x = 28; x <= 32; ++x) blocks.push_back(DemoBlock(x, 9, 31));
+  for (int x = 6; x <= 10; ++x) blocks.push_back(DemoBlock(x, 10, 26));
+  for (int x = 13; x <= 16; ++x) blocks.push_back(DemoBlock(x, 7 + variant % 2, 26));
+  for (int x = 28; x <= 32; ++x) blocks.push_back(DemoBlock(x, 9, 26));
   for (int y = 11; y <= 12; ++y) blocks.push_back(DemoBlock(40, y, 46));  // a step before the goal
 
   stage.vecPlacedChara = {DemoHero(2, 12), DemoEnemy(12, 12, 3, 15, false), DemoEnemy(30, 8, 5, 10, false)};
