@@ -3,6 +3,7 @@
 // writes one deletes it here.
 #include "stage/chara_object.h"
 #include "stage/item_object.h"
+#include "stage/msg_text.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
@@ -41,9 +42,10 @@ int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
 void cChara::DrawHpBar(DDSURFACEDATA*) {}
 void cChara::DrawSpBar(DDSURFACEDATA*) {}
 
-// ---- Effect objects and effect states ----
-// Starts a running character effect from its template.
-void cCharaFxState::Start(std::int16_t, int, int) {}
+// ---- Message and picture objects ----
+// Fills a message text (kind, text, icon, position, show mode, owner values, ...).
+void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                     int, int, int, int, int, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
