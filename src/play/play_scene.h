@@ -97,12 +97,36 @@ class cPlayScene : public cScene {
   void LoadEffectBitmaps();
   void ClearPictures();
   void ClearMsgSurfaces();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+
+  // ---- screen effects ----
+  // Runs the running screen effect over the finished field for one frame.
+  void PlayScrEffect(int frozen);
+  // The handlers by effect kind 0..13: 1 when the effect has ended.
+  int ScrFxNone(int frozen);
+  int ScrFxMove(int frozen);
+  int ScrFxShakeX(int frozen);
+  int ScrFxShakeY(int frozen);
+  int ScrFxSplitX(int frozen);
+  int ScrFxSplitY(int frozen);
+  int ScrFxWaveX(int frozen);
+  int ScrFxWaveY(int frozen);
+  int ScrFxBlink(int frozen);
+  int ScrFxRotate(int frozen);
+  int ScrFxCircle(int frozen);
+  int ScrFxZoom(int frozen);
+  int ScrFxLens(int frozen);
+  int ScrFxMosaic(int frozen);
 
   // ---- waits and the stage clear ----
   void BeginStageClear();
   void TallyClear();
   void RegisterRanking();
   int StageClearResult();
+  // The path of the next stage file of the series (1), or an empty name (0).
+  int NextStageName(std::string& name, int number);
+  // 1 when the series has no next stage file for that number.
+  int IsLastStage(int number);
 
   // ---- play helpers ----
   int CheckPauseKey();

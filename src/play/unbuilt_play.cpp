@@ -36,6 +36,8 @@ void cPlayScene::BuildShotSheets() {}
 void cPlayScene::LoadCharaBitmaps() {}
 void cPlayScene::LoadSwordBitmaps() {}
 void cPlayScene::LoadEffectBitmaps() {}
+// The background layers of one pass (0 behind the field, 1 in front).
+void cPlayScene::DrawBgLayers(DDSURFACEDATA*, int) {}
 
 // ---- Waits on auxiliary threads and the stage clear ----
 // Tallies the stage's results and offers them to the rankings.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/messages.h"
@@ -14,17 +14,7 @@
 #include "records/frame_tables.h"
 #include "records/global_objects.h"
 
-class EffectDbFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    plat::ResetClosePostCount();
-    Database.Reset();
-  }
-  void TearDown() override {
-    Database.Reset();
-    Prepare();
-    EffectSurfaces.clear();
-  }
+struct EffectDb {
   // Entry i + 1 of the list gets kind and parameters of element i (entry 0 stays "none").
   template <class T>
   static void Fill(std::vector<T>& list, std::initializer_list<std::vector<int>> entries) {
@@ -45,7 +35,7 @@ class EffectDbFixture : public ::testing::Test {
     Fill(Database.m_ScrEffect, entries);
     Prepare();
   }
-  // An animation effect of cells w x h with frames {cell, tenths}.
+  // An animation effect of cells w x h with frames {cell, tenths}; returns its entry number.
   static int AddEffect(int w, int h, std::vector<std::pair<int, int>> frames, int scalable = 0) {
     cDbEffect e;
     e.nWidth = w;
@@ -64,4 +54,18 @@ class EffectDbFixture : public ::testing::Test {
     PrepareScrEffects(ScrFxStates[0], ScrFxStates[1]);
     BuildEffectFrameTable(EffectFrameTable);
   }
+  static void Restore() {
+    Database.Reset();
+    Prepare();
+    EffectSurfaces.clear();
+  }
+};
+
+class EffectDbFixture : public ::testing::Test, public EffectDb {
+ protected:
+  void SetUp() override {
+    plat::ResetClosePostCount();
+    Database.Reset();
+  }
+  void TearDown() override { Restore(); }
 };
