@@ -39,14 +39,6 @@ void cPlayScene::LoadEffectBitmaps() {}
 // The background layers of one pass (0 behind the field, 1 in front).
 void cPlayScene::DrawBgLayers(DDSURFACEDATA*, int) {}
 
-// ---- Waits on auxiliary threads and the stage clear ----
-// Tallies the stage's results and offers them to the rankings.
-void cPlayScene::BeginStageClear() {}
-// Registers the stage result in the rankings (name dialog).
-void cPlayScene::RegisterRanking() {}
-// The game mode to request when the stage-clear state ends.
-int cPlayScene::StageClearResult() { return 0; }
-
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
