@@ -147,6 +147,13 @@ class cPlayScene : public cScene {
   int ApplyGroundEffect(cPlayer& player);
   int TakeGroundItem(cPlayer& player);
 
+  // ---- summons (spawning objects) ----
+  void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+                  std::int32_t& counter);
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
+
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
   int DefeatChara(cChara& chara);

@@ -43,6 +43,13 @@ void cPlayScene::DrawBgLayers(DDSURFACEDATA*, int) {}
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
 
+// ---- Spawning objects ----
+// The summon commands' placements: characters, items and blocks at a pixel position.
+void cPlayScene::SummonChara(std::list<cStageChara>&, double, double, std::int8_t, std::int8_t, const cEdShot&,
+                             const cEdChara&, std::int32_t&, cChara*) {}
+void cPlayScene::SummonItem(std::list<cItem>&, double, double, const cEdShot&, const cEdItem&, std::int32_t&) {}
+void cPlayScene::SummonBlock(double, double, const cEdShot&, const cEdBlock&) {}
+
 // ---- Block hit tests ----
 // Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.
 int cPlayScene::HitBlocksX(cChara&) { return kStepGoOn; }

@@ -125,6 +125,14 @@ class cChara : public cGameObj {
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
 
+  // ---- approaches and target points (motion helpers) ----
+  // The element's velocity towards a point from the display centre; 1 on arrival.
+  int ApproachPoint(cActionElem& e, const cChara* target, double toX, double toY, int moverLocked, int arrive);
+  int ApproachX(cActionElem& e, const cChara* target, double toX, int moverLocked, int arrive);
+  int ApproachY(cActionElem& e, const cChara* target, double toY, int moverLocked, int arrive);
+  // Called on the target: its display centre moved by the element's target offsets.
+  void TargetPoint(double& x, double& y, const cActionElem& e) const;
+
   // ---- damage, invincibility and death ----
   void StartInvincible();
   void AddHitImmunity(int attackerId);

@@ -1,7 +1,9 @@
 // Stage-object operations that the play scene and the character already call but that are not
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
+#include "play/play_scene.h"
 #include "stage/chara_object.h"
+#include "stage/compare_op.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
 #include "stage/player.h"
@@ -42,7 +44,20 @@ int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
 void cChara::DrawHpBar(DDSURFACEDATA*) {}
 void cChara::DrawSpBar(DDSURFACEDATA*) {}
 
+// ---- Status conditions and status operations ----
+// The comparison operators 0..7.
+int CompareByOp(int, int, int) { return 0; }
+
 // ---- Message and picture objects ----
+// The character with this nId: protagonists first, then the stage characters.
+cChara* FindObjectById(int id) {
+  if (!lpPlayScene) return nullptr;
+  for (cPlayer& p : lpPlayScene->vecPlayer)
+    if (p.nId == id) return &p;
+  for (cStageChara& c : lpPlayScene->lstChara)
+    if (c.nId == id) return &c;
+  return nullptr;
+}
 // Fills a message text (kind, text, icon, position, show mode, owner values, ...).
 void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
                      int, int, int, int, int, int) {}
@@ -89,31 +104,6 @@ void cPlayer::Draw(DDSURFACEDATA*, int) {}
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
 
-// ---- Shot object and shot groups ----
-// Definition defaults of a new shot.
-cShot::cShot() = default;
-// Unlinks the shot from its target and shooter.
-cShot::~cShot() = default;
-// The hit area follows the box.
-void cShot::UpdateBoxX() {}
-void cShot::UpdateBoxY() {}
-// Removes a shot from its force list and the shot list.
-std::list<cShot>::iterator EraseShotNode(std::list<cShot>& list, std::list<cShot>::iterator node) {
-  return list.erase(node);
-}
-
-// ---- Shot guidance, aiming and movement ----
-// The hit area follows the scale; the shot keeps its vertical centre.
-void cShot::OnScale(int) {}
-void cShot::AdjustYForScale(int, int) {}
-// One tick of guidance, acceleration, range and time; 1 when the shot ends.
-int cShot::Step() { return 0; }
-// One tick of motion.
-int cShot::MoveX() { return 0; }
-int cShot::MoveY() { return 0; }
-// A block stops the shot.
-int cShot::HitsBlock() { return 0; }
-
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
 void CmdStraightMove(cChara&, cActionElem&) {}
@@ -125,8 +115,6 @@ void CmdAvoidMove(cChara&, cActionElem&) {}
 void CmdStopMove(cChara&, cActionElem&) {}
 void CmdTurn(cChara&, cActionElem&) {}
 void CmdJump(cChara&, cActionElem&) {}
-void CmdShot(cChara&, cActionElem&) {}
-void CmdSword(cChara&, cActionElem&) {}
 void CmdSummonBlock(cChara&, cActionElem&) {}
 void CmdSummonChara(cChara&, cActionElem&) {}
 void CmdSummonItem(cChara&, cActionElem&) {}
