@@ -223,6 +223,25 @@ TEST_F(StageClear, RegistrationInsertsTheResultSavesTheFileAndShowsTheTable) {
   EXPECT_TRUE(Sounds().empty());
 }
 
+TEST_F(StageClear, WithOneTableTheRankingDisplayIgnoresButton4) {
+  SceneManager.bRanking = 1;
+  SceneManager.nPlayKind = 2;
+  SystemData.ModeEntries[2].RankKinds = {0, 0, 0, 1, 0};
+  LoadedStage.vecResultSwitch = {1, 1, 1, 1, 1};
+  SaveData.SetStageFile("data\\stg4\\demo.stg4_000", 0, 0, 0);
+  scene->Player().nHP = 9;
+  Begin();
+  OptionData.nRankingMode = 3;
+  SaveData.nRankKind = 0;
+  StandInWindow::sounds.clear();
+  frameKeys.Restart();
+  frameKeys.down = [](int f, int vk) { return (vk == 'V' && f == 2) || (vk == 'Z' && f >= 4); };
+  RunAsGameThread([this] { scene->RegisterRanking(); });
+  EXPECT_EQ(Sounds(), (std::vector<int>{16, 1}));
+  EXPECT_EQ(SaveData.nRankKind, 3) << "the shown table is the one enabled";
+  EXPECT_EQ(RankBook.Tables[3].Entries[0].nValue, 9);
+}
+
 TEST_F(StageClear, NextStageNameFindsTheHighestNumberedFile) {
   InSeries();
   scene->nNextStageNo = 2;

@@ -29,7 +29,12 @@ class FrameKeys : public plat::IInputSource {
   int base = 0;
   int Frame() const { return FallbackFramesPresented() - base + 1; }
   void Restart() { base = FallbackFramesPresented(); }
-  bool KeyDown(int vk) override { return down && down(Frame(), vk); }
+  bool KeyDown(int vk) override {
+    // A loop that never ends is a failure, not a hang: past the limit the loop's thread is told to quit.
+    if (Frame() > kFrameLimit) plat::PostThreadMessageA(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
+    return down && down(Frame(), vk);
+  }
+  static constexpr int kFrameLimit = 1000;
   plat::MMRESULT ReadJoystick(plat::UINT, plat::JOYINFOEX&) override { return plat::JOYERR_UNPLUGGED; }
 };
 
