@@ -90,14 +90,20 @@ class cPlayScene : public cScene {
 
   // ---- drawing of the field and the heads-up display ----
   void Draw(int advance, int frozen, int tick, int hint);
-  int DrawChara(cChara& chara, int frozen);
+  int DrawChara(cStageChara& chara, int frozen);
+  void ScrollBgLayers();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+  void DrawBlocks(DDSURFACEDATA* dst, int layer);
+  void DrawPictures(DDSURFACEDATA* dst, int pass, int frozen);
+  void DrawHud(DDSURFACEDATA* dst);
+  void DrawTime(DDSURFACEDATA* dst, int tick);
+  void DrawScreenColor(int frozen);
   void BuildShotSheets();
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
   void LoadEffectBitmaps();
   void ClearPictures();
   void ClearMsgSurfaces();
-  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
 
   // ---- screen effects ----
   // Runs the running screen effect over the finished field for one frame.
@@ -146,6 +152,20 @@ class cPlayScene : public cScene {
   int ClampToViewY(cPlayer& player);
   int ApplyGroundEffect(cPlayer& player);
   int TakeGroundItem(cPlayer& player);
+  // Cell indices into vecBlockCell: along one edge (vertical when x1 = x2, horizontal when y1 = y2),
+  // under the feet of a player-controlled object, and the strongest corner of a cell span.
+  int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2);
+  int GroundCell(const cChara& obj);
+  int CornerCell(int left, int top, int right, int bottom, int force);
+  int HitBlockLeft(cChara& obj);
+  int HitBlockRight(cChara& obj);
+  int HitBlockUp(cChara& obj);
+  int HitBlockDown(cChara& obj);
+  // 1 when a corner of the box is in a blocking cell or the box overlaps a block character.
+  int CheckBlockHit(cChara& obj);
+  int TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas);
+  // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
+  void SnapToGround(cChara& obj);
 
   // ---- summons (spawning objects) ----
   void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
@@ -227,6 +247,12 @@ class cPlayScene : public cScene {
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
+
+// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
+// The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
+// its icon, its sound and its commands; the result of the commands (1 clears the stage).
+int PickUpItem(cItem* item, cPlayer& player);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);

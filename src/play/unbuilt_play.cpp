@@ -1,15 +1,14 @@
 // Play-scene operations that the play states already call but that are not written yet. Each keeps
 // the game running (does nothing, answers 0 or "go on") until it is written; whoever writes one
 // deletes it here.
-#include "draw/draw_state.h"
-#include "frontend/frame_steps.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "shell/log.h"
 
 // ---- Stage set-up ----
 // Builds the run-time state of the stage: objects, scroll windows, block cells, protagonist, timers.
-// Until then: one protagonist, the stage's ticks per frame, no time limit.
+// Until then: one protagonist (alive, and flying through blocks, as there is no block map yet), the
+// stage's ticks per frame, no time limit.
 void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   LogPrintf("In SetStage bLoadStage = %d", bLoadStage);
   nPlayFrames = 0;
@@ -22,22 +21,12 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   nPlayerCount = 1;
   vecPlayer.clear();
   vecPlayer.resize(1);
+  vecPlayer[0].nHP = 1;
+  vecPlayer[0].SetPhysicsMode(1);
   nTimeLeft = 999;
   bNoTimeLimit = 1;
   LogPrintf("Out SetStage");
 }
-
-// ---- Play-field drawing and heads-up display ----
-// Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
-void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
-// Builds standard surfaces 63 and 64 from "bmp\Shot.bmp".
-void cPlayScene::BuildShotSheets() {}
-// (Re)build the character-bitmap, sword and effect image lists.
-void cPlayScene::LoadCharaBitmaps() {}
-void cPlayScene::LoadSwordBitmaps() {}
-void cPlayScene::LoadEffectBitmaps() {}
-// The background layers of one pass (0 behind the field, 1 in front).
-void cPlayScene::DrawBgLayers(DDSURFACEDATA*, int) {}
 
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
@@ -50,21 +39,6 @@ void cPlayScene::SummonChara(std::list<cStageChara>&, double, double, std::int8_
 void cPlayScene::SummonItem(std::list<cItem>&, double, double, const cEdShot&, const cEdItem&, std::int32_t&) {}
 void cPlayScene::SummonBlock(double, double, const cEdShot&, const cEdBlock&) {}
 
-// ---- Block hit tests ----
-// Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.
-int cPlayScene::HitBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::HitBlocksY(cChara&) { return kStepGoOn; }
-// The same tests again after pushes.
-int cPlayScene::RecheckBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::RecheckBlocksY(cChara&) { return kStepGoOn; }
-// Keeps the protagonist inside the view; 2 when it fell out of the bottom.
-int cPlayScene::ClampToViewX(cPlayer&) { return kStepGoOn; }
-int cPlayScene::ClampToViewY(cPlayer&) { return kStepGoOn; }
-// The floor effect of the block under the protagonist.
-int cPlayScene::ApplyGroundEffect(cPlayer&) { return kStepGoOn; }
-// The item of the floor block under the protagonist.
-int cPlayScene::TakeGroundItem(cPlayer&) { return kStepGoOn; }
-
 // ---- Combat hits and defeat ----
 // Bodies against bodies, shots against characters and shots against shots.
 int cPlayScene::CombatHits(std::list<cStageChara>&) { return kStepGoOn; }
@@ -76,9 +50,3 @@ int cPlayScene::DefeatCheck() { return 0; }
 // ---- Block characters ----
 // Pushes an object out of block characters; 2 when it is crushed.
 int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepGoOn; }
-
-// ---- Riding and pick-up ----
-// Carries a rider along with the block character it stands on.
-int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
-// Items the protagonist touches.
-int cPlayScene::ItemContact(cPlayer&) { return kStepGoOn; }

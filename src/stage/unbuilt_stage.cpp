@@ -4,8 +4,10 @@
 #include "play/play_scene.h"
 #include "stage/chara_object.h"
 #include "stage/compare_op.h"
+#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
+#include "stage/param_info.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
@@ -28,6 +30,31 @@ void cChara::ApplyGravity() {}
 // Lets the push speeds decay by 1/m per tick.
 void cChara::DecayPushX() {}
 void cChara::DecayPushY() {}
+// Standing on a block that stops the character, or riding.
+int cChara::IsStanding() const { return 0; }
+// The block tests found a floor / a ceiling.
+void cChara::LandOnBlock() {}
+void cChara::HitCeiling() {}
+// The vertical push of this tick.
+void cChara::ApplyPushY() {}
+// Starts the command animations whose time has come.
+void cChara::StartScheduledAnimes() {}
+// Removes a flow instance with its flow.
+void cChara::RemoveFlow(int) {}
+// Builds flow instances from flows.
+int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int, int) { return static_cast<int>(flows.size()); }
+
+// ---- Flow runner ----
+// One tick of a flow; 1 when it has finished.
+int cFlowRun::Step() { return 0; }
+// Stops a running flow.
+void cFlowRun::Stop(cChara&) { bRunning = 0; }
+
+// ---- Character conditions and key conditions ----
+// A key condition against the current input.
+int cChara::TestKeyCondNow(const cEdKeyCond&, const cInput&) { return 0; }
+// The distance-condition areas of on-screen characters.
+void DrawDistanceCondAreas(DDSURFACEDATA*) {}
 
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
@@ -37,30 +64,9 @@ int cChara::Die() { return 0; }
 // Removes every reference between this character and other objects.
 void cChara::ReleaseLinks() {}
 
-// ---- Character drawing and character effects ----
-// Draws a defeated character; 1 when its death display has ended.
-int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
-// The HP and SP gauges over the character.
-void cChara::DrawHpBar(DDSURFACEDATA*) {}
-void cChara::DrawSpBar(DDSURFACEDATA*) {}
-
 // ---- Status conditions and status operations ----
 // The comparison operators 0..7.
 int CompareByOp(int, int, int) { return 0; }
-
-// ---- Message and picture objects ----
-// The character with this nId: protagonists first, then the stage characters.
-cChara* FindObjectById(int id) {
-  if (!lpPlayScene) return nullptr;
-  for (cPlayer& p : lpPlayScene->vecPlayer)
-    if (p.nId == id) return &p;
-  for (cStageChara& c : lpPlayScene->lstChara)
-    if (c.nId == id) return &c;
-  return nullptr;
-}
-// Fills a message text (kind, text, icon, position, show mode, owner values, ...).
-void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                     int, int, int, int, int, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -78,31 +84,31 @@ int cStageChara::MoveY() { return 0; }
 int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
+// The carried item's icon over the character.
+void cStageChara::DrawBlinkMark(DDSURFACEDATA*) {}
 
-// ---- Protagonist ----
-// The four areas follow the scale.
-void cPlayer::OnScale(int) {}
-// The areas follow the box.
-void cPlayer::UpdateBoxX() {}
-void cPlayer::UpdateBoxY() {}
-// Scroll follow and stage clamp.
-int cPlayer::ClampX() { return 0; }
-int cPlayer::ClampY() { return 0; }
-// One tick of motion.
-int cPlayer::MoveX() { return 0; }
-int cPlayer::MoveY() { return 0; }
-// One tick of the protagonist's flows; 1 when HP <= 0.
-int cPlayer::FrameStep(int) { return 0; }
-// One tick of a jump command.
-void cPlayer::Jump(cActionElem&) {}
-// rcScreen of the sprite.
-void cPlayer::CalcScreenRect() { ScreenRect(); }
-// The protagonist and its hit-area displays.
-void cPlayer::Draw(DDSURFACEDATA*, int) {}
+// ---- Item object and item commands ----
+// Set-up from a definition.
+int cItem::Setup(int, const cEdItem& def, int carried) {
+  item = def;
+  nGraphic = def.nGraphic;
+  bCarried = carried;
+  return 0;
+}
+// Item commands: nothing yet.
+static int NoItemCmd(cChara&, cEdCmd&) { return 0; }
+const std::vector<ItemCmdHandler> ItemCmdHandlers(kItemCmdCount, NoItemCmd);
+// The flow change of an item.
+void FlowChangeCmd(cChara&, const cEdCmd&, int) {}
 
-// ---- Item object ----
+// ---- Action-parameter descriptors ----
+// The protagonist's pending parameter changes.
+void ApplyPlayerPendingChanges(cEdCmd&, cPlayer&) {}
+
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Draws the item.
+void cItem::Draw(DDSURFACEDATA*, int) {}
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
