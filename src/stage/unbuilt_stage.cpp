@@ -4,7 +4,6 @@
 #include "play/play_scene.h"
 #include "stage/chara_object.h"
 #include "stage/compare_op.h"
-#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
 #include "stage/param_info.h"
