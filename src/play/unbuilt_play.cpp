@@ -5,19 +5,6 @@
 #include "records/stage.h"
 #include "shell/log.h"
 
-// ---- Screen effects ----
-// Runs the current screen effect for one frame.
-void PlayScrEffect(int) {}
-
-// ---- Waits on auxiliary threads and the stage clear ----
-// Tallies the stage's results and offers them to the rankings.
-void cPlayScene::BeginStageClear() {}
-// Registers the stage result in the rankings (name dialog).
-void cPlayScene::RegisterRanking() {}
-// The game mode to request when the stage-clear state ends.
-int cPlayScene::StageClearResult() { return 0; }
-
-
 // ---- Combat hits and defeat ----
 // Bodies against bodies, shots against characters and shots against shots.
 int cPlayScene::CombatHits(std::list<cStageChara>&) { return kStepGoOn; }

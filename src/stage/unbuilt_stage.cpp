@@ -5,7 +5,6 @@
 #include "stage/chara_object.h"
 #include "stage/compare_op.h"
 #include "stage/status_compare.h"
-#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
 #include "stage/param_info.h"
@@ -75,13 +74,6 @@ int CompareByOp(int, int, int) { return 0; }
 // The status comparison of conditions.
 int StatusCompare(const cEdCond&, cChara&) { return 0; }
 
-// ---- Effect objects and effect states ----
-// Starts a running character effect from its template.
-void cCharaFxState::Start(std::int16_t, int, int) {}
-// One frame of a character effect's value; 1 when it has ended.
-int FadeStep(cCharaFxState&) { return 0; }
-// Draws an effect's current frame; 1 when it has ended.
-int cEffectObj::Draw(DDSURFACEDATA*, int) { return 1; }
 
 // ---- Item object and item commands ----
 // Set-up from a definition.
