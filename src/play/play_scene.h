@@ -197,6 +197,10 @@ class cPlayScene : public cScene {
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
 
+// A condition list with its mode (0 all, 1 any) for a subject character.
+int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
+// Re-creates the limited-sight mask of protagonist 0 on two surfaces.
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);
 // Stores the music option and asks the main window for the music of a stage.

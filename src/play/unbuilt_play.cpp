@@ -30,6 +30,8 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
 // ---- Play-field drawing and heads-up display ----
 // Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
 void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
+// The limited-sight mask of protagonist 0.
+void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}
 // Builds standard surfaces 63 and 64 from "bmp\Shot.bmp".
 void cPlayScene::BuildShotSheets() {}
 // (Re)build the character-bitmap, sword and effect image lists.
@@ -48,6 +50,10 @@ int cPlayScene::StageClearResult() { return 0; }
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
+// A flow's conditions; until they are evaluated every flow may start.
+int cPlayScene::CheckObjCond(cFlowRun&, cChara&) { return 1; }
+// A command's conditions; until they are evaluated they hold.
+int CheckCondList(const std::vector<cEdCond>&, int, cChara&) { return 1; }
 
 // ---- Block hit tests ----
 // Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.

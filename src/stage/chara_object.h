@@ -15,7 +15,10 @@
 #include "stage/timed_anime.h"
 
 class cBlockCell;
+class cEdCond;
 class cInput;
+struct INPUTRUN;
+struct KeyCursor;
 class cItem;
 class cShot;
 struct DDSURFACEDATA;
@@ -125,6 +128,21 @@ class cChara : public cGameObj {
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
 
+  // ---- character conditions and key conditions ----
+  int TestStatusCond2(const cEdCond& c);
+  int TestStatusCond3(const cEdCond& c);
+  int TestDistanceCond(const cEdCond& c);
+  // Draws the area of a distance condition; 1 when drawn.
+  int DrawDistanceCondArea(DDSURFACEDATA* dst, const cEdCond& c, int counter);
+  // The key sequence of a flow against protagonist 0's input, with the flow's key slack.
+  int MatchKeyConds(const cFlowRun& run, const std::vector<cEdKeyCond*>& keys, int slack);
+  // One key condition at the cursor; matched gets the held count the sequence steps back by.
+  int MatchKeyStep(const cEdKeyCond& key, KeyCursor& cursor, int& matched);
+  static int KeyRunMatches(const INPUTRUN& run, int count, const cEdKeyCond& key, std::int8_t state);
+  static int MoveKeyCursor(KeyCursor& cursor, const cInput& input, int frames);
+  // A key condition against the current states only (no mirroring, no durations).
+  static int TestKeyCondNow(const cEdKeyCond& key, const cInput& input);
+
   // ---- damage, invincibility and death ----
   void StartInvincible();
   void AddHitImmunity(int attackerId);
@@ -141,6 +159,10 @@ class cChara : public cGameObj {
   void ReleaseLinks();
 
   // ---- drawing ----
+  // The timed animations a flow started: removed, frozen (or removed when used up), resumed.
+  void RemoveTimedAnimes(int flowId);
+  void EndTimedAnimes(int flowId);
+  void ResumeTimedAnimes(int flowId);
   void Draw(DDSURFACEDATA* dst, int paused);
   // Draws a defeated character; 1 when its death display has ended.
   int DrawDying(DDSURFACEDATA* dst, int paused);

@@ -82,6 +82,10 @@ class cGameObj {
     return dX <= right && dRight >= left && dY <= bottom && dBottom >= top;
   }
   cRectD Box() const { return {dX, dY, dRight, dBottom}; }
+  // Whether the interval a distance condition covers around this object's span reaches the
+  // subject's span [subjectStart + offset, subjectEnd - offset].
+  int SpanOverlaps(int ownStart, int ownLength, int subjectStart, int subjectEnd, int subjectOffset, int back,
+                   int front, int both, int vertical, const cGameObj& subject);
 
   std::int32_t nId = 0;
   std::int32_t nLifeSteps = 0;

@@ -49,3 +49,7 @@ int EffectiveCmdKind(const cEdCmd& cmd);
 
 // Applies one change to the command in place (the owner's copy, so the change lasts).
 void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cParamOperands& operands);
+// Applies the pending changes of a flow, in order, to a command that starts in it.
+class cChara;
+class cFlowRun;
+void ApplyPendingChanges(cEdCmd& cmd, cChara& chara, cFlowRun* flow);

@@ -2,29 +2,12 @@
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
 #include "stage/chara_object.h"
+#include "stage/motion_helpers.h"
+#include "stage/param_info.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
-
-// ---- Contacts, pushes and flow triggers ----
-// Rebinds the copied flow instances to this character's own flow and key-condition records.
-void cChara::RelinkFlows() {}
-// Clears the per-frame flags of every flow instance.
-void cChara::ResetFlowFlags() {}
-// Starts the flows of a trigger whose conditions and keys hold.
-void cChara::StartFlowsByTrigger(std::int8_t, cGameObj*, std::int8_t) {}
-// Clears the four block-contact flags.
-void cChara::ClearLRUD() {}
-// Keeps the box before the tick's motion in rcPrevBox.
-void cChara::SavePrevPos() {}
-// Puts the box back to rcPrevBox.
-void cChara::RestorePrevPos() {}
-// Gravity of a character (not while floating, riding, move-disabled or pushed upwards).
-void cChara::ApplyGravity() {}
-// Lets the push speeds decay by 1/m per tick.
-void cChara::DecayPushX() {}
-void cChara::DecayPushY() {}
 
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
@@ -35,6 +18,10 @@ int cChara::Die() { return 0; }
 void cChara::ReleaseLinks() {}
 
 // ---- Character drawing and character effects ----
+// The timed animations of a flow: removed, frozen, resumed.
+void cChara::RemoveTimedAnimes(int) {}
+void cChara::EndTimedAnimes(int) {}
+void cChara::ResumeTimedAnimes(int) {}
 // Draws a defeated character; 1 when its death display has ended.
 int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
 // The HP and SP gauges over the character.
@@ -44,6 +31,18 @@ void cChara::DrawSpBar(DDSURFACEDATA*) {}
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
 void cCharaFxState::Start(std::int16_t, int, int) {}
+
+// ---- Motion and targeting helpers ----
+// Push speeds that cover a distance in half-cells.
+void PushSpeedForDistance(double&, double&, std::int8_t, double, double) {}
+
+// ---- Parameter changes ----
+// The pending changes of a flow applied to a command that starts.
+void ApplyPendingChanges(cEdCmd&, cChara&, cFlowRun*) {}
+
+// ---- Target commands ----
+// Sets a target slot and keeps the link lists.
+void cChara::SetTarget(int, cChara*, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -82,6 +81,9 @@ void cPlayer::Jump(cActionElem&) {}
 void cPlayer::CalcScreenRect() { ScreenRect(); }
 // The protagonist and its hit-area displays.
 void cPlayer::Draw(DDSURFACEDATA*, int) {}
+// A physics mode with every area rebuilt; the displays of the areas.
+void cPlayer::ApplyPhysicsMode(int, int) {}
+void cPlayer::BuildBoxViews() {}
 
 // ---- Item object ----
 // Keeps the item's feet in place when its scale changes.
@@ -128,14 +130,11 @@ void CmdSword(cChara&, cActionElem&) {}
 void CmdSummonBlock(cChara&, cActionElem&) {}
 void CmdSummonChara(cChara&, cActionElem&) {}
 void CmdSummonItem(cChara&, cActionElem&) {}
-void CmdFlowOperation(cChara&, cActionElem&) {}
 void CmdStageClear(cChara&, cActionElem&) {}
 void CmdGameWait(cChara&, cActionElem&) {}
 void CmdMessage(cChara&, cActionElem&) {}
 void CmdWarp(cChara&, cActionElem&) {}
 void CmdSetTarget(cChara&, cActionElem&) {}
-void CmdStatus(cChara&, cActionElem&) {}
-void CmdStatus2(cChara&, cActionElem&) {}
 void CmdVanish(cChara&, cActionElem&) {}
 void CmdGetItem(cChara&, cActionElem&) {}
 void CmdGraphic(cChara&, cActionElem&) {}
