@@ -162,23 +162,34 @@ void BuildAnimeCues(cFlowRun& run, int m) {
 }  // namespace
 
 void UnrollLoops(std::vector<cEdCmd>& cmds) {
-  for (;;) {
-    const auto loop = std::find_if(cmds.begin(), cmds.end(), IsLoop);
-    if (loop == cmds.end()) return;
-    const std::size_t j = static_cast<std::size_t>(loop - cmds.begin());
-    const std::int64_t repeat = loop->Params.size() > 0 ? loop->Params[0] : 0;
-    std::int64_t length = loop->Params.size() > 1 ? loop->Params[1] : 0;
-    length = std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(cmds.size() - j - 1));
-    if (length > 0 && repeat > 1) {
-      const std::size_t room = cmds.size() < kMaxUnrolledCmds ? kMaxUnrolledCmds - cmds.size() : 0;
-      const std::int64_t copies = std::min<std::int64_t>(repeat - 1, static_cast<std::int64_t>(room) / length);
-      const std::vector<cEdCmd> block(cmds.begin() + static_cast<std::ptrdiff_t>(j + 1),
-                                      cmds.begin() + static_cast<std::ptrdiff_t>(j + 1 + static_cast<std::size_t>(length)));
-      for (std::int64_t c = 0; c < copies; ++c)
-        cmds.insert(cmds.begin() + static_cast<std::ptrdiff_t>(j + 1), block.begin(), block.end());
+  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return;
+  // Commands by index: the ones still to look at stacked with the next on top. Everything before the
+  // first loop is final, so each round expands the loop on top; a block appears n times in all.
+  std::vector<std::size_t> pending(cmds.size());
+  for (std::size_t i = 0; i < cmds.size(); ++i) pending[i] = cmds.size() - 1 - i;
+  std::vector<std::size_t> out;
+  std::vector<std::size_t> block;
+  while (!pending.empty()) {
+    const cEdCmd& c = cmds[pending.back()];
+    pending.pop_back();
+    if (!IsLoop(c)) {
+      out.push_back(static_cast<std::size_t>(&c - cmds.data()));
+      continue;
     }
-    cmds.erase(cmds.begin() + static_cast<std::ptrdiff_t>(j));
+    const std::int64_t repeat = c.Params.size() > 0 ? c.Params[0] : 0;
+    const std::int64_t length =
+        std::clamp<std::int64_t>(c.Params.size() > 1 ? c.Params[1] : 0, 0, static_cast<std::int64_t>(pending.size()));
+    if (length <= 0 || repeat <= 1) continue;
+    const std::size_t used = out.size() + pending.size();
+    const std::int64_t room = used < kMaxUnrolledCmds ? static_cast<std::int64_t>(kMaxUnrolledCmds - used) : 0;
+    const std::int64_t copies = std::min<std::int64_t>(repeat - 1, room / length);
+    block.assign(pending.end() - length, pending.end());
+    for (std::int64_t k = 0; k < copies; ++k) pending.insert(pending.end(), block.begin(), block.end());
   }
+  std::vector<cEdCmd> unrolled;
+  unrolled.reserve(out.size());
+  for (std::size_t i : out) unrolled.push_back(cmds[i]);
+  cmds = std::move(unrolled);
 }
 
 int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {
