@@ -42,6 +42,8 @@ void cChara::StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::in
   cChara* bound = dynamic_cast<cChara*>(partner);
 
   for (std::size_t i = 0; i < vecFlowRun.size(); ++i) {
+    // A flow started before may have fired triggers of other characters, which clear the pointer.
+    if (scene) scene->pCurObj = this;
     cFlowRun& run = vecFlowRun[i];
     if (!run.pFlow) continue;
     const cEdFlow& flow = *run.pFlow;
