@@ -4,11 +4,13 @@
 // activity flags, and the operations every object runs each tick.
 #pragma once
 #include <cstdint>
+#include <list>
 
 #include "stage/anime_player.h"
 #include "stage/rect_d.h"
 
 class cActionElem;
+class cChara;
 class cScroll;
 class cStageSub;
 
@@ -86,6 +88,8 @@ class cGameObj {
   // subject's span [subjectStart + offset, subjectEnd - offset].
   int SpanOverlaps(int ownStart, int ownLength, int subjectStart, int subjectEnd, int subjectOffset, int back,
                    int front, int both, int vertical, const cGameObj& subject);
+  // The character of the list nearest to this object's display centre (target searches).
+  cChara* FindNearestToCentre(const std::list<cChara*>& list) const;
 
   std::int32_t nId = 0;
   std::int32_t nLifeSteps = 0;

@@ -49,6 +49,10 @@ int EffectiveCmdKind(const cEdCmd& cmd);
 
 // Applies one change to the command in place (the owner's copy, so the change lasts).
 void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cParamOperands& operands);
+
+class cPlayer;
+// The protagonist's pending changes (arrange commands of an item) applied to the command, in order.
+void ApplyPlayerPendingChanges(cEdCmd& cmd, cPlayer& player);
 // Applies the pending changes of a flow, in order, to a command that starts in it.
 class cChara;
 class cFlowRun;

@@ -3,14 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "stage/compare_op.h"
+
 class cChara;
 class cEdCmd;
 class cEdCond;
 
-// Operators 0..7: =, !=, >=, <=, >, <, |a| a multiple of b (always for b = 0), not a multiple
-// (never for b = 0). Other operators never hold.
-int CompareByOp(std::int32_t a, std::int32_t b, int op);
-// The same for the narrower statuses; the right side keeps its full value.
+// CompareByOp for the narrower statuses; the right side keeps its full value.
 int CompareByte(std::int8_t a, std::int32_t b, int op);
 int CompareShort(std::int16_t a, std::int32_t b, int op);
 
