@@ -3,6 +3,8 @@
 #include "flow_fixture.h"
 #include "play/block_cell.h"
 #include "stage/chara_def.h"
+#include "stage/motion_helpers.h"
+#include "stage/shot_object.h"
 #include "stage/tick_values.h"
 
 using namespace flowfix;
@@ -200,6 +202,54 @@ TEST_F(Contacts, AnImpactWithinTheResistanceStillCountsAsAPush) {
   d->ApplyImpact(0, 1, 0);
   EXPECT_EQ(d->bPushed, 0) << "no impact: nothing at all";
   EXPECT_EQ(d->dAccelX, -0.5);
+}
+
+TEST_F(Contacts, AnImpactBeyondTheResistancePushesAtMostTwentyHalfCells) {
+  struct Row {
+    int impact, resist, halfCells;
+  };
+  for (const Row r : {Row{-30, 0, -20}, Row{30, 5, 20}, Row{8, 5, 3}, Row{-8, 5, -3}, Row{-3, 5, 0}}) {
+    auto c = MakeChara({});
+    c->charDef.nImpactResist = static_cast<std::int8_t>(r.resist);
+    double wantX = 7, wantY = 7;
+    PushSpeedForDistance(wantX, wantY, static_cast<std::int8_t>(r.halfCells), 1, 0);
+    c->dPushX = c->dPushY = 7;
+    c->ApplyImpact(static_cast<std::int8_t>(r.impact), 1, 0);
+    EXPECT_DOUBLE_EQ(c->dPushX, wantX) << r.impact << " against " << r.resist;
+    EXPECT_DOUBLE_EQ(c->dPushY, wantY) << r.impact << " against " << r.resist;
+  }
+}
+
+TEST_F(Contacts, BodiesAndShotsPushAlongTheirMotion) {
+  auto c = MakeChara({});
+  auto attacker = MakeChara({});
+  attacker->charDef.nImpact = 4;
+  attacker->dSpeedX = 2;
+  attacker->dSpeedY = 3;  // a walker falling slower than 8 ticks of gravity
+  c->StartBodyPush(*attacker);
+  EXPECT_GT(c->dPushX, 0);
+  EXPECT_EQ(c->dPushY, 0) << "only falling fast pushes down";
+  attacker->dSpeedY = 8 * GravityPerTick();
+  c->dPushX = c->dPushY = 0;
+  c->StartBodyPush(*attacker);
+  EXPECT_GT(c->dPushY, 0);
+  DefFlying(attacker->charDef) = 1;
+  attacker->dSpeedY = -1;
+  c->StartBodyPush(*attacker);
+  EXPECT_LT(c->dPushY, 0) << "a flyer pushes along its whole motion";
+
+  cShot sword;
+  sword.shot.nImpact = 4;
+  sword.bShot = 0;
+  sword.nFacing = 0;
+  sword.dSpeedX = 5;
+  c->dPushX = c->dPushY = 0;
+  c->StartShotPush(sword);
+  EXPECT_LT(c->dPushX, 0) << "a sword pushes the way it faces";
+  EXPECT_EQ(c->dPushY, 0);
+  sword.bShot = 1;
+  c->StartShotPush(sword);
+  EXPECT_GT(c->dPushX, 0) << "a shot the way it flies";
 }
 
 }  // namespace
