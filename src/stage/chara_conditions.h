@@ -19,8 +19,3 @@ inline int DistDisplay(const cEdCond& c) { return c.nLeftType; }  // 0 hidden, 1
 inline int DistColour(const cEdCond& c) { return c.nStatus; }
 inline int DistDrawInactive(const cEdCond& c) { return c.nRightType; }
 inline int DistDrawTransparent(const cEdCond& c) { return c.nRightSubject; }
-
-// Draws the areas of the distance conditions of every character on screen (the characters' own
-// conditions, then those of their flows).
-struct DDSURFACEDATA;
-void DrawDistanceCondAreas(DDSURFACEDATA* dst);

@@ -18,34 +18,6 @@ int cChara::Die() { return 0; }
 // Removes every reference between this character and other objects.
 void cChara::ReleaseLinks() {}
 
-// ---- Character drawing and character effects ----
-// The timed animations of a flow: removed, frozen, resumed.
-void cChara::RemoveTimedAnimes(int) {}
-void cChara::EndTimedAnimes(int) {}
-void cChara::ResumeTimedAnimes(int) {}
-// The character's picture.
-void cChara::Draw(DDSURFACEDATA*, int) {}
-// Draws a defeated character; 1 when its death display has ended.
-int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
-// The HP and SP gauges over the character.
-void cChara::DrawHpBar(DDSURFACEDATA*) {}
-void cChara::DrawSpBar(DDSURFACEDATA*) {}
-
-// ---- Message and picture objects ----
-// The character with this nId: protagonists first, then the stage characters.
-cChara* FindObjectById(int id) {
-  if (!lpPlayScene) return nullptr;
-  for (cPlayer& p : lpPlayScene->vecPlayer)
-    if (p.nId == id) return &p;
-  for (cStageChara& c : lpPlayScene->lstChara)
-    if (c.nId == id) return &c;
-  return nullptr;
-}
-
-// ---- Effect objects and effect states ----
-// Starts a running character effect from its template.
-void cCharaFxState::Start(std::int16_t, int, int) {}
-
 // ---- Placed character ----
 // Both areas follow the scale.
 void cStageChara::OnScale(int) {}
@@ -62,11 +34,8 @@ int cStageChara::MoveY() { return 0; }
 int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
-
-// ---- Message and picture objects ----
-// Fills a message text.
-void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                     int, int, int, int, int, int) {}
+// The carried item's icon over the character.
+void cStageChara::DrawBlinkMark(DDSURFACEDATA*) {}
 
 // ---- Item object and item commands ----
 // Set-up from a definition.
@@ -94,6 +63,8 @@ void cChara::SetTarget(int, cChara*, int) {}
 
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Draws the item.
+void cItem::Draw(DDSURFACEDATA*, int) {}
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"

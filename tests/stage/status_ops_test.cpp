@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "flow_fixture.h"
+#include "platform/messages.h"
 #include "play/scroll.h"
 #include "stage/chara_def.h"
 #include "stage/rand_range.h"
@@ -203,6 +204,9 @@ TEST_F(Status, SightOnlyForPlayers) {
   Run(Op().Status(0, 8).By(0, 50));
   EXPECT_EQ(self->charDef.nSight, 40);
   EXPECT_EQ(self->nSightPx, 640);
+  // The sight mask is made again; without a drawing device here it cannot be, which closes the game.
+  EXPECT_GT(plat::ClosePostCount(), 0);
+  plat::ResetClosePostCount();
 }
 
 TEST_F(Status, SystemValues) {
