@@ -214,18 +214,23 @@ TEST_F(FlowBuild, RemovingFlows) {
                       Flow(4, {AddVar(1, 1)}, 0, 3)});
   c->StartFlows(1);
   c->lstTimedAnime.emplace_back();
+  c->lstTimedAnime.back().nFlowId = 99;
   EXPECT_EQ(c->RemoveFlowsByGroup(7), -1);
   EXPECT_EQ(c->RemoveFlowsByGroup(2), 0);
   ASSERT_EQ(c->vecFlowRun.size(), 2u);
   EXPECT_EQ(c->vecFlowRun[0].pFlow->nTrigger, 2);
   EXPECT_EQ(c->vecFlowRun[1].pFlow->nTrigger, 4);
   EXPECT_EQ(c->vecFlowRun[1].nIndex, 1);
+  c->lstTimedAnime.back().nFlowId = c->vecFlowRun[0].nId;
   c->RemoveFlow(0);
+  EXPECT_TRUE(c->lstTimedAnime.empty()) << "its timed animations go with it";
   ASSERT_EQ(c->vecFlowRun.size(), 1u);
   EXPECT_EQ(c->vecFlowRun[0].pFlow, &c->charDef.Flows[0]);
   EXPECT_EQ(c->vecFlowRun[0].pFlow->nTrigger, 4);
   c->RemoveFlow(5);  // nothing there
   EXPECT_EQ(c->vecFlowRun.size(), 1u);
+  c->lstTimedAnime.emplace_back();
+  c->lstTimedAnime.back().nFlowId = 99;
   EXPECT_EQ(c->RemoveFlowsByGroup(0), 0);
   EXPECT_TRUE(c->vecFlowRun.empty());
   EXPECT_TRUE(c->charDef.Flows.empty());

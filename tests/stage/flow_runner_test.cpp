@@ -286,6 +286,34 @@ TEST_F(FlowRunner, EndingByIdOnTheCharacterItselfIncludesTheRunningFlow) {
   EXPECT_EQ(c->vecFlowRun[1].bRunning, 0);
 }
 
+TEST_F(FlowRunner, FlowOperationsTakeTheTimedAnimationsOfTheirFlowsAlong) {
+  // Flow 1 operates on flow 0 (ID "B") of the character: pause, resume, restart, finish, end.
+  struct Row {
+    int op;
+    std::size_t left;  // of the three animations: flow 0's used up one, its running one, another flow's
+    int suspended;
+  };
+  for (const Row r : {Row{2, 2, 1}, Row{3, 3, 0}, Row{0, 1, 0}, Row{1, 1, 0}, Row{5, 1, 0}}) {
+    auto c = MakeChara({Flow(kTriggerNone, {AddVar(1, 1, 5)}, 2), Flow(kTriggerNone, {FlowOp(r.op, 2, 2)})});
+    const int id = c->vecFlowRun[0].nId;
+    cTimedAnime usedUp, running, other;
+    usedUp.nFlowId = running.nFlowId = id;
+    usedUp.nRemain = -3;
+    usedUp.nExtra = 2;
+    running.nRemain = 4;
+    running.bSuspended = 1;
+    other.nFlowId = c->vecFlowRun[1].nId;
+    c->lstTimedAnime = {usedUp, running, other};
+    StartFlow(*c, 1);
+    Tick(*c);
+    EXPECT_EQ(c->lstTimedAnime.size(), r.left) << "operation " << r.op;
+    int suspended = 0;
+    for (const cTimedAnime& t : c->lstTimedAnime) suspended += t.nFlowId == id && t.bSuspended;
+    EXPECT_EQ(suspended, r.suspended) << "operation " << r.op;
+    EXPECT_EQ(c->lstTimedAnime.back().nFlowId, c->vecFlowRun[1].nId) << "another flow's stays";
+  }
+}
+
 TEST_F(FlowRunner, FlowOperationsThatSelectNothingDoNothing) {
   struct Row {
     std::vector<std::int32_t> params;
