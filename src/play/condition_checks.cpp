@@ -4,8 +4,7 @@
 #include "play/play_scene.h"
 #include "records/block.h"
 #include "shell/guarded_access.h"
-#include "stage/compare_op.h"
-#include "stage/status_compare.h"
+#include "stage/status_ops.h"
 
 namespace {
 
