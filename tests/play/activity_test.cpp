@@ -40,6 +40,60 @@ TEST_F(Activity, ConditionListModes) {
   EXPECT_EQ(plat::ClosePostCount(), 0);
 }
 
+TEST_F(Activity, VariableConditionsCompareByTheirOperator) {
+  cChara& subject = scene->Player();
+  SaveData.Vars[5] = 3;
+  scene->vecStageVar[7] = 10;
+  subject.vecVar[2] = -9;
+  struct {
+    int kind, var, value, op;
+    int holds;
+  } cases[] = {
+      {1, 5, 3, 0, 1},  {1, 5, 3, 1, 0},  {1, 5, 4, 5, 1},   {2, 7, 10, 2, 1}, {2, 7, 11, 2, 0},
+      {2, 7, 10, 4, 0}, {3, 2, 3, 6, 1},  {3, 2, 3, 7, 0},   {3, 2, 0, 6, 1},  {3, 2, 0, 7, 0},
+      {3, 2, 4, 7, 1},  {3, 2, -9, 3, 1}, {1, 5, 3, 8, 0},
+  };
+  for (auto k : cases) {
+    cEdCond c;
+    c.nKind = static_cast<std::int8_t>(k.kind);
+    c.nVarIndex = static_cast<std::int16_t>(k.var);
+    c.nValue = k.value;
+    c.nOperator = static_cast<std::int8_t>(k.op);
+    EXPECT_EQ(CheckCond(c, subject), k.holds) << k.kind << " " << k.value << " op " << k.op;
+  }
+  // At least one of two: a failing and a holding condition.
+  cEdCond fails, holds;
+  fails.nKind = holds.nKind = 1;
+  fails.nVarIndex = holds.nVarIndex = 5;
+  fails.nValue = 4;
+  holds.nValue = 3;
+  std::vector<cEdCond> both = {fails, holds};
+  EXPECT_EQ(CheckCondList(both, 1, subject), 1);
+  EXPECT_EQ(CheckCondList(both, 0, subject), 0);
+  EXPECT_EQ(plat::ClosePostCount(), 0);
+}
+
+TEST_F(Activity, ALatchedBlockStaysWhenItsVariableChangesBack) {
+  cEdCond when;
+  when.nKind = 1;
+  when.nVarIndex = 9;
+  when.nValue = 1;
+  for (int latch : {0, 1}) {
+    cBlockCell cell;
+    cell.nImage = 3;
+    cell.nHitKind = 1;
+    cell.Conds = {when};
+    cell.bCondLatch = static_cast<std::int8_t>(latch);
+    SaveData.Vars[9] = 0;
+    EXPECT_EQ(cell.HitKind(0), 0) << "hidden while the variable does not match";
+    SaveData.Vars[9] = 1;
+    EXPECT_EQ(cell.HitKind(0), 1);
+    EXPECT_EQ(cell.bLatched, 1) << "the flag is set, latch switch or not";
+    SaveData.Vars[9] = 0;
+    EXPECT_EQ(cell.HitKind(0), latch) << latch;
+  }
+}
+
 TEST_F(Activity, AVariableOutsideItsListIsReported) {
   cEdCond c;
   c.nKind = 1;

@@ -321,6 +321,36 @@ TEST_F(StageSetup, ARestartRestoresTheStageFromItsStartCopy) {
   EXPECT_EQ(LoadedStage.vecPlacedChara.size(), 1u) << "the definitions stay";
 }
 
+TEST_F(StageSetup, TheStageStartFlowsCanRemoveCharactersBeforeTheFirstFrame) {
+  // A flow of "ステージ開始前" whose instant command makes its character vanish.
+  cEdCmd vanish;
+  vanish.nKind = kCmdStatus2;
+  vanish.bParallel = 1;
+  vanish.Params = {0, 0, 1};
+  cEdFlow atStart;
+  atStart.nTrigger = 21;
+  atStart.Cmds = {vanish};
+  cEdChara leaving = Placed(5, 5), staying = Placed(6, 5), spent = Placed(7, 5), hidden = Placed(8, 5);
+  leaving.Flows = {atStart};
+  spent.nMaxHp = 0;  // no HP from the start
+  hidden.Flows = {atStart};
+  cEdCond never;
+  hidden.Conds = {never};
+  LoadedStage.vecPlacedChara.insert(LoadedStage.vecPlacedChara.end(), {leaving, staying, spent, hidden});
+  scene->SetStage(0, 1);
+  ASSERT_EQ(scene->lstChara.size(), 2u);
+  EXPECT_EQ(scene->lstChara.front().charDef.nCellX, 6);
+  EXPECT_EQ(scene->lstChara.back().charDef.nCellX, 8) << "an inactive character does not start its flows";
+  EXPECT_EQ(scene->vecForceList[2].size(), 2u) << "the removed ones left their force's list";
+
+  // With the older rule every character starts them, active or not.
+  SystemData.bCompat697 = 1;
+  scene->SetStage(0, 1);
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  EXPECT_EQ(scene->lstChara.front().charDef.nCellX, 6);
+  EXPECT_EQ(plat::ClosePostCount(), 0);
+}
+
 TEST_F(StageSetup, AStageWithoutProtagonistIsReportedNotCrashed) {
   LoadedStage.vecPlacedChara.clear();
   scene->SetStage(0, 1);

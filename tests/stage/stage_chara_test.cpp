@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/system_data.h"
+#include "play/block_cell.h"
 #include "records/database.h"
 #include "stage/chara_def.h"
 #include "stage/stage_chara.h"
@@ -301,6 +302,20 @@ TEST_F(StageChara, AJumpWaitsForFirmGroundAndGivesUpAfterFourFrames) {
   EXPECT_EQ(c.bJumping, 1);
   EXPECT_EQ(c.bRiseEnded, 1);
   EXPECT_EQ(c.bRiding, 0);
+
+  // Once jumped, the command lasts until the character stands on a block again.
+  ground.nRemain = 9;
+  c.bPushed = 1;
+  c.Jump(ground);
+  EXPECT_EQ(ground.nRemain, 9) << "still in the air";
+  cBlockCell floor;
+  floor.nImage = 1;
+  floor.nHitKind = 1;
+  c.pFloorBlock = &floor;
+  c.Jump(ground);
+  EXPECT_EQ(ground.nRemain, 0);
+  EXPECT_EQ(c.bPushed, 0);
+  EXPECT_DOUBLE_EQ(c.dSpeedY, -7) << "no second jump";
 }
 
 TEST_F(StageChara, TheOlderJumpRuleNeverWaits) {
@@ -382,6 +397,26 @@ TEST_F(StageChara, TheFrameStepSetsTheTicksSpeedsAndIdlePicture) {
   EXPECT_EQ(c.vecLetterRunning[3] + c.vecLetterStopped[3], 0);
   EXPECT_EQ(c.vecLetterRunning[4], 1);
   EXPECT_EQ(c.bLettersChanged, 0);
+}
+
+TEST_F(StageChara, TheDyingPassRunsOnlyTheDeathFlows) {
+  cEdCmd vanish;
+  vanish.nKind = kCmdStatus2;
+  vanish.Params = {0, 0, 1};  // the character itself: "消滅"
+  cEdFlow always;
+  always.nTrigger = 0;
+  always.Cmds = {vanish};
+  cEdChara d = Def();
+  d.Flows = {always};
+  cStageChara c;
+  Make(c, d);
+  ASSERT_EQ(c.vecFlowRun.size(), 1u);
+  c.StartFlows(0);
+  ASSERT_EQ(c.vecFlowRun[0].bRunning, 1);
+  EXPECT_EQ(c.FrameStep(1), 0) << "a flow of another trigger waits while the character dies";
+  EXPECT_EQ(c.bVanish, 0);
+  EXPECT_EQ(c.FrameStep(0), 1) << "the flow makes it vanish: the step ends at once";
+  EXPECT_EQ(c.bVanish, 1);
 }
 
 }  // namespace
