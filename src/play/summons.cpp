@@ -6,7 +6,7 @@
 #include "records/palette.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
-#include "stage/summon_params.h"
+#include "stage/shot_def.h"
 #include "stage/tick_values.h"
 
 namespace {
@@ -34,7 +34,8 @@ void PlaceAt(cGameObj& o, double x, double y) {
 int ItemOffsetX(const cEdItem& d) { return d.nValueA; }
 int ItemOffsetY(const cEdItem& d) { return d.nValueB; }
 
-int LifeInTicks(const cEdShot& params) { return SummonLife(params) * TicksPerTenth(); }
+// A summoned object's limited life is the shot part's existence time.
+int LifeInTicks(const cEdShot& params) { return params.nTime * TicksPerTenth(); }
 
 void EraseBlock(cBlockCell& cell) {
   static_cast<cEdBlock&>(cell) = VecAt(CommonPalette.vecBlock, 0);
@@ -51,7 +52,7 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
     cEdChara work = def;
     DefFacing(work) = dir;
     DefForce(work) = force;
-    if (SummonNoScore(params)) work.nScore = 0;
+    if (ShotSummonNoScore(params)) work.nScore = 0;
     list.emplace_back();
     cStageChara& c = list.back();
     c.Setup(counter, work, nullptr, x + 16, y + 16, static_cast<std::int16_t>(i));
@@ -76,9 +77,9 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
       continue;
     }
     c.SetSummoner(summoner);
-    if (SummonHasLife(params)) c.nLifeSteps = LifeInTicks(params);
-    c.bCreditSummoner = SummonCredit(params);
-    c.nCreditGroup = SummonCreditGroup(params);
+    if (ShotTimeOn(params)) c.nLifeSteps = LifeInTicks(params);
+    c.bCreditSummoner = ShotHitTrigger(params);
+    c.nCreditGroup = ShotHitGroup(params);
     VecAt(vecForceList, DefForce(c.charDef)).push_back(&c);
     ++counter;
   }
@@ -97,7 +98,7 @@ void cPlayScene::SummonItem(std::list<cItem>& list, double x, double y, const cE
   }
   item.ClampStageX(2);
   item.ClampStageY(2);
-  if (SummonHasLife(params)) item.nLifeSteps = LifeInTicks(params);
+  if (ShotTimeOn(params)) item.nLifeSteps = LifeInTicks(params);
   ++counter;
 }
 
@@ -120,7 +121,7 @@ void cPlayScene::SummonBlock(double x, double y, const cEdShot& params, const cE
 
   // Places the definition; false when the placement was undone.
   auto place = [&]() -> bool {
-    if (!SummonRefuseOverPlayer(params) && !SummonRefuseOverCharas(params)) {
+    if (!ShotRefuseOverPlayer(params) && !ShotRefuseOverCharas(params)) {
       static_cast<cEdBlock&>(target) = def;
       target.bLatched = 0;
       CheckSummonOverlap(cell, cx, cy, params);
@@ -136,7 +137,7 @@ void cPlayScene::SummonBlock(double x, double y, const cEdShot& params, const cE
     return true;
   };
 
-  switch (SummonBlockMode(params)) {
+  switch (ShotBlockMode(params)) {
     case kBlockPlace: place(); break;
     case kBlockErase: EraseBlock(target); break;
     case kBlockToggle:
@@ -160,13 +161,13 @@ int cPlayScene::CheckSummonOverlap(int cell, int cx, int cy, const cEdShot& para
     if (p.bDying || !block.HitKind(p.nForce)) continue;
     if (!p.OverlapsRect(left, top, right, bottom)) continue;
     p.nCrushGrace = kCrushGrace;
-    if (SummonRefuseOverPlayer(params)) return 1;
+    if (ShotRefuseOverPlayer(params)) return 1;
   }
   for (cStageChara& c : lstChara) {
     if (c.bDying || !c.bActive || !block.HitKind(c.nForce)) continue;
     if (!c.OverlapsRect(left, top, right, bottom)) continue;
     c.nCrushGrace = kCrushGrace;
-    if (SummonRefuseOverCharas(params)) return 1;
+    if (ShotRefuseOverCharas(params)) return 1;
   }
   return 0;
 }

@@ -25,9 +25,15 @@ inline std::int8_t ShotDestructible(const cEdShot& s) { return s.by47; }
 inline std::int8_t ShotSummonForceChoice(const cEdShot& s) { return s.by60; }
 // A summoned character faces away from its summoner (61).
 inline std::int8_t ShotReverseFacing(const cEdShot& s) { return s.by61; }
-// A hit fires the shooter's "アタックを当てた時" flows (63), with this flow group (64).
+// A summoned character is worth no score on defeat (62).
+inline std::int8_t ShotSummonNoScore(const cEdShot& s) { return s.by62; }
+// A hit fires the shooter's "アタックを当てた時" flows (63), with this flow group (64); a summoned
+// character's hits count as its summoner's the same way.
 inline std::int8_t ShotHitTrigger(const cEdShot& s) { return s.by63; }
 inline std::int8_t ShotHitGroup(const cEdShot& s) { return s.by64; }
+// A summoned block is taken back when it covers a protagonist (56) / a character (57).
+inline std::int8_t ShotRefuseOverPlayer(const cEdShot& s) { return s.by56; }
+inline std::int8_t ShotRefuseOverCharas(const cEdShot& s) { return s.by57; }
 
 // Reference objects of the formations "落雷" and "包囲".
 constexpr int kShotRefTarget = 0;

@@ -3,7 +3,6 @@
 #include "play_fixture.h"
 #include "records/palette.h"
 #include "stage/chara_def.h"
-#include "stage/summon_params.h"
 
 namespace {
 
