@@ -1,6 +1,7 @@
 // The characters and items placed on the stage map, created when the stage is set up.
 #include "frontend/system_data.h"
 #include "play/play_scene.h"
+#include "play/spawn_placement.h"
 #include "records/stage.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
@@ -10,17 +11,6 @@ namespace {
 
 constexpr int kPlacedOnMap = 1;
 constexpr int kNoItem = -1;
-
-void Shift(cGameObj& o, double dx, double dy) {
-  o.dX += dx;
-  o.dRight += dx;
-  o.dY += dy;
-  o.dBottom += dy;
-}
-
-// An item definition's offset from its cell, in pixels.
-int ItemOffsetX(const cEdItem& d) { return d.nValueA; }
-int ItemOffsetY(const cEdItem& d) { return d.nValueB; }
 
 }  // namespace
 
@@ -62,7 +52,7 @@ void cPlayScene::SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std
     c.SetCellPos(cx, cy);
     const double ox = work.GroupOffsetX(i, DefFacing(work));
     const double oy = work.GroupOffsetY(i, DefFacing(work));
-    Shift(c, ox, oy);
+    ShiftBox(c, ox, oy);
     if (!SystemData.bCompat768) {
       c.dStartX += ox;
       c.dStartY += oy;
@@ -85,7 +75,7 @@ void cPlayScene::SpawnMapItem(std::list<cItem>& list, int cx, int cy, std::int32
   cItem& item = list.back();
   item.Setup(counter, work, 0);
   item.SetCellPos(cx, cy);
-  Shift(item, ItemOffsetX(work), ItemOffsetY(work));
+  ShiftBox(item, ItemOffsetX(work), ItemOffsetY(work));
   if (!item.IsInsideArea(1)) {
     list.pop_back();
     return;

@@ -3,6 +3,7 @@
 
 #include "frontend/system_data.h"
 #include "play/play_scene.h"
+#include "play/spawn_placement.h"
 #include "records/palette.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
@@ -16,13 +17,6 @@ constexpr int kBlockErase = 1;
 constexpr int kBlockToggle = 2;
 constexpr int kCrushGrace = 2;
 
-void Shift(cGameObj& o, double dx, double dy) {
-  o.dX += dx;
-  o.dRight += dx;
-  o.dY += dy;
-  o.dBottom += dy;
-}
-
 // The box with its display cell's top-left at (x, y).
 void PlaceAt(cGameObj& o, double x, double y) {
   o.dX = o.nDispOffX + x;
@@ -30,9 +24,6 @@ void PlaceAt(cGameObj& o, double x, double y) {
   o.dRight = o.dX + o.nHitW - 1;
   o.dBottom = o.dY + o.nHitH - 1;
 }
-
-int ItemOffsetX(const cEdItem& d) { return d.nValueA; }
-int ItemOffsetY(const cEdItem& d) { return d.nValueB; }
 
 // A summoned object's limited life is the shot part's existence time.
 int LifeInTicks(const cEdShot& params) { return params.nTime * TicksPerTenth(); }
@@ -59,7 +50,7 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
     PlaceAt(c, x, y);
     const double ox = work.GroupOffsetX(i, DefFacing(work));
     const double oy = work.GroupOffsetY(i, DefFacing(work));
-    Shift(c, ox, oy);
+    ShiftBox(c, ox, oy);
     if (!SystemData.bCompat768) {
       c.dStartX += ox;
       c.dStartY += oy;
@@ -91,7 +82,7 @@ void cPlayScene::SummonItem(std::list<cItem>& list, double x, double y, const cE
   cItem& item = list.back();
   item.Setup(counter, def, 0);
   PlaceAt(item, x, y);
-  Shift(item, ItemOffsetX(def), ItemOffsetY(def));
+  ShiftBox(item, ItemOffsetX(def), ItemOffsetY(def));
   if (!item.IsInsideArea(1)) {
     list.pop_back();
     return;
