@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/surface_records.h"
 #include "frontend/scene.h"
 #include "play/block_cell.h"
 #include "play/game_wait.h"
@@ -122,6 +123,20 @@ class cPlayScene : public cScene {
   int ClampToViewY(cPlayer& player);
   int ApplyGroundEffect(cPlayer& player);
   int TakeGroundItem(cPlayer& player);
+  // Cell indices into vecBlockCell: along one edge (vertical when x1 = x2, horizontal when y1 = y2),
+  // under the feet of a player-controlled object, and the strongest corner of a cell span.
+  int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2);
+  int GroundCell(const cChara& obj);
+  int CornerCell(int left, int top, int right, int bottom, int force);
+  int HitBlockLeft(cChara& obj);
+  int HitBlockRight(cChara& obj);
+  int HitBlockUp(cChara& obj);
+  int HitBlockDown(cChara& obj);
+  // 1 when a corner of the box is in a blocking cell or the box overlaps a block character.
+  int CheckBlockHit(cChara& obj);
+  int TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas);
+  // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
+  void SnapToGround(cChara& obj);
 
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
@@ -191,11 +206,23 @@ class cPlayScene : public cScene {
   std::list<cItem> lstItem;          // items in creation order
   std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
   std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
+  // The surfaces of the message texts and of the pictures, each with its parallel list of surface
+  // descriptions; entry i of the picture surfaces belongs to entry i of lstPicture.
+  std::list<DDSURFACEDATA> lstMsgSurface;
+  std::list<DDSURFACEINFO> lstMsgSurfaceInfo;
+  std::list<DDSURFACEDATA> lstPictureSurface;
+  std::list<DDSURFACEINFO> lstPictureSurfaceInfo;
 };
 
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
+
+// The nested frame loop of a wait, run on thPause with the play scene as its argument: 0 at once
+// while the window is closing, else 1 when the wait has ended.
+unsigned PauseLoop(void* scene);
+// Makes the limited-sight mask of protagonist 0 again (into the standard surfaces 65 and 66).
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);

@@ -81,3 +81,13 @@ int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepG
 int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
 // Items the protagonist touches.
 int cPlayScene::ItemContact(cPlayer&) { return kStepGoOn; }
+
+// ---- Block hit tests ----
+// A corner of the box in a blocking cell, or the box on a block character.
+int cPlayScene::CheckBlockHit(cChara&) { return 0; }
+
+// ---- Waits on auxiliary threads ----
+// The nested frame loop of a wait.
+unsigned PauseLoop(void*) { return 1; }
+// The limited-sight mask of protagonist 0.
+void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}

@@ -94,3 +94,5 @@ class cFlowRun {
 
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);
+// Expands every loop command of a command list (flow loops and item loops alike).
+void UnrollLoops(std::vector<cEdCmd>& cmds);

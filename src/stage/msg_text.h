@@ -91,3 +91,7 @@ class cPictureObj {
 
 // The character with this nId: protagonists first, then the stage characters; null when none.
 cChara* FindObjectById(int id);
+// Size of a text in the message font, plus 2 pixels each way.
+void MeasureMsgText(const std::string& text, int& width, int& height);
+// Replaces the "#" escapes of a text by the values of the variables they name.
+void ExpandTextEscapes(std::string& text);

@@ -49,3 +49,14 @@ int EffectiveCmdKind(const cEdCmd& cmd);
 
 // Applies one change to the command in place (the owner's copy, so the change lasts).
 void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cParamOperands& operands);
+
+class cPlayer;
+// The protagonist's pending changes (arrange commands of an item) applied to the command, in order.
+void ApplyPlayerPendingChanges(cEdCmd& cmd, cPlayer& player);
+
+class cChara;
+class cFlowRun;
+// One change with its operand taken from the variables of the character that runs it.
+void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cChara& chara);
+// The flow's pending changes applied to the command, in list order (nothing without a flow).
+void ApplyPendingChanges(cEdCmd& cmd, cChara& chara, cFlowRun* flow);

@@ -10,6 +10,9 @@ class cScrFxState {
   // Fills the template of entry n from the loaded list (direction 0) or the working copy
   // (direction 1, whose start and end values it exchanges first).
   void Init(std::int16_t n, int direction);
+  // Starts a screen effect: entry n, mode 0 forward, 1 reversed, 2 forward then reversed, and the
+  // repeat switch.
+  void Start(std::int16_t n, int mode, int repeat);
 
   std::int32_t nEffect = 0;
   cDbScrEffect* lpEntry = nullptr;

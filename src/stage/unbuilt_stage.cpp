@@ -3,6 +3,13 @@
 // writes one deletes it here.
 #include "stage/chara_object.h"
 #include "stage/item_object.h"
+#include "stage/command_impl.h"
+#include "stage/effect_object.h"
+#include "stage/scr_fx_state.h"
+#include "stage/motion_helpers.h"
+#include "stage/msg_text.h"
+#include "stage/shot_group.h"
+#include "stage/target_search.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
@@ -26,6 +33,60 @@ void cChara::ApplyGravity() {}
 void cChara::DecayPushX() {}
 void cChara::DecayPushY() {}
 
+// The first held direction of an input record, 0..9.
+int cChara::FirstHeldDirection(const cInput&) { return 0; }
+
+// ---- Motion and targeting helpers ----
+int cChara::ApproachPoint(cActionElem&, const cChara*, double, double, int, int) { return 0; }
+int cChara::ApproachX(cActionElem&, const cChara*, double, int, int) { return 0; }
+int cChara::ApproachY(cActionElem&, const cChara*, double, int, int) { return 0; }
+void cChara::TargetPoint(double&, double&, const cActionElem&) const {}
+double WaveVelocity(int, int, double&, double, double) { return 0; }
+cChara* FindNearestTarget(int, int, const std::list<cChara*>&, int, int, std::int8_t, int, std::int16_t, int, int, int,
+                          int, int, int, int) {
+  return nullptr;
+}
+cChara* FindFirstTarget(const std::list<cChara*>&, int, std::int8_t, int, std::int16_t, int, int, int, int, int, int,
+                        int) {
+  return nullptr;
+}
+cChara* FindLastLinkedTarget(const std::vector<cLinkEntry>&, int, int, int, int, std::int8_t, int, std::int16_t, int,
+                             int, int, int, int, int, int) {
+  return nullptr;
+}
+
+// ---- Shot object and shot groups: summons ----
+void FireCharaGroup(cChara&, cActionElem&, const cEdShot&) {}
+void FireItemGroup(cChara&, cActionElem&, const cEdShot&) {}
+void FireBlockGroup(cChara&, cActionElem&, const cEdShot&) {}
+
+// ---- Status conditions and status operations ----
+int StatusOperate(cChara&, const cEdCmd&) { return 0; }
+int CmdStatusFlag(cChara&, const cEdCmd&) { return 0; }
+
+// ---- Protagonist ----
+// Runs an item's command list on the protagonist.
+int cPlayer::RunItemCommands(const std::vector<cEdCmd>&) { return 0; }
+
+// ---- Message and picture objects ----
+// Fills a message text.
+void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                     int, int, int, int, int, int) {}
+// The size of a text in the message font.
+void MeasureMsgText(const std::string&, int& width, int& height) { width = height = 0; }
+// Replaces the escapes of a text.
+void ExpandTextEscapes(std::string&) {}
+// Fills a picture object.
+void cPictureObj::Setup(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int) {}
+// The character with this nId.
+cChara* FindObjectById(int) { return nullptr; }
+
+// Builds flow instances from flows; removes the flows of a group.
+int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int, int) { return static_cast<int>(flows.size()); }
+int cChara::RemoveFlowsByGroup(std::int8_t) { return -1; }
+// Expands the loop commands of a list.
+void UnrollLoops(std::vector<cEdCmd>&) {}
+
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
 void cChara::TickInvincible() {}
@@ -44,6 +105,10 @@ void cChara::DrawSpBar(DDSURFACEDATA*) {}
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
 void cCharaFxState::Start(std::int16_t, int, int) {}
+// Starts a screen effect.
+void cScrFxState::Start(std::int16_t, int, int) {}
+// Sets up an effect object.
+void cEffectObj::Setup(int, double, double, int, int, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -83,9 +148,6 @@ void cPlayer::CalcScreenRect() { ScreenRect(); }
 // The protagonist and its hit-area displays.
 void cPlayer::Draw(DDSURFACEDATA*, int) {}
 
-// ---- Item object ----
-// Keeps the item's feet in place when its scale changes.
-void cItem::AdjustYForScale(int, int) {}
 
 // ---- Shot object and shot groups ----
 // Definition defaults of a new shot.
@@ -114,40 +176,8 @@ int cShot::HitsBlock() { return 0; }
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
-void CmdStraightMove(cChara&, cActionElem&) {}
-void CmdGroundTurnMove(cChara&, cActionElem&) {}
-void CmdCircleMove(cChara&, cActionElem&) {}
-void CmdChargeMove(cChara&, cActionElem&) {}
-void CmdGuidedMove(cChara&, cActionElem&) {}
-void CmdAvoidMove(cChara&, cActionElem&) {}
-void CmdStopMove(cChara&, cActionElem&) {}
-void CmdTurn(cChara&, cActionElem&) {}
-void CmdJump(cChara&, cActionElem&) {}
 void CmdShot(cChara&, cActionElem&) {}
 void CmdSword(cChara&, cActionElem&) {}
-void CmdSummonBlock(cChara&, cActionElem&) {}
-void CmdSummonChara(cChara&, cActionElem&) {}
-void CmdSummonItem(cChara&, cActionElem&) {}
 void CmdFlowOperation(cChara&, cActionElem&) {}
-void CmdStageClear(cChara&, cActionElem&) {}
-void CmdGameWait(cChara&, cActionElem&) {}
-void CmdMessage(cChara&, cActionElem&) {}
-void CmdWarp(cChara&, cActionElem&) {}
-void CmdSetTarget(cChara&, cActionElem&) {}
 void CmdStatus(cChara&, cActionElem&) {}
 void CmdStatus2(cChara&, cActionElem&) {}
-void CmdVanish(cChara&, cActionElem&) {}
-void CmdGetItem(cChara&, cActionElem&) {}
-void CmdGraphic(cChara&, cActionElem&) {}
-void CmdAnimeSet(cChara&, cActionElem&) {}
-void CmdAnime(cChara&, cActionElem&) {}
-void CmdEffect(cChara&, cActionElem&) {}
-void CmdCharaEffect(cChara&, cActionElem&) {}
-void CmdScreenEffect(cChara&, cActionElem&) {}
-void CmdPicture(cChara&, cActionElem&) {}
-void CmdScreenColor(cChara&, cActionElem&) {}
-void CmdBackground(cChara&, cActionElem&) {}
-void CmdSound(cChara&, cActionElem&) {}
-void CmdBgm(cChara&, cActionElem&) {}
-void CmdCode(cChara&, cActionElem&) {}
-void CmdArrange(cChara&, cActionElem&) {}
