@@ -91,3 +91,7 @@ int cPlayScene::CheckBlockHit(cChara&) { return 0; }
 unsigned PauseLoop(void*) { return 1; }
 // The limited-sight mask of protagonist 0.
 void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}
+// Starts a screen-colour change.
+void cScreenColor::Set(int, int, int, int, int, int, int, int) {}
+// Stores the music option and asks for the music of the stage.
+void PlayStageBgm(int, int) {}
