@@ -87,11 +87,17 @@ void CmdGameWaitRun(cChara& /*chara*/, cEdCmd& cmd) {
   if (!scene) return;
   const int frames = ParamOr0(cmd, 0) * 6;
   // An invisible timer keeps the frozen field's message list running while the game waits.
-  scene->lstMsgText.emplace_back();
-  scene->lstMsgText.back().Setup(0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, frames, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  cMsgText& timer = scene->lstMsgText.emplace_back();
+  timer.Setup(0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, frames, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   scene->GameWait.Set(0, 0, frames, 0);
   RunPauseWait();
-  if (!scene->lstMsgText.empty()) scene->lstMsgText.pop_back();
+  // The timer is taken out wherever it is (the frozen field ends timers that run out).
+  for (auto it = scene->lstMsgText.begin(); it != scene->lstMsgText.end(); ++it) {
+    if (&*it == &timer) {
+      scene->lstMsgText.erase(it);
+      break;
+    }
+  }
 }
 
 void CmdGameWait(cChara& chara, cActionElem& elem) {
