@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "draw/surface_records.h"
 #include "frontend/scene.h"
 #include "play/block_cell.h"
 #include "play/game_wait.h"
@@ -206,12 +205,6 @@ class cPlayScene : public cScene {
   std::list<cItem> lstItem;          // items in creation order
   std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
   std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
-  // The surfaces of the message texts and of the pictures, each with its parallel list of surface
-  // descriptions; entry i of the picture surfaces belongs to entry i of lstPicture.
-  std::list<DDSURFACEDATA> lstMsgSurface;
-  std::list<DDSURFACEINFO> lstMsgSurfaceInfo;
-  std::list<DDSURFACEDATA> lstPictureSurface;
-  std::list<DDSURFACEINFO> lstPictureSurfaceInfo;
 };
 
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands

@@ -6,6 +6,7 @@
 
 #include "draw/dd_surfaces.h"
 #include "play/play_scene.h"
+#include "records/global_objects.h"
 #include "shell/main_window.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
@@ -17,7 +18,7 @@ namespace {
 
 // Erases a message text and its surface.
 void RemoveMessage(cPlayScene& scene, std::list<cMsgText>::iterator it) {
-  if (it->lpSD) DDRemoveSurfaceFromList(scene.lstMsgSurface, scene.lstMsgSurfaceInfo, it->lpSD);
+  if (it->lpSD) DDRemoveSurfaceFromList(Off_Msg, Off_MsgInfo, it->lpSD);
   it->lpSD = nullptr;
   it->lpSDInfo = nullptr;
   scene.lstMsgText.erase(it);

@@ -8,6 +8,7 @@
 #include "draw/draw_state.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "records/global_objects.h"
 #include "records/database.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
@@ -24,9 +25,9 @@ namespace {
 
 // Removes picture i with its surface and description.
 void RemovePictureAt(cPlayScene& scene, std::size_t i) {
-  if (i < scene.lstPictureSurface.size())
-    DDRemoveSurfaceFromList(scene.lstPictureSurface, scene.lstPictureSurfaceInfo,
-                            &*std::next(scene.lstPictureSurface.begin(), static_cast<std::ptrdiff_t>(i)));
+  if (i < PictureSurfaces.size())
+    DDRemoveSurfaceFromList(PictureSurfaces, PictureInfos,
+                            &*std::next(PictureSurfaces.begin(), static_cast<std::ptrdiff_t>(i)));
   if (i < scene.lstPicture.size()) scene.lstPicture.erase(std::next(scene.lstPicture.begin(), static_cast<std::ptrdiff_t>(i)));
 }
 
@@ -47,9 +48,9 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   if (!scene || scene->bClose) return;
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
   if (p(0) == 0 && p(12) == 0) {
-    DDReleaseSurfaceList(scene->lstPictureSurface);
-    scene->lstPictureSurface.clear();
-    scene->lstPictureSurfaceInfo.clear();
+    DDReleaseSurfaceList(PictureSurfaces);
+    PictureSurfaces.clear();
+    PictureInfos.clear();
     scene->lstPicture.clear();
     return;
   }
@@ -75,8 +76,8 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   std::strncpy(info.szName, pic.strFile.c_str(), sizeof(info.szName) - 1);
   info.bColorKey = 1;
   info.nSysMem = PictureInSystemMemory(p(7));
-  auto& surfaces = scene->lstPictureSurface;
-  auto& infos = scene->lstPictureSurfaceInfo;
+  auto& surfaces = PictureSurfaces;
+  auto& infos = PictureInfos;
   auto sit = surfaces.end();
   auto iit = infos.end();
   if (replace && at < surfaces.size()) sit = std::next(surfaces.begin(), static_cast<std::ptrdiff_t>(at));

@@ -5,12 +5,14 @@
 
 #include <vector>
 
+#include "draw/dd_surfaces.h"
 #include "frontend/save_data.h"
 #include "frontend/system_data.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "records/database.h"
+#include "records/global_objects.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "stage/chara_def.h"
@@ -56,8 +58,19 @@ class CommandFixture : public StageFixture {
     scene->vecShotForceList.assign(kForces, {});
     scene->vecStageVar.assign(101, 0);
     Place(Player(), 1, 0, 400, 600);
+    ClearSurfaceLists();
+  }
+  // The picture and message surfaces live as long as the program: each test starts without any.
+  static void ClearSurfaceLists() {
+    DDReleaseSurfaceList(PictureSurfaces);
+    PictureSurfaces.clear();
+    PictureInfos.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgInfo.clear();
   }
   void TearDown() override {
+    ClearSurfaceLists();
     hWndMain = savedMain;
     if (plat::IsWindow(hwnd)) plat::DestroyWindow(hwnd);
     plat::MSG m;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "command_fixture.h"
+#include "records/global_objects.h"
 #include "records/frame_tables.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"
@@ -230,17 +231,17 @@ class PictureCommand : public ObjectCommands {
     p.nPicId = id;
     p.nWidth = mark;
     scene->lstPicture.push_back(p);
-    scene->lstPictureSurface.push_back(DDSURFACEDATA{});
-    scene->lstPictureSurface.back().nWidth = mark;
-    scene->lstPictureSurfaceInfo.push_back(DDSURFACEINFO{});
-    scene->lstPictureSurfaceInfo.back().nWidth = mark;
+    PictureSurfaces.push_back(DDSURFACEDATA{});
+    PictureSurfaces.back().nWidth = mark;
+    PictureInfos.push_back(DDSURFACEINFO{});
+    PictureInfos.back().nWidth = mark;
   }
   std::vector<int> Marks() {
     std::vector<int> v;
     for (const cPictureObj& p : scene->lstPicture) v.push_back(p.nWidth);
     std::vector<int> s, i;
-    for (const DDSURFACEDATA& d : scene->lstPictureSurface) s.push_back(d.nWidth);
-    for (const DDSURFACEINFO& d : scene->lstPictureSurfaceInfo) i.push_back(d.nWidth);
+    for (const DDSURFACEDATA& d : PictureSurfaces) s.push_back(d.nWidth);
+    for (const DDSURFACEINFO& d : PictureInfos) i.push_back(d.nWidth);
     EXPECT_EQ(v, s) << "the surfaces run parallel to the pictures";
     EXPECT_EQ(v, i) << "and so do their descriptions";
     return v;

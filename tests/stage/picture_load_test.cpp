@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "command_fixture.h"
+#include "records/global_objects.h"
 #include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
@@ -46,8 +47,7 @@ class PictureLoad : public CommandFixture {
     Database.m_Picture[2].strFile = "bmp\\tall.bmp";
   }
   void TearDown() override {
-    DDReleaseSurfaceList(scene->lstPictureSurface);
-    scene->lstPictureSurface.clear();
+    ClearSurfaceLists();
     for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
@@ -70,13 +70,13 @@ TEST_F(PictureLoad, ShownPicturesKeepTheirPlaces) {
   cEdCmd second = PicCmd(1, 1, 6);
   CmdPictureRun(Player(), first);
   CmdPictureRun(Player(), second);
-  ASSERT_EQ(scene->lstPictureSurface.size(), 2u);
-  ASSERT_EQ(scene->lstPictureSurfaceInfo.size(), 2u);
+  ASSERT_EQ(PictureSurfaces.size(), 2u);
+  ASSERT_EQ(PictureInfos.size(), 2u);
   ASSERT_EQ(scene->lstPicture.size(), 2u);
-  EXPECT_EQ(scene->lstPictureSurface.front().nWidth, 48);
-  EXPECT_EQ(scene->lstPictureSurface.front().nHeight, 20);
-  EXPECT_STREQ(scene->lstPictureSurfaceInfo.front().szName, "bmp\\wide.bmp");
-  EXPECT_EQ(scene->lstPictureSurfaceInfo.front().bColorKey, 1);
+  EXPECT_EQ(PictureSurfaces.front().nWidth, 48);
+  EXPECT_EQ(PictureSurfaces.front().nHeight, 20);
+  EXPECT_STREQ(PictureInfos.front().szName, "bmp\\wide.bmp");
+  EXPECT_EQ(PictureInfos.front().bColorKey, 1);
   EXPECT_EQ(plat::ClosePostCount(), 0);
 
   // The first one is replaced by a picture of another size: the new surface takes its place.
@@ -86,11 +86,11 @@ TEST_F(PictureLoad, ShownPicturesKeepTheirPlaces) {
   std::next(scene->lstPicture.begin())->nPicId = 6;
   cEdCmd replace = PicCmd(2, 1, 5);
   CmdPictureRun(Player(), replace);
-  ASSERT_EQ(scene->lstPictureSurface.size(), 2u);
-  EXPECT_EQ(scene->lstPictureSurface.front().nWidth, 10);
-  EXPECT_EQ(scene->lstPictureSurface.front().nHeight, 30);
-  EXPECT_STREQ(scene->lstPictureSurfaceInfo.front().szName, "bmp\\tall.bmp");
-  EXPECT_EQ(scene->lstPictureSurface.back().nWidth, 48);
+  ASSERT_EQ(PictureSurfaces.size(), 2u);
+  EXPECT_EQ(PictureSurfaces.front().nWidth, 10);
+  EXPECT_EQ(PictureSurfaces.front().nHeight, 30);
+  EXPECT_STREQ(PictureInfos.front().szName, "bmp\\tall.bmp");
+  EXPECT_EQ(PictureSurfaces.back().nWidth, 48);
   EXPECT_EQ(scene->lstPicture.back().nPicId, 6);
 }
 
@@ -104,10 +104,10 @@ TEST_F(PictureLoad, AWaitingPictureIsTakenOffAfterItsWait) {
   CmdPictureRun(Player(), waiting);
   EXPECT_EQ(scene->GameWait.nWaitKind, 3);
   EXPECT_EQ(scene->GameWait.nFrames, 24);
-  ASSERT_EQ(scene->lstPictureSurface.size(), 1u);
-  EXPECT_EQ(scene->lstPictureSurface.front().nWidth, 48) << "the picture shown before stays";
+  ASSERT_EQ(PictureSurfaces.size(), 1u);
+  EXPECT_EQ(PictureSurfaces.front().nWidth, 48) << "the picture shown before stays";
   EXPECT_EQ(scene->lstPicture.size(), 1u);
-  EXPECT_EQ(scene->lstPictureSurfaceInfo.size(), 1u);
+  EXPECT_EQ(PictureInfos.size(), 1u);
 }
 
 }  // namespace
