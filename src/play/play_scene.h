@@ -137,6 +137,13 @@ class cPlayScene : public cScene {
   // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
   void SnapToGround(cChara& obj);
 
+  // ---- summons (spawning objects) ----
+  void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+                  std::int32_t& counter);
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
+
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
   int DefeatChara(cChara& chara);
@@ -216,6 +223,9 @@ extern cPlayScene* lpPlayScene;
 unsigned PauseLoop(void* scene);
 // Makes the limited-sight mask of protagonist 0 again (into the standard surfaces 65 and 66).
 void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
+// The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
+// its icon, its sound and its commands; the result of the commands (1 clears the stage).
+int PickUpItem(cItem* item, cPlayer& player);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);

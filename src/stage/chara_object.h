@@ -121,6 +121,8 @@ class cChara : public cGameObj {
   void StartFlows(int trigger) { StartFlowsByTrigger(static_cast<std::int8_t>(trigger), nullptr, 0); }
   void StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::int8_t group);
   int TestFlowKeys(cFlowRun& run);
+  // One key condition against the current input states only (no durations, no mirroring).
+  static int TestKeyCondNow(const cEdKeyCond& cond, const cInput& input);
   static int FirstHeldDirection(const cInput& input);
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);

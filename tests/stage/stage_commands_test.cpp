@@ -225,7 +225,13 @@ class WarpCommand : public StageCommands {
  protected:
   void SetUp() override {
     StageCommands::SetUp();
+    // An empty block map of 64 x 60 cells (margins included).
+    scene->ScrollX.nPitchShift = 6;
+    scene->vecBlockCell.assign(std::size_t{60} << 6, cBlockCell());
+    for (auto& cell : scene->vecBlockCell) cell.nHitKind = 0;
     Place(w, 5, 1, 800, 600);
+    w.ClampX();
+    w.ClampY();
     cmd.nKind = 20;
     cmd.pMove = NewEdMove();
     cmd.pMove->nDistance = 2;  // 32 pixels
@@ -263,6 +269,20 @@ TEST_F(WarpCommand, OutsideTheStageLeavesTheCharacterWhereItWas) {
   EXPECT_EQ(w.dX, 400);
   EXPECT_EQ(w.dY, 600);
   EXPECT_EQ(w.dSpeedY, 3);
+}
+
+TEST_F(WarpCommand, IntoABlockLeavesTheCharacterWhereItWas) {
+  // A solid block at cell (26, 18): where a warp 32 pixels to the right from (800, 600) would end.
+  scene->vecBlockCell[26 + (std::size_t{18} << 6)].nHitKind = 1;
+  cmd.pMove->nDirection = 3;
+  w.dSpeedY = 3;
+  CmdWarpRun(w, cmd);
+  EXPECT_EQ(w.dX, 800);
+  EXPECT_EQ(w.dRight, 831);
+  EXPECT_EQ(w.dSpeedY, 3);
+  cmd.pMove->nDirection = 2;
+  CmdWarpRun(w, cmd);
+  EXPECT_EQ(w.dX, 768) << "the other way is free";
 }
 
 TEST_F(WarpCommand, FromATargetAndToScreenCoordinates) {
