@@ -90,7 +90,14 @@ class cPlayScene : public cScene {
 
   // ---- drawing of the field and the heads-up display ----
   void Draw(int advance, int frozen, int tick, int hint);
-  int DrawChara(cChara& chara, int frozen);
+  int DrawChara(cStageChara& chara, int frozen);
+  void ScrollBgLayers();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+  void DrawBlocks(DDSURFACEDATA* dst, int layer);
+  void DrawPictures(DDSURFACEDATA* dst, int pass, int frozen);
+  void DrawHud(DDSURFACEDATA* dst);
+  void DrawTime(DDSURFACEDATA* dst, int tick);
+  void DrawScreenColor(int frozen);
   void BuildShotSheets();
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
@@ -221,8 +228,10 @@ extern cPlayScene* lpPlayScene;
 // The nested frame loop of a wait, run on thPause with the play scene as its argument: 0 at once
 // while the window is closing, else 1 when the wait has ended.
 unsigned PauseLoop(void* scene);
-// Makes the limited-sight mask of protagonist 0 again (into the standard surfaces 65 and 66).
+// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
 void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
+// Runs the current screen effect over the finished field for one frame.
+void PlayScrEffect(int frozen);
 // The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
 // its icon, its sound and its commands; the result of the commands (1 clears the stage).
 int PickUpItem(cItem* item, cPlayer& player);

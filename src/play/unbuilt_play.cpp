@@ -1,8 +1,6 @@
 // Play-scene operations that the play states already call but that are not written yet. Each keeps
 // the game running (does nothing, answers 0 or "go on") until it is written; whoever writes one
 // deletes it here.
-#include "draw/draw_state.h"
-#include "frontend/frame_steps.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "shell/log.h"
@@ -30,15 +28,9 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   LogPrintf("Out SetStage");
 }
 
-// ---- Play-field drawing and heads-up display ----
-// Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
-void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
-// Builds standard surfaces 63 and 64 from "bmp\Shot.bmp".
-void cPlayScene::BuildShotSheets() {}
-// (Re)build the character-bitmap, sword and effect image lists.
-void cPlayScene::LoadCharaBitmaps() {}
-void cPlayScene::LoadSwordBitmaps() {}
-void cPlayScene::LoadEffectBitmaps() {}
+// ---- Screen effects ----
+// Runs the current screen effect for one frame.
+void PlayScrEffect(int) {}
 
 // ---- Waits on auxiliary threads and the stage clear ----
 // Tallies the stage's results and offers them to the rankings.
@@ -74,9 +66,5 @@ int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepG
 // ---- Waits on auxiliary threads ----
 // The nested frame loop of a wait.
 unsigned PauseLoop(void*) { return 1; }
-// The limited-sight mask of protagonist 0.
-void BuildSightMask(DDSURFACEDATA*, DDSURFACEDATA*) {}
-// Starts a screen-colour change.
-void cScreenColor::Set(int, int, int, int, int, int, int, int) {}
 // Stores the music option and asks for the music of the stage.
 void PlayStageBgm(int, int) {}

@@ -30,3 +30,6 @@ class cCharaFxState {
   std::int32_t nWork1 = 0;
   std::int32_t nWork2 = 0;
 };
+
+// One frame of a running character effect's value: 1 when the effect has ended.
+int FadeStep(cCharaFxState& fx);

@@ -15,6 +15,7 @@
 #include "stage/timed_anime.h"
 
 class cBlockCell;
+class cDrawSrc;
 class cInput;
 class cItem;
 class cShot;
@@ -168,6 +169,22 @@ class cChara : public cGameObj {
   void ReleaseLinks();
 
   // ---- drawing ----
+  // The timed animations a flow started: removed; ended (kept, suspended, while they still have
+  // frames to show); resumed.
+  void RemoveTimedAnimes(int flowId);
+  void EndTimedAnimes(int flowId);
+  void ResumeTimedAnimes(int flowId);
+  // Advances the animations (not while paused) and returns the frame to draw.
+  int StepAnime(int paused);
+  // The picture row before animation; sets the draw source's blend for the invincible colour.
+  int GetBaseRow(cDrawSrc& src);
+  // Advances the running character effect without drawing.
+  void StepEffect(int paused);
+  // The cell at (0, 0) of a work surface: at the character's screen size, or unscaled with the blend.
+  void DrawCellToWork(DDSURFACEDATA* work, const cDrawSrc& src);
+  void DrawCellToWorkBlend(DDSURFACEDATA* work, const cDrawSrc& src);
+  // The HP (which 0) or SP (1) gauge over the character.
+  void DrawGauge(DDSURFACEDATA* dst, cGauge& gauge, int which);
   void Draw(DDSURFACEDATA* dst, int paused);
   // Draws a defeated character; 1 when its death display has ended.
   int DrawDying(DDSURFACEDATA* dst, int paused);
@@ -238,3 +255,6 @@ class cChara : public cGameObj {
  private:
   void CopyCharaFields(const cChara& o);
 };
+
+// The distance-condition areas of the on-screen characters, when that display is on.
+void DrawDistanceCondAreas(DDSURFACEDATA* dst);

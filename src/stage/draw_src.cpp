@@ -3,6 +3,7 @@
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
+#include "records/block.h"
 #include "records/chara_image_record.h"
 #include "records/database.h"
 #include "records/global_objects.h"
@@ -31,6 +32,18 @@ DDSURFACEDATA* Own(int slot) {
   return &CharaBmpSurfaces[static_cast<std::size_t>(slot)];
 }
 
+// A block icon drawn from another sheet than the block sheet takes its cell from here.
+bool BlockIconCell(int sheet, int cell, int sub, cSheetCell* out) {
+  cDrawSrc src;
+  src.Set(0, sheet, cell, sub, nullptr, 0);
+  out->lpSrc = src.lpDraw;
+  out->nX = src.nX;
+  out->nY = src.nY;
+  return out->lpSrc != nullptr;
+}
+
+const bool blockIconCellInstalled = (SetSheetCellSource(&BlockIconCell), true);
+
 }  // namespace
 
 bool UseFirstImageSet() { return lpDDCon != nullptr && SystemIni.DD_VideoStretch != 0; }
@@ -43,8 +56,9 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
     case 0:
       lpSrc[0] = lpMirror[0] = &StdSurface[kBlockSheet];
       lpSrc[1] = lpMirror[1] = &StdSurface[kBlockSheetSys];
-      nX = (cell % 15) * 32;
-      nY = (cell / 15) * 32;
+      // The block sheet holds 15 cells to a column, as the block icons read it.
+      nX = SheetCellX(cell);
+      nY = SheetCellY(cell);
       break;
     case 1: {
       int sheet = cell / 15;

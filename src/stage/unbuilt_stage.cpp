@@ -62,6 +62,8 @@ void cFlowRun::Stop(cChara&) { bRunning = 0; }
 int cChara::TestKeyCondNow(const cEdKeyCond&, const cInput&) { return 0; }
 // The first held direction of an input record, 0..9.
 int cChara::FirstHeldDirection(const cInput&) { return 0; }
+// The distance-condition areas of on-screen characters.
+void DrawDistanceCondAreas(DDSURFACEDATA*) {}
 
 // ---- Damage, invincibility and death ----
 // Counts the invincibility and the immunities down by one tick.
@@ -71,32 +73,12 @@ int cChara::Die() { return 0; }
 // Removes every reference between this character and other objects.
 void cChara::ReleaseLinks() {}
 
-// ---- Character drawing and character effects ----
-// The character's picture.
-void cChara::Draw(DDSURFACEDATA*, int) {}
-// Draws a defeated character; 1 when its death display has ended.
-int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
-// The HP and SP gauges over the character.
-void cChara::DrawHpBar(DDSURFACEDATA*) {}
-void cChara::DrawSpBar(DDSURFACEDATA*) {}
-
 // ---- Status conditions and status operations ----
 // The comparison operators 0..7.
 int CompareByOp(int, int, int) { return 0; }
 // The commands "ステータスの操作" and "ステータスの操作2".
 int StatusOperate(cChara&, const cEdCmd&) { return 0; }
 int CmdStatusFlag(cChara&, const cEdCmd&) { return 0; }
-
-// ---- Message and picture objects ----
-// The character with this nId: protagonists first, then the stage characters.
-cChara* FindObjectById(int id) {
-  if (!lpPlayScene) return nullptr;
-  for (cPlayer& p : lpPlayScene->vecPlayer)
-    if (p.nId == id) return &p;
-  for (cStageChara& c : lpPlayScene->lstChara)
-    if (c.nId == id) return &c;
-  return nullptr;
-}
 
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
@@ -105,6 +87,10 @@ void cCharaFxState::Start(std::int16_t, int, int) {}
 void cScrFxState::Start(std::int16_t, int, int) {}
 // Sets up an effect object.
 void cEffectObj::Setup(int, double, double, int, int, int) {}
+// One frame of a character effect's value; 1 when it has ended.
+int FadeStep(cCharaFxState&) { return 0; }
+// Draws an effect's current frame; 1 when it has ended.
+int cEffectObj::Draw(DDSURFACEDATA*, int) { return 1; }
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -122,17 +108,8 @@ int cStageChara::MoveY() { return 0; }
 int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
-
-// ---- Message and picture objects ----
-// Fills a message text.
-void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                     int, int, int, int, int, int) {}
-// The size of a text in the message font.
-void MeasureMsgText(const std::string&, int& width, int& height) { width = height = 0; }
-// Replaces the escapes of a text.
-void ExpandTextEscapes(std::string&) {}
-// Fills a picture object.
-void cPictureObj::Setup(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int) {}
+// The carried item's icon over the character.
+void cStageChara::DrawBlinkMark(DDSURFACEDATA*) {}
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"

@@ -282,9 +282,9 @@ TEST_F(Chara, EraseRemovesTheFirstEntryFromItsForceList) {
 
 TEST(DrawSrc, SheetsAndCells) {
   cDrawSrc s;
-  s.Set(0, 0, 17, 0, nullptr, 0);
-  EXPECT_EQ(s.nX, 2 * 32);
-  EXPECT_EQ(s.nY, 32);
+  s.Set(0, 0, 17, 0, nullptr, 0);  // the block sheet holds 15 cells to a column
+  EXPECT_EQ(s.nX, 32);
+  EXPECT_EQ(s.nY, 2 * 32);
   cGameObj right;
   right.nFacing = 1;
   s.Set(1, 1, 16, 3, &right, 2);

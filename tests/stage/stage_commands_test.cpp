@@ -109,7 +109,7 @@ TEST_F(StageCommands, GameWaitStopsForItsTimeAndLeavesNoTimer) {
   EXPECT_EQ(scene->lstMsgText.front().nOwnerB, 77);
 }
 
-// Messages with the ID switch (parameter 12) and an ID (parameter 13).
+// Messages with the ID switch (parameter 12) and an ID (parameter 13), shown for 3 tenths.
 cEdCmd MessageCmd(int id, int erase, int stop = 0, int showMode = 1) {
   std::vector<std::int32_t> p(18, 0);
   p[6] = showMode;
@@ -127,17 +127,29 @@ cEdCmd MessageCmd(int id, int erase, int stop = 0, int showMode = 1) {
 
 class MessageCommand : public StageCommands {
  protected:
-  // Three messages on screen: IDs 1, 7 and 9; each carries a mark in its timer.
+  // Three messages on screen: IDs 1, 7 and 9, of the size of the text "hello"; each carries a mark
+  // in its captured position, which setting a message up does not touch, and a timer the
+  // command's 18 frames replace.
   void SetUp() override {
     StageCommands::SetUp();
+    int w = 0, h = 0;
+    MeasureMsgText("hello", w, h);
     for (int id : {1, 7, 9}) {
       cMsgText& m = *scene->lstMsgText.emplace(scene->lstMsgText.end());
       m.nOwnerA = 1;
       m.nOwnerB = id;
-      m.nTimer = 1000 + id;
+      m.nCapturedX = 1000 + id;
+      m.nTimer = 5;
+      m.nWidth = w;
+      m.nHeight = h;
     }
   }
   std::vector<int> Marks() {
+    std::vector<int> v;
+    for (const cMsgText& m : scene->lstMsgText) v.push_back(m.nCapturedX);
+    return v;
+  }
+  std::vector<int> Timers() {
     std::vector<int> v;
     for (const cMsgText& m : scene->lstMsgText) v.push_back(m.nTimer);
     return v;
@@ -151,14 +163,16 @@ TEST_F(MessageCommand, SameSizeReusesTheMessage) {
   ASSERT_EQ(scene->lstMsgText.size(), 3u);
   EXPECT_EQ(&*std::next(scene->lstMsgText.begin()), before);
   EXPECT_EQ(Marks(), (std::vector<int>{1001, 1007, 1009}));
+  EXPECT_EQ(Timers(), (std::vector<int>{5, 18, 5})) << "set up again in place";
 }
 
 TEST_F(MessageCommand, OtherSizeTakesTheOldPlace) {
-  std::next(scene->lstMsgText.begin())->nWidth = 50;
+  std::next(scene->lstMsgText.begin())->nWidth += 50;
   cEdCmd cmd = MessageCmd(7, 0);
   CmdMessageRun(Player(), cmd, 0);
   ASSERT_EQ(scene->lstMsgText.size(), 3u);
   EXPECT_EQ(Marks(), (std::vector<int>{1001, 0, 1009})) << "a new message in the middle";
+  EXPECT_EQ(Timers(), (std::vector<int>{5, 18, 5}));
 }
 
 TEST_F(MessageCommand, EraseRemovesOnlyAMessageOnScreen) {
