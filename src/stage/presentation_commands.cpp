@@ -47,9 +47,7 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
     default: break;
   }
   if (!def) return;
-  // The list runs on a copy: the arrange commands of an item change the commands they run.
-  const std::vector<cEdCmd> cmds = def->Cmds;
-  scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(cmds);
+  scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(def->Cmds);
 }
 
 void CmdScreenColor(cChara& chara, cActionElem& elem) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.h"
+#include "records/palette.h"
+#include "records/palette_context.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"
 #include "stage/command_impl.h"
@@ -191,6 +193,73 @@ TEST_F(ItemCommands, ChangesTakeTheirOperandFromTheVariables) {
   ApplyParamChange(move, {2, 0, 0, 1, 3}, c);
   lpPlayScene = scene;
   EXPECT_EQ(move.pMove->nTargetXBl, 7) << "no stage variables without a scene";
+}
+
+}  // namespace
+
+namespace {
+
+// Items of the stage palette, taken by "アイテムの取得" (palette parameter 1).
+class TakeItem : public ItemCommands {
+ protected:
+  void SetUp() override {
+    ItemCommands::SetUp();
+    UseProjectPalettes();
+    LoadedStage.vecPaletteItem.assign(3, cEdItem());
+    Player().charDef.nMaxHp = Player().nHP = 10;  // a defeated protagonist ends an item's list
+  }
+  void Give(int index, std::vector<cEdCmd> cmds) { LoadedStage.vecPaletteItem[static_cast<std::size_t>(index)].Cmds = std::move(cmds); }
+  int Take(int index) {
+    cEdCmd take = Cmd(25, {1, index});
+    CmdTakeItemRun(Player(), take);
+    return scene->nPendingResult;
+  }
+};
+
+TEST_F(TakeItem, TheResultOfTheItemsCommandsIsStoredEvenWhenZero) {
+  Give(0, {ItemCmd(11, {0, 5, 0})});
+  Give(1, {ItemCmd(2, {3, 0, 0, 0, 0, 0, 0, 0, 0}), ItemCmd(11, {0, 8, 0})});
+  scene->nPendingResult = 1;
+  EXPECT_EQ(Take(0), 0);
+  EXPECT_EQ(Player().nGraphic, 5);
+  EXPECT_EQ(Take(1), 1);
+  EXPECT_EQ(scene->nNextStageNo, 0) << "world clear";
+  EXPECT_EQ(Player().nGraphic, 5) << "the stage clear ends the list";
+  Player().nHP = 0;
+  EXPECT_EQ(Take(0), 2);
+}
+
+TEST_F(TakeItem, AnArrangeChangesTheNextCommandOnly) {
+  Player().vecVar[1] = 9;
+  Player().vecVar[2] = 1;
+  const cEdCmd setToVar1 = ItemCmd(23, {26, 0, 0, 2, 1});  // "グラフィック" = v1
+  const cEdCmd addVar2 = ItemCmd(23, {26, 0, 1, 2, 2});    // "グラフィック" += v2
+  Give(0, {setToVar1, ItemCmd(11, {0, 5, 0})});
+  Take(0);
+  EXPECT_EQ(Player().nGraphic, 9);
+  Give(1, {setToVar1, ItemCmd(11, {0, 5, 0}), ItemCmd(11, {0, 6, 0})});
+  Take(1);
+  EXPECT_EQ(Player().nGraphic, 6) << "the third command runs as it is";
+  Give(2, {setToVar1, addVar2, ItemCmd(11, {0, 5, 0})});
+  Take(2);
+  EXPECT_EQ(Player().nGraphic, 10) << "two in a row both apply to the command after them";
+  EXPECT_EQ(LoadedStage.vecPaletteItem[2].Cmds[2].Params[1], 5) << "the palette's item keeps its commands";
+  EXPECT_TRUE(Player().PendingChanges.empty());
+}
+
+TEST_F(TakeItem, ItemPalettesAndMissingItems) {
+  CommonPalette.vecItem.assign(2, cEdItem());
+  CommonPalette.vecItem[1].Cmds = {ItemCmd(11, {0, 44, 0})};
+  cEdCmd common = Cmd(25, {0, 1});
+  CmdTakeItemRun(Player(), common);
+  EXPECT_EQ(Player().nGraphic, 44);
+  scene->nPendingResult = 7;
+  cEdCmd missing = Cmd(25, {1, 5});
+  CmdTakeItemRun(Player(), missing);
+  cEdCmd otherPalette = Cmd(25, {2, 0});
+  CmdTakeItemRun(Player(), otherPalette);
+  EXPECT_EQ(scene->nPendingResult, 7) << "no such item: nothing runs";
+  CommonPalette = cPalette();
 }
 
 }  // namespace

@@ -455,3 +455,137 @@ TEST_F(MoveCommands, ScreenReturnFromBeyondTheRightEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves towards a target: both on screen, the mover's display centre at screen (336, 176).
+class TargetMoves : public MoveCommands {
+ protected:
+  void SetUp() override {
+    MoveCommands::SetUp();
+    t.vecTarget.assign(kTargetSlots, nullptr);
+    t.nHitW = t.nHitH = t.nDispW = t.nDispH = 32;
+    Put(t, 640 + 30, 480 + 40);
+    c.vecTarget[2] = &t;
+    Part().nTargetSlot = 2;
+    Part().bMirrorTargetX = Part().bMirrorTargetY = 0;
+    elem.dSpeed = 5;
+  }
+  static void Put(cMover& o, double x, double y) {
+    o.dX = x;
+    o.dY = y;
+    o.ClampX();
+    o.ClampY();
+    o.ScreenRect();
+  }
+  cMover t;
+};
+
+TEST_F(TargetMoves, ChargeAtATargetKeepsItsFirstVelocity) {
+  c.bFloat = 1;
+  cmd.nKind = 5;
+  Tick(CmdChargeMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9);
+  EXPECT_NEAR(c.dSpeedY, 4, 1e-9);
+  EXPECT_EQ(c.nFacing, 1);
+  Put(t, 640 - 100, 480);
+  Tick(CmdChargeMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9) << "a charge does not follow its target";
+  EXPECT_NEAR(c.dSpeedY, 4, 1e-9);
+}
+
+TEST_F(TargetMoves, ChargeTurnedByAnAngle) {
+  c.bFloat = 1;
+  cmd.nKind = 5;
+  Part().nAngle = 90;
+  Tick(CmdChargeMove);
+  const double deg = 3.14159265358979323846 / 180;
+  const int theta = static_cast<int>(std::atan2(4.0, 3.0) / deg + 180) + 90;
+  EXPECT_NEAR(c.dSpeedX, -5 * std::cos(theta * deg), 1e-9);
+  EXPECT_NEAR(c.dSpeedY, -5 * std::sin(theta * deg), 1e-9);
+}
+
+TEST_F(TargetMoves, AWalkerChargesAlongTheGround) {
+  c.bFloat = 0;
+  cmd.nKind = 5;
+  Put(t, 640 - 100, 480 - 200);
+  c.nFacing = 1;
+  Tick(CmdChargeMove);
+  EXPECT_DOUBLE_EQ(c.dSpeedX, -5);
+  EXPECT_DOUBLE_EQ(c.dSpeedY, 0);
+  EXPECT_EQ(c.nFacing, 0);
+}
+
+TEST_F(TargetMoves, NoTargetNoCharge) {
+  c.bFloat = 1;
+  c.vecTarget[2] = nullptr;
+  Tick(CmdChargeMove);
+  Tick(CmdChargeMove);
+  EXPECT_EQ(c.dSpeedX, 0);
+  EXPECT_EQ(c.dSpeedY, 0);
+}
+
+TEST_F(TargetMoves, GuidedMoveAimsWhereTheTargetWasADelayAgo) {
+  c.bFloat = 1;
+  cmd.nKind = 6;
+  elem.nRadius = 2;  // re-aim every 2 ticks at the point recorded 2 ticks before
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9);
+  EXPECT_NEAR(c.dSpeedY, 4, 1e-9);
+  Put(t, 640 - 40, 480 - 30);  // now up and to the left
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9) << "between re-aims the velocity stays";
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9) << "aimed at the old point";
+  Tick(CmdGuidedMove);
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, -4, 1e-9) << "then at the point recorded two ticks before";
+  EXPECT_NEAR(c.dSpeedY, -3, 1e-9);
+  EXPECT_EQ(elem.nCounter, 5);
+}
+
+TEST_F(TargetMoves, GuidedMoveWithoutDelayFollowsEachTick) {
+  c.bFloat = 1;
+  cmd.nKind = 6;
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, 3, 1e-9);
+  Put(t, 640 - 40, 480 - 30);
+  Tick(CmdGuidedMove);
+  EXPECT_NEAR(c.dSpeedX, -4, 1e-9);
+  EXPECT_NEAR(c.dSpeedY, -3, 1e-9);
+  t.bDying = 1;
+  Tick(CmdGuidedMove);
+  EXPECT_EQ(c.dSpeedX, 0) << "nothing at a dying target";
+}
+
+TEST_F(TargetMoves, AGuidedWalkerFollowsInXOnly) {
+  c.bFloat = 0;
+  cmd.nKind = 6;
+  Tick(CmdGuidedMove);
+  EXPECT_DOUBLE_EQ(c.dSpeedX, 5);
+  EXPECT_DOUBLE_EQ(c.dSpeedY, 0);
+}
+
+TEST_F(MoveCommands, CircleMoveStartsAtItsPhase) {
+  c.bFloat = 1;
+  cmd.nKind = 4;
+  elem.nRadius = 64;
+  elem.dSpeed = 2;
+  Part().nDirection = 1;
+  Tick(CmdCircleMove);
+  // The wave at phase 0 is k a cos 0 / m with k one degree in radians.
+  const double k = 3.14159265358979323846 / 180;
+  EXPECT_NEAR(c.dSpeedX, -(k * 64 / 3) * 2, 1e-12);
+  EXPECT_NEAR(c.dSpeedY, 0, 1e-12) << "sense 1 starts the vertical wave a quarter turn later";
+  EXPECT_NEAR(elem.dPhaseX, 3 * 2, 1e-12) << "the phase advances m x speed per tick";
+
+  Part().bFixX = 1;
+  Tick(CmdCircleMove);
+  EXPECT_EQ(c.dSpeedX, 0);
+  EXPECT_NE(c.dSpeedY, 0);
+  elem.nRadius = 0;
+  Tick(CmdCircleMove);
+  EXPECT_EQ(c.dSpeedY, 0) << "no radius, no motion";
+}
+
+}  // namespace
