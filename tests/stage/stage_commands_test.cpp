@@ -392,6 +392,36 @@ TEST_F(StageCommands, TargetSelections) {
   EXPECT_EQ(boss.vecTarget[1], &Player());
 }
 
+TEST_F(StageCommands, NearestAndFirstCharacters) {
+  cStageChara& me = NewChara(2, 1, 500, 500);
+  cStageChara& far = NewChara(3, 2, 700, 500);
+  cStageChara& near = NewChara(4, 2, 560, 500);
+  cStageChara& nearer = NewChara(5, 3, 530, 500);
+  cEdCmd nearest = TargetCmd(0, 2, 0);
+  nearest.Params[2] = 2;
+  CmdSetTargetRun(me, nearest);
+  EXPECT_EQ(me.vecTarget[0], &near);
+  nearest.Params[3] = 1;  // all forces, its own among them
+  CmdSetTargetRun(me, nearest);
+  EXPECT_EQ(me.vecTarget[0], &me);
+  nearest.Params[5] = 1;  // without itself
+  CmdSetTargetRun(me, nearest);
+  EXPECT_EQ(me.vecTarget[0], &nearer);
+  EXPECT_TRUE(near.vecLinkedBy.empty());
+  EXPECT_EQ(nearer.vecLinkedBy, (std::vector<cLinkEntry>{{&me, 0}}));
+
+  cEdCmd first = TargetCmd(1, 3, 0);
+  first.Params[2] = 2;
+  CmdSetTargetRun(me, first);
+  EXPECT_EQ(me.vecTarget[1], &far) << "the first of the force list";
+  first.Params[9] = 1;  // by character ID
+  first.Params[10] = 7;
+  far.charDef.nCid = 3;
+  near.charDef.nCid = 7;
+  CmdSetTargetRun(me, first);
+  EXPECT_EQ(me.vecTarget[1], &near);
+}
+
 TEST_F(StageCommands, NoParentEmptiesTheSlotOrKeepsIt) {
   cStageChara& orphan = NewChara(2, 1, 500, 500);
   cStageChara& other = NewChara(3, 1, 600, 500);
