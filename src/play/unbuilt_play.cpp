@@ -28,18 +28,6 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   LogPrintf("Out SetStage");
 }
 
-// ---- Screen effects ----
-// Runs the current screen effect for one frame.
-void PlayScrEffect(int) {}
-
-// ---- Waits on auxiliary threads and the stage clear ----
-// Tallies the stage's results and offers them to the rankings.
-void cPlayScene::BeginStageClear() {}
-// Registers the stage result in the rankings (name dialog).
-void cPlayScene::RegisterRanking() {}
-// The game mode to request when the stage-clear state ends.
-int cPlayScene::StageClearResult() { return 0; }
-
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
@@ -63,8 +51,5 @@ int cPlayScene::DefeatCheck() { return 0; }
 // Pushes an object out of block characters; 2 when it is crushed.
 int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepGoOn; }
 
-// ---- Waits on auxiliary threads ----
-// The nested frame loop of a wait.
-unsigned PauseLoop(void*) { return 1; }
 // Stores the music option and asks for the music of the stage.
 void PlayStageBgm(int, int) {}

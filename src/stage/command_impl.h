@@ -52,6 +52,3 @@ int CmdRunCodeRun(cChara& chara, cEdCmd& cmd);
 // 38 "アレンジ": queues the command's change for the next command (of the current flow, or of the
 // protagonist's item list for an item's command).
 void CmdArrangeRun(cChara& chara, cEdCmd& cmd);
-
-// Runs PauseLoop on the pause thread and blocks until it has ended (the waits of the commands).
-void RunPauseWait();

@@ -6,6 +6,7 @@
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
 #include "play/play_scene.h"
+#include "play/wait_loops.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
@@ -64,7 +65,7 @@ void CmdEffectRun(cChara& chara, cEdCmd& cmd) {
   for (const cIntPair& f : e.Frames) frames += static_cast<std::int64_t>(f.nSecond) * 6;
   if (frames > 2147483647) frames = 2147483647;
   scene->GameWait.Set(2, 0, static_cast<int>(frames), 0);
-  RunPauseWait();
+  RunPauseLoop(scene);
 }
 
 void CmdScreenEffectRun(cChara& /*chara*/, cEdCmd& cmd) {

@@ -6,6 +6,7 @@
 
 #include "draw/dd_surfaces.h"
 #include "play/play_scene.h"
+#include "play/wait_loops.h"
 #include "records/global_objects.h"
 #include "shell/main_window.h"
 #include "stage/action_executors.h"
@@ -88,7 +89,7 @@ void CmdMessageRun(cChara& chara, cEdCmd& cmd, int chained) {
       break;
   }
   const cMsgText* shown = &*msg;
-  RunPauseWait();
+  RunPauseLoop(scene);
   // The frozen field may have ended the message itself meanwhile.
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (&*it == shown) {

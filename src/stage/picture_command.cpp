@@ -8,6 +8,7 @@
 #include "draw/draw_state.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "play/wait_loops.h"
 #include "records/global_objects.h"
 #include "records/database.h"
 #include "shell/globals.h"
@@ -118,7 +119,7 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   if (!p(10)) return;
   if (p(8) == 0) scene->GameWait.Set(3, 1, 0, 0);
   if (p(8) == 2) scene->GameWait.Set(3, 0, timer, 0);
-  RunPauseWait();
+  RunPauseLoop(scene);
   // Take the picture off again, wherever the wait left it (the field may have ended it itself).
   std::size_t i = 0;
   for (auto it = scene->lstPicture.begin(); it != scene->lstPicture.end(); ++it, ++i) {

@@ -4,8 +4,8 @@
 
 #include "frontend/save_data.h"
 #include "play/play_scene.h"
+#include "play/wait_loops.h"
 #include "records/world_map.h"
-#include "shell/game_threads.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "stage/action_executors.h"
@@ -78,10 +78,6 @@ void CmdStageClear(cChara& chara, cActionElem& elem) {
   if (lpPlayScene) lpPlayScene->nPendingResult = result;
 }
 
-void RunPauseWait() {
-  if (thPause.StartWithHandshake(PauseLoop, lpPlayScene)) thPause.WaitEnd();
-}
-
 void CmdGameWaitRun(cChara& /*chara*/, cEdCmd& cmd) {
   cPlayScene* scene = lpPlayScene;
   if (!scene) return;
@@ -90,7 +86,7 @@ void CmdGameWaitRun(cChara& /*chara*/, cEdCmd& cmd) {
   cMsgText& timer = scene->lstMsgText.emplace_back();
   timer.Setup(0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, frames, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   scene->GameWait.Set(0, 0, frames, 0);
-  RunPauseWait();
+  RunPauseLoop(scene);
   // The timer is taken out wherever it is (the frozen field ends timers that run out).
   for (auto it = scene->lstMsgText.begin(); it != scene->lstMsgText.end(); ++it) {
     if (&*it == &timer) {

@@ -5,7 +5,6 @@
 #include "stage/chara_object.h"
 #include "stage/command_impl.h"
 #include "stage/compare_op.h"
-#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
 #include "stage/param_info.h"
@@ -79,18 +78,6 @@ int CompareByOp(int, int, int) { return 0; }
 // The commands "ステータスの操作" and "ステータスの操作2".
 int StatusOperate(cChara&, const cEdCmd&) { return 0; }
 int CmdStatusFlag(cChara&, const cEdCmd&) { return 0; }
-
-// ---- Effect objects and effect states ----
-// Starts a running character effect from its template.
-void cCharaFxState::Start(std::int16_t, int, int) {}
-// Starts a screen effect.
-void cScrFxState::Start(std::int16_t, int, int) {}
-// Sets up an effect object.
-void cEffectObj::Setup(int, double, double, int, int, int) {}
-// One frame of a character effect's value; 1 when it has ended.
-int FadeStep(cCharaFxState&) { return 0; }
-// Draws an effect's current frame; 1 when it has ended.
-int cEffectObj::Draw(DDSURFACEDATA*, int) { return 1; }
 
 // ---- Placed character ----
 // Both areas follow the scale.

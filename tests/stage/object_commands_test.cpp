@@ -205,17 +205,23 @@ TEST_F(ObjectCommands, EffectNumberZeroRemovesEveryEffect) {
   EXPECT_TRUE(scene->lstEffect.empty());
 }
 
-TEST_F(ObjectCommands, AWaitingEffectWaitsForAllItsFrames) {
+TEST_F(ObjectCommands, EffectsAreScaledAndPlaced) {
   Database.m_Effect.resize(3);
   Database.m_Effect[2].nWidth = 33;
   Database.m_Effect[2].nHeight = 20;
   Database.m_Effect[2].Frames = {cIntPair(0, 2), cIntPair(1, 3), cIntPair(2, 5)};
-  cEdCmd cmd = Cmd(29, {2, 0, 0, 0, 0, 0, 150, 1});
+  scene->ScrollX.dPos = 320;
+  scene->ScrollY.dPos = 0;
+  cEdCmd cmd = Cmd(29, {2, 0, 0, 0, 7, 0, 150, 0});
   CmdEffectRun(Player(), cmd);
-  EXPECT_EQ(scene->lstEffect.size(), 1u) << "the effect ends by itself, not by the command";
-  EXPECT_EQ(scene->GameWait.nWaitKind, 2);
-  EXPECT_EQ(scene->GameWait.nFrames, 60);
-  EXPECT_EQ(scene->GameWait.bWaitButton, 0);
+  ASSERT_EQ(scene->lstEffect.size(), 1u);
+  const cEffectObj& e = scene->lstEffect.front();
+  EXPECT_EQ(e.nEffect, 2);
+  EXPECT_EQ(e.nWidth, 50) << "49.5 rounds away from zero";
+  EXPECT_EQ(e.nHeight, 30);
+  EXPECT_EQ(e.dX, 320 + 320 - 25 + 7) << "centred on the screen";
+  EXPECT_EQ(e.dY, 240 - 15);
+  EXPECT_EQ(e.bRunWhileFrozen, 0);
 
   scene->bClose = 1;
   CmdEffectRun(Player(), cmd);

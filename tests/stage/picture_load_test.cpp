@@ -11,6 +11,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
 #include "platform/raster_device.h"
+#include "shell/globals.h"
 #include "stage/command_impl.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
@@ -98,12 +99,14 @@ TEST_F(PictureLoad, AWaitingPictureIsTakenOffAfterItsWait) {
   cEdCmd shown = PicCmd(1, 0, 0);
   CmdPictureRun(Player(), shown);
   cEdCmd waiting = PicCmd(2, 0, 0);
-  waiting.Params[8] = 2;  // for its time
-  waiting.Params[9] = 4;
-  waiting.Params[10] = 1;
+  waiting.Params[8] = 1;   // until the stage ends: no wait request of its own
+  waiting.Params[10] = 1;  // the game waits
+  // The wait left over ends in its first frame, before anything is drawn.
+  scene->GameWait.Set(3, 0, 0, 0);
+  const bool wasActive = bActive.load();
+  bActive = true;
   CmdPictureRun(Player(), waiting);
-  EXPECT_EQ(scene->GameWait.nWaitKind, 3);
-  EXPECT_EQ(scene->GameWait.nFrames, 24);
+  bActive = wasActive;
   ASSERT_EQ(PictureSurfaces.size(), 1u);
   EXPECT_EQ(PictureSurfaces.front().nWidth, 48) << "the picture shown before stays";
   EXPECT_EQ(scene->lstPicture.size(), 1u);

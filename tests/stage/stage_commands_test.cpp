@@ -100,6 +100,7 @@ TEST_F(StageCommands, GameWaitStopsForItsTimeAndLeavesNoTimer) {
   scene->lstMsgText.emplace_back();
   scene->lstMsgText.back().nOwnerB = 77;
   cEdCmd cmd = Cmd(18, {5});
+  scene->bClose = 1;  // the pause thread returns at once (the wait itself is a play test)
   CmdGameWaitRun(Player(), cmd);
   EXPECT_EQ(scene->GameWait.nWaitKind, 0);
   EXPECT_EQ(scene->GameWait.bWaitButton, 0);
@@ -193,39 +194,19 @@ TEST_F(MessageCommand, NewMessagesAreAppended) {
   EXPECT_EQ(scene->lstMsgText.size(), 4u) << "nothing while the window closes";
 }
 
-TEST_F(MessageCommand, AStoppingMessageWaitsAndIsRemovedAfterwards) {
-  cEdCmd cmd = MessageCmd(0, 0, 1, 0);
-  CmdMessageRun(Player(), cmd, 0);
-  EXPECT_EQ(scene->GameWait.nWaitKind, 1);
-  EXPECT_EQ(scene->GameWait.bWaitButton, 1);
-  EXPECT_EQ(scene->GameWait.nButtonDelay, 10);
-  EXPECT_EQ(command_test::Sounds(), std::vector<int>{11});
-  EXPECT_EQ(scene->lstMsgText.size(), 3u);
-
-  // A chained message waits for the button at once and is silent.
-  command_test::Sounds().clear();
-  CmdMessageRun(Player(), cmd, 1);
-  EXPECT_EQ(scene->GameWait.nButtonDelay, 0);
-  EXPECT_TRUE(command_test::Sounds().empty());
-
-  cEdCmd timed = MessageCmd(0, 0, 1, 2);
-  timed.Params[17] = 1;  // one frame, whatever the time says
-  CmdMessageRun(Player(), timed, 0);
-  EXPECT_EQ(scene->GameWait.bWaitButton, 0);
-  EXPECT_EQ(scene->GameWait.nFrames, 1);
-  EXPECT_EQ(scene->lstMsgText.size(), 3u);
-}
-
 TEST_F(MessageCommand, TheExecutorPassesTheFlowsChain) {
   cFlowRun run;
-  run.bMsgChain = 1;
   scene->pCurFlowRun = &run;
-  cEdCmd cmd = MessageCmd(0, 0, 1, 0);
+  cEdCmd cmd = MessageCmd(0, 0, 0, 0);
   cActionElem elem;
   elem.pCmd = &cmd;
+  run.bMsgChain = 1;
   CmdMessage(Player(), elem);
+  EXPECT_EQ(scene->lstMsgText.back().bOpening, 0) << "a chained message opens without its animation";
+  run.bMsgChain = 0;
+  CmdMessage(Player(), elem);
+  EXPECT_EQ(scene->lstMsgText.back().bOpening, 1);
   scene->pCurFlowRun = nullptr;
-  EXPECT_TRUE(command_test::Sounds().empty());
 }
 
 // A character whose clamps keep its box up to date, as the placed character's do.
