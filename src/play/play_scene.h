@@ -248,6 +248,8 @@ class cPlayScene : public cScene {
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
 
+// A condition list with its mode (0 all, 1 any) for a subject character.
+int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
 // Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
 void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
 // The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):

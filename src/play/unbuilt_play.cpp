@@ -31,6 +31,10 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
+// A flow's conditions; until they are evaluated every flow may start.
+int cPlayScene::CheckObjCond(cFlowRun&, cChara&) { return 1; }
+// A command's conditions; until they are evaluated they hold.
+int CheckCondList(const std::vector<cEdCond>&, int, cChara&) { return 1; }
 
 // ---- Spawning objects ----
 // The summon commands' placements: characters, items and blocks at a pixel position.

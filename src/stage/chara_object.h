@@ -15,8 +15,11 @@
 #include "stage/timed_anime.h"
 
 class cBlockCell;
+class cEdCond;
 class cDrawSrc;
 class cInput;
+struct INPUTRUN;
+struct KeyCursor;
 class cItem;
 class cShot;
 struct DDSURFACEDATA;
@@ -127,6 +130,19 @@ class cChara : public cGameObj {
   static int FirstHeldDirection(const cInput& input);
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
+
+  // ---- character conditions and key conditions ----
+  int TestStatusCond2(const cEdCond& c);
+  int TestStatusCond3(const cEdCond& c);
+  int TestDistanceCond(const cEdCond& c);
+  // Draws the area of a distance condition; 1 when drawn.
+  int DrawDistanceCondArea(DDSURFACEDATA* dst, const cEdCond& c, int counter);
+  // The key sequence of a flow against protagonist 0's input, with the flow's key slack.
+  int MatchKeyConds(const cFlowRun& run, const std::vector<cEdKeyCond*>& keys, int slack);
+  // One key condition at the cursor; matched gets the held count the sequence steps back by.
+  int MatchKeyStep(const cEdKeyCond& key, KeyCursor& cursor, int& matched);
+  static int KeyRunMatches(const INPUTRUN& run, int count, const cEdKeyCond& key, std::int8_t state);
+  static int MoveKeyCursor(KeyCursor& cursor, const cInput& input, int frames);
 
   // ---- approaches and target points (motion helpers) ----
   // The element's velocity towards a point from the display centre; 1 on arrival.

@@ -84,17 +84,22 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
       break;
     }
     case 2:
-      lpSrc[0] = lpSrc[1] = &StdSurface[kShotSheet];
-      lpMirror[0] = lpMirror[1] = &StdSurface[kShotSheetMirror];
+      // Picture kind 2 is the item sheet (the kind an item definition starts with): 15 cells to a
+      // row, each 64 high with its two animation frames one above the other.
+      lpSrc[0] = lpMirror[0] = &StdSurface[kItemSheet];
+      lpSrc[1] = lpMirror[1] = &StdSurface[kItemSheetSys];
       nX = (cell % 15) * 32;
       nY = (cell / 15) * 64 + (mode == 2 ? frameRow * 32 : 0);
       break;
-    case 3:
-      lpSrc[0] = lpMirror[0] = &StdSurface[kItemSheet];
-      lpSrc[1] = lpMirror[1] = &StdSurface[kItemSheetSys];
+    case 3: {
+      // Picture kind 3 is the shot sheet, whose second copy is the mirrored one.
+      const int copy = mode == 1 ? facing : 0;
+      lpSrc[0] = lpSrc[1] = &StdSurface[copy ? kShotSheetMirror : kShotSheet];
+      lpMirror[0] = lpMirror[1] = &StdSurface[copy ? kShotSheet : kShotSheetMirror];
       nX = (cell % 30) * 32;
       nY = (cell / 30) * 64;
       break;
+    }
     case 4: {
       const int base = 4 * (cell - 1);
       const int copy = mode == 1 ? facing : 0;

@@ -58,5 +58,6 @@ class cChara;
 class cFlowRun;
 // One change with its operand taken from the variables of the character that runs it.
 void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cChara& chara);
-// The flow's pending changes applied to the command, in list order (nothing without a flow).
+// Applies the pending changes of a flow, in order, to a command that starts in it (nothing without
+// a flow).
 void ApplyPendingChanges(cEdCmd& cmd, cChara& chara, cFlowRun* flow);

@@ -78,7 +78,7 @@ class ItemDraw : public StageFixture {
   std::uint32_t At(int x, int y) { return DDRasterOf(&BackBuffer)->GetArgb(x, y) & 0xFFFFFFu; }
   cItem Item(int size, int mark) {
     cEdItem def;
-    def.nGraphicMode = 3;  // the item sheet
+    def.nGraphicMode = 2;  // the item sheet
     def.nGraphic = 1;
     def.nSize = static_cast<std::int8_t>(size);
     def.bMarkShown = mark ? 1 : 0;
