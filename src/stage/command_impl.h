@@ -17,9 +17,6 @@ void CmdMessageRun(cChara& chara, cEdCmd& cmd, int chained);
 void CmdWarpRun(cChara& chara, cEdCmd& cmd);
 // 21 "ターゲットの設定": 1 when an object was found.
 int CmdSetTargetRun(cChara& chara, cEdCmd& cmd);
-// 22 "ステータスの操作" and 23 "ステータスの操作2".
-int StatusOperate(cChara& chara, const cEdCmd& cmd);
-int CmdStatusFlag(cChara& chara, const cEdCmd& cmd);
 // 24 "消滅".
 void CmdVanishRun(cChara& chara, cEdCmd& cmd);
 // Vanishes what the character summoned, and what those summoned, deepest first.

@@ -9,6 +9,7 @@
 #include "stage/command_impl.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
+#include "stage/status_ops.h"
 
 void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
   cPlayScene* scene = lpPlayScene;
