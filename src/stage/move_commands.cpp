@@ -58,9 +58,9 @@ void CmdStraightMove(cChara& chara, cActionElem& elem) {
     if (part->nPosMode == 1) chara.MoveTargetOffset(elem, *part);
     if (part->nPosMode == 0) {
       if (elem.nAngle != 0)
-        chara.DirAngleSpeed(elem, elem.dSpeed, part->nDirection, elem.nAngle);
+        chara.DirAngleSpeed(elem, elem.dSpeed, elem.nDir, elem.nAngle);
       else
-        chara.DirSpeed(elem, elem.dSpeed, part->nDirection);
+        chara.DirSpeed(elem, elem.dSpeed, elem.nDir);
     } else if (part->nPosMode == 1) {
       chara.TargetSpeed(elem, elem.dSpeed, *part);
     }
@@ -103,7 +103,8 @@ void CmdCircleMove(cChara& chara, cActionElem& elem) {
     elem.bStarted = 1;
     elem.dPhaseX = elem.dPhaseY = elem.nCirclePhase;
   }
-  int sense = part->nDirection;
+  // The sense of rotation, as the flow's set-up left it for the character's facing.
+  int sense = elem.nDir;
   if (sense == 2) sense = chara.nFacing == 1 ? 1 : 0;
   else if (sense == 3) sense = chara.nFacing == 1 ? 0 : 1;
   double vx = 0, vy = 0;
@@ -219,7 +220,7 @@ void CmdAvoidMove(cChara& chara, cActionElem& elem) {
   const cEdMove* part = MovePart(elem);
   if (!part) return;
   ClearFixedScreen(chara);
-  chara.ScreenReturnSpeed(elem, elem.dSpeed, part->nDirection);
+  chara.ScreenReturnSpeed(elem, elem.dSpeed, elem.nDir);
   if (!chara.bFloat) elem.dVy = 0;
   chara.ApplyMove(elem.dVx, elem.dVy, elem.nFacingReq, elem, *part, 0);
 }

@@ -8,6 +8,7 @@
 #include "stage/action_executors.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
+#include "stage/param_info.h"
 #include "stage/stage_chara.h"
 #include "stage_fixture.h"
 
@@ -90,6 +91,7 @@ TEST_F(MoveCommands, StraightMoveByDirection) {
     elem.pCmd = &cmd;
     elem.dSpeed = kSpeed;
     Part().nDirection = static_cast<std::int8_t>(k.dir);
+    elem.nDir = Part().nDirection;
     c.nFacing = k.facing;
     c.bFloat = k.flying;
     c.bMovedThisFrame = 0;
@@ -106,6 +108,7 @@ TEST_F(MoveCommands, StraightMoveByDirection) {
 TEST_F(MoveCommands, StraightMoveUpRightTurnedByAnAngle) {
   c.bFloat = 1;
   Part().nDirection = 10;
+  elem.nDir = Part().nDirection;
   elem.dSpeed = 2;
   Tick(CmdStraightMove);
   EXPECT_NEAR(c.dSpeedX, std::sqrt(2.0), 1e-9);
@@ -115,6 +118,7 @@ TEST_F(MoveCommands, StraightMoveUpRightTurnedByAnAngle) {
   elem = cActionElem();
   elem.pCmd = &cmd;
   elem.dSpeed = 2;
+  elem.nDir = 10;
   Part().nAngle = 10;
   Tick(CmdStraightMove);
   // Up-right is 135 degrees from the left; ten more make 145.
@@ -128,6 +132,7 @@ TEST_F(MoveCommands, MirroredAngleForARightFacingDefinition) {
   c.bFloat = 1;
   DefFacing(c.charDef) = 1;
   Part().nDirection = 2;
+  elem.nDir = Part().nDirection;
   Part().nAngle = 30;
   Part().nAngleStep = 400;
   Part().bMirrorAngle = 1;
@@ -143,7 +148,9 @@ TEST_F(MoveCommands, TwoNoWaitMovesAddUp) {
   cEdCmd cmd2 = cmd;
   second.pCmd = &cmd2;
   Part().nDirection = 3;
+  elem.nDir = Part().nDirection;
   cmd2.pMove->nDirection = 3;
+  second.nDir = 3;
   elem.dSpeed = 1;
   second.dSpeed = 2;
   c.dSpeedX = 0;
@@ -205,6 +212,7 @@ TEST_F(MoveCommands, FollowFacingReversesAFixedFacingMove) {
   DefFixedFacing(c.charDef) = 1;
   c.nFacing = 1;
   Part().nDirection = 0;  // "前"
+  elem.nDir = Part().nDirection;
   Part().bFollowFacing = 1;
   elem.dSpeed = 1;
   Tick(CmdStraightMove);
@@ -225,6 +233,7 @@ TEST_F(MoveCommands, FollowFacingReversesAFixedFacingMove) {
 TEST_F(MoveCommands, NoMotionFlagsZeroTheirAxis) {
   c.bFloat = 1;
   Part().nDirection = 10;
+  elem.nDir = Part().nDirection;
   Part().bFixY = 1;
   elem.dSpeed = 1;
   Tick(CmdStraightMove);
@@ -235,6 +244,7 @@ TEST_F(MoveCommands, NoMotionFlagsZeroTheirAxis) {
   elem = cActionElem();
   elem.pCmd = &cmd;
   elem.dSpeed = 1;
+  elem.nDir = 10;
   Tick(CmdStraightMove);
   EXPECT_NEAR(c.dSpeedY, -0.70710678118654752, 1e-12) << "the old rule keeps the axis";
 }
@@ -242,6 +252,7 @@ TEST_F(MoveCommands, NoMotionFlagsZeroTheirAxis) {
 TEST_F(MoveCommands, InertiaAccumulatesTurnsAndLimits) {
   c.bFloat = 1;
   Part().nDirection = 3;
+  elem.nDir = Part().nDirection;
   Part().bInertia = 1;
   Part().dTurnFactor = 4;
   elem.dSpeed = 0.9;
@@ -261,6 +272,7 @@ TEST_F(MoveCommands, InertiaAccumulatesTurnsAndLimits) {
   cEdCmd cmd2 = cmd;
   cmd2.pMove->nDirection = 2;
   back.pCmd = &cmd2;
+  back.nDir = 2;
   back.dSpeed = 0.9;
   back.dInertiaLimit = 0.012;
   c.bDecelX = 1;
@@ -274,6 +286,7 @@ TEST_F(MoveCommands, InertiaAccumulatesTurnsAndLimits) {
 
 TEST_F(MoveCommands, KeepFacingAndAnimationFlags) {
   Part().nDirection = 2;
+  elem.nDir = Part().nDirection;
   Part().bKeepFacing = 1;
   c.nFacing = 1;
   elem.dSpeed = 1;
@@ -438,6 +451,7 @@ TEST_F(MoveCommands, ScreenReturnFromBeyondTheRightEdge) {
   c.bFloat = 1;
   cmd.nKind = 7;
   Part().nDirection = 2;
+  elem.nDir = Part().nDirection;
   elem.dSpeed = 2;
   c.rcScreen[0] = 620;
   c.rcScreen[2] = 651;
@@ -572,6 +586,7 @@ TEST_F(MoveCommands, CircleMoveStartsAtItsPhase) {
   elem.nRadius = 64;
   elem.dSpeed = 2;
   Part().nDirection = 1;
+  elem.nDir = Part().nDirection;
   Tick(CmdCircleMove);
   // The wave at phase 0 is k a cos 0 / m with k one degree in radians.
   const double k = 3.14159265358979323846 / 180;
@@ -586,6 +601,53 @@ TEST_F(MoveCommands, CircleMoveStartsAtItsPhase) {
   elem.nRadius = 0;
   Tick(CmdCircleMove);
   EXPECT_EQ(c.dSpeedY, 0) << "no radius, no motion";
+}
+
+}  // namespace
+
+namespace {
+
+// A flow built by the character, as in play: an arrange command that doubles the speed's target,
+// then a straight move by target point; the flow runs it tick by tick.
+TEST_F(MoveCommands, AFlowRunsItsMoveThroughTheExecutors) {
+  BuildParamInfoTable();
+  cEdFlow flow;
+  cEdCmd arrange;
+  arrange.nKind = 38;
+  arrange.Params = {2, 1, 0, 2, 1};  // "目標X(dot)" = character variable 1
+  arrange.bParallel = 1;
+  cEdCmd move;
+  move.nKind = 2;
+  move.pMove = NewEdMove();
+  move.pMove->nPosMode = 1;
+  move.pMove->nCoordMode = 1;
+  move.pMove->bMirrorTargetX = 0;
+  move.pMove->nSpeed = 30;  // 3 pixels per frame: 1 pixel per tick
+  move.pMove->bStopAtTarget = 1;
+  move.nTime = 10;
+  flow.Cmds = {arrange, move};
+  c.charDef.Flows = {flow};
+  c.vecVar.assign(kCharaVars, 0);
+  c.vecVar[1] = 6;
+  c.bFloat = 1;
+  c.BuildFlows(c.charDef.Flows, 0, 0);
+  ASSERT_EQ(c.vecFlowRun.size(), 1u);
+  cFlowRun& run = c.vecFlowRun[0];
+  scene->pCurObj = &c;
+  run.Start();
+  int ticks = 0;
+  double moved = 0;
+  while (ticks < 100) {
+    c.dSpeedX = 0;
+    ++ticks;
+    if (run.Step()) break;
+    moved += c.dSpeedX;
+  }
+  scene->pCurObj = nullptr;
+  EXPECT_EQ(c.vecFlowRun[0].vecElem[1].pCmd->pMove->nTargetXDot, 6) << "the arrange command changed the move";
+  EXPECT_DOUBLE_EQ(moved + c.dSpeedX, 6) << "six ticks at one pixel each, then the move has arrived";
+  EXPECT_EQ(ticks, 6);
+  EXPECT_EQ(c.nFacing, 1);
 }
 
 }  // namespace
