@@ -49,10 +49,7 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   if (!scene || scene->bClose) return;
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
   if (p(0) == 0 && p(12) == 0) {
-    DDReleaseSurfaceList(PictureSurfaces);
-    PictureSurfaces.clear();
-    PictureInfos.clear();
-    scene->lstPicture.clear();
+    scene->ClearPictures();
     return;
   }
   bool replace = false;
