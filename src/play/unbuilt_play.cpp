@@ -81,3 +81,5 @@ int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepG
 int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
 // Items the protagonist touches.
 int cPlayScene::ItemContact(cPlayer&) { return kStepGoOn; }
+// The protagonist takes an item.
+int PickUpItem(cItem*, cPlayer&) { return 0; }

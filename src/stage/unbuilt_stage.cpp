@@ -2,6 +2,7 @@
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
 #include "stage/chara_object.h"
+#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
@@ -25,14 +26,11 @@ void cChara::ApplyGravity() {}
 // Lets the push speeds decay by 1/m per tick.
 void cChara::DecayPushX() {}
 void cChara::DecayPushY() {}
-
-// ---- Damage, invincibility and death ----
-// Counts the invincibility and the immunities down by one tick.
-void cChara::TickInvincible() {}
-// Defeat: starts the death, fires trigger 3; 1 when the stage ends instead.
-int cChara::Die() { return 0; }
-// Removes every reference between this character and other objects.
-void cChara::ReleaseLinks() {}
+// Ends a ride on a block character.
+void cChara::LeaveRide(int) {}
+// Pushes started by a body hit and by a shot hit.
+void cChara::StartBodyPush(const cChara&) {}
+void cChara::StartShotPush(const cShot&) {}
 
 // ---- Character drawing and character effects ----
 // Draws a defeated character; 1 when its death display has ended.
@@ -44,6 +42,8 @@ void cChara::DrawSpBar(DDSURFACEDATA*) {}
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
 void cCharaFxState::Start(std::int16_t, int, int) {}
+// Places an effect at the overlap of two boxes.
+void cEffectObj::SetupAtHit(int, const cRectD&, const cRectD&, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -86,6 +86,8 @@ void cPlayer::Draw(DDSURFACEDATA*, int) {}
 // ---- Item object ----
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Set-up from a definition.
+int cItem::Setup(int, const cEdItem&, int) { return 0; }
 
 // ---- Shot object and shot groups ----
 // Definition defaults of a new shot.
