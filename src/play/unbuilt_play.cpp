@@ -64,10 +64,6 @@ int cPlayScene::ApplyGroundEffect(cPlayer&) { return kStepGoOn; }
 // The item of the floor block under the protagonist.
 int cPlayScene::TakeGroundItem(cPlayer&) { return kStepGoOn; }
 
-// ---- Block characters ----
-// Pushes an object out of block characters; 2 when it is crushed.
-int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepGoOn; }
-
 // ---- Riding and pick-up ----
 // Carries a rider along with the block character it stands on.
 int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
