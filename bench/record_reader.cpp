@@ -83,20 +83,31 @@ void BM_ReadLargeRecordFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLargeRecordFile)->Unit(benchmark::kMillisecond);
 
-// Heap in use while the file is read: the file's bytes plus the records made from them, against the
-// size of the file.
+// Heap in use while the file is read, against the size of the file: the file's bytes plus the
+// records made from them (peak), the records alone, and what the reader holds beyond the bytes it
+// reads from and the records it makes (nothing, when every count is checked before allocating).
+// Blocks that malloc maps by themselves are counted too, whatever its threshold at the time.
+std::size_t HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 void BM_ReadLargeRecordFileMemory(benchmark::State& state) {
   static const std::string bytes = MakeFile();
   for (auto _ : state) {
-    std::size_t before = mallinfo2().uordblks;
+    std::size_t before = HeapInUse();
     cDataFile* f = OpenDataMemory(bytes);
+    std::size_t fileOnly = HeapInUse() - before;
     cBenchFile file;
     file.Read(f);
-    std::size_t withFile = mallinfo2().uordblks - before;
+    std::size_t withFile = HeapInUse() - before;
     CloseDataFile(f);
-    std::size_t recordsOnly = mallinfo2().uordblks - before;
-    state.counters["peak_over_file"] = static_cast<double>(withFile) / static_cast<double>(bytes.size());
-    state.counters["records_over_file"] = static_cast<double>(recordsOnly) / static_cast<double>(bytes.size());
+    std::size_t recordsOnly = HeapInUse() - before;
+    const double size = static_cast<double>(bytes.size());
+    state.counters["peak_over_file"] = static_cast<double>(withFile) / size;
+    state.counters["records_over_file"] = static_cast<double>(recordsOnly) / size;
+    state.counters["reader_extra_over_file"] =
+        (static_cast<double>(withFile) - static_cast<double>(recordsOnly) - static_cast<double>(fileOnly)) / size;
   }
 }
 BENCHMARK(BM_ReadLargeRecordFileMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,8 +1,10 @@
 // The whole program for 600 frames (10 seconds at 60 frames per second) under SDL's dummy drivers:
-// how much of a core the main thread uses while the game runs, and how evenly frames are spaced.
+// how much of a core the main thread uses while the game runs (from frame 10 to the last; the
+// whole run with start-up and shutdown is given too), and how evenly frames are spaced.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,14 +23,30 @@
 namespace {
 
 std::vector<double> frameTimes;  // seconds, one per frame, from the frame driver's thread
+std::vector<double> mainCpuTimes;  // the main thread's processor time at each of those frames
+clockid_t mainCpuClock;
+std::string mainStatusPath;  // /proc/self/task/<main thread>/status
+long mainSwitchesAtFrame10 = -1;
+
+// How often the main thread has gone to sleep and woken up so far.
+long VoluntarySwitches(const std::string& statusPath) {
+  FILE* f = std::fopen(statusPath.c_str(), "r");
+  if (!f) return -1;
+  char line[256];
+  long n = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1) break;
+  std::fclose(f);
+  return n;
+}
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double ThreadCpu() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
@@ -57,16 +75,29 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   setenv("PLAYER_LOCK_DIR", dir, 1);
   // The frame-rate text is drawn once per frame, after the scene: its calls time the frames.
   FrameHooks hooks;
-  hooks.drawFpsText = [](int, const char*) { frameTimes.push_back(Now()); };
+  // The main thread (this one) is read from the game thread at each frame, so its use is measured
+  // while the game runs, without the start-up (fonts, project files) and the shutdown around it.
+  pthread_getcpuclockid(pthread_self(), &mainCpuClock);
+  mainStatusPath = "/proc/self/task/" + std::to_string(gettid()) + "/status";
+  hooks.drawFpsText = [](int, const char*) {
+    frameTimes.push_back(Now());
+    mainCpuTimes.push_back(CpuSeconds(mainCpuClock));
+    if (frameTimes.size() == 11) mainSwitchesAtFrame10 = VoluntarySwitches(mainStatusPath);
+  };
   SetFrameHooks(hooks);
 
-  double cpu = 0, wall = 0;
+  double wholeRunCpu = 0, wholeRunWall = 0;
   for (auto _ : state) {
     frameTimes.clear();
-    double c0 = ThreadCpu(), w0 = Now();
+    mainCpuTimes.clear();
+    double c0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), w0 = Now();
     int code = RunGame("", AppInit);
-    cpu = ThreadCpu() - c0;
-    wall = Now() - w0;
+    long switchesAtEnd = VoluntarySwitches(mainStatusPath);
+    if (mainSwitchesAtFrame10 >= 0 && switchesAtEnd >= 0 && frameTimes.size() > 11)
+      state.counters["main_wakeups_per_frame"] =
+          static_cast<double>(switchesAtEnd - mainSwitchesAtFrame10) / static_cast<double>(frameTimes.size() - 11);
+    wholeRunCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+    wholeRunWall = Now() - w0;
     if (code != 0) state.SkipWithError("the program did not end normally");
   }
   std::vector<double> ms;
@@ -81,7 +112,10 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   if (getenv("BENCH_DUMP")) for (double v : ms) std::fprintf(stderr, "%.1f\n", v);
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
-  state.counters["main_cpu_percent"] = 100.0 * cpu / wall;
+  const std::size_t first = 10, last = frameTimes.size() - 1;
+  state.counters["main_cpu_percent"] =
+      100.0 * (mainCpuTimes[last] - mainCpuTimes[first]) / (frameTimes[last] - frameTimes[first]);
+  state.counters["main_cpu_percent_whole_run"] = 100.0 * wholeRunCpu / wholeRunWall;
   state.counters["frames"] = static_cast<double>(frameTimes.size());
   state.counters["interval_mean_ms"] = mean;
   state.counters["interval_sd_ms"] = std::sqrt(var / ms.size());

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/key_script.h"
+
 namespace plat {
 
 namespace {
@@ -186,8 +188,14 @@ void CloseInputDevices() {
 
 bool OnSdlInputEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN: KeyDownEvent(event.key); return true;
-    case SDL_KEYUP: KeyUpEvent(event.key); return true;
+    case SDL_KEYDOWN:
+      KeyDownEvent(event.key);
+      NoteKeyEventHandled(event.key);
+      return true;
+    case SDL_KEYUP:
+      KeyUpEvent(event.key);
+      NoteKeyEventHandled(event.key);
+      return true;
     case SDL_MOUSEBUTTONDOWN: MouseButtonEvent(event.button, true); return true;
     case SDL_MOUSEBUTTONUP: MouseButtonEvent(event.button, false); return true;
     case SDL_KEYMAPCHANGED: DetectLayout(); return true;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
+
+#include "platform/clock.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -32,7 +36,15 @@ std::vector<KeyScriptStep> ParseKeyScript(const std::string& text) {
 namespace {
 std::vector<KeyScriptStep> scriptSteps;
 bool scriptLoaded = false;
+// Scripted key events carry this mark, so the main thread can say when it has taken them in.
+constexpr Uint8 kScriptMark = 0xA5;
+std::atomic<unsigned> scriptPushed{0};
+std::atomic<unsigned> scriptHandled{0};
 }  // namespace
+
+void NoteKeyEventHandled(const SDL_KeyboardEvent& key) {
+  if (key.padding2 == kScriptMark) ++scriptHandled;
+}
 
 void LoadKeyScript() {
   scriptSteps.clear();
@@ -53,8 +65,14 @@ void RunKeyScript(int poll) {
     e.key.keysym.scancode = static_cast<SDL_Scancode>(step.scancode);
     e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(step.scancode));
     e.key.keysym.mod = KMOD_NUM;
-    SDL_PushEvent(&e);
+    e.key.padding2 = kScriptMark;
+    if (SDL_PushEvent(&e) == 1) ++scriptPushed;
   }
+  // The poll that follows must see the keys of its own step, whatever the load on the machine: a
+  // press and its release two polls later must never reach the key state in one pump. So wait
+  // until the main thread has taken the pushed events in (never past a closing program).
+  const DWORD start = timeGetTime();
+  while (scriptHandled.load() < scriptPushed.load() && !IsClosing() && timeGetTime() - start < 2000) Sleep(1);
 }
 
 }  // namespace plat

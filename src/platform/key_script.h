@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_KeyboardEvent;
+
 namespace plat {
 
 struct KeyScriptStep {
@@ -22,6 +24,10 @@ void LoadKeyScript();
 
 // Called once per poll with the poll number (from 0): pushes the events of PLAYER_KEY_SCRIPT that
 // are due. Does nothing without the variable or without SDL's event queue.
+// The poll waits until the main thread has taken the pushed events into the key state.
 void RunKeyScript(int poll);
+
+// The main thread's key handling calls this for every key event it has applied.
+void NoteKeyEventHandled(const SDL_KeyboardEvent& key);
 
 }  // namespace plat

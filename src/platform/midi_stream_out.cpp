@@ -53,6 +53,10 @@ class Synth final : public AudioSource {
       fluid_settings_setnum(m_settings, "synth.gain", 0.5);
       fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
       fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
+      // Songs made for General MIDI and GS sound modules (24 to 64 voices) never need more than 128
+      // voices at once; the synthesiser's default of 256 only doubles the cost of the rare song that
+      // piles up long release tails.
+      fluid_settings_setint(m_settings, "synth.polyphony", 128);
       m_synth = new_fluid_synth(m_settings);
     }
     struct stat st {};

@@ -33,6 +33,11 @@ Registry& Reg() {
 
 std::atomic<DWORD> nextId{1};
 
+// A thread that waits somewhere other than its queue (the window thread waits in SDL) is woken by
+// this hook after every post to its queue.
+std::atomic<DWORD> wakeThread{0};
+std::atomic<void (*)()> wakeHook{nullptr};
+
 // The calling thread's id and queue; the queue leaves the registry when the thread ends.
 struct ThreadSlot {
   DWORD id = 0;
@@ -106,7 +111,14 @@ BOOL PostQueueMessage(DWORD threadId, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     ++q->posted;
   }
   q->arrived.notify_all();
+  if (threadId == wakeThread.load())
+    if (void (*hook)() = wakeHook.load()) hook();
   return 1;
+}
+
+void SetQueueWakeHook(DWORD threadId, void (*hook)()) {
+  wakeHook = hook;
+  wakeThread = hook ? threadId : 0;
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {

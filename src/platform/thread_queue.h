@@ -52,6 +52,10 @@ BOOL WaitMessage();
 // WaitMessage with a limit in real milliseconds; true when a new message arrived.
 bool WaitMessageTimeout(DWORD ms);
 
+// After every post to this thread's queue the hook runs (on the posting thread): for a thread that
+// waits for other events too and must be woken. One thread at a time; a null hook removes it.
+void SetQueueWakeHook(DWORD threadId, void (*hook)());
+
 // Posts WM_QUIT (wParam = exit code) to the calling thread's own queue, creating it if needed.
 void PostQuitMessage(int exitCode);
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -85,7 +86,14 @@ void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Frames are drawn in software, so on X11 the window takes them as a shared-memory image. Going
+  // through an OpenGL texture instead would load the GL driver at the first frame: tens of
+  // megabytes and a tenth of a second or more for nothing. SDL_FRAMEBUFFER_ACCELERATION still rules.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  return true;
 }
 
 void InstallPostHandler() {
@@ -544,10 +552,46 @@ LRESULT DispatchMessageA(const MSG* m) {
   return proc(m->hwnd, m->message, m->wParam, m->lParam);
 }
 
+namespace {
+
+// The SDL event that wakes the window thread's wait when a message arrives in its queue.
+std::atomic<bool> wakePending{false};
+
+Uint32 WakeEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void WakeWindowThread() {
+  if (wakePending.exchange(true)) return;
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = WakeEventType();
+  if (SDL_PushEvent(&e) != 1) wakePending = false;
+}
+
+// Real video drivers block in SDL's wait until an event comes; the display-less ones would only
+// poll, so there the thread waits on its queue in slices instead.
+bool SdlWaitBlocks() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+void HandleSdlEvent(const SDL_Event& e);
+
+}  // namespace
+
 void PumpWindowEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PollEvent(&e)) HandleSdlEvent(e);
+  ShowNewFrames();
+}
+
+namespace {
+
+void HandleSdlEvent(const SDL_Event& e) {
+  {
     // The input layer keeps the key, mouse and joystick state from the same events.
     OnSdlInputEvent(e);
     switch (e.type) {
@@ -571,21 +615,30 @@ void PumpWindowEvents() {
       default: break;
     }
   }
-  ShowNewFrames();
 }
 
+}  // namespace
+
+// The main loop pumps SDL right before it looks at its queue, so the waits below begin with the
+// wait: a wake-up of the main thread costs more than anything it does between frames.
 void WaitWindowMessage() {
-  // SDL cannot wake a queue wait, so the wait is cut into short slices that look at SDL between them.
-  for (;;) {
-    PumpWindowEvents();
-    if (WaitMessageTimeout(kEventSliceMs)) return;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SdlWaitBlocks()) {
+    // One wait for both: SDL's events (keys reach the key state at once) and the thread's queue,
+    // whose posts push a wake-up event.
+    SetQueueWakeHook(GetCurrentThreadId(), WakeWindowThread);
+    for (;;) {
+      wakePending = false;
+      if (WaitMessageTimeout(0)) return;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, 100) && e.type != WakeEventType()) HandleSdlEvent(e);
+      PumpWindowEvents();
+    }
   }
+  // A queue wait cannot be woken by SDL, so it is cut into slices that look at SDL between them.
+  while (!WaitMessageTimeout(kEventSliceMs)) PumpWindowEvents();
 }
 
-void IdleWindowWait() {
-  PumpWindowEvents();
-  WaitMessageTimeout(kEventSliceMs);
-}
+void IdleWindowWait() { WaitMessageTimeout(kEventSliceMs); }
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (!pixels || width <= 0 || height <= 0) return;

@@ -120,7 +120,9 @@ void WaitWindowMessage();
 // polling passes, whichever is first. Posts and frames end the wait at once; keys, focus and close
 // from SDL are seen within the slice.
 void IdleWindowWait();
-constexpr DWORD kEventSliceMs = 8;
+// Longer than a frame at 60 frames per second: while the game runs, every frame wakes the main
+// thread (which then reads SDL) and the slice never runs out, so the main thread wakes once a frame.
+constexpr DWORD kEventSliceMs = 20;
 
 // Any thread: hands a finished 32-bit frame (0x00RRGGBB per pixel, `pitch` pixels per row) to the
 // window; the main thread shows it scaled to the client area on its next turn and again on expose.

@@ -66,7 +66,8 @@ bool cDataFile::ReadCountedString(std::string& s) {
     return false;
   }
   const char* p = m_data.data() + m_pos;
-  s.assign(p, strnlen(p, static_cast<std::size_t>(len)));
+  // A new string of the exact size: assigning into an empty one would double its capacity.
+  s = std::string(p, strnlen(p, static_cast<std::size_t>(len)));
   m_pos += static_cast<std::size_t>(len);
   return true;
 }

@@ -3,8 +3,8 @@
 // here reads a file: start-up loads the data into these objects.
 //
 // Some objects of the order live beside their classes for now: the main window object (its
-// procedure's services are defined with it), the music manager, and the front end's and play
-// field's lists whose classes are not written yet.
+// procedure's services are defined with it), and the front end's and play field's lists whose
+// classes are not written yet.
 #include "records/global_objects.h"
 
 #include <cstring>
@@ -22,6 +22,7 @@
 #include "records/palette.h"
 #include "records/stage.h"
 #include "records/world_map.h"
+#include "shell/bgm.h"
 #include "shell/game_threads.h"
 #include "shell/input.h"
 #include "shell/sound.h"
@@ -92,6 +93,9 @@ PALETTEENTRY palBase[256];
 // Sound.
 std::vector<SOUNDSLOT> SoundSlots;
 std::vector<SOUNDDEF> SoundDefs;
+
+// Music.
+cBgm Bgm;
 
 // The project's data.
 cPalette CommonPalette;

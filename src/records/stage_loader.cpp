@@ -1,5 +1,6 @@
 #include "records/stage_loader.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -15,16 +16,20 @@
 namespace {
 
 // What the loader thread works on: it reads into a stage of its own, so the loaded stage only
-// ever changes to a completely read one.
+// ever changes to a completely read one. The thread holds a share of the job: when the program
+// closes and the thread is let go of while it still reads, the job outlives the caller.
 struct cLoadJob {
   std::string path;
   std::unique_ptr<cStage> stage;
-  int ok = 0;
+  std::atomic<int> ok{0};
+  std::atomic<bool> done{false};
 };
 
 unsigned LoadThreadProc(void* arg) {
-  auto* job = static_cast<cLoadJob*>(arg);
-  if (job->stage->Load(job->path.c_str())) job->ok = 1;
+  std::unique_ptr<std::shared_ptr<cLoadJob>> share(static_cast<std::shared_ptr<cLoadJob>*>(arg));
+  cLoadJob& job = **share;
+  if (job.stage->Load(job.path.c_str())) job.ok = 1;
+  job.done = true;
   return 0;
 }
 
@@ -65,11 +70,13 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   if (!CheckStageTrailer(path.c_str())) return 0;
 
   LoadedStage.bLoadOk = 0;
-  cLoadJob job;
-  job.path = path;
-  job.stage = std::make_unique<cStage>();
+  auto job = std::make_shared<cLoadJob>();
+  job->path = path;
+  job->stage = std::make_unique<cStage>();
   bStageReadCancel = false;
-  if (!thLoad.Start(LoadThreadProc, &job)) {
+  auto* share = new std::shared_ptr<cLoadJob>(job);
+  if (!thLoad.Start(LoadThreadProc, share)) {
+    delete share;
     ReportPrintf("スレッドの作成に失敗しました！");
     ErrBoxPrintf("ステージファイル %s の読み込みに失敗しました！", path.c_str());
     return 0;
@@ -83,6 +90,8 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
         bStageReadCancel = true;  // the reader stops between two elements
         thLoad.WaitEnd();
         bStageReadCancel = false;
+        // The program is ending: the loop that runs this thread must see the quit too.
+        plat::PostQuitMessage(static_cast<int>(msg.wParam));
         return 0;
       }
       // Start-up loads a stage named on the command line on the main thread, whose window
@@ -93,11 +102,14 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
     }
   }
   thLoad.WaitEnd();
+  // Closing ended the load (the main window's close handling cancels it and ends the thread, or
+  // lets go of a thread that does not end): nothing to report, and LoadedStage stays as it was.
+  if (!job->done || (!job->ok && plat::IsClosing())) return 0;
 
-  if (job.ok) {
-    job.stage->strFileName = LoadedStage.strFileName;
-    job.stage->bFindNumbered = LoadedStage.bFindNumbered;
-    LoadedStage = std::move(*job.stage);
+  if (job->ok) {
+    job->stage->strFileName = LoadedStage.strFileName;
+    job->stage->bFindNumbered = LoadedStage.bFindNumbered;
+    LoadedStage = std::move(*job->stage);
     LoadedStage.bLoadOk = 1;
   }
   if (!LoadedStage.bLoadOk) {
@@ -120,3 +132,5 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   }
   return 1;
 }
+
+void CancelStageLoad() { bStageReadCancel = true; }

@@ -12,8 +12,6 @@ BGMENTRY BgmOggTable[kBgmSlots] = {
 BGMENTRY BgmMidiTable[kBgmSlots] = {
     {"bgm\\Title.mid", 0}, {"bgm\\WorldMap.mid", 0}, {"bgm\\Challenge.mid", 0}, {"bgm\\Option.mid", 0}, {"bgm\\Stage.mid", 0}};
 
-cBgm Bgm;
-
 namespace {
 
 void SetEntry(BGMENTRY& e, const char* name, int volume) {

@@ -51,13 +51,14 @@ bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
 int RunMessagePump() {
   plat::MSG msg;
   for (;;) {
+    // SDL once per wake-up, then every message waiting. No 1 ms sleep after a message: the waits
+    // below already leave the processor to the game thread, and a sleep after every frame would
+    // only wake the main thread a second time.
     plat::PumpWindowEvents();
-    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+    while (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
       if (msg.message == plat::WM_QUIT) return static_cast<int>(msg.wParam);
       plat::TranslateMessage(&msg);
       plat::DispatchMessageA(&msg);
-      plat::Sleep(1);
-      continue;
     }
     // Nothing waiting. Sleeping 1 ms per empty turn would wake the thread a thousand times a
     // second; waiting for the next message (a frame, a request, a close) with a short limit for

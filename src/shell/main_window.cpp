@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/editor_link.h"
 #include "platform/messages.h"
+#include "records/stage_loader.h"
 #include "shell/bgm.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
@@ -95,6 +96,8 @@ void OnClose(plat::HWND hwnd) {
   plat::BeginClosing();
   if (services.stopMusic) services.stopMusic();
   else Bgm.Stop();
+  // The loader reads on until it is told; told, it ends well within Exit's wait.
+  CancelStageLoad();
   thLoad.Exit();
   thPause.Exit();
   thRanking.Exit();

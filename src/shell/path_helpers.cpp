@@ -147,7 +147,8 @@ int ChangeExtension(char* dst, const char* src, const char* ext) {
   std::string s = src;
   std::size_t dot = ExtensionDot(s);
   if (dot == std::string::npos) {
-    CopyToBuffer(dst, s);
+    // No extension to replace (a dot in a folder name does not count): the new one is added.
+    CopyToBuffer(dst, ext ? s + "." + ext : s);
     return 0;
   }
   std::string out = ext ? s.substr(0, dot + 1) + ext : s.substr(0, dot);

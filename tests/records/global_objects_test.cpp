@@ -12,6 +12,7 @@
 #include "frontend/system_data.h"
 #include "records/global_objects.h"
 #include "records/stage.h"
+#include "shell/bgm.h"
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,16 @@ TEST(GlobalObjects, ListsStartEmptyOrAtTheirFixedSize) {
   EXPECT_TRUE(EffectSurfaces.empty() && EffectInfos.empty() && SceneSurfaces.empty() && SceneInfos.empty());
   EXPECT_TRUE(PictureSurfaces.empty() && PictureInfos.empty() && Off_Msg.empty() && Off_MsgInfo.empty());
   EXPECT_TRUE(SoundSlots.empty() && SoundDefs.empty());
+
+  // The music manager plays nothing until start-up initialises it.
+  EXPECT_EQ(Bgm.m_bInit, 0);
+  EXPECT_EQ(Bgm.m_bGgs4, 0);
+  EXPECT_EQ(Bgm.m_nCurrent, -1);
+  EXPECT_EQ(Bgm.m_lpOggTable, nullptr);
+  EXPECT_EQ(Bgm.m_lpMidiTable, nullptr);
+  EXPECT_TRUE(Bgm.m_MidiList.m_Players.empty() && Bgm.m_SlotKinds.empty() && Bgm.m_ChannelStates.empty());
+  EXPECT_EQ(Bgm.m_Vox.m_lpPlayers, nullptr);
+  EXPECT_EQ(Bgm.m_Vox.m_nCurrent, -1);
 
   ASSERT_EQ(SlotInfoList.size(), 99u);
   for (const cSlotInfo& s : SlotInfoList) EXPECT_EQ(s.bExists, 0);

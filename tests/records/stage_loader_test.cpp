@@ -2,9 +2,12 @@
 // broken file never reaching the loaded stage.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
+#include "platform/window.h"
 #include "records/database.h"
 #include "records/palette.h"
 #include "records/palette_context.h"
@@ -126,13 +129,42 @@ TEST_F(StageLoad, QuitWhileLoadingEndsTheLoadQuietly) {
   cStage big = Playable(9);
   big.vecPlacedBlock.resize(50000);
   dir.Write("data/stg4/q.stg4_000", StageFileAt(big, 819, true));
-  plat::PostQuitMessage(0);  // waiting in this thread's queue when the pump starts
+  plat::PostQuitMessage(7);  // waiting in this thread's queue when the pump starts
   EXPECT_EQ(LoadStageForPlay("data\\stg4\\q.stg4_000", 0, nullptr), 0);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_NE(LoadedStage.nWidth, 9);
-  // The quit was taken, not posted again.
+  // The quit is posted again with its code, so the loop that runs this thread ends too.
   plat::MSG msg;
+  ASSERT_TRUE(plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE));
+  EXPECT_EQ(msg.message, plat::WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7u);
   EXPECT_FALSE(plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE));
+}
+
+TEST_F(StageLoad, ACancelledLoadDuringClosingEndsQuietly) {
+  cStage big = Playable(9);
+  big.vecPlacedBlock.resize(50000);
+  dir.Write("data/stg4/c.stg4_000", StageFileAt(big, 819, true));
+  // The close handling cancels the read and ends the loader while this thread pumps; a read that
+  // was cancelled then is no error to show.
+  plat::BeginClosing();
+  std::thread closer([] {
+    while (!thLoad.IsRunning()) std::this_thread::yield();
+    CancelStageLoad();
+    thLoad.Exit();
+  });
+  int result = LoadStageForPlay("data\\stg4\\c.stg4_000", 0, nullptr);
+  closer.join();
+  plat::ResetClosingForTests();
+  if (result == 0) {
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(LoadedStage.nWidth, 9);
+  } else {
+    EXPECT_EQ(LoadedStage.nWidth, 9);  // the read was done before the cancel came
+  }
+  // Cancelled or not, the next load starts afresh.
+  EXPECT_EQ(LoadStageForPlay("data\\stg4\\c.stg4_000", 0, nullptr), 1);
+  EXPECT_EQ(LoadedStage.nWidth, 9);
 }
 
 }  // namespace
