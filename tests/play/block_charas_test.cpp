@@ -102,9 +102,13 @@ TEST_F(BlockCharas, APushByTheRiddenPlatformDoesNotMarkTheRideLeft) {
   obj.pRideChara = 1;
   obj.dSpeedX = -1;
   AddBlockChara(1, 360, 390, 80, 80);
-  Hit();
+  cStageChara& next = AddBlockChara(2, 440, 432, 60, 16);  // under the feet after the push
+  EXPECT_EQ(Hit(), 0);
   EXPECT_DOUBLE_EQ(obj.dX, 440.5);
   EXPECT_FALSE(obj.bRideLeft);
+  EXPECT_EQ(obj.bRiding, 1);
+  EXPECT_EQ(obj.pRideChara, 2) << "it rides on from the platform under its feet";
+  EXPECT_DOUBLE_EQ(obj.rcAux.left, next.dX);
 }
 
 TEST_F(BlockCharas, FlyingModes) {
