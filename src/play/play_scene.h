@@ -122,6 +122,27 @@ class cPlayScene : public cScene {
   int ClampToViewY(cPlayer& player);
   int ApplyGroundEffect(cPlayer& player);
   int TakeGroundItem(cPlayer& player);
+  // Cell indices into vecBlockCell: along one edge (vertical when x1 = x2, horizontal when y1 = y2),
+  // under the feet of a player-controlled object, and the strongest corner of a cell span.
+  int EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2);
+  int GroundCell(const cChara& obj);
+  int CornerCell(int left, int top, int right, int bottom, int force);
+  int HitBlockLeft(cChara& obj);
+  int HitBlockRight(cChara& obj);
+  int HitBlockUp(cChara& obj);
+  int HitBlockDown(cChara& obj);
+  // 1 when a corner of the box is in a blocking cell or the box overlaps a block character.
+  int CheckBlockHit(cChara& obj);
+  int TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas);
+  // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
+  void SnapToGround(cChara& obj);
+
+  // ---- summons (spawning objects) ----
+  void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+                  std::int32_t& counter);
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
 
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
@@ -202,6 +223,10 @@ class cPlayScene : public cScene {
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
+
+// The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
+// its icon, its sound and its commands; the result of the commands (1 clears the stage).
+int PickUpItem(cItem* item, cPlayer& player);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);

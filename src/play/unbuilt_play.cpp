@@ -9,7 +9,8 @@
 
 // ---- Stage set-up ----
 // Builds the run-time state of the stage: objects, scroll windows, block cells, protagonist, timers.
-// Until then: one protagonist, the stage's ticks per frame, no time limit.
+// Until then: one protagonist (alive, and flying through blocks, as there is no block map yet), the
+// stage's ticks per frame, no time limit.
 void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   LogPrintf("In SetStage bLoadStage = %d", bLoadStage);
   nPlayFrames = 0;
@@ -22,6 +23,8 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   nPlayerCount = 1;
   vecPlayer.clear();
   vecPlayer.resize(1);
+  vecPlayer[0].nHP = 1;
+  vecPlayer[0].SetPhysicsMode(1);
   nTimeLeft = 999;
   bNoTimeLimit = 1;
   LogPrintf("Out SetStage");
@@ -49,25 +52,9 @@ int cPlayScene::StageClearResult() { return 0; }
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
 
-// ---- Block hit tests ----
-// Stops an object at blocks left and right / above and below; 2 when it touched a fatal block.
-int cPlayScene::HitBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::HitBlocksY(cChara&) { return kStepGoOn; }
-// The same tests again after pushes.
-int cPlayScene::RecheckBlocksX(cChara&) { return kStepGoOn; }
-int cPlayScene::RecheckBlocksY(cChara&) { return kStepGoOn; }
-// Keeps the protagonist inside the view; 2 when it fell out of the bottom.
-int cPlayScene::ClampToViewX(cPlayer&) { return kStepGoOn; }
-int cPlayScene::ClampToViewY(cPlayer&) { return kStepGoOn; }
-// The floor effect of the block under the protagonist.
-int cPlayScene::ApplyGroundEffect(cPlayer&) { return kStepGoOn; }
-// The item of the floor block under the protagonist.
-int cPlayScene::TakeGroundItem(cPlayer&) { return kStepGoOn; }
-
-// ---- Riding and pick-up ----
-// Carries a rider along with the block character it stands on.
-int cPlayScene::RideFollow(cChara&, std::list<cStageChara>&) { return 0; }
-// Items the protagonist touches.
-int cPlayScene::ItemContact(cPlayer&) { return kStepGoOn; }
-// The protagonist takes an item.
-int PickUpItem(cItem*, cPlayer&) { return 0; }
+// ---- Spawning objects ----
+// The summon commands' placements: characters, items and blocks at a pixel position.
+void cPlayScene::SummonChara(std::list<cStageChara>&, double, double, std::int8_t, std::int8_t, const cEdShot&,
+                             const cEdChara&, std::int32_t&, cChara*) {}
+void cPlayScene::SummonItem(std::list<cItem>&, double, double, const cEdShot&, const cEdItem&, std::int32_t&) {}
+void cPlayScene::SummonBlock(double, double, const cEdShot&, const cEdBlock&) {}

@@ -121,9 +121,19 @@ class cChara : public cGameObj {
   void StartFlows(int trigger) { StartFlowsByTrigger(static_cast<std::int8_t>(trigger), nullptr, 0); }
   void StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::int8_t group);
   int TestFlowKeys(cFlowRun& run);
+  // One key condition against the current input states only (no durations, no mirroring).
+  static int TestKeyCondNow(const cEdKeyCond& cond, const cInput& input);
   static int FirstHeldDirection(const cInput& input);
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
+
+  // ---- approaches and target points (motion helpers) ----
+  // The element's velocity towards a point from the display centre; 1 on arrival.
+  int ApproachPoint(cActionElem& e, const cChara* target, double toX, double toY, int moverLocked, int arrive);
+  int ApproachX(cActionElem& e, const cChara* target, double toX, int moverLocked, int arrive);
+  int ApproachY(cActionElem& e, const cChara* target, double toY, int moverLocked, int arrive);
+  // Called on the target: its display centre moved by the element's target offsets.
+  void TargetPoint(double& x, double& y, const cActionElem& e) const;
 
   // ---- damage, invincibility and death ----
   void StartInvincible();

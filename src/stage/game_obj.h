@@ -4,11 +4,13 @@
 // activity flags, and the operations every object runs each tick.
 #pragma once
 #include <cstdint>
+#include <list>
 
 #include "stage/anime_player.h"
 #include "stage/rect_d.h"
 
 class cActionElem;
+class cChara;
 class cScroll;
 class cStageSub;
 
@@ -82,6 +84,8 @@ class cGameObj {
     return dX <= right && dRight >= left && dY <= bottom && dBottom >= top;
   }
   cRectD Box() const { return {dX, dY, dRight, dBottom}; }
+  // The character of the list nearest to this object's display centre (target searches).
+  cChara* FindNearestToCentre(const std::list<cChara*>& list) const;
 
   std::int32_t nId = 0;
   std::int32_t nLifeSteps = 0;

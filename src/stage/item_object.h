@@ -2,6 +2,7 @@
 // the command list that runs on pick-up.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "records/item.h"
 #include "stage/game_obj.h"
@@ -32,3 +33,12 @@ class cItem : public cGameObj {
   cEdItem item;               // the item's own definition, command list included
   std::int32_t bCarried = 0;  // belongs to a stage character
 };
+
+class cChara;
+
+// What an item's command runs as, by item-command kind 0..24: each acts on the object with the
+// command and returns 0, or non-zero to stop the list (1 clears the stage).
+using ItemCmdHandler = int (*)(cChara& obj, cEdCmd& cmd);
+extern const std::vector<ItemCmdHandler> ItemCmdHandlers;
+// The flow change of an item (and of the protagonist's queue at the end of its tick, now = 1).
+void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now);

@@ -49,3 +49,7 @@ int EffectiveCmdKind(const cEdCmd& cmd);
 
 // Applies one change to the command in place (the owner's copy, so the change lasts).
 void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cParamOperands& operands);
+
+class cPlayer;
+// The protagonist's pending changes (arrange commands of an item) applied to the command, in order.
+void ApplyPlayerPendingChanges(cEdCmd& cmd, cPlayer& player);

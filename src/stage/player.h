@@ -79,3 +79,6 @@ class cPlayer : public cChara {
  private:
   void CopyOwnFields(const cPlayer& o);
 };
+
+// Guarded element access to the hit-area displays.
+BoxView& VecAtBoxView(std::vector<BoxView>& views, int i);

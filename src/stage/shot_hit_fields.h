@@ -1,16 +1,11 @@
-// What the shot definition's combat bytes mean: piercing, destructibility, strength, damage and the
-// item a hit hands over. The record keeps some of them under the names of its file layout.
+// What the shot definition's combat values mean: strength, damage, the hit effect and the item a hit
+// hands over (piercing and destructibility are read through stage/shot_def.h).
 #pragma once
 #include <cstdint>
 
 #include "records/shot.h"
+#include "stage/shot_def.h"
 
-// The shot goes on after hitting a character that is not a block character.
-inline std::int8_t ShotPiercesCharas(const cEdShot& d) { return d.by45; }
-// The shot goes on after hitting a block character (files older than 636 copy the byte above).
-inline std::int8_t ShotPiercesBlockCharas(const cEdShot& d) { return d.by46; }
-// Other shots can destroy this one.
-inline std::int8_t ShotDestructible(const cEdShot& d) { return d.by47; }
 // Decides which of two destructible shots survives (signed).
 inline std::int8_t ShotStrength(const cEdShot& d) { return d.nStrength; }
 inline std::int32_t ShotPower(const cEdShot& d) { return d.nPower; }

@@ -1,9 +1,13 @@
 // Stage-object operations that the play scene and the character already call but that are not
 // written yet. Each keeps the game running (does nothing, answers 0) until it is written; whoever
 // writes one deletes it here.
+#include "play/play_scene.h"
 #include "stage/chara_object.h"
+#include "stage/compare_op.h"
 #include "stage/effect_object.h"
 #include "stage/item_object.h"
+#include "stage/msg_text.h"
+#include "stage/param_info.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
@@ -31,13 +35,53 @@ void cChara::LeaveRide(int) {}
 // Pushes started by a body hit and by a shot hit.
 void cChara::StartBodyPush(const cChara&) {}
 void cChara::StartShotPush(const cShot&) {}
+// Standing on a block that stops the character, or riding.
+int cChara::IsStanding() const { return 0; }
+// The block tests found a floor / a ceiling.
+void cChara::LandOnBlock() {}
+void cChara::HitCeiling() {}
+// The vertical push of this tick.
+void cChara::ApplyPushY() {}
+// Starts the command animations whose time has come.
+void cChara::StartScheduledAnimes() {}
+// Removes a flow instance with its flow.
+void cChara::RemoveFlow(int) {}
+// Builds flow instances from flows.
+int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int, int) { return static_cast<int>(flows.size()); }
+
+// ---- Flow runner ----
+// One tick of a flow; 1 when it has finished.
+int cFlowRun::Step() { return 0; }
+// Stops a running flow.
+void cFlowRun::Stop(cChara&) { bRunning = 0; }
+
+// ---- Character conditions and key conditions ----
+// A key condition against the current input.
+int cChara::TestKeyCondNow(const cEdKeyCond&, const cInput&) { return 0; }
 
 // ---- Character drawing and character effects ----
+// The character's picture.
+void cChara::Draw(DDSURFACEDATA*, int) {}
 // Draws a defeated character; 1 when its death display has ended.
 int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
 // The HP and SP gauges over the character.
 void cChara::DrawHpBar(DDSURFACEDATA*) {}
 void cChara::DrawSpBar(DDSURFACEDATA*) {}
+
+// ---- Status conditions and status operations ----
+// The comparison operators 0..7.
+int CompareByOp(int, int, int) { return 0; }
+
+// ---- Message and picture objects ----
+// The character with this nId: protagonists first, then the stage characters.
+cChara* FindObjectById(int id) {
+  if (!lpPlayScene) return nullptr;
+  for (cPlayer& p : lpPlayScene->vecPlayer)
+    if (p.nId == id) return &p;
+  for (cStageChara& c : lpPlayScene->lstChara)
+    if (c.nId == id) return &c;
+  return nullptr;
+}
 
 // ---- Effect objects and effect states ----
 // Starts a running character effect from its template.
@@ -62,57 +106,31 @@ int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
 
-// ---- Protagonist ----
-// The four areas follow the scale.
-void cPlayer::OnScale(int) {}
-// The areas follow the box.
-void cPlayer::UpdateBoxX() {}
-void cPlayer::UpdateBoxY() {}
-// Scroll follow and stage clamp.
-int cPlayer::ClampX() { return 0; }
-int cPlayer::ClampY() { return 0; }
-// One tick of motion.
-int cPlayer::MoveX() { return 0; }
-int cPlayer::MoveY() { return 0; }
-// One tick of the protagonist's flows; 1 when HP <= 0.
-int cPlayer::FrameStep(int) { return 0; }
-// One tick of a jump command.
-void cPlayer::Jump(cActionElem&) {}
-// rcScreen of the sprite.
-void cPlayer::CalcScreenRect() { ScreenRect(); }
-// The protagonist and its hit-area displays.
-void cPlayer::Draw(DDSURFACEDATA*, int) {}
+// ---- Message and picture objects ----
+// Fills a message text.
+void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                     int, int, int, int, int, int) {}
 
-// ---- Item object ----
+// ---- Item object and item commands ----
+// Set-up from a definition.
+int cItem::Setup(int, const cEdItem& def, int carried) {
+  item = def;
+  nGraphic = def.nGraphic;
+  bCarried = carried;
+  return 0;
+}
+// Item commands: nothing yet.
+static int NoItemCmd(cChara&, cEdCmd&) { return 0; }
+const std::vector<ItemCmdHandler> ItemCmdHandlers(kItemCmdCount, NoItemCmd);
+// The flow change of an item.
+void FlowChangeCmd(cChara&, const cEdCmd&, int) {}
+
+// ---- Action-parameter descriptors ----
+// The protagonist's pending parameter changes.
+void ApplyPlayerPendingChanges(cEdCmd&, cPlayer&) {}
+
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
-// Set-up from a definition.
-int cItem::Setup(int, const cEdItem&, int) { return 0; }
-
-// ---- Shot object and shot groups ----
-// Definition defaults of a new shot.
-cShot::cShot() = default;
-// Unlinks the shot from its target and shooter.
-cShot::~cShot() = default;
-// The hit area follows the box.
-void cShot::UpdateBoxX() {}
-void cShot::UpdateBoxY() {}
-// Removes a shot from its force list and the shot list.
-std::list<cShot>::iterator EraseShotNode(std::list<cShot>& list, std::list<cShot>::iterator node) {
-  return list.erase(node);
-}
-
-// ---- Shot guidance, aiming and movement ----
-// The hit area follows the scale; the shot keeps its vertical centre.
-void cShot::OnScale(int) {}
-void cShot::AdjustYForScale(int, int) {}
-// One tick of guidance, acceleration, range and time; 1 when the shot ends.
-int cShot::Step() { return 0; }
-// One tick of motion.
-int cShot::MoveX() { return 0; }
-int cShot::MoveY() { return 0; }
-// A block stops the shot.
-int cShot::HitsBlock() { return 0; }
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
@@ -125,8 +143,6 @@ void CmdAvoidMove(cChara&, cActionElem&) {}
 void CmdStopMove(cChara&, cActionElem&) {}
 void CmdTurn(cChara&, cActionElem&) {}
 void CmdJump(cChara&, cActionElem&) {}
-void CmdShot(cChara&, cActionElem&) {}
-void CmdSword(cChara&, cActionElem&) {}
 void CmdSummonBlock(cChara&, cActionElem&) {}
 void CmdSummonChara(cChara&, cActionElem&) {}
 void CmdSummonItem(cChara&, cActionElem&) {}

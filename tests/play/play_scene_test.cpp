@@ -277,6 +277,7 @@ TEST_F(PlayScene, StartBanners) {
 TEST_F(PlayScene, TheBannerStateStartsTheProtagonistsStandingAnimation) {
   LoadedStage.bStartBanner2 = 0;
   cPlayer& p = scene->Player();
+  p.SetPhysicsMode(0);
   const std::int32_t stand[] = {1, 5, 1, -2, 0, 1};
   const std::int32_t* const table[] = {stand, stand, stand, stand, nullptr};
   p.anime.Load(table);

@@ -1,0 +1,59 @@
+// The attack commands: "ショット" fires its shot group every tenth of a second while it runs,
+// "ソード" draws one sword on its first tick.
+#include <algorithm>
+
+#include "play/play_scene.h"
+#include "records/command.h"
+#include "records/database.h"
+#include "shell/guarded_access.h"
+#include "shell/main_window.h"
+#include "stage/action_executors.h"
+#include "stage/chara_object.h"
+#include "stage/shot_group.h"
+#include "stage/tick_values.h"
+
+namespace {
+
+constexpr int kSwordKind = 12;
+
+// The command's sound, unless it is to be heard only from characters on screen.
+void CommandSound(const cChara& chara, const cEdCmd& cmd) {
+  if (cmd.bSoundFilter && !chara.bOnScreen) return;
+  PlaySeEx(cmd.nSound);
+}
+
+}  // namespace
+
+void CmdShot(cChara& chara, cActionElem& elem) {
+  cEdCmd* cmd = elem.pCmd;
+  if (cmd && cmd->pShot && lpPlayScene && elem.nCounter == 0) {
+    CommandSound(chara, *cmd);
+    FireShotGroup(lpPlayScene->lstShot, chara, elem, *cmd->pShot);
+  }
+  if (++elem.nCounter >= TicksPerTenth()) elem.nCounter = 0;
+}
+
+void CmdSword(cChara& chara, cActionElem& elem) {
+  cEdCmd* cmd = elem.pCmd;
+  const bool first = elem.nCounter == 0;
+  ++elem.nCounter;
+  if (!first || !cmd || !cmd->pShot || !lpPlayScene) return;
+  CommandSound(chara, *cmd);
+  const cEdShot& def = *cmd->pShot;
+  const cDbSwordType& type = VecAt(Database.m_SwordType, def.nGuidance);
+  // A sword type without frames has nothing to draw.
+  if (type.Parts.empty()) return;
+  ShotLaunch launch;
+  launch.nW = type.Parts.front().anValue[7];
+  launch.nH = type.Parts.front().anValue[8];
+  cShot made;
+  made.Setup(lpPlayScene->nNextShotId, &chara, kSwordKind, def, launch);
+  cShot* sword = AddShot(lpPlayScene->lstShot, made);
+  ++lpPlayScene->nNextShotId;
+  sword->pTarget = nullptr;
+  if (cChara* owner = sword->pShooter) {
+    const cShotLink link{sword, 4};
+    if (std::find(owner->vecShotLinks.begin(), owner->vecShotLinks.end(), link) == owner->vecShotLinks.end())
+      owner->vecShotLinks.push_back(link);
+  }
+}

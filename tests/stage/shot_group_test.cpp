@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "stage/flow_run.h"
+#include "stage/rand_range.h"
+#include "shot_fixture.h"
+
+namespace {
+
+class ShotGroup : public ShotFixture {
+ protected:
+  void Expect(const std::vector<std::pair<int, int>>& at, double heading) {
+    std::vector<cShot*> shots = Shots();
+    ASSERT_EQ(shots.size(), at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      EXPECT_EQ(shots[i]->dX, at[i].first) << "shot " << i;
+      EXPECT_EQ(shots[i]->dY, at[i].second) << "shot " << i;
+      EXPECT_NEAR(AngleGap(Heading(shots[i]->dOwnVx, shots[i]->dOwnVy), heading), 0, 1e-9) << "shot " << i;
+      EXPECT_NEAR(std::hypot(shots[i]->dOwnVx, shots[i]->dOwnVy), 1.0, 1e-12) << "3 px per frame";
+    }
+  }
+  std::vector<double> Headings() {
+    std::vector<double> h;
+    for (cShot* s : Shots()) h.push_back(Heading(s->dOwnVx, s->dOwnVy));
+    return h;
+  }
+  // The shooter's sprite 32 x 34 at (200, 200) on the screen.
+  void TallShooter() {
+    shooter->nDispH = 34;
+    shooter->rcScreen[3] = 233;
+  }
+};
+
+TEST_F(ShotGroup, DirectionChoicesFollowTheFacingAndTheFlowsStartInput) {
+  struct {
+    int choice, facing, code;
+  } cases[] = {{0, 1, 3}, {0, 0, 2}, {1, 1, 2}, {1, 0, 3}, {4, 1, 7}, {4, 0, 6}, {5, 1, 6}, {5, 0, 7},
+               {2, 1, 2}, {7, 0, 7}, {11, 1, 11}, {12, 1, 3}, {12, 0, 2}};
+  for (auto c : cases) EXPECT_EQ(ResolveShotDirection(c.choice, c.facing), c.code) << c.choice << " " << c.facing;
+  cFlowRun run;
+  run.nStartInput = 7;  // up-right held when the flow started
+  scene->pCurFlowRun = &run;
+  EXPECT_EQ(ResolveShotDirection(12, 0), 10);
+  run.nStartInput = 9;
+  EXPECT_EQ(ResolveShotDirection(12, 1), 3);
+  scene->pCurFlowRun = nullptr;
+
+  const int angles[][2] = {{2, 0}, {3, 180}, {6, 90}, {7, 270}, {8, 45}, {9, 315}, {10, 135}, {11, 225}, {0, 0}};
+  for (auto a : angles) EXPECT_EQ(DirectionAngle(a[0]), a[1]);
+}
+
+TEST_F(ShotGroup, LaunchPointsAroundTheSprite) {
+  struct {
+    int code, x, y;
+  } cases[] = {{2, 505, 528}, {3, 552, 528}, {6, 528, 504}, {7, 528, 552},
+               {8, 511, 511}, {9, 511, 544}, {10, 544, 511}, {11, 544, 544}};
+  for (auto c : cases) {
+    int x = 0, y = 0;
+    SideLaunchPoint(*shooter, c.code, 16, 16, x, y);
+    EXPECT_EQ(x, c.x) << c.code;
+    EXPECT_EQ(y, c.y) << c.code;
+  }
+  int x = 0, y = 0;
+  CentreLaunchPoint(*shooter, 16, 16, x, y);
+  EXPECT_EQ(x, 528);
+  EXPECT_EQ(y, 528);
+
+  // Rotated around a 32 x 34 sprite for an 18 x 18 object: left, up and right of it.
+  TallShooter();
+  const int rotated[][3] = {{0, 501, 528}, {90, 526, 502}, {180, 552, 527}};
+  for (auto r : rotated) {
+    RotatedLaunchPoint(*shooter, r[0], 18, 18, x, y);
+    EXPECT_EQ(x, r[1]) << r[0];
+    EXPECT_EQ(y, r[2]) << r[0];
+  }
+}
+
+TEST_F(ShotGroup, StraightARowIsCentredAcrossTheDirection) {
+  def->nCount = 3;
+  def->nShotParam[0] = 1;  // 16 pixels between the shots
+  Fire();
+  Expect({{552, 496}, {552, 528}, {552, 560}}, 180);
+
+  scene->lstShot.clear();
+  def->nDirection = 6;
+  Fire();
+  Expect({{496, 504}, {528, 504}, {560, 504}}, 90);
+
+  scene->lstShot.clear();
+  def->nDirection = 8;
+  Fire();
+  Expect({{488, 533}, {520, 501}, {552, 469}}, 45);
+
+  scene->lstShot.clear();
+  def->nDirection = 9;
+  Fire();
+  Expect({{488, 521}, {520, 553}, {552, 585}}, 315);
+}
+
+TEST_F(ShotGroup, RowOffsetsMirrorForAShooterFacingRight) {
+  def->nRowXBase = 5;
+  def->nRowYBase = 2;
+  def->bMirrorY = 0;
+  Fire();
+  Expect({{552 - 5, 528 + 2}}, 180);
+  scene->lstShot.clear();
+  shooter->nFacing = 0;
+  Fire();
+  Expect({{505 + 5, 528 + 2}}, 0);
+}
+
+TEST_F(ShotGroup, StraightATurnsByTheAngleOrTowardsTheAim) {
+  def->bMirrorAngle = 0;
+  def->nAngle = 30;
+  Fire();
+  Expect({{552, 528}}, 210);
+
+  // Aimed at a target: from the first shot's centre (560, 536) to the target's centre.
+  scene->lstShot.clear();
+  def->nAngle = 0;
+  def->bAim = 1;
+  def->nAimTarget = 2;
+  cStageChara& t = AddChara(5, 0, 400, 300);  // centre (736, 636) in stage pixels
+  shooter->vecTarget[2] = &t;
+  Fire();
+  const double aim = std::atan2(100.0, 176.0) * 57.29577951308232 + 180 + 0.5;
+  Expect({{552, 528}}, static_cast<int>(aim));
+
+  // Without the target: straight ahead of a shooter facing right.
+  scene->lstShot.clear();
+  shooter->vecTarget[2] = nullptr;
+  Fire();
+  Expect({{552, 528}}, 180);
+}
+
+TEST_F(ShotGroup, StraightARotatedStartsAroundTheShooter) {
+  TallShooter();
+  def->bMirrorAngle = 0;
+  def->bRotate = 1;
+  def->nAngle = 90;  // 180 + 90: downwards, from below the shooter
+  Fire();
+  Expect({{528, 553}}, 270);
+}
+
+TEST_F(ShotGroup, StraightBStandsOnTheShootersFeet) {
+  def->nShotKind = 1;
+  def->nCount = 2;
+  def->nShotParam[0] = 1;
+  Fire();
+  Expect({{552, 536}, {552, 536 - 32}}, 180);
+  scene->lstShot.clear();
+  def->nDirection = 6;
+  shooter->nFacing = 0;
+  Fire();
+  Expect({{505, 536}, {505, 504}}, 90);
+}
+
+TEST_F(ShotGroup, SpreadFansAroundTheDirection) {
+  def->nShotKind = 2;
+  def->nShotParam[0] = 30;
+  def->nCount = 4;
+  Fire();
+  std::vector<double> h = Headings();
+  ASSERT_EQ(h.size(), 4u);
+  const double four[] = {135, 165, 195, 225};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(h[static_cast<std::size_t>(i)], four[i], 1e-9);
+  for (cShot* s : Shots()) {
+    EXPECT_EQ(s->dX, 552);
+    EXPECT_EQ(s->dY, 528);
+  }
+  scene->lstShot.clear();
+  def->nCount = 3;
+  Fire();
+  h = Headings();
+  ASSERT_EQ(h.size(), 3u);
+  EXPECT_NEAR(h[0], 150, 1e-9);
+  EXPECT_NEAR(h[1], 180, 1e-9);
+  EXPECT_NEAR(h[2], 210, 1e-9);
+}
+
+TEST_F(ShotGroup, ThunderEntersFromTheEdgeBehindLinedUpWithTheReference) {
+  def->nShotKind = 3;
+  def->nRefObject = kShotRefProtagonist;  // sprite at (100, 100)
+  def->nCount = 3;
+  def->nShotParam[0] = 2;  // rows 32 pixels apart
+  def->nShotParam[1] = 2;  // two columns
+  def->nShotParam[2] = 1;  // 16 pixels apart
+  Fire();
+  Expect({{320, 420}, {320, 436}, {368, 420}, {368, 436}, {416, 420}, {416, 436}}, 180);
+
+  scene->lstShot.clear();
+  SystemData.bCompat555 = 1;
+  Fire();
+  Expect({{320, 420}, {320, 436}, {336, 420}, {336, 436}, {352, 420}, {352, 436}}, 180);
+
+  // From the bottom-right corner of the view, on the diagonal through the reference's centre.
+  scene->lstShot.clear();
+  def->nDirection = 8;
+  def->nShotParam[0] = 0;
+  def->nShotParam[1] = 1;
+  def->nCount = 2;
+  Fire();
+  Expect({{784, 784}, {773, 773}}, 45);
+
+  // The shooter's target as reference: none, nothing fired.
+  scene->lstShot.clear();
+  def->nRefObject = kShotRefTarget;
+  Fire();
+  EXPECT_TRUE(scene->lstShot.empty());
+}
+
+TEST_F(ShotGroup, BurstCoversTheCircleFromTheDirection) {
+  def->nShotKind = 4;
+  def->nCount = 8;
+  Fire();
+  std::vector<double> h = Headings();
+  ASSERT_EQ(h.size(), 8u);
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(AngleGap(180 + 45 * i, h[static_cast<std::size_t>(i)]), 0, 1e-9) << i;
+  for (cShot* s : Shots()) {
+    EXPECT_EQ(s->dX, 528);
+    EXPECT_EQ(s->dY, 528);
+  }
+}
+
+TEST_F(ShotGroup, SurroundPlacesARingFlyingInwards) {
+  def->nShotKind = 5;
+  def->nRefObject = kShotRefSelf;
+  def->nShotParam[0] = 6;  // 96 pixels
+  def->nCount = 4;
+  Fire();
+  std::vector<cShot*> s = Shots();
+  ASSERT_EQ(s.size(), 4u);
+  const int at[][2] = {{528 - 95, 528}, {528, 528 - 95}, {528 + 96, 528}, {528, 528 + 96}};
+  const double headings[] = {180, 270, 0, 90};
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_EQ(s[k]->dX, at[i][0]) << i;
+    EXPECT_EQ(s[k]->dY, at[i][1]) << i;
+    EXPECT_NEAR(AngleGap(Heading(s[k]->dOwnVx, s[k]->dOwnVy), headings[i]), 0, 1e-9) << i;
+  }
+  scene->lstShot.clear();
+  def->nRefObject = kShotRefTarget;
+  Fire();
+  EXPECT_TRUE(scene->lstShot.empty()) << "no reference object, no ring";
+}
+
+TEST_F(ShotGroup, RowsStepTheirAngleSpeedRangeAndTime) {
+  def->bMirrorAngle = 0;
+  def->nExtraShots = 2;
+  def->nAngle = 10;
+  def->nAngleStep = 10;
+  def->nSpeedStep = 30;
+  def->nRangeStep = 2;
+  def->nTimeStep = 1;
+  def->nRange = 10;
+  def->nTime = 3;
+  def->by38 = 1;
+  def->by41 = 1;
+  Fire();
+  std::vector<cShot*> s = Shots();
+  ASSERT_EQ(s.size(), 3u);
+  for (int r = 0; r < 3; ++r) {
+    const auto k = static_cast<std::size_t>(r);
+    EXPECT_NEAR(Heading(s[k]->dOwnVx, s[k]->dOwnVy), 190 + 10 * r, 1e-9);
+    EXPECT_NEAR(std::hypot(s[k]->dOwnVx, s[k]->dOwnVy), 1.0 + r, 1e-12);
+    EXPECT_EQ(s[k]->nSeriesNo, r);
+    EXPECT_EQ(s[k]->nTimeTicks, (3 + r) * 18);
+    EXPECT_EQ(s[k]->nRangeTicks, static_cast<int>(((10 + 2 * r) * 16 - 16) / (1.0 + r)));
+  }
+
+  // Mirrored for a shooter facing right, and spread at random once per row (and once more after).
+  scene->lstShot.clear();
+  def->bMirrorAngle = 1;
+  def->nSpread = 5;
+  RandSeed(77);
+  int spread[4];
+  for (int& v : spread) v = RandRange(-5, 5);
+  const int after = RandNext();
+  RandSeed(77);
+  Fire();
+  EXPECT_EQ(RandNext(), after);
+  s = Shots();
+  ASSERT_EQ(s.size(), 3u);
+  for (int r = 0; r < 3; ++r) {
+    const double expected = 180 + 360 - (10 + 10 * r) + spread[r];
+    const cShot& shot = *s[static_cast<std::size_t>(r)];
+    EXPECT_NEAR(AngleGap(Heading(shot.dOwnVx, shot.dOwnVy), expected), 0, 1e-9) << r;
+  }
+}
+
+TEST_F(ShotGroup, AimAngleRoundsAndFallsBackToTheFacing) {
+  ShotLaunch launch;
+  def->nAimTarget = 1;
+  EXPECT_EQ(CalcAimAngle(500, 500, *shooter, *def, launch), 180);
+  shooter->nFacing = 0;
+  EXPECT_EQ(CalcAimAngle(500, 500, *shooter, *def, launch), 0);
+
+  cStageChara& t = AddChara(5, 0, 100, 200);  // centre (436, 536)
+  shooter->vecTarget[1] = &t;
+  EXPECT_DOUBLE_EQ(CalcAimAngle(536, 536, *shooter, *def, launch), 360.5) << "straight left: 360 after truncation";
+  EXPECT_DOUBLE_EQ(CalcAimAngle(436, 436, *shooter, *def, launch), 270.5);
+}
+
+TEST_F(ShotGroup, AimAngleMeetsATargetCarriedByTheScroll) {
+  ShotLaunch launch;
+  launch.dSpeed = 3;
+  def->nAimTarget = 1;
+  cStageChara& t = AddChara(5, 0, 500, 200);  // centre (516, 216) on the screen
+  t.bScrollLock = 1;
+  shooter->vecTarget[1] = &t;
+  scene->ScrollY.dSpeed = 0.5;
+  const double a = CalcAimAngle(320 + 216, 320 + 216, *shooter, *def, launch);
+  EXPECT_NEAR(launch.dSpeed, 3, 1e-12) << "the same speed, turned";
+  EXPECT_GT(a, 180);
+  EXPECT_LT(a, 270) << "right and downwards, ahead of the target";
+  EXPECT_GT(a, 180.5);
+
+  // A shot moving with the scroll itself aims straight at the target.
+  def->bHoming = 1;
+  EXPECT_DOUBLE_EQ(CalcAimAngle(320 + 216, 320 + 216, *shooter, *def, launch), 180.5);
+}
+
+TEST_F(ShotGroup, SummonGroupsNeedADefinitionInThePalette) {
+  cmd.nKind = kCmdSummonBlock;
+  scene->vecToggledCells = {5, 6};
+  def->by44 = 2;
+  def->nSummonPalette = 1;
+  def->nSummonIndex = 99;
+  FireBlockGroup(*shooter, elem, *def);
+  EXPECT_EQ(scene->vecToggledCells.size(), 2u) << "index outside the stage palette: nothing happens";
+  LoadedStage.vecPaletteBlock.resize(2);
+  def->nSummonIndex = 1;
+  FireBlockGroup(*shooter, elem, *def);
+  EXPECT_TRUE(scene->vecToggledCells.empty()) << "a toggling group starts afresh";
+  EXPECT_TRUE(scene->lstShot.empty());
+}
+
+}  // namespace
