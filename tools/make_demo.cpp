@@ -210,9 +210,10 @@ void DrawWalker(Picture& p, int x, int y, int facing, int frame) {
   p.Fill(x + 17, y + 25, 4, 4 + step, 2);
 }
 
-// Cursors, signs and the world map's walking figure, at the places the scenes take them from.
+// Cursors, signs, the world map's walking figure and the heads-up display's icons and gauges, at
+// the places the scenes take them from.
 Picture Accessory() {
-  Picture a(256, 128, 0);
+  Picture a(256, 208, 0);
   // (0, 0): the 32 × 32 list cursor, an arrow pointing right.
   for (int i = 0; i < 12; ++i) a.Fill(8 + i, 4 + i, 2, 24 - 2 * i, 7);
   // (64, 0) and (80, 0): the 16 × 16 menu cursor and the marker of a chosen row.
@@ -235,6 +236,23 @@ Picture Accessory() {
   } cells[] = {{0, 64, 0}, {64, 64, 1}, {0, 96, 3}, {64, 96, 2}};
   for (const auto& c : cells)
     for (int frame = 0; frame < 2; ++frame) DrawWalker(a, c.x + 32 * frame, c.y, c.facing, frame);
+  // From (0, 32): the 16 x 16 icons of the result value, score, HP, SP and lives.
+  const std::uint8_t iconColours[5] = {16 + 16 * 2 + 13, 16 + 16 * 1 + 13, 5, 6, 16 + 16 * 8 + 12};
+  for (int i = 0; i < 5; ++i) {
+    a.Disc(16 * i + 8, 40, 6, iconColours[i]);
+    a.Disc(16 * i + 6, 38, 2, 2);
+  }
+  // From (0, 128) for HP and (64, 128) for SP, rows 16 apart: the 50-pixel gauge frame, its fill, the
+  // fill at the warning level, and (2 pixels high) the trails of a loss and of a gain.
+  for (int g = 0; g < 2; ++g) {
+    const int x = 64 * g;
+    a.Fill(x, 128, 50, 16, 1);
+    a.Frame(x, 128, 50, 16, 2);
+    a.Fill(x, 144, 50, 16, g == 0 ? static_cast<std::uint8_t>(16 + 16 * 4 + 11) : static_cast<std::uint8_t>(16 + 16 * 7 + 11));
+    a.Fill(x, 160, 50, 16, 5);
+    a.Fill(x, 176, 50, 2, 16 + 16 * 0 + 13);
+    a.Fill(x, 192, 50, 2, 2);
+  }
   return a;
 }
 

@@ -90,7 +90,14 @@ class cPlayScene : public cScene {
 
   // ---- drawing of the field and the heads-up display ----
   void Draw(int advance, int frozen, int tick, int hint);
-  int DrawChara(cChara& chara, int frozen);
+  int DrawChara(cStageChara& chara, int frozen);
+  void ScrollBgLayers();
+  void DrawBgLayers(DDSURFACEDATA* dst, int pass);
+  void DrawBlocks(DDSURFACEDATA* dst, int layer);
+  void DrawPictures(DDSURFACEDATA* dst, int pass, int frozen);
+  void DrawHud(DDSURFACEDATA* dst);
+  void DrawTime(DDSURFACEDATA* dst, int tick);
+  void DrawScreenColor(int frozen);
   void BuildShotSheets();
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
@@ -98,11 +105,34 @@ class cPlayScene : public cScene {
   void ClearPictures();
   void ClearMsgSurfaces();
 
+  // ---- screen effects ----
+  // Runs the running screen effect over the finished field for one frame.
+  void PlayScrEffect(int frozen);
+  // The handlers by effect kind 0..13: 1 when the effect has ended.
+  int ScrFxNone(int frozen);
+  int ScrFxMove(int frozen);
+  int ScrFxShakeX(int frozen);
+  int ScrFxShakeY(int frozen);
+  int ScrFxSplitX(int frozen);
+  int ScrFxSplitY(int frozen);
+  int ScrFxWaveX(int frozen);
+  int ScrFxWaveY(int frozen);
+  int ScrFxBlink(int frozen);
+  int ScrFxRotate(int frozen);
+  int ScrFxCircle(int frozen);
+  int ScrFxZoom(int frozen);
+  int ScrFxLens(int frozen);
+  int ScrFxMosaic(int frozen);
+
   // ---- waits and the stage clear ----
   void BeginStageClear();
   void TallyClear();
   void RegisterRanking();
   int StageClearResult();
+  // The path of the next stage file of the series (1), or an empty name (0).
+  int NextStageName(std::string& name, int number);
+  // 1 when the series has no next stage file for that number.
+  int IsLastStage(int number);
 
   // ---- play helpers ----
   int CheckPauseKey();
@@ -224,6 +254,10 @@ class cPlayScene : public cScene {
 // reach the scene through it.
 extern cPlayScene* lpPlayScene;
 
+// A condition list with its mode (0 all, 1 any) for a subject character.
+int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
+// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
 // The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
 // its icon, its sound and its commands; the result of the commands (1 clears the stage).
 int PickUpItem(cItem* item, cPlayer& player);

@@ -1,8 +1,6 @@
 // Play-scene operations that the play states already call but that are not written yet. Each keeps
 // the game running (does nothing, answers 0 or "go on") until it is written; whoever writes one
 // deletes it here.
-#include "draw/draw_state.h"
-#include "frontend/frame_steps.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "shell/log.h"
@@ -30,27 +28,13 @@ void cPlayScene::SetStage(int bLoadStage, int /*bFirst*/) {
   LogPrintf("Out SetStage");
 }
 
-// ---- Play-field drawing and heads-up display ----
-// Draws the whole field: backgrounds, blocks, objects, effects, HUD, screen colour.
-void cPlayScene::Draw(int, int, int, int) { ClearBackBufferBlack(); }
-// Builds standard surfaces 63 and 64 from "bmp\Shot.bmp".
-void cPlayScene::BuildShotSheets() {}
-// (Re)build the character-bitmap, sword and effect image lists.
-void cPlayScene::LoadCharaBitmaps() {}
-void cPlayScene::LoadSwordBitmaps() {}
-void cPlayScene::LoadEffectBitmaps() {}
-
-// ---- Waits on auxiliary threads and the stage clear ----
-// Tallies the stage's results and offers them to the rankings.
-void cPlayScene::BeginStageClear() {}
-// Registers the stage result in the rankings (name dialog).
-void cPlayScene::RegisterRanking() {}
-// The game mode to request when the stage-clear state ends.
-int cPlayScene::StageClearResult() { return 0; }
-
 // ---- Play helpers and condition checks ----
 // The activity pass: which objects are active, on screen and woken in this tick.
 void cPlayScene::UpdateActivity() {}
+// A flow's conditions; until they are evaluated every flow may start.
+int cPlayScene::CheckObjCond(cFlowRun&, cChara&) { return 1; }
+// A command's conditions; until they are evaluated they hold.
+int CheckCondList(const std::vector<cEdCond>&, int, cChara&) { return 1; }
 
 // ---- Spawning objects ----
 // The summon commands' placements: characters, items and blocks at a pixel position.

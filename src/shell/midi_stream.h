@@ -29,6 +29,9 @@ class cMidiStream : public cSmf {
   int m_nState = 0;  // 0 stopped, 1 playing, 2 paused
   plat::HTHREAD m_hThread = nullptr;
   int m_bLoop = 0;
+  // Held by Fill, Stop, Restart and the callback thread's work; whoever reads the player's state
+  // from another thread takes it first.
+  std::recursive_mutex m_Lock;
 
  protected:
   // Converts events from the read position into the buffer; returns the image bytes consumed.
@@ -42,7 +45,6 @@ class cMidiStream : public cSmf {
   void OnPosition(plat::MIDIHDR* header);
   void ReportMidiError(const char* what, plat::MMRESULT error);
 
-  std::recursive_mutex m_Lock;
   plat::DWORD m_dwThreadId = 0;
   bool m_bSkipReported = false;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/database.h"
+#include "records/effect_states.h"
 #include "records/effect_vocabulary.h"
 #include "shell/guarded_access.h"
 
@@ -48,4 +49,51 @@ void cCharaFxState::Init(std::int16_t n, int direction) {
     dStep = 1.0 / 6;
     dElapsed = 0;
   }
+}
+
+void cCharaFxState::CopyFrom(const cCharaFxState& t) {
+  lpEntry = t.lpEntry;
+  nStart = t.nStart;
+  nEnd = t.nEnd;
+  dValue = t.dValue;
+  dStep = t.dStep;
+  dElapsed = t.dElapsed;
+  nDuration = t.nDuration;
+  nWork1 = t.nWork1;
+  nWork2 = t.nWork2;
+}
+
+void cCharaFxState::Start(std::int16_t n, int mode, int repeat) {
+  CopyFrom(VecAt(CharaFxStates[mode == 1 ? 1 : 0], n));
+  bReversed = mode == 1 ? 1 : 0;
+  nEffect = n;
+  nMode = mode;
+  bRepeat = repeat;
+  nCount = 0;
+}
+
+void cCharaFxState::Restart() {
+  if (nMode == 2) bReversed = bReversed ? 0 : 1;
+  CopyFrom(VecAt(CharaFxStates[bReversed ? 1 : 0], nEffect));
+  nCount = 0;
+}
+
+int FadeStep(cCharaFxState& fx) {
+  bool running;
+  if (fx.nStart == fx.nEnd) {
+    fx.dElapsed += fx.dStep;
+    running = fx.dElapsed <= fx.nDuration;
+  } else if (fx.nStart > fx.nEnd) {
+    fx.dValue -= fx.dStep;
+    running = fx.dValue >= fx.nEnd;
+  } else {
+    fx.dValue += fx.dStep;
+    running = fx.dValue <= fx.nEnd;
+  }
+  if (running) return 0;
+  if (fx.bRepeat || (fx.nMode == 2 && !fx.bReversed)) {
+    fx.Restart();
+    return 0;
+  }
+  return 1;
 }

@@ -11,9 +11,14 @@ class cCharaFxState {
   // Fills the template of entry n: direction 0 from the loaded list, direction 1 from the working
   // copy, whose start and end values it exchanges first (so the effect plays backwards).
   void Init(std::int16_t n, int direction);
+  // Takes the timing of a template: entry, start and end, value, step, elapsed time, duration and
+  // the work values.
+  void CopyFrom(const cCharaFxState& tmpl);
   // Starts a running effect: entry n, mode 0 forward, 1 reversed, 2 forward then reversed, and the
   // repeat switch.
   void Start(std::int16_t n, int mode, int repeat);
+  // The next pass of a repeated or round-trip effect (a round trip turns round first).
+  void Restart();
 
   std::int16_t nEffect = 0;  // entry number; 0 = no effect
   cDbCharaEffect* lpEntry = nullptr;
@@ -30,3 +35,7 @@ class cCharaFxState {
   std::int32_t nWork1 = 0;
   std::int32_t nWork2 = 0;
 };
+
+// One frame of a running character effect's value: 1 when the effect has ended (a repeated or
+// round-trip effect starts its next pass instead).
+int FadeStep(cCharaFxState& fx);

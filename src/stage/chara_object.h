@@ -15,7 +15,11 @@
 #include "stage/timed_anime.h"
 
 class cBlockCell;
+class cEdCond;
+class cDrawSrc;
 class cInput;
+struct INPUTRUN;
+struct KeyCursor;
 class cItem;
 class cShot;
 struct DDSURFACEDATA;
@@ -127,6 +131,19 @@ class cChara : public cGameObj {
   void StartScheduledAnimes();
   void SetTarget(int slot, cChara* target, int clear);
 
+  // ---- character conditions and key conditions ----
+  int TestStatusCond2(const cEdCond& c);
+  int TestStatusCond3(const cEdCond& c);
+  int TestDistanceCond(const cEdCond& c);
+  // Draws the area of a distance condition; 1 when drawn.
+  int DrawDistanceCondArea(DDSURFACEDATA* dst, const cEdCond& c, int counter);
+  // The key sequence of a flow against protagonist 0's input, with the flow's key slack.
+  int MatchKeyConds(const cFlowRun& run, const std::vector<cEdKeyCond*>& keys, int slack);
+  // One key condition at the cursor; matched gets the held count the sequence steps back by.
+  int MatchKeyStep(const cEdKeyCond& key, KeyCursor& cursor, int& matched);
+  static int KeyRunMatches(const INPUTRUN& run, int count, const cEdKeyCond& key, std::int8_t state);
+  static int MoveKeyCursor(KeyCursor& cursor, const cInput& input, int frames);
+
   // ---- approaches and target points (motion helpers) ----
   // The element's velocity towards a point from the display centre; 1 on arrival.
   int ApproachPoint(cActionElem& e, const cChara* target, double toX, double toY, int moverLocked, int arrive);
@@ -151,6 +168,22 @@ class cChara : public cGameObj {
   void ReleaseLinks();
 
   // ---- drawing ----
+  // The timed animations a flow started: removed; ended (kept, suspended, while they still have
+  // frames to show); resumed.
+  void RemoveTimedAnimes(int flowId);
+  void EndTimedAnimes(int flowId);
+  void ResumeTimedAnimes(int flowId);
+  // Advances the animations (not while paused) and returns the frame to draw.
+  int StepAnime(int paused);
+  // The picture row before animation; sets the draw source's blend for the invincible colour.
+  int GetBaseRow(cDrawSrc& src);
+  // Advances the running character effect without drawing.
+  void StepEffect(int paused);
+  // The cell at (0, 0) of a work surface: at the character's screen size, or unscaled with the blend.
+  void DrawCellToWork(DDSURFACEDATA* work, const cDrawSrc& src);
+  void DrawCellToWorkBlend(DDSURFACEDATA* work, const cDrawSrc& src);
+  // The HP (which 0) or SP (1) gauge over the character.
+  void DrawGauge(DDSURFACEDATA* dst, cGauge& gauge, int which);
   void Draw(DDSURFACEDATA* dst, int paused);
   // Draws a defeated character; 1 when its death display has ended.
   int DrawDying(DDSURFACEDATA* dst, int paused);
@@ -221,3 +254,6 @@ class cChara : public cGameObj {
  private:
   void CopyCharaFields(const cChara& o);
 };
+
+// The distance-condition areas of the on-screen characters, when that display is on.
+void DrawDistanceCondAreas(DDSURFACEDATA* dst);

@@ -3,6 +3,7 @@
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
+#include "records/block.h"
 #include "records/chara_image_record.h"
 #include "records/database.h"
 #include "records/global_objects.h"
@@ -31,6 +32,18 @@ DDSURFACEDATA* Own(int slot) {
   return &CharaBmpSurfaces[static_cast<std::size_t>(slot)];
 }
 
+// A block icon drawn from another sheet than the block sheet takes its cell from here.
+bool BlockIconCell(int sheet, int cell, int sub, cSheetCell* out) {
+  cDrawSrc src;
+  src.Set(0, sheet, cell, sub, nullptr, 0);
+  out->lpSrc = src.lpDraw;
+  out->nX = src.nX;
+  out->nY = src.nY;
+  return out->lpSrc != nullptr;
+}
+
+const bool blockIconCellInstalled = (SetSheetCellSource(&BlockIconCell), true);
+
 }  // namespace
 
 bool UseFirstImageSet() { return lpDDCon != nullptr && SystemIni.DD_VideoStretch != 0; }
@@ -43,8 +56,9 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
     case 0:
       lpSrc[0] = lpMirror[0] = &StdSurface[kBlockSheet];
       lpSrc[1] = lpMirror[1] = &StdSurface[kBlockSheetSys];
-      nX = (cell % 15) * 32;
-      nY = (cell / 15) * 32;
+      // The block sheet holds 15 cells to a column, as the block icons read it.
+      nX = SheetCellX(cell);
+      nY = SheetCellY(cell);
       break;
     case 1: {
       int sheet = cell / 15;
@@ -70,17 +84,22 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
       break;
     }
     case 2:
-      lpSrc[0] = lpSrc[1] = &StdSurface[kShotSheet];
-      lpMirror[0] = lpMirror[1] = &StdSurface[kShotSheetMirror];
+      // Picture kind 2 is the item sheet (the kind an item definition starts with): 15 cells to a
+      // row, each 64 high with its two animation frames one above the other.
+      lpSrc[0] = lpMirror[0] = &StdSurface[kItemSheet];
+      lpSrc[1] = lpMirror[1] = &StdSurface[kItemSheetSys];
       nX = (cell % 15) * 32;
       nY = (cell / 15) * 64 + (mode == 2 ? frameRow * 32 : 0);
       break;
-    case 3:
-      lpSrc[0] = lpMirror[0] = &StdSurface[kItemSheet];
-      lpSrc[1] = lpMirror[1] = &StdSurface[kItemSheetSys];
+    case 3: {
+      // Picture kind 3 is the shot sheet, whose second copy is the mirrored one.
+      const int copy = mode == 1 ? facing : 0;
+      lpSrc[0] = lpSrc[1] = &StdSurface[copy ? kShotSheetMirror : kShotSheet];
+      lpMirror[0] = lpMirror[1] = &StdSurface[copy ? kShotSheet : kShotSheetMirror];
       nX = (cell % 30) * 32;
       nY = (cell / 30) * 64;
       break;
+    }
     case 4: {
       const int base = 4 * (cell - 1);
       const int copy = mode == 1 ? facing : 0;

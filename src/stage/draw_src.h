@@ -4,7 +4,8 @@
 #pragma once
 #include <cstdint>
 
-struct DDSURFACEDATA;
+#include "draw/surface_records.h"
+
 class cGameObj;
 
 class cDrawSrc {
@@ -21,6 +22,8 @@ class cDrawSrc {
   std::int32_t nSize = 1;           // their size factor
   std::int32_t nX = 0;              // the cell's corner in the sheet
   std::int32_t nY = 0;
+  std::int32_t bBlend = 0;          // drawn with the blend (the invincible colour)
+  DDBLENDPARAM blend{0xFFFFFFFF, 4};
 };
 
 // Object drawing takes its pictures from the first image set (video memory) rather than the

@@ -7,6 +7,7 @@
 #include "stage/rect_d.h"
 
 struct DDSURFACEDATA;
+class cDbEffect;
 
 class cEffectObj {
  public:
@@ -26,3 +27,8 @@ class cEffectObj {
   cAnimePlayer anime;
   std::int32_t bRunWhileFrozen = 0;
 };
+
+// The cell size of an effect entry's image strip. The entry keeps what its file says; a size of 0 or
+// below is drawn and placed as the default 32.
+int EffectCellWidth(const cDbEffect& entry);
+int EffectCellHeight(const cDbEffect& entry);

@@ -65,6 +65,8 @@ class cFlowRun {
   // One tick; 1 when the flow has finished its commands.
   int Step();
   void Stop(cChara& owner);
+  // Stop with the owner's letter switches kept when there is an owner.
+  void StopFor(cChara* owner);
   void End(cChara& owner);
   void Pause() { bPaused = 1; }
   void Resume() { bPaused = 0; }
@@ -94,3 +96,5 @@ class cFlowRun {
 
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);
+// Expands every loop command of a command list (flow loops and item loops alike).
+void UnrollLoops(std::vector<cEdCmd>& cmds);

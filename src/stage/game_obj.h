@@ -84,6 +84,10 @@ class cGameObj {
     return dX <= right && dRight >= left && dY <= bottom && dBottom >= top;
   }
   cRectD Box() const { return {dX, dY, dRight, dBottom}; }
+  // Whether the interval a distance condition covers around this object's span reaches the
+  // subject's span [subjectStart + offset, subjectEnd - offset].
+  int SpanOverlaps(int ownStart, int ownLength, int subjectStart, int subjectEnd, int subjectOffset, int back,
+                   int front, int both, int vertical, const cGameObj& subject);
   // The character of the list nearest to this object's display centre (target searches).
   cChara* FindNearestToCentre(const std::list<cChara*>& list) const;
 

@@ -11,6 +11,10 @@ class cChara;
 class cMsgText {
  public:
   cMsgText() = default;
+  // Empty texts, then Setup with the surface still to be made.
+  cMsgText(int kind, const char* text, int iconType, int iconCell, int iconRow, int posMode, int cellX, int cellY,
+           int offsetX, int offsetY, int clamp, int fixed, int showMode, int timer, int runWhileFrozen, int anchorId,
+           int chained, int expand, int refresh, int refreshInterval, int window, int ownerA, int ownerB);
   ~cMsgText() = default;
   // Fills the object (kind, text, icon, position, show mode, owner values, ...).
   void Setup(int kind, const char* text, int iconType, int iconCell, int iconRow, int posMode, int cellX, int cellY,
@@ -91,3 +95,7 @@ class cPictureObj {
 
 // The character with this nId: protagonists first, then the stage characters; null when none.
 cChara* FindObjectById(int id);
+// Replaces the "#" escapes of a text (#C12, #S3_4Z., ...) by the values of the variables they name.
+void ExpandTextEscapes(std::string& text);
+// The size of a text in the message font, plus 2 pixels each way.
+void MeasureMsgText(const std::string& text, int& width, int& height);

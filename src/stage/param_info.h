@@ -53,3 +53,7 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
 class cPlayer;
 // The protagonist's pending changes (arrange commands of an item) applied to the command, in order.
 void ApplyPlayerPendingChanges(cEdCmd& cmd, cPlayer& player);
+// Applies the pending changes of a flow, in order, to a command that starts in it.
+class cChara;
+class cFlowRun;
+void ApplyPendingChanges(cEdCmd& cmd, cChara& chara, cFlowRun* flow);

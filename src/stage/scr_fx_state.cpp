@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/database.h"
+#include "records/effect_states.h"
 #include "records/effect_vocabulary.h"
 #include "shell/guarded_access.h"
 
@@ -68,4 +69,53 @@ void cScrFxState::Init(std::int16_t n, int direction) {
     dElapsed = 0;
     nDuration = time;
   }
+}
+
+void cScrFxState::CopyFrom(const cScrFxState& t) {
+  lpEntry = t.lpEntry;
+  dValue = t.dValue;
+  nWork1 = t.nWork1;
+  nWork2 = t.nWork2;
+  dStep = t.dStep;
+  nWork3 = t.nWork3;
+  nWork4 = t.nWork4;
+  bTimed = t.bTimed;
+  dElapsed = t.dElapsed;
+  nDuration = t.nDuration;
+}
+
+void cScrFxState::Start(std::int16_t n, int mode, int repeat) {
+  CopyFrom(VecAt(ScrFxStates[mode == 1 ? 1 : 0], n));
+  bReversed = mode == 1 ? 1 : 0;
+  nEffect = n;
+  nMode = mode;
+  bRepeat = repeat;
+  nCount = 0;
+}
+
+void cScrFxState::Restart() {
+  if (nMode == 2) bReversed = bReversed ? 0 : 1;
+  CopyFrom(VecAt(ScrFxStates[bReversed ? 1 : 0], nEffect));
+  nCount = 0;
+}
+
+int FadeStep2(cScrFxState& fx, int start, int end, double step) {
+  bool running;
+  if (fx.bTimed) {
+    fx.dElapsed += fx.dStep;
+    running = fx.dElapsed <= fx.nDuration;
+  } else if (start > end) {
+    fx.dValue -= step;
+    // The value ends only when its whole part has passed the end.
+    running = std::trunc(fx.dValue) >= end;
+  } else {
+    fx.dValue += step;
+    running = std::trunc(fx.dValue) <= end;
+  }
+  if (running) return 0;
+  if (fx.bRepeat || (fx.nMode == 2 && !fx.bReversed)) {
+    fx.Restart();
+    return 0;
+  }
+  return 1;
 }

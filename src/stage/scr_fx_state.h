@@ -10,6 +10,14 @@ class cScrFxState {
   // Fills the template of entry n from the loaded list (direction 0) or the working copy
   // (direction 1, whose start and end values it exchanges first).
   void Init(std::int16_t n, int direction);
+  // Takes the timing of a template: entry, value, step, the four work values, the timed switch,
+  // elapsed time and duration.
+  void CopyFrom(const cScrFxState& tmpl);
+  // Starts the screen effect of entry n: mode 0 forward, 1 reversed, 2 forward then reversed, and
+  // the repeat switch.
+  void Start(std::int16_t n, int mode, int repeat);
+  // The next pass of a repeated or round-trip effect.
+  void Restart();
 
   std::int32_t nEffect = 0;
   cDbScrEffect* lpEntry = nullptr;
@@ -27,3 +35,8 @@ class cScrFxState {
   double dElapsed = 0;
   std::int32_t nDuration = 0;
 };
+
+// One frame of a screen-effect value running from start to end by step (a timed effect counts its
+// time instead): 1 when the effect has ended (a repeated or round-trip effect starts its next pass
+// instead). One state can drive several values, so the caller passes the bounds and the step.
+int FadeStep2(cScrFxState& fx, int start, int end, double step);

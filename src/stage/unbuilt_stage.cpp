@@ -3,91 +3,12 @@
 // writes one deletes it here.
 #include "play/play_scene.h"
 #include "stage/chara_object.h"
-#include "stage/compare_op.h"
-#include "stage/effect_object.h"
 #include "stage/item_object.h"
 #include "stage/msg_text.h"
 #include "stage/param_info.h"
 #include "stage/player.h"
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
-
-// ---- Contacts, pushes and flow triggers ----
-// Rebinds the copied flow instances to this character's own flow and key-condition records.
-void cChara::RelinkFlows() {}
-// Clears the per-frame flags of every flow instance.
-void cChara::ResetFlowFlags() {}
-// Starts the flows of a trigger whose conditions and keys hold.
-void cChara::StartFlowsByTrigger(std::int8_t, cGameObj*, std::int8_t) {}
-// Clears the four block-contact flags.
-void cChara::ClearLRUD() {}
-// Keeps the box before the tick's motion in rcPrevBox.
-void cChara::SavePrevPos() {}
-// Puts the box back to rcPrevBox.
-void cChara::RestorePrevPos() {}
-// Gravity of a character (not while floating, riding, move-disabled or pushed upwards).
-void cChara::ApplyGravity() {}
-// Lets the push speeds decay by 1/m per tick.
-void cChara::DecayPushX() {}
-void cChara::DecayPushY() {}
-// Ends a ride on a block character.
-void cChara::LeaveRide(int) {}
-// Pushes started by a body hit and by a shot hit.
-void cChara::StartBodyPush(const cChara&) {}
-void cChara::StartShotPush(const cShot&) {}
-// Standing on a block that stops the character, or riding.
-int cChara::IsStanding() const { return 0; }
-// The block tests found a floor / a ceiling.
-void cChara::LandOnBlock() {}
-void cChara::HitCeiling() {}
-// The vertical push of this tick.
-void cChara::ApplyPushY() {}
-// Starts the command animations whose time has come.
-void cChara::StartScheduledAnimes() {}
-// Removes a flow instance with its flow.
-void cChara::RemoveFlow(int) {}
-// Builds flow instances from flows.
-int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int, int) { return static_cast<int>(flows.size()); }
-
-// ---- Flow runner ----
-// One tick of a flow; 1 when it has finished.
-int cFlowRun::Step() { return 0; }
-// Stops a running flow.
-void cFlowRun::Stop(cChara&) { bRunning = 0; }
-
-// ---- Character conditions and key conditions ----
-// A key condition against the current input.
-int cChara::TestKeyCondNow(const cEdKeyCond&, const cInput&) { return 0; }
-
-// ---- Character drawing and character effects ----
-// The character's picture.
-void cChara::Draw(DDSURFACEDATA*, int) {}
-// Draws a defeated character; 1 when its death display has ended.
-int cChara::DrawDying(DDSURFACEDATA*, int) { return 0; }
-// The HP and SP gauges over the character.
-void cChara::DrawHpBar(DDSURFACEDATA*) {}
-void cChara::DrawSpBar(DDSURFACEDATA*) {}
-
-// ---- Status conditions and status operations ----
-// The comparison operators 0..7.
-int CompareByOp(int, int, int) { return 0; }
-
-// ---- Message and picture objects ----
-// The character with this nId: protagonists first, then the stage characters.
-cChara* FindObjectById(int id) {
-  if (!lpPlayScene) return nullptr;
-  for (cPlayer& p : lpPlayScene->vecPlayer)
-    if (p.nId == id) return &p;
-  for (cStageChara& c : lpPlayScene->lstChara)
-    if (c.nId == id) return &c;
-  return nullptr;
-}
-
-// ---- Effect objects and effect states ----
-// Starts a running character effect from its template.
-void cCharaFxState::Start(std::int16_t, int, int) {}
-// Places an effect at the overlap of two boxes.
-void cEffectObj::SetupAtHit(int, const cRectD&, const cRectD&, int) {}
 
 // ---- Placed character ----
 // Both areas follow the scale.
@@ -105,11 +26,8 @@ int cStageChara::MoveY() { return 0; }
 int cStageChara::FrameStep(int) { return 0; }
 // The jump command's hook.
 void cStageChara::Jump(cActionElem&) {}
-
-// ---- Message and picture objects ----
-// Fills a message text.
-void cMsgText::Setup(int, const char*, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
-                     int, int, int, int, int, int) {}
+// The carried item's icon over the character.
+void cStageChara::DrawBlinkMark(DDSURFACEDATA*) {}
 
 // ---- Item object and item commands ----
 // Set-up from a definition.
@@ -128,9 +46,17 @@ void FlowChangeCmd(cChara&, const cEdCmd&, int) {}
 // ---- Action-parameter descriptors ----
 // The protagonist's pending parameter changes.
 void ApplyPlayerPendingChanges(cEdCmd&, cPlayer&) {}
+// The pending changes of a flow applied to a command that starts.
+void ApplyPendingChanges(cEdCmd&, cChara&, cFlowRun*) {}
+
+// ---- Target commands ----
+// Sets a target slot and keeps the link lists.
+void cChara::SetTarget(int, cChara*, int) {}
 
 // Keeps the item's feet in place when its scale changes.
 void cItem::AdjustYForScale(int, int) {}
+// Draws the item.
+void cItem::Draw(DDSURFACEDATA*, int) {}
 
 // ---- Command executors: each does nothing until its command kind is written ----
 #include "stage/action_executors.h"
@@ -146,14 +72,11 @@ void CmdJump(cChara&, cActionElem&) {}
 void CmdSummonBlock(cChara&, cActionElem&) {}
 void CmdSummonChara(cChara&, cActionElem&) {}
 void CmdSummonItem(cChara&, cActionElem&) {}
-void CmdFlowOperation(cChara&, cActionElem&) {}
 void CmdStageClear(cChara&, cActionElem&) {}
 void CmdGameWait(cChara&, cActionElem&) {}
 void CmdMessage(cChara&, cActionElem&) {}
 void CmdWarp(cChara&, cActionElem&) {}
 void CmdSetTarget(cChara&, cActionElem&) {}
-void CmdStatus(cChara&, cActionElem&) {}
-void CmdStatus2(cChara&, cActionElem&) {}
 void CmdVanish(cChara&, cActionElem&) {}
 void CmdGetItem(cChara&, cActionElem&) {}
 void CmdGraphic(cChara&, cActionElem&) {}

@@ -18,8 +18,11 @@ status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 png() { printf 'frames/frame_%06d.png' "$1"; }
 for f in 60 150 200 260; do [ -f "$(png $f)" ] || fail "frame $f not written"; done
-# Pixels of a region that are not black.
-lit() { convert "$(png "$1")" -crop "$2" -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:; }
+# Pixels of a region in the banner's yellow (the field behind it has no such colour).
+lit() {
+  convert "$(png "$1")" -crop "$2" -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
 [ "$(lit 60 80x32+280+224)" -gt 20 ] || fail "no start banner in frame 60"
 [ "$(lit 150 80x32+280+224)" -eq 0 ] || fail "the banner is still there in frame 150"
 diff_px() { compare -metric AE "$(png "$1")" "$(png "$2")" null: 2>&1 | cut -d' ' -f1; }

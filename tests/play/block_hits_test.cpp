@@ -68,24 +68,32 @@ TEST_F(BlockHits, AFatalBlockKillsTheProtagonistOnEverySideAndStopsTheComputersC
   struct Case {
     const char* what;
     double x, y;
-    int (cPlayScene::*test)(cChara&);
+    int side;  // 0 left, 1 right, 2 up, 3 down
   } cases[] = {
-      {"left", 470, 488, &cPlayScene::HitBlockLeft},
-      {"right", 440, 488, &cPlayScene::HitBlockRight},
-      {"up", 456, 500, &cPlayScene::HitBlockUp},
-      {"down", 456, 470, &cPlayScene::HitBlockDown},
+      {"left", 470, 488, 0},
+      {"right", 440, 488, 1},
+      {"up", 456, 500, 2},
+      {"down", 456, 470, 3},
+  };
+  auto test = [this](int side, cChara& obj) {
+    switch (side) {
+      case 0: return scene->HitBlockLeft(obj);
+      case 1: return scene->HitBlockRight(obj);
+      case 2: return scene->HitBlockUp(obj);
+      default: return scene->HitBlockDown(obj);
+    }
   };
   Block(14, 15, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cPlayer& p = Walker(c.x, c.y, 16, 16);
     p.nControl = 0;
-    EXPECT_EQ((scene->*c.test)(p), 2);
+    EXPECT_EQ(test(c.side, p), 2);
     EXPECT_DOUBLE_EQ(p.dX, c.x);
     EXPECT_DOUBLE_EQ(p.dY, c.y);
     EXPECT_EQ(p.bTouchLeft + p.bTouchRight + p.bTouchUp + p.bTouchDown, 0);
     p.nControl = 1;
-    EXPECT_EQ((scene->*c.test)(p), 0);
+    EXPECT_EQ(test(c.side, p), 0);
   }
   cPlayer& p = Walker(470, 488, 16, 16);
   scene->HitBlockLeft(p);

@@ -33,6 +33,9 @@ std::vector<Seen> NoteOns() {
 // The callback thread has done what the last rendered samples asked of it: the stream is fed (or
 // stopped and ready again).
 bool Settled(const cMidiStream& p) {
+  // The player's own lock first, as its fill takes them: a fill half done (the read position moved,
+  // the buffer not yet queued) must not look settled.
+  std::lock_guard<std::recursive_mutex> player(const_cast<cMidiStream&>(p).m_Lock);
   std::lock_guard<std::recursive_mutex> g(plat::AudioLock());
   const auto& img = *p.m_pImage;
   const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];

@@ -282,9 +282,9 @@ TEST_F(Chara, EraseRemovesTheFirstEntryFromItsForceList) {
 
 TEST(DrawSrc, SheetsAndCells) {
   cDrawSrc s;
-  s.Set(0, 0, 17, 0, nullptr, 0);
-  EXPECT_EQ(s.nX, 2 * 32);
-  EXPECT_EQ(s.nY, 32);
+  s.Set(0, 0, 17, 0, nullptr, 0);  // the block sheet holds 15 cells to a column
+  EXPECT_EQ(s.nX, 32);
+  EXPECT_EQ(s.nY, 2 * 32);
   cGameObj right;
   right.nFacing = 1;
   s.Set(1, 1, 16, 3, &right, 2);
@@ -306,9 +306,18 @@ TEST(DrawSrc, SheetsAndCells) {
   EXPECT_EQ(s.nX, 0);
   EXPECT_EQ(s.nY, 0);
   s.Set(0, 3, 31, 0, nullptr, 0);
+  EXPECT_EQ(s.lpSrc[0], &StdSurface[63]) << "picture kind 3 is the shot sheet";
   EXPECT_EQ(s.nX, 32);
   EXPECT_EQ(s.nY, 64);
   EXPECT_EQ(s.lpDraw, s.lpSrc[1]) << "without DirectDraw video stretch, the second set";
+  s.Set(1, 3, 0, 0, &right, 0);
+  EXPECT_EQ(s.lpSrc[0], &StdSurface[64]) << "a shot facing right takes the mirrored copy";
+  EXPECT_EQ(s.lpMirror[0], &StdSurface[63]);
+  s.Set(2, 2, 16, 0, nullptr, 1);
+  EXPECT_EQ(s.lpSrc[0], &StdSurface[40]) << "picture kind 2, an item's default, is the item sheet";
+  EXPECT_EQ(s.lpSrc[1], &StdSurface[41]);
+  EXPECT_EQ(s.nX, 32);
+  EXPECT_EQ(s.nY, 64 + 32) << "the item's second frame lies below its first";
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The limited sight of protagonist 0: a mask twice the screen size plus the sight, dark except for
+// the visible square or disc in its middle. The protagonist's drawing shows a window of it.
+#include "draw/dd_blit.h"
+#include "draw/dd_surfaces.h"
+#include "draw/draw_state.h"
+#include "draw/shape_effects.h"
+#include "frontend/system_data.h"
+#include "platform/messages.h"
+#include "platform/pixel_arithmetic.h"
+#include "play/play_scene.h"
+#include "shell/globals.h"
+#include "shell/log.h"
+#include "stage/chara_def.h"
+
+namespace {
+
+constexpr int kDark = 16;
+
+bool CreateMask(DDSURFACEDATA* sd, int w, int h) {
+  if (DDCreateSurface(sd, w, h, 1, 1, 0, 0, 0)) return true;
+  MemoryErrorExit();
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  return false;
+}
+
+}  // namespace
+
+void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b) {
+  DDReleaseSurface(a);
+  DDReleaseSurface(b);
+  cPlayer* p = lpPlayScene && !lpPlayScene->vecPlayer.empty() ? &lpPlayScene->Player() : nullptr;
+  const int r = p ? p->nSightPx : 0;
+  if (!CreateMask(a, 2 * r + 1280, 2 * r + 960)) return;
+  DDFillSurface(a, kDark);
+  if (r <= 0) return;
+  const int cx = a->nWidth / 2, cy = a->nHeight / 2;
+  const int mode = DefSightMode(p->charDef);
+  if (mode != 1 && mode != 2) {
+    DDFillRect(a, cx - r, cy - r, 2 * r, 2 * r, 0);
+    return;
+  }
+  if (!CreateMask(b, 2 * r, 2 * r)) return;
+  if (SystemData.bTransparentRgb)
+    DDFillSurfaceRGB(b, plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue));
+  else
+    DDFillSurface(b, 0);
+  DDCircleBlt(a, cx, cy, r, r, r, 1, b, r, r, 0);
+}

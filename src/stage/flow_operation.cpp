@@ -1,0 +1,115 @@
+// "フローの操作": starts, finishes, pauses, resumes, deletes or ends flows of the running character
+// or of one of its targets.
+#include <cstdint>
+#include <vector>
+
+#include "play/play_scene.h"
+#include "stage/action_executors.h"
+#include "stage/chara_object.h"
+#include "stage/flow_run.h"
+
+namespace {
+
+enum eFlowOp { kOpStart = 0, kOpFinish = 1, kOpPause = 2, kOpResume = 3, kOpDelete = 4, kOpEnd = 5 };
+enum eFlowScope { kScopeThis = 0, kScopeOthers = 1, kScopeById = 2 };
+
+std::int32_t Param(const cEdCmd& cmd, std::size_t i) { return i < cmd.Params.size() ? cmd.Params[i] : 0; }
+
+// Applies the operation to instance `index` of `owner`; false when the instance was removed.
+bool Operate(int op, cChara& owner, int index, cChara& current) {
+  cFlowRun& run = owner.vecFlowRun[static_cast<std::size_t>(index)];
+  switch (op) {
+    case kOpStart: {
+      run.Stop(owner);
+      owner.RemoveTimedAnimes(run.nId);
+      // A flow of the stage start runs itself inside Start; the running flow stays the current one.
+      cFlowRun* flow = lpPlayScene ? lpPlayScene->pCurFlowRun : nullptr;
+      cActionElem* elem = lpPlayScene ? lpPlayScene->pCurElem : nullptr;
+      run.Start();
+      if (lpPlayScene) {
+        lpPlayScene->pCurFlowRun = flow;
+        lpPlayScene->pCurElem = elem;
+      }
+      run.bAbort = 1;
+      break;
+    }
+    case kOpFinish:
+      run.Stop(owner);
+      owner.RemoveTimedAnimes(run.nId);
+      run.bAbort = 1;
+      break;
+    case kOpPause:
+      run.Pause();
+      owner.EndTimedAnimes(run.nId);
+      run.bAbort = 1;
+      break;
+    case kOpResume:
+      run.Resume();
+      owner.ResumeTimedAnimes(run.nId);
+      break;
+    case kOpDelete:
+      if (&owner == &current) {
+        // The running character may be inside this very flow: it goes at the end of its frame step.
+        run.bDelete = 1;
+        owner.bFlowsToDelete = 1;
+        run.bAbort = 1;
+      } else {
+        owner.RemoveFlow(index);
+        return false;
+      }
+      break;
+    case kOpEnd:
+      run.End(owner);
+      owner.RemoveTimedAnimes(run.nId);
+      run.bAbort = 1;
+      break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CmdFlowOperation(cChara& chara, cActionElem& elem) {
+  if (!elem.pCmd) return;
+  const cEdCmd& cmd = *elem.pCmd;
+  if (cmd.pCond && cmd.pCond->bEnabled && !CheckCondList(cmd.pCond->Conds, cmd.pCond->nMode, chara)) return;
+  const int op = Param(cmd, 0);
+  const int scope = Param(cmd, 1);
+  const int flowId = Param(cmd, 2);
+  const int targetNo = Param(cmd, 3);
+  if (op < kOpStart || op > kOpEnd) return;
+
+  cChara* target = &chara;
+  if (targetNo >= 1 && targetNo <= kTargetSlots) {
+    target = targetNo <= static_cast<int>(chara.vecTarget.size()) ? chara.vecTarget[targetNo - 1] : nullptr;
+    if (!target) return;
+  }
+  cFlowRun* current = lpPlayScene ? lpPlayScene->pCurFlowRun : nullptr;
+
+  switch (scope) {
+    case kScopeThis:
+      for (std::size_t i = 0; i < chara.vecFlowRun.size(); ++i) {
+        if (&chara.vecFlowRun[i] != current) continue;
+        Operate(op, chara, static_cast<int>(i), chara);
+        break;
+      }
+      break;
+    case kScopeOthers:
+      for (std::size_t i = 0; i < chara.vecFlowRun.size(); ++i)
+        if (&chara.vecFlowRun[i] != current) Operate(op, chara, static_cast<int>(i), chara);
+      break;
+    case kScopeById:
+      if (flowId == 0) return;
+      for (std::size_t i = 0; i < target->vecFlowRun.size();) {
+        const cFlowRun& run = target->vecFlowRun[i];
+        if (!run.pFlow || run.pFlow->nId != flowId) {
+          ++i;
+          continue;
+        }
+        if (Operate(op, *target, static_cast<int>(i), chara)) ++i;
+      }
+      break;
+    default: break;
+  }
+}

@@ -1,0 +1,342 @@
+// The play field drawn into the back buffer under Direct3D 32 bits: background colour and tiled
+// layers with their automatic scroll, the map blocks, the heads-up display layout, the remaining
+// time, the screen colour, the pause picture and a defeated character leaving the field. Picture
+// surfaces hold their own coordinates in every pixel, so a pixel tells where it came from.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "draw/dd_blit.h"
+#include "draw/dd_device.h"
+#include "draw/dd_palette.h"
+#include "draw/dd_surfaces.h"
+#include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
+#include "play_fixture.h"
+#include "stage/draw_src.h"
+
+namespace {
+
+constexpr int kBg0 = 55, kBlockSheet = 2, kStatusStrip = 46, kAccessory = 49, kWord = 51;
+constexpr std::uint32_t kStripTag = 0x800000u;
+
+class FieldDraw : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
+    ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+    SrcPalette[16] = PALETTEENTRY{0x10, 0x20, 0x30, 0};
+    LoadedStage.vecBgLayer.clear();
+    LoadedStage.bDrawLayers = 0;
+    scene->bShowHud = 0;
+    scene->bNoTimeLimit = 1;
+    scene->ScreenColor.Reset();
+    for (auto& e : SystemData.HudEntries) e.bShow = 0;
+    SetWindow(scene->ScrollX, 40, 6);
+    SetWindow(scene->ScrollY, 30, 0);
+    scene->vecBlockCell.assign(static_cast<std::size_t>(50) << 6, cBlockCell());
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+  }
+  void TearDown() override {
+    for (int i : made) DDReleaseSurface(&StdSurface[i]);
+    DDRelease();
+    std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
+    PlayFixture::TearDown();
+  }
+  static void SetWindow(cScroll& s, int cells, int pitchShift) {
+    s.nMargin = 10;
+    s.nCells = cells + 20;
+    s.nPitchShift = pitchShift;
+    s.dPos = 320;
+  }
+  static std::uint32_t Coords(int x, int y, std::uint32_t tag = 0) {
+    return tag | (static_cast<std::uint32_t>(x) << 12) | static_cast<std::uint32_t>(y);
+  }
+  DDSURFACEDATA& Sheet(int index, int w, int h, std::uint32_t tag = 0) {
+    DDSURFACEDATA& sd = StdSurface[index];
+    DDReleaseSurface(&sd);
+    EXPECT_TRUE(DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0));
+    plat::RasterSurface* s = DDRasterOf(&sd);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) s->Put(x, y, 0xFF000000u | Coords(x, y, tag));
+    made.push_back(index);
+    return sd;
+  }
+  static std::uint32_t Back(int x, int y) { return DDRasterOf(&BackBuffer)->Get(x, y) & 0x00FFFFFFu; }
+  static std::uint32_t Colour16() { return PalNumToRGB(16) & 0x00FFFFFFu; }
+  cBgLayer& AddLayer(int pass) {
+    cBgLayer l;
+    l.nPass = pass;
+    LoadedStage.vecBgLayer.push_back(l);
+    return LoadedStage.vecBgLayer.back();
+  }
+  cBlockCell& Block(int col, int row) {
+    return scene->vecBlockCell[(static_cast<std::size_t>(row) << scene->ScrollX.nPitchShift) + col];
+  }
+  void ShowHudItem(int item, int icon, int digits) {
+    cHudEntry& e = SystemData.HudEntries[static_cast<std::size_t>(item)];
+    e.bShow = 1;
+    e.bIcon = icon;
+    e.nDigits = digits;
+  }
+
+  std::vector<int> made;
+  PALETTEENTRY savedPalette[256];
+};
+
+TEST_F(FieldDraw, WithoutLayersTheFieldShowsColour16) {
+  AddLayer(0).bVisible = 0;
+  scene->Draw(1, 0, 0, 0);
+  EXPECT_EQ(Back(0, 0), Colour16());
+  EXPECT_EQ(Back(639, 479), Colour16());
+  // A layer whose picture is missing does not count as drawn either.
+  AddLayer(0);
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+  scene->Draw(1, 0, 0, 0);
+  EXPECT_EQ(Back(320, 240), Colour16());
+}
+
+TEST_F(FieldDraw, LayerPictureIsTiledFromTheViewPosition) {
+  Sheet(kBg0, 100, 60);
+  cBgLayer& l = AddLayer(0);
+  l.dScrollX = 1.0;
+  l.dScrollY = 0.5;
+  scene->ScrollX.dPos = 320 + 129.6;  // rounded to 450: source x 130 mod 100 = 30
+  scene->ScrollY.dPos = 320 + 90.9;   // truncated to 410: source y 45
+  scene->DrawBgLayers(&BackBuffer, 0);
+  EXPECT_EQ(Back(0, 0), Coords(30, 45));
+  EXPECT_EQ(Back(69, 14), Coords(99, 59));
+  EXPECT_EQ(Back(70, 15), Coords(0, 0));
+  EXPECT_EQ(Back(639, 479), Coords((639 - 70) % 100, (479 - 15) % 60));
+}
+
+TEST_F(FieldDraw, AutomaticLayerIsCorrectedByOnePictureAFrame) {
+  Sheet(kBg0, 100, 60);
+  cBgLayer& l = AddLayer(0);
+  l.bAutoX = 1;
+  l.dScrollX = 30;
+  scene->ScrollBgLayers();
+  EXPECT_EQ(l.dOffsetX, 70);
+  l.dScrollX = 250;
+  scene->ScrollBgLayers();
+  EXPECT_EQ(l.dOffsetX, 70 - 250 + 100);
+  scene->nState = kPlayPause;
+  scene->ScrollBgLayers();
+  EXPECT_EQ(l.dOffsetX, 70 - 250 + 100);  // still in the pause menu
+}
+
+TEST_F(FieldDraw, BlocksOfTheLayerAtTheirScreenCells) {
+  Sheet(kBlockSheet, 256, 480);
+  Block(12, 11).nImage = 16;
+  Block(13, 11).nImage = 16;
+  Block(13, 11).nDrawLayer = 1;
+  Block(14, 11).nImage = 16;
+  Block(14, 11).bHidden = 1;
+  scene->ScrollX.dPos = 330;
+  scene->ScrollY.dPos = 340.7;
+  scene->DrawBlocks(&BackBuffer, 0);
+  EXPECT_EQ(Back(54, 12), Coords(32, 32));  // 32 x 2 - 10, 32 x 1 - 20
+  EXPECT_EQ(Back(85, 43), Coords(63, 63));
+  EXPECT_EQ(Back(86, 12), 0u);   // the next block is in layer 1
+  EXPECT_EQ(Back(118, 12), 0u);  // and the one after it hidden
+  scene->DrawBlocks(&BackBuffer, 1);
+  EXPECT_EQ(Back(86, 12), Coords(32, 32));
+}
+
+TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
+  Sheet(kStatusStrip, 640, 20, kStripTag);
+  Sheet(kAccessory, 256, 208);
+  scene->bShowHud = 1;
+  scene->DrawHud(&BackBuffer);
+  EXPECT_EQ(Back(0, 0), 0u);  // nothing shown: not even the strip
+  ShowHudItem(0, 1, 8);   // 16 + 128
+  ShowHudItem(1, 1, 10);  // 16 + 160
+  ShowHudItem(4, 1, 4);   // 16 + 64: 400 in all, gaps of (638 - 400) / 4 = 59
+  scene->DrawHud(&BackBuffer);
+  EXPECT_EQ(Back(0, 0), Coords(0, 0, kStripTag));
+  EXPECT_EQ(Back(59, 3), Coords(0, 32));
+  EXPECT_EQ(Back(59 + 144 + 59, 3), Coords(16, 32));
+  EXPECT_EQ(Back(59 + 144 + 59 + 176 + 59, 3), Coords(64, 32));
+}
+
+TEST_F(FieldDraw, HpGaugeWithoutMaximumHasNoFill) {
+  Sheet(kAccessory, 256, 208);
+  scene->bShowHud = 1;
+  ShowHudItem(2, 1, 0);  // 16 + 50: gap (638 - 66) / 2 = 286
+  SystemData.HudEntries[2].nWarnLevel = -1;
+  scene->Player().charDef.nMaxHp = 0;
+  scene->DrawHud(&BackBuffer);
+  EXPECT_EQ(Back(286, 3), Coords(32, 32));
+  EXPECT_EQ(Back(302, 3), Coords(0, 128));  // the frame only
+  scene->Player().charDef.nMaxHp = 10;
+  scene->Player().nHP = 5;
+  scene->DrawHud(&BackBuffer);
+  EXPECT_EQ(Back(302, 3), Coords(0, 144));
+  EXPECT_EQ(Back(302 + 25, 3), Coords(25, 128));
+}
+
+TEST_F(FieldDraw, RemainingTimeIsCentredInThreeDigits) {
+  Sheet(kWord, 320, 192);
+  scene->DrawTime(&BackBuffer, 0);
+  EXPECT_EQ(Back(304, 24), 0u);  // no time limit
+  scene->bNoTimeLimit = 0;
+  scene->nTimeLeft = 5;
+  scene->DrawTime(&BackBuffer, 0);
+  EXPECT_EQ(Back(304, 24), Coords(160, 160));
+  EXPECT_EQ(Back(303, 24), 0u);
+}
+
+TEST_F(FieldDraw, ScreenColour) {
+  cScreenColor& c = scene->ScreenColor;
+  // A release while nothing runs is ignored.
+  c.Set(255, 0, 0, 100, 1, 10, 0, 0);
+  EXPECT_EQ(c.bActive, 0);
+  // A flash of duration 0 never shows and ends after its count of frames.
+  c.Set(255, 0, 0, 100, 0, 0, 1, 2);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(c.bActive, 1);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(c.bActive, 0);
+  EXPECT_EQ(Back(10, 10), 0u);
+  // A tint over 10 tenths (the picture multiplied by the colour): none at first, the whole colour
+  // after 60 frames; frozen frames wait.
+  const std::uint32_t white = 0xFFFFFFu;
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | white);
+  c.Set(255, 0, 0, 100, 0, 10, 0, 0);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(Back(10, 10), white);
+  scene->DrawScreenColor(1);
+  EXPECT_EQ(c.nFrame, 1);
+  for (int frame = 2; frame <= 60; ++frame) scene->DrawScreenColor(0);
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | white);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(Back(10, 10), 0xFF0000u);
+  EXPECT_EQ(c.bActive, 1);  // a finished tint stays
+  // Its release fades from the tint's level and colour, whatever colour the release names.
+  c.Set(0, 0, 255, 50, 1, 0, 0, 0);
+  EXPECT_EQ(c.byRed, 255);
+  EXPECT_EQ(c.byBlue, 0);
+  EXPECT_EQ(c.nLevel, 0);
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | white);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(Back(10, 10), white);  // duration 0: at once back to the plain picture
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(c.bActive, 0);
+}
+
+TEST_F(FieldDraw, PauseMenuShowsOnlyTheLayersAndTheColour) {
+  Sheet(kBlockSheet, 256, 480);
+  Sheet(kStatusStrip, 640, 20, kStripTag);
+  Block(10, 10).nImage = 16;
+  scene->bShowHud = 1;
+  ShowHudItem(1, 1, 4);
+  scene->nState = kPlayPause;
+  SystemData.bPauseDrawLayers = 1;
+  scene->Draw(0, 1, 0, 1);
+  EXPECT_EQ(Back(0, 0), Colour16());
+  EXPECT_EQ(Back(5, 30), Colour16());
+  SystemData.bPauseDrawLayers = 0;
+  scene->Draw(0, 1, 0, 1);
+  EXPECT_EQ(Back(5, 30), Coords(37, 62));
+  EXPECT_EQ(Back(0, 0), Coords(0, 0, kStripTag));
+}
+
+TEST_F(FieldDraw, CharacterWhoseDefeatHasBeenShownLeavesTheField) {
+  scene->lstChara.resize(2);
+  cStageChara& gone = scene->lstChara.front();
+  gone.bDying = 1;
+  gone.nControl = 1;
+  gone.nForce = 3;
+  gone.charDef.nOpt9 = 3;
+  scene->vecForceList[3].push_back(&gone);
+  cStageChara& staying = scene->lstChara.back();
+  staying.nControl = 1;
+  scene->Draw(1, 0, 0, 0);
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  EXPECT_EQ(&scene->lstChara.front(), &staying);
+  EXPECT_TRUE(scene->vecForceList[3].empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldDraw, ShotSheetsCentreEveryShotCellInA32PixelCell) {
+  Sheet(20, 128, 480);
+  Sheet(21, 128, 480, kStripTag);
+  for (int i : {63, 64}) {
+    DDReleaseSurface(&StdSurface[i]);
+    ASSERT_TRUE(DDCreateSurface(&StdSurface[i], 256, 960, 1, 1, 0, 0, 0));
+    made.push_back(i);
+  }
+  scene->BuildShotSheets();
+  plat::RasterSurface* sheet = DDRasterOf(&StdSurface[63]);
+  plat::RasterSurface* mirror = DDRasterOf(&StdSurface[64]);
+  EXPECT_EQ(sheet->Get(32 * 2 + 8, 32 * 3 + 8) & 0xFFFFFFu, Coords(32, 48));
+  EXPECT_EQ(sheet->Get(32 * 7 + 23, 32 * 29 + 23) & 0xFFFFFFu, Coords(127, 479));
+  EXPECT_EQ(mirror->Get(32 * 2 + 8, 32 * 3 + 8) & 0xFFFFFFu, Coords(32, 48, kStripTag));
+  EXPECT_EQ(sheet->Get(32 * 2 + 7, 32 * 3 + 8) >> 24, 0u);  // around the cell: transparent
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldDraw, SightMaskLeavesASquareOrADiscClear) {
+  DDSURFACEDATA a{}, b{};
+  cPlayer& p = scene->Player();
+  p.nSightPx = 0;
+  BuildSightMask(&a, &b);
+  EXPECT_EQ(a.nWidth, 1280);
+  EXPECT_EQ(a.nHeight, 960);
+  plat::RasterSurface* s = DDRasterOf(&a);
+  EXPECT_EQ(s->Get(640, 480) & 0xFFFFFFu, Colour16());  // no sight: dark everywhere
+
+  p.nSightPx = 32;
+  BuildSightMask(&a, &b);
+  s = DDRasterOf(&a);
+  ASSERT_EQ(a.nWidth, 1280 + 64);
+  const int cx = a.nWidth / 2, cy = a.nHeight / 2;
+  EXPECT_EQ(s->Get(cx - 32, cy - 32) >> 24, 0u);  // the square's corner is clear
+  EXPECT_EQ(s->Get(cx + 31, cy + 31) >> 24, 0u);
+  EXPECT_EQ(s->Get(cx + 32, cy) & 0xFFFFFFu, Colour16());
+
+  p.charDef.nOpt16 = 1;  // sight mode 1: a disc
+  BuildSightMask(&a, &b);
+  s = DDRasterOf(&a);
+  EXPECT_EQ(s->Get(cx, cy) >> 24, 0u);
+  EXPECT_EQ(s->Get(cx - 31, cy - 31) & 0xFFFFFFu, Colour16());  // outside the disc
+  EXPECT_EQ(s->Get(cx - 20, cy) >> 24, 0u);
+  DDReleaseSurface(&a);
+  DDReleaseSurface(&b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldDraw, ScreenColourInEightBitsBlendsThePalette) {
+  DDRelease();
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, nullptr, nullptr, 0, 0));
+  PALETTEENTRY savedWork[256];
+  std::memcpy(savedWork, WorkPalette, sizeof savedWork);
+  WorkPalette[16] = PALETTEENTRY{1, 2, 3, 0};
+  cScreenColor& c = scene->ScreenColor;
+  c.Set(0, 0, 255, 100, 1, 0, 0, 0);
+  EXPECT_EQ(c.bActive, 0);  // nothing tinted yet: the release is ignored
+  c.Set(255, 0, 0, 100, 0, 0, 0, 0);
+  scene->DrawScreenColor(1);
+  EXPECT_EQ(WorkPalette[16].peRed, 1);  // frozen: nothing yet
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(WorkPalette[16].peRed, 255);
+  EXPECT_EQ(WorkPalette[16].peGreen, 0);
+  EXPECT_EQ(c.bActive, 0);  // ended; the tint stays in the palette
+  // Half strength over no time: half way to red.
+  c.Set(255, 0, 0, 50, 0, 0, 0, 0);
+  scene->DrawScreenColor(0);
+  EXPECT_EQ(WorkPalette[16].peRed, (0x10 * 127 + 255 * (256 - 127)) >> 8);
+  std::memcpy(WorkPalette, savedWork, sizeof WorkPalette);
+}
+
+}  // namespace

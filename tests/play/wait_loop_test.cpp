@@ -1,0 +1,96 @@
+// Waits run as nested frame loops on the pause thread while the game thread blocks: ended by their
+// frames or by button 1, by a close of the window, and without touching the game's own input.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/thread_queue.h"
+#include "play/wait_loops.h"
+#include "shell/game_threads.h"
+#include "wait_fixture.h"
+
+namespace {
+
+class PauseWait : public WaitFixture {};
+
+TEST_F(PauseWait, AWaitOfFramesDrawsThemAndEnds) {
+  scene->GameWait.Set(0, 0, 5, 0);
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  EXPECT_EQ(Presented(), 5);
+  EXPECT_EQ(scene->GameWait.nFrames, -1);
+  EXPECT_EQ(scene->bWaitRelease, 0);
+  EXPECT_FALSE(thPause.IsRunning());
+}
+
+TEST_F(PauseWait, AButtonEndsTheWaitOnlyWhenPressedAfterTheDelay) {
+  struct Case {
+    const char* what;
+    int kind;
+    int noDelay;
+    std::function<bool(int)> held;
+    int endsIn;  // the frame in which the press is seen (it is not drawn)
+  } cases[] = {
+      {"a message ignores its first 10 frames", 1, 0, [](int f) { return f == 5 || f == 14; }, 14},
+      {"held through the delay, released and pressed again", 1, 0, [](int f) { return f <= 15 || f >= 20; }, 20},
+      {"a press at the 11th frame counts", 1, 0, [](int f) { return f >= 11; }, 11},
+      {"a chained message has no delay", 1, 1, [](int f) { return f >= 2; }, 2},
+      {"a picture wait has no delay", 3, 0, [](int f) { return f >= 3; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frameKeys.Restart();
+    StandInWindow::sounds.clear();
+    scene->bWaitRelease = 0;
+    Button1When(c.held);
+    scene->GameWait.Set(c.kind, 1, 0, c.noDelay);
+    RunAsGameThread([this] { RunPauseLoop(scene); });
+    EXPECT_EQ(Presented(), c.endsIn - 1);
+    EXPECT_EQ(scene->bWaitRelease, 1) << "play reads no button until all are released";
+    EXPECT_EQ(Sounds(), std::vector<int>{c.kind == 1 ? 12 : 1});
+  }
+}
+
+TEST_F(PauseWait, TheGameInputIsLeftAsItWas) {
+  cInput& game = InputList[0];
+  game.wButton = 0x4;
+  game.wDir = 0x2;
+  game.PushHistory();
+  const int index = game.nHistoryIndex[1];
+  Button1When([](int f) { return f >= 3; });
+  scene->GameWait.Set(3, 1, 0, 0);
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  EXPECT_EQ(Presented(), 2);
+  EXPECT_EQ(game.wButton, 0x4);
+  EXPECT_EQ(game.wDir, 0x2);
+  EXPECT_EQ(game.nHistoryIndex[1], index);
+}
+
+TEST_F(PauseWait, AClosedWindowEndsTheWait) {
+  // Closed before: nothing runs.
+  scene->bClose = 1;
+  scene->GameWait.Set(0, 0, 50, 0);
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  EXPECT_EQ(Presented(), 0);
+  // The close request comes with WM_QUIT: the frame in which it came is the last.
+  scene->bClose = 0;
+  frameKeys.Restart();
+  frameKeys.down = [](int f, int) {
+    if (f == 4) plat::PostThreadMessageA(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
+    return false;
+  };
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  EXPECT_EQ(Presented(), 4);
+  // A close whose WM_QUIT was lost: nothing more is drawn and the loop gives up after 2 seconds.
+  frameKeys.Restart();
+  frameKeys.down = [this](int f, int) {
+    if (f == 3) scene->bClose = 1;
+    return false;
+  };
+  const plat::DWORD before = clock.now;
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  EXPECT_EQ(Presented(), 3);
+  EXPECT_GE(clock.now - before, 2000u);
+  EXPECT_LT(clock.now - before, 2200u);
+}
+
+}  // namespace

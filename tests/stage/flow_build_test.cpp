@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow_fixture.h"
+#include "stage/chara_def.h"
+
+using namespace flowfix;
+
+namespace {
+
+// A command list labelled by the commands' times: "ABC" is three waits of 1, 2 and 3 tenths.
+std::vector<cEdCmd> Labelled(const std::string& s) {
+  std::vector<cEdCmd> cmds;
+  for (char ch : s) cmds.push_back(Cmd(kKindWait, ch - 'A' + 1));
+  return cmds;
+}
+std::string Labels(const std::vector<cEdCmd>& cmds) {
+  std::string s;
+  for (const cEdCmd& c : cmds) s += c.nKind == kKindLoop ? '*' : static_cast<char>('A' + c.nTime - 1);
+  return s;
+}
+cEdCmd Loop(int n, int g) { return Cmd(kKindLoop, 0, {n, g}); }
+
+TEST(UnrollLoops, RepeatsTheBlockAfterEachLoop) {
+  struct Row {
+    std::vector<cEdCmd> cmds;
+    const char* want;
+  };
+  auto with = [](cEdCmd loop, const std::string& rest, std::size_t at = 0) {
+    std::vector<cEdCmd> cmds = Labelled(rest);
+    cmds.insert(cmds.begin() + static_cast<std::ptrdiff_t>(at), loop);
+    return cmds;
+  };
+  std::vector<cEdCmd> nested = Labelled("AC");
+  nested.insert(nested.begin() + 1, Loop(2, 0));
+  nested.insert(nested.begin(), Loop(2, 3));  // 2 x [A, loop 2 x (nothing), C]
+  const Row rows[] = {
+      {with(Loop(3, 2), "ABC"), "ABABABC"},
+      {with(Loop(3, 5), "AB"), "ABABAB"},  // the block is cut to what follows
+      {with(Loop(1, 2), "ABC"), "ABC"},
+      {with(Loop(0, 2), "ABC"), "ABC"},
+      {with(Loop(-4, 2), "ABC"), "ABC"},
+      {with(Loop(3, 0), "ABC"), "ABC"},
+      {with(Loop(2, 1), "ABC", 1), "ABBC"},
+      {with(Loop(2, 1), "AB", 2), "AB"},  // a loop at the end repeats nothing
+      {with(Loop(2, 2), "ABC", 0), "ABABC"},
+      {nested, "ACAC"},
+  };
+  for (const Row& r : rows) {
+    std::vector<cEdCmd> cmds = r.cmds;
+    UnrollLoops(cmds);
+    EXPECT_EQ(Labels(cmds), r.want) << Labels(r.cmds);
+  }
+}
+
+TEST(UnrollLoops, LoopsInsideARepeatedBlockAreExpandedToo) {
+  std::vector<cEdCmd> cmds = Labelled("ABC");
+  cmds.insert(cmds.begin() + 1, Loop(2, 1));  // A, loop 2 x B, C
+  cmds.insert(cmds.begin(), Loop(2, 3));      // 2 x [A, loop, B]
+  UnrollLoops(cmds);
+  EXPECT_EQ(Labels(cmds), "ABBABBC");
+}
+
+TEST(UnrollLoops, ItemLoopsAreLoopsOnlyInItemLists) {
+  std::vector<cEdCmd> cmds = Labelled("AB");
+  cEdCmd item;
+  item.bItem = 1;
+  item.nKind = 24;
+  item.Params = {3, 1};
+  cmds.insert(cmds.begin(), item);
+  UnrollLoops(cmds);
+  EXPECT_EQ(Labels(cmds), "AAAB");
+  std::vector<cEdCmd> flowCmds = Labelled("AB");
+  flowCmds.insert(flowCmds.begin(), Cmd(24, 0, {3, 1}));  // "消滅" of a flow is no loop
+  UnrollLoops(flowCmds);
+  EXPECT_EQ(flowCmds.size(), 3u);
+}
+
+TEST(UnrollLoops, ABrokenCountCannotExhaustMemory) {
+  std::vector<cEdCmd> cmds = Labelled("AB");
+  cmds.insert(cmds.begin(), Loop(2000000000, 2));
+  cmds.insert(cmds.begin(), Loop(2000000000, 3));
+  UnrollLoops(cmds);
+  EXPECT_LE(cmds.size(), 100000u);
+  EXPECT_GT(cmds.size(), 1000u);
+  EXPECT_EQ(Labels(cmds).substr(0, 6), "ABABAB");
+}
+
+class FlowBuild : public FlowFixture {};
+
+TEST_F(FlowBuild, ElementsGetTheirTimesAndSpeedsInTicks) {
+  LoadedStage.SetHitLevel(13);  // 3 ticks per frame
+  cEdCmd move = Cmd(2, 2);
+  move.nTimeFactor = 1;
+  move.pMove = NewEdMove();
+  move.pMove->nSpeed = 30;
+  move.pMove->nSpeedStep = 10;
+  move.pMove->bInertia = 1;
+  move.pMove->nInertiaLimit = 45;
+  move.pMove->nDirection = 7;
+  cEdChara def;
+  def.Flows.push_back(Reread(Flow(1, {move, Cmd(kKindWait, 1)})));
+  cChara c;
+  c.Setup(&def, 640, 640, 2);
+  c.BuildFlows(c.charDef.Flows, 0, -1);
+  const cActionElem& e = c.vecFlowRun[0].vecElem[0];
+  EXPECT_EQ(e.nTime, (1 * 2 + 2) * 3 * 6);
+  EXPECT_DOUBLE_EQ(e.dSpeed, (10 * 2 + 30) * 0.1 / 3);
+  EXPECT_DOUBLE_EQ(e.dInertiaLimit, 45 * 0.1 / 3);
+  EXPECT_EQ(e.nDir, 7);
+  EXPECT_EQ(e.pCmd, &c.charDef.Flows[0].Cmds[0]);
+  EXPECT_EQ(c.vecFlowRun[0].vecElem[1].nTime, 18);
+}
+
+TEST_F(FlowBuild, MovementElementsDeriveTheirTimeFromTheirSpeed) {
+  cEdCmd move = Cmd(2, 0);
+  move.pMove = NewEdMove();
+  move.pMove->nSpeedMode = 2;
+  move.pMove->nSpeed = 20;    // 2 pixels per tick
+  move.pMove->nDistance = 5;  // 80 pixels
+  auto c = MakeChara({Flow(1, {move})});
+  EXPECT_EQ(c->vecFlowRun[0].vecElem[0].nTime, 40);
+}
+
+TEST_F(FlowBuild, CircleMovesGetTheirRadiusPhaseAndSpeed) {
+  LoadedStage.SetHitLevel(12);  // 2 ticks per frame
+  cEdCmd circle = Cmd(4, 1);    // 12 ticks
+  circle.pMove = NewEdMove();
+  circle.pMove->nRadius = 25;   // at most 20 half-cells
+  circle.pMove->nAngle = 10;
+  circle.pMove->nDistance = 100;
+  circle.pMove->nDirection = 0;
+  circle.pMove->bMirrorTargetX = 1;
+  circle.pMove->nSpeedMode = 0;
+  cEdChara def;
+  DefFacing(def) = 1;
+  def.Flows.push_back(Reread(Flow(1, {circle})));
+  cChara c;
+  c.Setup(&def, 640, 640, 0);
+  c.BuildFlows(c.charDef.Flows, 0, -1);
+  const cActionElem& e = c.vecFlowRun[0].vecElem[0];
+  EXPECT_EQ(e.nDir, 1) << "mirrored: the other sense";
+  EXPECT_EQ(e.nRadius, 20 * 16 * 2);
+  EXPECT_EQ(e.nCirclePhase, (10 + 180) * 2);
+  EXPECT_DOUBLE_EQ(e.dSpeed, (100 - 10) * 2.0 / 12 / 2);
+
+  // With the speed given, the time follows; an end angle below the start turns the other way.
+  def.Flows[0].Cmds[0].pMove->nSpeedMode = 1;
+  def.Flows[0].Cmds[0].pMove->nDistance = -80;
+  def.Flows[0].Cmds[0].pMove->nSpeed = 30;  // 1.5 per tick
+  DefFacing(def) = 0;
+  cChara d;
+  d.Setup(&def, 640, 640, 0);
+  d.BuildFlows(d.charDef.Flows, 0, -1);
+  const cActionElem& f = d.vecFlowRun[0].vecElem[0];
+  EXPECT_EQ(f.nDir, 0);
+  EXPECT_EQ(f.nTime, static_cast<int>(std::trunc((10 * 2 - -80 * 2) / 1.5 / 2)));
+}
+
+TEST_F(FlowBuild, JumpsTakeTheirSpeedAndTimeFromTheHeight) {
+  LoadedStage.SetHitLevel(12);
+  cEdCmd jump = Cmd(10, 0, {0, 0, 4});
+  auto c = MakeChara({Flow(1, {jump})});
+  const cActionElem& e = c->vecFlowRun[0].vecElem[0];
+  EXPECT_DOUBLE_EQ(e.dSpeed, c->JumpSpeedForHeight(4));
+  EXPECT_EQ(c->charDef.Flows[0].Cmds[0].nTime, c->JumpRiseTenths(4));
+  EXPECT_EQ(e.nTime, c->JumpRiseTenths(4) * 2 * 6);
+  EXPECT_GT(e.nTime, 0);
+}
+
+TEST_F(FlowBuild, InsertedFlowsGoAtTheirPlaceRelinkedAndWaitForHeldKeys) {
+  auto c = MakeChara({Flow(1, {AddVar(1, 1)}), Flow(2, {AddVar(2, 1)})});
+  cEdFlow held = Flow(3, {AddVar(3, 1)});
+  held.KeyConds.push_back(Keys({11}));
+  cEdFlow repeat = held;
+  repeat.bKeyHold = 1;
+  EXPECT_EQ(c->BuildFlows({held, repeat}, 1, 1), 2);
+  ASSERT_EQ(c->vecFlowRun.size(), 4u);
+  const int triggers[] = {1, 3, 3, 2};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const cFlowRun& run = c->vecFlowRun[i];
+    EXPECT_EQ(run.nIndex, static_cast<int>(i));
+    EXPECT_EQ(run.pFlow, &c->charDef.Flows[i]);
+    EXPECT_EQ(run.pFlow->nTrigger, triggers[i]);
+    EXPECT_EQ(run.vecElem[0].pCmd, &c->charDef.Flows[i].Cmds[0]);
+  }
+  EXPECT_EQ(c->vecFlowRun[1].bKeysHeld, 1);
+  EXPECT_EQ(c->vecFlowRun[2].bKeysHeld, 0);
+  EXPECT_EQ(c->vecFlowRun[1].vecKeyConds[0], &c->charDef.Flows[1].KeyConds[0]);
+  EXPECT_EQ(c->vecFlowRun[1].nId, 2) << "ids go on";
+  EXPECT_EQ(c->vecFlowRun[3].nId, 1);
+
+  c->BuildFlows({Flow(4, {})}, 1, 9);
+  EXPECT_EQ(c->vecFlowRun.back().pFlow->nTrigger, 4) << "an index outside the list appends";
+  c->BuildFlows({Flow(5, {})}, 0, -1);
+  ASSERT_EQ(c->vecFlowRun.size(), 1u) << "without insert the flows are replaced";
+  EXPECT_EQ(c->charDef.Flows.size(), 1u);
+}
+
+TEST_F(FlowBuild, ACopiedCharacterRunsItsOwnFlowRecords) {
+  auto c = MakeChara({Flow(1, {AddVar(1, 1)})});
+  cChara copy(*c);
+  EXPECT_EQ(copy.vecFlowRun[0].pFlow, &copy.charDef.Flows[0]);
+  EXPECT_EQ(copy.vecFlowRun[0].vecElem[0].pCmd, &copy.charDef.Flows[0].Cmds[0]);
+  cChara assigned;
+  assigned = *c;
+  EXPECT_EQ(assigned.vecFlowRun[0].pFlow, &assigned.charDef.Flows[0]);
+}
+
+TEST_F(FlowBuild, RemovingFlows) {
+  auto c = MakeChara({Flow(1, {AddVar(1, 1)}, 0, 2), Flow(2, {AddVar(1, 1)}, 0, 1), Flow(3, {AddVar(1, 1)}, 0, 2),
+                      Flow(4, {AddVar(1, 1)}, 0, 3)});
+  c->StartFlows(1);
+  c->lstTimedAnime.emplace_back();
+  c->lstTimedAnime.back().nFlowId = 99;
+  EXPECT_EQ(c->RemoveFlowsByGroup(7), -1);
+  EXPECT_EQ(c->RemoveFlowsByGroup(2), 0);
+  ASSERT_EQ(c->vecFlowRun.size(), 2u);
+  EXPECT_EQ(c->vecFlowRun[0].pFlow->nTrigger, 2);
+  EXPECT_EQ(c->vecFlowRun[1].pFlow->nTrigger, 4);
+  EXPECT_EQ(c->vecFlowRun[1].nIndex, 1);
+  c->lstTimedAnime.back().nFlowId = c->vecFlowRun[0].nId;
+  c->RemoveFlow(0);
+  EXPECT_TRUE(c->lstTimedAnime.empty()) << "its timed animations go with it";
+  ASSERT_EQ(c->vecFlowRun.size(), 1u);
+  EXPECT_EQ(c->vecFlowRun[0].pFlow, &c->charDef.Flows[0]);
+  EXPECT_EQ(c->vecFlowRun[0].pFlow->nTrigger, 4);
+  c->RemoveFlow(5);  // nothing there
+  EXPECT_EQ(c->vecFlowRun.size(), 1u);
+  c->lstTimedAnime.emplace_back();
+  c->lstTimedAnime.back().nFlowId = 99;
+  EXPECT_EQ(c->RemoveFlowsByGroup(0), 0);
+  EXPECT_TRUE(c->vecFlowRun.empty());
+  EXPECT_TRUE(c->charDef.Flows.empty());
+  EXPECT_TRUE(c->lstTimedAnime.empty());
+}
+
+// ---- the animation schedule ----
+
+class AnimeSchedule : public FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    // Animation 1: 1 + 1 tenths, then a locked frame: it plays 12 frames before it holds.
+    Database.m_Anime[1].Frames.clear();
+    for (int i = 0; i < 3; ++i) {
+      cDbAnimeFrame f;
+      f.nCell = 10 + i;
+      f.nTime = i < 2 ? 1 : 4;
+      f.bLockStart = i == 2;
+      Database.m_Anime[1].Frames.push_back(f);
+    }
+    BuildAnimeFrameTable(AnimeFrameTable);
+  }
+  static cEdCmd Animated(int kind, int tenths) {
+    cEdCmd c = Cmd(kind, tenths);
+    c.nAnime = 1;
+    return c;
+  }
+};
+
+TEST_F(AnimeSchedule, AnAnimationEndsWhenItsCommandStarts) {
+  auto c = MakeChara({Flow(1, {Cmd(kKindWait, 5), Cmd(kKindWait, 1, {}, 1), Animated(kKindWait, 3)})});
+  const auto& cues = c->vecFlowRun[0].vecAnimeCue;
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_EQ(cues[0].nStartTick, 30 - 12) << "the no-wait command takes no time";
+  EXPECT_EQ(cues[0].nStartCopy, cues[0].nStartTick);
+  EXPECT_EQ(cues[0].nSkip, 0);
+  EXPECT_EQ(cues[0].nLength, 12);
+  EXPECT_EQ(cues[0].nCmdFrames, 18);
+  EXPECT_EQ(cues[0].bHold, 1);
+}
+
+TEST_F(AnimeSchedule, AnAnimationLongerThanTheFlowBeforeItSkipsItsBeginning) {
+  auto c = MakeChara({Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
+  const auto& cues = c->vecFlowRun[0].vecAnimeCue;
+  ASSERT_EQ(cues.size(), 1u);
+  EXPECT_EQ(cues[0].nStartTick, 0);
+  EXPECT_EQ(cues[0].nSkip, 6);
+  EXPECT_EQ(cues[0].nLength, 6);
+  EXPECT_EQ(cues[0].bHold, 0) << "a jump does not hold its picture";
+}
+
+TEST_F(AnimeSchedule, AMovementPartDecidesWhetherItsCommandIsAnimated) {
+  cEdCmd off = Animated(2, 1), on = Animated(2, 1);
+  off.pMove = NewEdMove();
+  on.pMove = NewEdMove();
+  on.pMove->bAnimeLength = 1;
+  auto c = MakeChara({Flow(1, {off, on})});
+  ASSERT_EQ(c->vecFlowRun[0].vecAnimeCue.size(), 1u);
+  EXPECT_EQ(c->vecFlowRun[0].vecAnimeCue[0].nStartTick, 0) << "only the second";
+  EXPECT_EQ(c->vecFlowRun[0].vecAnimeCue[0].nSkip, 6);
+}
+
+TEST_F(AnimeSchedule, ScheduledAnimationsStartAtTheirTickAndHoldThroughTheirCommand) {
+  auto c = MakeChara({Flow(1, {Cmd(kKindWait, 3), Animated(kKindWait, 2)}), Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
+  c->StartFlows(1);
+  Tick(*c);  // tick 0: the second flow's animation starts with the flow
+  ASSERT_EQ(c->lstTimedAnime.size(), 1u);
+  const cTimedAnime& skipped = c->lstTimedAnime.front();
+  EXPECT_EQ(skipped.nFlowId, c->vecFlowRun[1].nId);
+  EXPECT_EQ(skipped.nRemain, 6);
+  EXPECT_EQ(skipped.anime.nTimer, 6);
+  EXPECT_EQ(skipped.anime.Seqs[0][2].nDuration, 24) << "a jump is not held";
+  for (int t = 1; t < 18 - 12; ++t) Tick(*c);
+  EXPECT_EQ(c->lstTimedAnime.size(), 1u);
+  Tick(*c);  // tick 6 of the first flow
+  ASSERT_EQ(c->lstTimedAnime.size(), 2u);
+  const cTimedAnime& held = c->lstTimedAnime.back();
+  EXPECT_EQ(held.nFlowId, c->vecFlowRun[0].nId);
+  EXPECT_EQ(held.bTimed, 1);
+  EXPECT_EQ(held.nRemain, 12);
+  EXPECT_EQ(held.nExtra, 12);
+  EXPECT_EQ(held.anime.nTimer, 0);
+  EXPECT_EQ(held.anime.Seqs[0][2].nValue, 12);
+  EXPECT_EQ(held.anime.Seqs[0][2].nDuration, 24 + 11) << "the locked frame lasts the command's frames longer";
+}
+
+}  // namespace

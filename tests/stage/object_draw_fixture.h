@@ -1,0 +1,81 @@
+// A stage fixture with a Direct3D 32-bit drawing device: standard surfaces made on demand whose
+// every pixel holds its own coordinates, so that a pixel of the back buffer tells where it came
+// from.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/dd_blit.h"
+#include "draw/dd_device.h"
+#include "draw/dd_surfaces.h"
+#include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
+#include "frontend/system_data.h"
+#include "records/database.h"
+#include "stage/draw_src.h"
+#include "stage_fixture.h"
+
+class ObjectDrawFixture : public StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    savedSystem = SystemData;
+    Database.Reset();
+    ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+    ClearBack();
+  }
+  void TearDown() override {
+    for (int i : made) DDReleaseSurface(&StdSurface[i]);
+    lpMarkSheet = lpWorkA = lpWorkB = lpWorkC = nullptr;
+    DDRelease();
+    Database.Reset();
+    SystemData = savedSystem;
+    StageFixture::TearDown();
+  }
+  // Pixel value of a coordinate sheet: the tag, x in bits 12..22 and y in bits 0..11.
+  static std::uint32_t Coords(int x, int y, std::uint32_t tag = 0) {
+    return tag | (static_cast<std::uint32_t>(x) << 12) | static_cast<std::uint32_t>(y);
+  }
+  // Makes standard surface `index` with every pixel showing its coordinates (opaque).
+  DDSURFACEDATA& Sheet(int index, int w, int h, std::uint32_t tag = 0) {
+    DDSURFACEDATA& sd = StdSurface[index];
+    DDReleaseSurface(&sd);
+    EXPECT_TRUE(DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0));
+    plat::RasterSurface* s = DDRasterOf(&sd);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) s->Put(x, y, 0xFF000000u | Coords(x, y, tag));
+    made.push_back(index);
+    return sd;
+  }
+  // An empty work surface.
+  DDSURFACEDATA& Work(int index, int w, int h) {
+    DDSURFACEDATA& sd = StdSurface[index];
+    DDReleaseSurface(&sd);
+    EXPECT_TRUE(DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0));
+    made.push_back(index);
+    return sd;
+  }
+  static void ClearBack() { DDFillSurfaceRGB(&BackBuffer, 0xFF000000u); }
+  static std::uint32_t Back(int x, int y) { return DDRasterOf(&BackBuffer)->Get(x, y) & 0x00FFFFFFu; }
+  // The drawn part of the back buffer: first and last column and row that are not black.
+  struct Extent {
+    int left = -1, top = -1, right = -1, bottom = -1;
+  };
+  static Extent Drawn() {
+    Extent e;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (Back(x, y) == 0) continue;
+        if (e.left < 0 || x < e.left) e.left = x;
+        if (e.top < 0) e.top = y;
+        if (x > e.right) e.right = x;
+        e.bottom = y;
+      }
+    return e;
+  }
+
+  std::vector<int> made;
+  cSystemData savedSystem;
+};

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "flow_fixture.h"
+#include "platform/messages.h"
+#include "play/scroll.h"
+#include "stage/chara_def.h"
+#include "stage/rand_range.h"
+#include "stage/status_ops.h"
+
+using namespace flowfix;
+
+namespace {
+
+TEST(CompareByOp, EveryOperator) {
+  struct Row {
+    int a, b, op, want;
+  };
+  const Row rows[] = {
+      {3, 3, 0, 1},  {3, 4, 0, 0},  {3, 4, 1, 1},  {4, 4, 2, 1},  {3, 4, 2, 0},  {4, 4, 3, 1},
+      {5, 4, 3, 0},  {5, 4, 4, 1},  {4, 4, 4, 0},  {3, 4, 5, 1},  {4, 4, 5, 0},  {7, 0, 6, 1},
+      {7, 0, 7, 0},  {-9, 3, 6, 1}, {9, -3, 6, 1}, {8, 3, 6, 0},  {8, 3, 7, 1},  {9, 3, 7, 0},
+      {3, 3, 8, 0},  {3, 3, -1, 0}, {INT_MIN, -1, 6, 1}, {INT_MIN, INT_MIN, 7, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(CompareByOp(r.a, r.b, r.op), r.want) << r.a << " " << r.op << " " << r.b;
+  EXPECT_EQ(CompareByte(5, 261, 0), 0) << "the right side is not cut to a byte";
+  EXPECT_EQ(CompareShort(-2, 65534, 0), 0);
+}
+
+TEST(StatusOperateInt, EveryOperatorWithinTheRange) {
+  struct Row {
+    int value, v, op, want;
+  };
+  const Row rows[] = {
+      {5, 9, 0, 9},       {5, 9, 1, 14},       {5, 9, 2, -4},      {5, 9, 3, 45},
+      {100000, 100000, 3, 999999},  {-100000, 100000, 3, -999999}, {65536, 65536, 3, 999999},
+      {7, 2, 4, 3},       {-7, 2, 4, -3},      {7, 0, 4, 7},       {-7, 3, 5, -1},       {7, 0, 5, 7},
+      {7, 50, 6, 4},      {7, -50, 6, -4},     {5, 9, 7, 5},       {999999, 1, 1, 999999},
+  };
+  for (const Row& r : rows) {
+    std::int32_t t = r.value;
+    EXPECT_EQ(StatusOperateInt(t, r.v, r.op, -999999, 999999), r.want) << r.value << " op " << r.op << " " << r.v;
+    EXPECT_EQ(t, r.want);
+  }
+}
+
+TEST(StatusOperateNarrow, OperandsCountInFullBeforeTheRange) {
+  std::int8_t z = 5;
+  EXPECT_EQ(StatusOperateByte(z, 256, 1, 0, 7), 7) << "5 + 256 is above 7, not 5 + 0";
+  z = 5;
+  EXPECT_EQ(StatusOperateByte(z, 250, 2, 0, 7), 0);
+  std::int16_t mark = 100;
+  EXPECT_EQ(StatusOperateShort(mark, 65536 + 3, 2, 0, 119), 0);
+  mark = 100;
+  EXPECT_EQ(StatusOperateShort(mark, 10, 6, 0, 119), 10);
+  EXPECT_EQ(ClampByte(300, -20, 20), 20);
+  EXPECT_EQ(PercentOf(250, 30), 75);
+  EXPECT_EQ(PercentOf(7, 50), 4);
+  EXPECT_EQ(PercentOf(7, -50), -4);
+  EXPECT_EQ(PercentOf(999999, 999999), INT_MAX);
+}
+
+// "ステータスの操作": parameters 0 target kind, 1 variable kind, 2 variable / character variable,
+// 3 object, 4 status, 5 operator, 6 operand source, 7 constant, 8 and 9 random bounds, 10 operand
+// variable kind, 11 operand number, 12 operand object, 13 operand status, 14 percent, 15 HP operand,
+// 16 gauge, 17 not on the invincible.
+struct Op {
+  std::vector<std::int32_t> p = std::vector<std::int32_t>(18, 0);
+  Op& Status(int object, int status) {
+    p[3] = object;
+    p[4] = status;
+    return *this;
+  }
+  Op& Set(int i, int v) {
+    p[static_cast<std::size_t>(i)] = v;
+    return *this;
+  }
+  Op& By(int op, int constant) {
+    p[5] = op;
+    p[7] = constant;
+    return *this;
+  }
+  cEdCmd Cmd() const { return flowfix::Cmd(kKindStatus, 0, p); }
+};
+
+class Status : public FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    self = MakeChara({});
+    other = MakeChara({});
+    self->vecTarget[0] = other.get();
+  }
+  int Run(const Op& op) { return StatusOperate(*self, op.Cmd()); }
+  std::unique_ptr<cChara> self, other;
+};
+
+TEST_F(Status, OperationsOnStatusesKeepTheirRanges) {
+  Run(Op().Status(0, 0).Set(2, 4).By(0, 1234));
+  EXPECT_EQ(self->vecVar[4], 1234);
+  Run(Op().Status(0, 0).Set(2, 4).By(3, 100000));
+  EXPECT_EQ(self->vecVar[4], 999999);
+  Run(Op().Status(1, 6).By(1, 300));
+  EXPECT_EQ(other->charDef.nZ, 7);
+  Run(Op().Status(1, 5).By(0, -5));
+  EXPECT_EQ(other->charDef.nCid, 0);
+  Run(Op().Status(0, 10).By(2, 50));
+  EXPECT_EQ(self->charDef.nImpact, -20);
+  Run(Op().Status(0, 7).By(0, 500));
+  EXPECT_EQ(self->charDef.nMark, 119);
+  Run(Op().Status(0, 9).By(0, -5000000));
+  EXPECT_EQ(self->charDef.nPower, -999999) << "power may be negative in operations";
+  Run(Op().Status(0, 11).By(0, -5));
+  EXPECT_EQ(self->charDef.nDefence, 0);
+  Run(Op().Status(0, 14).By(0, -7));
+  EXPECT_EQ(self->charDef.nScore, -7);
+  Run(Op().Status(0, 13).By(0, 150));
+  EXPECT_EQ(self->charDef.nStop, 150);
+  EXPECT_DOUBLE_EQ(self->dDecel, cChara::DecelFromStop(150)) << "the friction follows";
+  Run(Op().Status(3, 6).By(0, 1));
+  Run(Op().Status(0, 15).By(0, 1));  // no such status, no such target: nothing
+}
+
+TEST_F(Status, OperandsFromConstantsRandomNumbersStatusesAndVariables) {
+  RandSeed(7);
+  for (int i = 0; i < 50; ++i) {
+    Run(Op().Status(0, 0).Set(2, 1).Set(6, 1).Set(8, 10).Set(9, 5));
+    EXPECT_GE(self->vecVar[1], 5);
+    EXPECT_LE(self->vecVar[1], 10);
+  }
+  other->charDef.nDefence = 321;
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 2).Set(12, 1).Set(13, 11));
+  EXPECT_EQ(self->vecVar[2], 321);
+  other->vecVar[3] = -8;
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 2).Set(12, 1).Set(13, 0).Set(11, 3));
+  EXPECT_EQ(self->vecVar[2], -8);
+  scene->vecStageVar[5] = 44;
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 3).Set(10, 1).Set(11, 5));
+  EXPECT_EQ(self->vecVar[2], 44);
+  SaveData.Vars[6] = 55;
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 3).Set(10, 0).Set(11, 6));
+  EXPECT_EQ(self->vecVar[2], 55);
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 2).Set(12, 4).Set(13, 11).By(0, 0));
+  EXPECT_EQ(self->vecVar[2], 55) << "an empty operand slot ends the command";
+  other->nControl = 1;
+  Run(Op().Status(0, 0).Set(2, 2).Set(6, 2).Set(12, 1).Set(13, 8));
+  EXPECT_EQ(self->vecVar[2], 55) << "a computer's sight is not read";
+}
+
+TEST_F(Status, PercentagesOfTheCurrentValueOrOfTheMaximum) {
+  self->vecVar[1] = 200;
+  Run(Op().Status(0, 0).Set(2, 1).By(1, 10).Set(14, 1));
+  EXPECT_EQ(self->vecVar[1], 220) << "+ 10 % of itself";
+  self->charDef.nMaxHp = 250;
+  self->nHP = 10;
+  Run(Op().Status(0, 1).By(0, 40).Set(15, 1));
+  EXPECT_EQ(self->nHP, 100) << "= 40 % of 250";
+  Run(Op().Status(0, 1).By(2, 50).Set(15, 2));
+  EXPECT_EQ(self->nHP, 50) << "- 50 % of the current";
+  Run(Op().Status(0, 1).By(1, 900));
+  EXPECT_EQ(self->nHP, 250) << "not beyond the maximum";
+}
+
+TEST_F(Status, HitPointsOfAnotherCharacterCallForTheDefeatCheck) {
+  Run(Op().Status(0, 1).By(0, 0));
+  EXPECT_EQ(self->nHP, 0);
+  EXPECT_EQ(scene->bDefeatCheck, 0) << "its own HP";
+  Run(Op().Status(1, 1).By(0, 0));
+  EXPECT_EQ(other->nHP, 0);
+  EXPECT_EQ(scene->bDefeatCheck, 1);
+  scene->bDefeatCheck = 0;
+  other->nHP = 80;
+  DefDamageMode(other->charDef) = 1;
+  Run(Op().Status(1, 1).By(2, 30));
+  EXPECT_EQ(other->nHP, 50) << "the operation forces the loss";
+  Run(Op().Status(1, 1).By(0, 0).Set(17, 1));
+  EXPECT_EQ(other->nHP, 50) << "unless told to spare the invincible";
+  EXPECT_EQ(scene->bDefeatCheck, 0);
+}
+
+TEST_F(Status, LoweringTheMaximumsLowersHitAndSkillPoints) {
+  other->nHP = 90;
+  other->nSP = 40;
+  Run(Op().Status(1, 3).By(0, 60));
+  Run(Op().Status(1, 4).By(2, 30));
+  EXPECT_EQ(other->charDef.nMaxHp, 60);
+  EXPECT_EQ(other->nHP, 60);
+  EXPECT_EQ(other->charDef.nMaxSp, 20);
+  EXPECT_EQ(other->nSP, 20);
+  EXPECT_EQ(scene->bDefeatCheck, 0);
+  Run(Op().Status(1, 3).By(0, 0));
+  EXPECT_EQ(other->nHP, 0);
+  EXPECT_EQ(scene->bDefeatCheck, 1);
+  Run(Op().Status(0, 2).By(1, 5));
+  EXPECT_EQ(self->nSP, 50) << "SP within its maximum";
+}
+
+TEST_F(Status, SightOnlyForPlayers) {
+  self->nControl = 1;
+  Run(Op().Status(0, 8).By(0, 5));
+  EXPECT_EQ(self->charDef.nSight, 0);
+  self->nControl = 0;
+  Run(Op().Status(0, 8).By(0, 50));
+  EXPECT_EQ(self->charDef.nSight, 40);
+  EXPECT_EQ(self->nSightPx, 640);
+  // The sight mask is made again; without a drawing device here it cannot be, which closes the game.
+  EXPECT_GT(plat::ClosePostCount(), 0);
+  plat::ResetClosePostCount();
+}
+
+TEST_F(Status, SystemValues) {
+  scene->nTimeLeft = 100;
+  Run(Op().Status(5, 0).By(1, 950));
+  EXPECT_EQ(scene->nTimeLeft, 999);
+  SaveData.nScore = 10;
+  Run(Op().Status(5, 3).By(3, 3));
+  EXPECT_EQ(SaveData.nScore, 30);
+  SaveData.nLives = 3;
+  Run(Op().Status(5, 4).By(1, 200));
+  EXPECT_EQ(SaveData.nLives, 99);
+  SaveData.nLives = kUnlimitedLives;
+  Run(Op().Status(5, 4).By(0, 1));
+  EXPECT_EQ(SaveData.nLives, kUnlimitedLives) << "unlimited lives stay";
+  LoadedStage.nScrollModeX = 1;
+  LoadedStage.nAutoSpeedX = 10;
+  Run(Op().Status(5, 1).By(1, 500));
+  EXPECT_EQ(LoadedStage.nAutoSpeedX, 480);
+  EXPECT_EQ(scene->ScrollX.bAuto, 1);
+  EXPECT_DOUBLE_EQ(scene->ScrollX.dSpeed, 48.0) << "the scroll takes the new speed at once";
+  Run(Op().Set(0, 1).Set(1, 1).Set(2, 3).By(0, 12));
+  EXPECT_EQ(scene->vecStageVar[3], 12);
+  Run(Op().Set(0, 1).Set(1, 0).Set(2, 9).By(2, 2000000));
+  EXPECT_EQ(SaveData.Vars[9], -999999);
+}
+
+// ---- the status condition ----
+
+cEdCond Compare(int object, int status, int op, int value) {
+  cEdCond c;
+  c.nKind = 4;
+  c.nSubject = static_cast<std::int8_t>(object);
+  c.nStatus = static_cast<std::int8_t>(status);
+  c.nOperator = static_cast<std::int8_t>(op);
+  c.nValue = value;
+  return c;
+}
+
+TEST_F(Status, ConditionsCompareStatusesWithConstantsOrPercentages) {
+  self->charDef.nMaxHp = 250;
+  self->nHP = 75;
+  cEdCond c = Compare(0, 1, 3, 30);
+  c.bPercent = 1;
+  EXPECT_TRUE(StatusCompare(c, *self)) << "75 <= 30 % of 250";
+  self->nHP = 76;
+  EXPECT_FALSE(StatusCompare(c, *self));
+  self->charDef.nZ = 0;
+  cEdCond z = Compare(0, 6, 0, 70);
+  z.bPercent = 1;
+  EXPECT_TRUE(StatusCompare(z, *self)) << "a status without a maximum compares with 0";
+  EXPECT_FALSE(StatusCompare(Compare(3, 1, 0, 0), *self)) << "an empty slot";
+  EXPECT_TRUE(StatusCompare(Compare(0, 20, 0, 0), *self)) << "a status beyond the list holds";
+  cEdCond left = Compare(0, 1, 0, 0);
+  left.nLeftType = 2;
+  EXPECT_FALSE(StatusCompare(left, *self));
+  other->charDef.nDefence = 12;
+  EXPECT_TRUE(StatusCompare(Compare(1, 11, 0, 12), *self));
+  self->charDef.nZ = 7;
+  EXPECT_FALSE(StatusCompare(Compare(0, 6, 0, 263), *self)) << "263 is not 7";
+}
+
+TEST_F(Status, ConditionsCompareAgainstOtherStatusesVariablesAndSystemValues) {
+  cEdCond c = Compare(0, 0, 0, 0);
+  c.nVarIndex = 2;
+  self->vecVar[2] = 17;
+  c.nRightType = 2;
+  c.nRightSubject = 1;
+  c.nRightStatus = 0;
+  c.nRightVarIndex = 5;
+  other->vecVar[5] = 17;
+  EXPECT_TRUE(StatusCompare(c, *self));
+  c.nRightSubject = 2;
+  EXPECT_FALSE(StatusCompare(c, *self)) << "an empty right slot";
+  c.nRightType = 3;
+  c.nRightVarKind = 1;
+  c.nRightVarIndex = 4;
+  scene->vecStageVar[4] = 17;
+  EXPECT_TRUE(StatusCompare(c, *self));
+  cEdCond lives = Compare(5, 4, 0, 100);
+  SaveData.nLives = kUnlimitedLives;
+  EXPECT_TRUE(StatusCompare(lives, *self));
+  SystemData.bInfiniteLifeReadsZero = 1;
+  EXPECT_FALSE(StatusCompare(lives, *self));
+  scene->bNoTimeLimit = 1;
+  scene->nTimeLeft = 50;
+  EXPECT_TRUE(StatusCompare(Compare(5, 0, 0, 0), *self)) << "no time limit reads 0";
+  cEdCond var = Compare(0, 0, 0, 9);
+  var.nLeftType = 1;
+  var.nLeftVarKind = 0;
+  var.nVarIndex = 12;
+  SaveData.Vars[12] = 9;
+  EXPECT_TRUE(StatusCompare(var, *self));
+  cEdCond stop = Compare(0, 0, 0, 0);
+  stop.nRightType = 2;
+  stop.nRightStatus = 13;
+  self->charDef.nStop = 120;
+  self->dDecel = 0;
+  StatusCompare(stop, *self);
+  EXPECT_DOUBLE_EQ(self->dDecel, cChara::DecelFromStop(120)) << "reading the stop-ease refreshes the friction";
+}
+
+// ---- "ステータスの操作2" ----
+
+cEdCmd Flag(int object, int flag, int value) { return Cmd(kKindStatus2, 0, {object, flag, value}); }
+
+TEST_F(Status, FlagsOfCharacters) {
+  CmdStatusFlag(*self, Flag(1, 1, 3));
+  EXPECT_EQ(other->charDef.bTransparent, 3);
+  CmdStatusFlag(*self, Flag(0, 2, 1));
+  EXPECT_EQ(DefFixedFacing(self->charDef), 1);
+  CmdStatusFlag(*self, Flag(0, 4, 2));
+  EXPECT_EQ(DefDamageMode(self->charDef), 2);
+  CmdStatusFlag(*self, Flag(0, 6, 1));
+  EXPECT_EQ(DefScrollSync(self->charDef), 1);
+  EXPECT_EQ(self->bScrollLock, 1);
+  CmdStatusFlag(*self, Flag(2, 1, 3));  // an empty slot: nothing
+}
+
+TEST_F(Status, VanishingByControl) {
+  other->nControl = 1;
+  CmdStatusFlag(*self, Flag(1, 0, 0));
+  EXPECT_EQ(other->bVanish, 1);
+  EXPECT_EQ(scene->bDefeatCheck, 1);
+  scene->bDefeatCheck = 0;
+  self->nControl = 0;
+  CmdStatusFlag(*self, Flag(0, 0, 0));
+  EXPECT_EQ(self->nHP, 0);
+  EXPECT_EQ(self->bVanish, 0);
+  EXPECT_EQ(scene->bDefeatCheck, 0) << "not for itself";
+}
+
+TEST_F(Status, GiantScale) {
+  other->nBaseHitW = other->nBaseHitH = 20;
+  other->nHitW = other->nHitH = 20;
+  DefScale(other->charDef) = 1;
+  CmdStatusFlag(*self, Flag(1, 5, 3));
+  EXPECT_EQ(DefScale(other->charDef), 3);
+  EXPECT_EQ(other->nHitW, 60);
+  CmdStatusFlag(*self, Flag(1, 5, -2));
+  EXPECT_EQ(DefScale(other->charDef), 1) << "no size below 1";
+  EXPECT_EQ(other->nHitW, 20);
+}
+
+TEST_F(Status, TheStagesAutomaticScroll) {
+  LoadedStage.nAutoSpeedY = -20;
+  CmdStatusFlag(*self, Flag(5, 1, 1));
+  EXPECT_EQ(LoadedStage.nScrollModeY, 1);
+  EXPECT_EQ(scene->ScrollY.bAuto, 1);
+  EXPECT_DOUBLE_EQ(scene->ScrollY.dSpeed, -2.0);
+  CmdStatusFlag(*self, Flag(5, 1, 0));
+  EXPECT_EQ(scene->ScrollY.bAuto, 0);
+  EXPECT_EQ(scene->ScrollY.dSpeed, 0);
+}
+
+TEST_F(Status, TheExecutorsRunEveryTickOfTheirElement) {
+  auto c = MakeChara({Flow(22, {AddVar(1, 2, 1), Cmd(kKindStatus2, 0, {0, 1, 9})})});
+  scene->pCurObj = c.get();
+  c->vecFlowRun[0].Start();
+  while (!c->vecFlowRun[0].Step()) {
+  }
+  EXPECT_EQ(c->vecVar[1], 12);
+  EXPECT_EQ(c->charDef.bTransparent, 9);
+}
+
+}  // namespace
