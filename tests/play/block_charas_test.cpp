@@ -242,3 +242,31 @@ TEST_F(BlockCharas, ABlockCharacterPressingAWalkerIntoAMapWallCrushesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockCharas, SteppingOffThePlatformEndsTheRide) {
+  Walker(500, 396);  // bottom 427: beside the platform, one pixel above its top
+  obj.bRiding = 1;
+  obj.pRideChara = 1;
+  AddBlockChara(1, 380, 428, 80, 16);  // right edge 459
+  EXPECT_EQ(Hit(), 0);
+  EXPECT_EQ(obj.bRiding, 0);
+  EXPECT_EQ(obj.bRideLeft, 1);
+  // Pushed upward, a rider leaves its platform even while standing over it.
+  Walker(400, 396);
+  obj.bRiding = 1;
+  obj.pRideChara = 1;
+  obj.dPushY = -2;
+  EXPECT_EQ(Hit(), 0);
+  EXPECT_EQ(obj.bRiding, 0);
+  // Over it, it keeps riding.
+  Walker(400, 396);
+  obj.bRiding = 1;
+  obj.pRideChara = 1;
+  EXPECT_EQ(Hit(), 0);
+  EXPECT_EQ(obj.bRiding, 1);
+  EXPECT_EQ(obj.bRideLeft, 0);
+}
+
+}  // namespace

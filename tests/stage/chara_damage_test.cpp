@@ -105,6 +105,26 @@ TEST_F(CharaDamage, TheBodyHitEffectIsTheAttackersAndShowsAlsoWithoutDamage) {
   EXPECT_EQ(target.nHP, 100);
 }
 
+TEST_F(CharaDamage, AHitWithImpactPushesAlsoWithoutDamage) {
+  DefDamageMode(target.charDef) = 1;
+  target.TakeBodyHit(attacker);
+  EXPECT_EQ(target.bPushed, 0) << "no impact, no push";
+  attacker.charDef.nImpact = 3;
+  attacker.dSpeedX = 2;
+  target.TakeBodyHit(attacker);
+  EXPECT_EQ(target.bPushed, 1);
+  EXPECT_GT(target.dPushX, 0) << "along the attacker's motion";
+  cShot shot;
+  shot.bShot = 1;
+  shot.dSpeedX = -1;
+  shot.shot.nImpact = 2;
+  target.bPushed = 0;
+  target.dPushX = 0;
+  target.TakeShotHit(shot);
+  EXPECT_EQ(target.bPushed, 1);
+  EXPECT_LT(target.dPushX, 0);
+}
+
 TEST_F(CharaDamage, ProtectionFollowsTheStageTimesByControlInTicks) {
   // Defaults: no invincibility after a hit, 30 frames of immunity against the same attacker.
   target.AddHitImmunity(7);
