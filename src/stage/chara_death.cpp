@@ -36,7 +36,11 @@ int cChara::Die() {
 
   ReleaseLinks();
   bDying = 1;
-  fx.Start(DefDefeatFx(charDef), DefDefeatFxMode(charDef), 0);
+  // Effect 0 is none: the death display then ends at once, without a template to copy.
+  if (DefDefeatFx(charDef))
+    fx.Start(DefDefeatFx(charDef), DefDefeatFxMode(charDef), 0);
+  else
+    ClearSmallState(fx);
   return 0;
 }
 

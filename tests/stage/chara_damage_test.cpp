@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "frontend/save_data.h"
+#include "records/effect_states.h"
 #include "stage/chara_def.h"
 #include "stage/shot_object.h"
 #include "stage/stage_settings.h"
@@ -189,6 +190,20 @@ TEST_F(CharaDamage, DefeatRunsTheDeathFlowsAddsTheScoreAndStartsDying) {
     EXPECT_EQ(ch.bDying, 1);
     EXPECT_EQ(ch.steps, std::vector<int>{1}) << "one step of the death flows only";
   }
+}
+
+TEST_F(CharaDamage, ADefeatWithoutADeathEffectNeedsNoEffectTemplates) {
+  const auto saved0 = CharaFxStates[0], saved1 = CharaFxStates[1];
+  CharaFxStates[0].clear();
+  CharaFxStates[1].clear();
+  target.fx.nEffect = 4;  // an effect running before the defeat
+  DefDefeatFx(target.charDef) = 0;
+  EXPECT_EQ(target.Die(), 0);
+  EXPECT_EQ(target.bDying, 1);
+  EXPECT_EQ(target.fx.nEffect, 0) << "the death display ends at once";
+  EXPECT_EQ(plat::ClosePostCount(), 0) << "no template was looked up";
+  CharaFxStates[0] = saved0;
+  CharaFxStates[1] = saved1;
 }
 
 TEST_F(CharaDamage, ADefeatWhileTheClearIsPendingEndsTheStageAndKeepsTheLinks) {
