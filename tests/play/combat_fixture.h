@@ -52,6 +52,7 @@ class CombatFixture : public ::testing::Test {
     scene->nState = kPlayPlaying;
   }
   void TearDown() override {
+    EXPECT_EQ(plat::ClosePostCount(), 0) << "a guarded access went out of range";
     lpPlayScene = nullptr;
     delete scene;
     LoadedStage = savedStage;

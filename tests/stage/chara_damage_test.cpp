@@ -8,6 +8,7 @@
 #include "stage/shot_object.h"
 #include "stage/stage_settings.h"
 #include "stage_fixture.h"
+#include "support/effect_db_fixture.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ class CharaDamage : public StageFixture {
     LoadedStage.SetDefaults();
     LoadedStage.SetHitLevel(13);  // 3 ticks per frame
     scene->vecPlayer.resize(1);
+    Database.Reset();
+    hitFx = EffectDb::AddEffect(16, 16, {{0, 1}});
+    otherFx = EffectDb::AddEffect(16, 16, {{1, 1}});
     for (cChara* c : {static_cast<cChara*>(&target), static_cast<cChara*>(&attacker)}) {
       c->vecTarget.assign(kTargetSlots, nullptr);
       c->charDef.nMaxHp = 100;
@@ -44,12 +48,16 @@ class CharaDamage : public StageFixture {
     attacker.nId = 2;
   }
   void TearDown() override {
+    EXPECT_EQ(plat::ClosePostCount(), 0) << "a guarded access went out of range";
+    EffectDb::Restore();
     SaveData = savedSave;
     StageFixture::TearDown();
   }
   StepProbe target;
   StepProbe attacker;
   cSaveData savedSave;
+  int hitFx = 0;
+  int otherFx = 0;
 };
 
 TEST_F(CharaDamage, ABodyHitLosesPowerLessDefenceWithinItsBounds) {
@@ -87,7 +95,7 @@ TEST_F(CharaDamage, AShotHitUsesTheShotsPowerAndEffect) {
   EXPECT_EQ(target.TakeShotHit(shot), 0);
   EXPECT_EQ(target.nHP, 80);
   EXPECT_TRUE(scene->lstEffect.empty()) << "no hit effect without an effect number";
-  shot.shot.nEffect = 3;
+  shot.shot.nEffect = static_cast<std::int16_t>(hitFx);
   shot.shot.nPower = 500;
   EXPECT_EQ(target.TakeShotHit(shot), 1);
   EXPECT_EQ(target.nHP, 0);
@@ -95,14 +103,15 @@ TEST_F(CharaDamage, AShotHitUsesTheShotsPowerAndEffect) {
 }
 
 TEST_F(CharaDamage, TheBodyHitEffectIsTheAttackersAndShowsAlsoWithoutDamage) {
-  DefBodyHitFx(target.charDef) = 9;  // the hit character's own effect does not count
+  DefBodyHitFx(target.charDef) = static_cast<std::int16_t>(otherFx);  // its own effect does not count
   target.TakeBodyHit(attacker);
   EXPECT_TRUE(scene->lstEffect.empty());
-  DefBodyHitFx(attacker.charDef) = 4;
+  DefBodyHitFx(attacker.charDef) = static_cast<std::int16_t>(hitFx);
   DefDamageMode(target.charDef) = 1;
   attacker.charDef.nPower = 10;
   target.TakeBodyHit(attacker);
-  EXPECT_EQ(scene->lstEffect.size(), 1u);
+  ASSERT_EQ(scene->lstEffect.size(), 1u);
+  EXPECT_EQ(scene->lstEffect.front().nEffect, hitFx);
   EXPECT_EQ(target.nHP, 100);
 }
 
