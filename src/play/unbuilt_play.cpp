@@ -43,17 +43,5 @@ void cPlayScene::SummonChara(std::list<cStageChara>&, double, double, std::int8_
 void cPlayScene::SummonItem(std::list<cItem>&, double, double, const cEdShot&, const cEdItem&, std::int32_t&) {}
 void cPlayScene::SummonBlock(double, double, const cEdShot&, const cEdBlock&) {}
 
-// ---- Combat hits and defeat ----
-// Bodies against bodies, shots against characters and shots against shots.
-int cPlayScene::CombatHits(std::list<cStageChara>&) { return kStepGoOn; }
-// Defeats a character: its death, or the clear or the protagonist's defeat.
-int cPlayScene::DefeatChara(cChara&) { return 0; }
-// After a command left characters at 0 HP: defeats and removals; 1 when the frame must end.
-int cPlayScene::DefeatCheck() { return 0; }
-
-// ---- Block characters ----
-// Pushes an object out of block characters; 2 when it is crushed.
-int cPlayScene::HitBlockCharas(cChara&, std::list<cStageChara>&) { return kStepGoOn; }
-
 // Stores the music option and asks for the music of the stage.
 void PlayStageBgm(int, int) {}

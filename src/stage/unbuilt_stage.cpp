@@ -10,14 +10,6 @@
 #include "stage/shot_object.h"
 #include "stage/stage_chara.h"
 
-// ---- Damage, invincibility and death ----
-// Counts the invincibility and the immunities down by one tick.
-void cChara::TickInvincible() {}
-// Defeat: starts the death, fires trigger 3; 1 when the stage ends instead.
-int cChara::Die() { return 0; }
-// Removes every reference between this character and other objects.
-void cChara::ReleaseLinks() {}
-
 // ---- Placed character ----
 // Both areas follow the scale.
 void cStageChara::OnScale(int) {}
