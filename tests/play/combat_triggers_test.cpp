@@ -83,6 +83,7 @@ TEST_F(CombatTriggers, ASummonedAttackerHitsOnItsSummonersAccountOnlyWhenCredite
   cStageChara& b = Chara(2, 3, 410, 410);
   b.charDef.nPower = 5;
   b.pSummoner = &summoner;
+  summoner.vecLinkedBy.push_back({&b, kSummonerSlot});
   b.nCreditGroup = 0;
   scene->CombatHits(scene->lstChara);
   EXPECT_EQ(Fired(a), (V{kDamaged, kTouchedChara}));

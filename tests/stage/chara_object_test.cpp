@@ -142,7 +142,7 @@ TEST_F(Chara, AFirstTargetReplacedByTheProtagonistKeepsNoLink) {
   scene->vecPlayer.resize(1);
   cChara aimed, c;
   c.vecTarget.assign(4, nullptr);
-  c.vecTarget[0] = &aimed;
+  c.SetTarget(0, &aimed, 0);
   aimed.vecLinkedBy.push_back({&c, 0});
   aimed.vecLinkedBy.push_back({&c, 2});
   c.SetSummoner(nullptr);

@@ -424,7 +424,7 @@ TEST_F(MoveCommands, TurnTowardsAndAwayFromTargets) {
   cMover t;
   t.nHitW = 32;
   t.dX = c.dX + 100;
-  c.vecTarget[1] = &t;
+  c.SetTarget(1, &t, 0);
   const int cases[][2] = {{4, 1}, {5, 0}};  // toward target 2, away from it
   for (auto [how, facing] : cases) {
     cmd.Params = {how};
@@ -480,7 +480,7 @@ class TargetMoves : public MoveCommands {
     t.vecTarget.assign(kTargetSlots, nullptr);
     t.nHitW = t.nHitH = t.nDispW = t.nDispH = 32;
     Put(t, 640 + 30, 480 + 40);
-    c.vecTarget[2] = &t;
+    c.SetTarget(2, &t, 0);
     Part().nTargetSlot = 2;
     Part().bMirrorTargetX = Part().bMirrorTargetY = 0;
     elem.dSpeed = 5;
@@ -532,7 +532,7 @@ TEST_F(TargetMoves, AWalkerChargesAlongTheGround) {
 
 TEST_F(TargetMoves, NoTargetNoCharge) {
   c.bFloat = 1;
-  c.vecTarget[2] = nullptr;
+  c.SetTarget(2, nullptr, 1);
   Tick(CmdChargeMove);
   Tick(CmdChargeMove);
   EXPECT_EQ(c.dSpeedX, 0);

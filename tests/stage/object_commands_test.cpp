@@ -323,7 +323,7 @@ TEST_F(ObjectCommands, CodeWorksOnTheCharacterAndTheScene) {
   cStageChara& c = NewChara(2, 1, 500, 500);
   c.charDef.nMaxHp = 50;
   c.nHP = 10;
-  c.vecTarget[0] = &Player();
+  c.SetTarget(0, &Player(), 0);
   Player().vecVar.assign(kCharaVars, 0);
   cEdCmd cmd;
   cmd.nKind = 37;
@@ -345,7 +345,7 @@ TEST_F(ObjectCommands, CodeHostReachesTheGame) {
   EXPECT_EQ(host.Protagonist(), &Player());
   EXPECT_EQ(host.Target(&c, 0), nullptr);
   EXPECT_EQ(host.Target(&c, 9), nullptr);
-  c.vecTarget[3] = &Player();
+  c.SetTarget(3, &Player(), 0);
   EXPECT_EQ(host.Target(&c, 3), &Player());
   host.Sight(&c) = 5;
   host.ApplySight(&c);

@@ -283,14 +283,14 @@ TEST_F(WarpCommand, IntoABlockLeavesTheCharacterWhereItWas) {
 TEST_F(WarpCommand, FromATargetAndToScreenCoordinates) {
   cStageChara& t = NewChara(6, 2, 1000, 700);
   t.nFacing = 0;
-  w.vecTarget[1] = &t;
+  w.SetTarget(1, &t, 0);
   cmd.pMove->nPosMode = 2;   // "ターゲット2からの方向と距離で指定"
   cmd.pMove->nDirection = 0;  // "前" of the target, which faces left
   CmdWarpRun(w, cmd);
   EXPECT_EQ(w.dX, 1000 - 32);
   EXPECT_EQ(w.dY, 700);
 
-  w.vecTarget[1] = nullptr;
+  w.SetTarget(1, nullptr, 1);
   CmdWarpRun(w, cmd);
   EXPECT_EQ(w.dX, 1000 - 32) << "an empty slot: nothing happens";
 
