@@ -1,5 +1,6 @@
 #include "play/play_scene.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "draw/dd_surfaces.h"
@@ -87,6 +88,17 @@ cPlayScene::~cPlayScene() {
   DDReleaseSurfaceList(PictureSurfaces);
   DDReleaseSurfaceVector(SceneSurfaces);
   DDReleaseSurfaceList(Off_Msg);
+  // Everything goes together, so no object needs telling that another went: the links are dropped
+  // first, and a link one side forgot can never lead a destructor to an object already gone.
+  auto forget = [](cChara& c) {
+    c.vecLinkedBy.clear();
+    c.vecShotLinks.clear();
+    std::fill(c.vecTarget.begin(), c.vecTarget.end(), nullptr);
+    c.pSummoner = nullptr;
+  };
+  for (auto& c : lstChara) forget(c);
+  for (auto& c : vecPlayer) forget(c);
+  for (auto& s : lstShot) s.pTarget = s.pShooter = nullptr;
   // The objects go before the lists that point at them.
   for (auto& l : vecForceList) l.clear();
   for (auto& l : vecShotForceList) l.clear();

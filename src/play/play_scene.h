@@ -176,9 +176,15 @@ class cPlayScene : public cScene {
 
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
+  int KillChara(cChara& chara);
   int DefeatChara(cChara& chara);
   int DefeatCheck();
   int HitBlockCharas(cChara& obj, std::list<cStageChara>& charas);
+  void PushOut(cChara& obj, std::list<cStageChara>& charas, int axis);
+  int TouchesOtherBlockChara(cChara& obj, std::list<cStageChara>& charas, int excludedId);
+  int IsOnRideChara(cChara& obj);
+  cStageChara* FindBlockCharaUnder(cChara& obj);
+  int IsSqueezed(cChara& obj, const cRectD& entryBox);
   int RideFollow(cChara& rider, std::list<cStageChara>& charas);
   int ItemContact(cPlayer& player);
 
@@ -266,6 +272,9 @@ int PickUpItem(cItem* item, cPlayer& player);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);
+// The protagonist takes an item (its commands run at once): 0, or the commands' result (1 clears
+// the stage).
+int PickUpItem(cItem* item, cPlayer& player);
 // Stores the music option and asks the main window for the music of a stage.
 void PlayStageBgm(int number, int option);
 // The main window's close request while a wait runs: sets bClose of the play scene.

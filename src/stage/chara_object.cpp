@@ -207,13 +207,24 @@ void cChara::SetAnimeSet(std::int16_t set, int force) {
 void cChara::SetSummoner(cChara* summoner) {
   cChara* protagonist = nullptr;
   if (lpPlayScene && !lpPlayScene->vecPlayer.empty()) protagonist = &lpPlayScene->vecPlayer[0];
-  VecAt(vecTarget, 0) = protagonist;
+  cChara*& first = VecAt(vecTarget, 0);
+  // The same for a first target that the protagonist replaces.
+  if (first && first != protagonist) {
+    auto& links = first->vecLinkedBy;
+    links.erase(std::remove(links.begin(), links.end(), cLinkEntry{this, 0}), links.end());
+  }
+  first = protagonist;
   auto link = [this](cChara* partner, int slot) {
     const cLinkEntry entry{this, slot};
     if (std::find(partner->vecLinkedBy.begin(), partner->vecLinkedBy.end(), entry) == partner->vecLinkedBy.end())
       partner->vecLinkedBy.push_back(entry);
   };
   if (protagonist) link(protagonist, 0);
+  // A summoner given up keeps no link to this character, which it would follow once this one is gone.
+  if (pSummoner && pSummoner != summoner) {
+    auto& links = pSummoner->vecLinkedBy;
+    links.erase(std::remove(links.begin(), links.end(), cLinkEntry{this, kSummonerSlot}), links.end());
+  }
   pSummoner = summoner;
   if (summoner) link(summoner, kSummonerSlot);
 }

@@ -152,6 +152,23 @@ class cChara : public cGameObj {
   // Called on the target: its display centre moved by the element's target offsets.
   void TargetPoint(double& x, double& y, const cActionElem& e) const;
 
+  // ---- movement commands: each tick's wanted velocity and facing request ----
+  // The element's angle: its step per series number added, mirrored for a right-facing definition.
+  void MoveAngle(cActionElem& e, const cEdMove& part) const;
+  // The element's target offset in pixels, mirrored per axis for a right-facing definition.
+  void MoveTargetOffset(cActionElem& e, const cEdMove& part) const;
+  // A direction choice of a movement part as a direction code 2, 3, 6..11 (0 when unknown).
+  int ResolveMoveDir(int code, int liveInput, int mapping, int keepDiagonals) const;
+  void DirSpeed(cActionElem& e, double s, int code) const;
+  void DirAngleSpeed(cActionElem& e, double s, int code, int angle) const;
+  void TargetSpeed(cActionElem& e, double s, const cEdMove& part);
+  void TurnBackSpeed(cActionElem& e, double s);
+  void ApproachSpeed(cActionElem& e, const cChara* target, double toX, double toY, const cEdMove& part);
+  void ScreenReturnSpeed(cActionElem& e, double s, int code) const;
+  // Adds the tick's velocity (or acceleration under inertia) and takes the facing request; the
+  // part's no-move-animation byte.
+  std::int8_t ApplyMove(double vx, double vy, int request, cActionElem& e, const cEdMove& part, int force);
+
   // ---- damage, invincibility and death ----
   void StartInvincible();
   void AddHitImmunity(int attackerId);

@@ -53,7 +53,11 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
 class cPlayer;
 // The protagonist's pending changes (arrange commands of an item) applied to the command, in order.
 void ApplyPlayerPendingChanges(cEdCmd& cmd, cPlayer& player);
-// Applies the pending changes of a flow, in order, to a command that starts in it.
+
 class cChara;
 class cFlowRun;
+// One change with its operand taken from the variables of the character that runs it.
+void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cChara& chara);
+// Applies the pending changes of a flow, in order, to a command that starts in it (nothing without
+// a flow).
 void ApplyPendingChanges(cEdCmd& cmd, cChara& chara, cFlowRun* flow);

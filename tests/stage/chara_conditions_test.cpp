@@ -45,7 +45,8 @@ class CharaConds : public FlowFixture {
     c.dBottom = y + 31;
     c.nFacing = facing;
   }
-  std::unique_ptr<cChara> self, other;
+  // self goes first: its targets point at other without a link back, as the tests set them by hand.
+  std::unique_ptr<cChara> other, self;
 };
 
 TEST_F(CharaConds, StatusFlagsOfTheCharacterATargetOrTheSystem) {

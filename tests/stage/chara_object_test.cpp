@@ -135,6 +135,21 @@ TEST_F(Chara, SummonerLinksAreKeptUnique) {
   minion.SetSummoner(nullptr);
   EXPECT_EQ(minion.pSummoner, nullptr);
   EXPECT_EQ(hero.vecLinkedBy.size(), 1u);
+  EXPECT_TRUE(boss.vecLinkedBy.empty()) << "the summoner given up keeps no link";
+}
+
+TEST_F(Chara, AFirstTargetReplacedByTheProtagonistKeepsNoLink) {
+  scene->vecPlayer.resize(1);
+  cChara aimed, c;
+  c.vecTarget.assign(4, nullptr);
+  c.SetTarget(0, &aimed, 0);
+  aimed.vecLinkedBy.push_back({&c, 0});
+  aimed.vecLinkedBy.push_back({&c, 2});
+  c.SetSummoner(nullptr);
+  EXPECT_EQ(c.vecTarget[0], &scene->vecPlayer[0]);
+  ASSERT_EQ(aimed.vecLinkedBy.size(), 1u);
+  EXPECT_EQ(aimed.vecLinkedBy[0], (cLinkEntry{&c, 2}));
+  aimed.vecLinkedBy.clear();
 }
 
 TEST_F(Chara, AnimationSets) {

@@ -123,14 +123,14 @@ TEST_F(ShotGroup, StraightATurnsByTheAngleOrTowardsTheAim) {
   def->bAim = 1;
   def->nAimTarget = 2;
   cStageChara& t = AddChara(5, 0, 400, 300);  // centre (736, 636) in stage pixels
-  shooter->vecTarget[2] = &t;
+  shooter->SetTarget(2, &t, 0);
   Fire();
   const double aim = std::atan2(100.0, 176.0) * 57.29577951308232 + 180 + 0.5;
   Expect({{552, 528}}, static_cast<int>(aim));
 
   // Without the target: straight ahead of a shooter facing right.
   scene->lstShot.clear();
-  shooter->vecTarget[2] = nullptr;
+  shooter->SetTarget(2, nullptr, 1);
   Fire();
   Expect({{552, 528}}, 180);
 }
@@ -298,7 +298,7 @@ TEST_F(ShotGroup, AimAngleRoundsAndFallsBackToTheFacing) {
   EXPECT_EQ(CalcAimAngle(500, 500, *shooter, *def, launch), 0);
 
   cStageChara& t = AddChara(5, 0, 100, 200);  // centre (436, 536)
-  shooter->vecTarget[1] = &t;
+  shooter->SetTarget(1, &t, 0);
   EXPECT_DOUBLE_EQ(CalcAimAngle(536, 536, *shooter, *def, launch), 360.5) << "straight left: 360 after truncation";
   EXPECT_DOUBLE_EQ(CalcAimAngle(436, 436, *shooter, *def, launch), 270.5);
 }
@@ -309,7 +309,7 @@ TEST_F(ShotGroup, AimAngleMeetsATargetCarriedByTheScroll) {
   def->nAimTarget = 1;
   cStageChara& t = AddChara(5, 0, 500, 200);  // centre (516, 216) on the screen
   t.bScrollLock = 1;
-  shooter->vecTarget[1] = &t;
+  shooter->SetTarget(1, &t, 0);
   scene->ScrollY.dSpeed = 0.5;
   const double a = CalcAimAngle(320 + 216, 320 + 216, *shooter, *def, launch);
   EXPECT_NEAR(launch.dSpeed, 3, 1e-12) << "the same speed, turned";

@@ -163,7 +163,7 @@ TEST_F(ShotObject, RangeAndTimeTicks) {
 
 TEST_F(ShotObject, TheStoredShotIsLinkedAndUnlinkedOnBothSides) {
   cStageChara& target = AddChara(2, 0, 400, 200);
-  shooter->vecTarget[1] = &target;
+  shooter->SetTarget(1, &target, 0);
   def->nGuideTarget = 1;
   def->nGuidance = 6;
   Fire();
@@ -192,7 +192,7 @@ TEST_F(ShotObject, TheStoredShotIsLinkedAndUnlinkedOnBothSides) {
 
 TEST_F(ShotObject, AssigningOverALinkedShotDropsItsOldLinks) {
   cStageChara& target = AddChara(2, 0, 400, 200);
-  shooter->vecTarget[0] = &target;
+  shooter->SetTarget(0, &target, 0);
   def->nGuidance = 3;
   Fire();
   cShot& s = Only();

@@ -147,7 +147,7 @@ TEST_F(ShotStep, AimAtTheNearestOfAForce) {
 
 TEST_F(ShotStep, AimAtTheTargetUnlessItIsDying) {
   cStageChara& target = AddChara(5, 0, 400, 50);
-  shooter->vecTarget[0] = &target;
+  shooter->SetTarget(0, &target, 0);
   def->nGuidance = 3;
   cShot& s = FireOne();
   EXPECT_EQ(s.pTarget, &target);
@@ -218,7 +218,7 @@ TEST_F(ShotStep, HomingOnTheNearestSwitchesToWhoeverIsNearest) {
 
 TEST_F(ShotStep, HomingOnTheTargetWithAccelerationCurves) {
   cStageChara& target = AddChara(5, 0, 250, 50);
-  shooter->vecTarget[0] = &target;
+  shooter->SetTarget(0, &target, 0);
   def->nGuidance = 6;
   def->nGuideParam[1] = 10;
   def->bAccel = 1;

@@ -93,7 +93,8 @@ class Status : public FlowFixture {
     self->vecTarget[0] = other.get();
   }
   int Run(const Op& op) { return StatusOperate(*self, op.Cmd()); }
-  std::unique_ptr<cChara> self, other;
+  // self goes first: its targets point at other without a link back, as the tests set them by hand.
+  std::unique_ptr<cChara> other, self;
 };
 
 TEST_F(Status, OperationsOnStatusesKeepTheirRanges) {

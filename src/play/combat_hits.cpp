@@ -1,0 +1,280 @@
+// The combat pass of a tick: shots against characters of other forces, bodies against bodies of
+// other forces, and shots against shots of other forces.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "frontend/system_data.h"
+#include "play/play_scene.h"
+#include "records/item.h"
+#include "records/stage.h"
+#include "shell/main_window.h"
+#include "stage/chara_def.h"
+#include "stage/item_object.h"
+#include "stage/shot_hit_fields.h"
+#include "stage/stage_settings.h"
+
+namespace {
+
+constexpr int kSeHit = 7;
+constexpr int kSeDefeatChara = 9;
+constexpr std::int8_t kTrigCharaContact = 4;
+constexpr std::int8_t kTrigShotContact = 7;
+constexpr std::int8_t kTrigAttackHit = 20;
+constexpr int kUntouchable = 2;
+
+// bCombatPass holds while the pass walks the lists, on every way out of it: a command run after the
+// pass may erase shots at once again.
+class CombatPassFlag {
+ public:
+  explicit CombatPassFlag(std::int32_t& flag) : flag_(flag) { flag_ = 1; }
+  ~CombatPassFlag() { flag_ = 0; }
+  CombatPassFlag(const CombatPassFlag&) = delete;
+  CombatPassFlag& operator=(const CombatPassFlag&) = delete;
+
+ private:
+  std::int32_t& flag_;
+};
+
+bool IsDefeatResult(int r) { return r == kStepClear || r == kStepDefeat; }
+
+// Unlinks a shot from the force lists and destroys it. A walk over a force list takes the next
+// position before the call.
+void EraseShot(cPlayScene& sc, cShot* shot) {
+  for (auto& force : sc.vecShotForceList) force.remove(shot);
+  for (auto it = sc.lstShot.begin(); it != sc.lstShot.end(); ++it) {
+    if (&*it == shot) {
+      EraseShotNode(sc.lstShot, it);
+      return;
+    }
+  }
+}
+
+bool ShotsTestedThisStep(const cPlayScene& sc) {
+  if (StageShotCheckRate(LoadedStage) == 0) return true;
+  const int k = sc.nStep - 1;
+  if (k < 0 || k >= static_cast<int>(sc.vecStepPattern.size())) return true;
+  return sc.vecStepPattern[k] != 0;
+}
+
+// The item a shot hands to the protagonist on a hit: the result of its commands.
+int HandShotItem(cPlayScene& sc, const cShot& s) {
+  if (ShotItemPalette(s.shot) == 0) return 0;
+  const cEdItem* def = GetEdItem(ShotItemPalette(s.shot), ShotItemIndex(s.shot));
+  if (!def) return 0;
+  cItem item;
+  item.Setup(0, *def, 0);
+  // It goes straight to the protagonist: the activity pass never sees it.
+  item.bActive = 1;
+  return PickUpItem(&item, sc.Player());
+}
+
+// One shot against the characters of one force; `usedUp` when it is to go. Non-zero: a result that
+// ends the pass.
+int ShotAgainstForce(cPlayScene& sc, cShot& s, std::list<cChara*>& charas, bool onScreenOnly, bool& usedUp) {
+  for (cChara* pc : charas) {
+    cChara& c = *pc;
+    if ((onScreenOnly && !c.bOnScreen) || !c.bActive || c.bDying || DefDamageMode(c.charDef) == kUntouchable)
+      continue;
+    if (!c.areaAtk.rc.Overlaps(s.rcHitArea.rc)) continue;
+    if (std::find(s.HitList.begin(), s.HitList.end(), &c) != s.HitList.end()) continue;
+    const bool harmful = ShotHarmful(s.shot);
+    if (harmful && c.IsInvincible()) continue;
+    const bool damage = harmful || !SystemData.bCompat763b;
+
+    c.StartFlowsByTrigger(kTrigShotContact, s.pShooter, 0);
+    if (s.pShooter && s.nHitTrig) s.pShooter->StartFlowsByTrigger(kTrigAttackHit, &c, s.nHitArg);
+    // A harmless shot only touches: it stays and remembers nothing.
+    if (!damage) continue;
+
+    const int defeated = c.TakeShotHit(s);
+    c.FireShotHitTriggers(s);
+    if (defeated) {
+      if (c.nControl != 0) PlaySe(kSeDefeatChara);
+      const int r = sc.KillChara(c);
+      if (IsDefeatResult(r)) return r;
+    } else {
+      PlaySe(kSeHit);
+      if (harmful) c.StartInvincible();
+    }
+
+    // A sword hits each character once per swing; a shot goes on only where it pierces.
+    const bool pierces = DefBlockChara(c.charDef) ? ShotPiercesBlockCharas(s.shot) : ShotPiercesCharas(s.shot);
+    if (!s.bShot || pierces)
+      s.HitList.push_back(&c);
+    else
+      usedUp = true;
+
+    if (const int r = HandShotItem(sc, s)) return r;
+  }
+  return 0;
+}
+
+int ShotsAgainstCharas(cPlayScene& sc, bool onScreenOnly) {
+  const std::size_t forces = std::min(sc.vecShotForceList.size(), sc.vecForceList.size());
+  for (std::size_t i = 0; i < forces; ++i) {
+    auto& shots = sc.vecShotForceList[i];
+    for (std::size_t j = 0; j < forces; ++j) {
+      auto& charas = sc.vecForceList[j];
+      if (j == i || shots.empty() || charas.empty()) continue;
+      for (auto it = shots.begin(); it != shots.end();) {
+        cShot& s = **it;
+        if (s.nHitFlag || (onScreenOnly && !s.bOnScreen)) {
+          ++it;
+          continue;
+        }
+        bool usedUp = false;
+        if (const int r = ShotAgainstForce(sc, s, charas, onScreenOnly, usedUp)) return r;
+        auto next = std::next(it);
+        // A shot a command asked to erase meanwhile goes with the sweep.
+        if (usedUp && !s.nHitFlag) EraseShot(sc, &s);
+        it = next;
+      }
+    }
+  }
+  return 0;
+}
+
+void SweepErasedShots(cPlayScene& sc) {
+  for (auto it = sc.lstShot.begin(); it != sc.lstShot.end();) {
+    if (it->nHitFlag) {
+      for (auto& force : sc.vecShotForceList) force.remove(&*it);
+      it = EraseShotNode(sc.lstShot, it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Trigger 4 on `hit` for touching `other`, or on the summoner's account when `other` hits for it.
+void FireContact(cChara& hit, cChara& other) {
+  if (other.pSummoner && other.bCreditSummoner) {
+    cChara& summoner = *other.pSummoner;
+    hit.StartFlowsByTrigger(kTrigCharaContact, &summoner, 0);
+    summoner.StartFlowsByTrigger(kTrigAttackHit, &hit, other.nCreditGroup);
+  } else {
+    hit.StartFlowsByTrigger(kTrigCharaContact, &other, 0);
+  }
+}
+
+bool HurtsByBody(const cChara& c) { return c.charDef.nPower != 0 || c.charDef.nImpact != 0; }
+
+// The outcome for one side of a body contact: defeat, or immunity against the other side.
+int SettleBodyHit(cPlayScene& sc, cChara& hit, const cChara& other, bool defeated) {
+  if (!defeated) {
+    hit.AddHitImmunity(other.nId);
+    return 0;
+  }
+  if (hit.nControl != 0) PlaySe(kSeDefeatChara);
+  const int r = sc.KillChara(hit);
+  return IsDefeatResult(r) ? r : 0;
+}
+
+int BodyContact(cPlayScene& sc, cChara& a, cChara& b) {
+  const bool hitA = !a.IsImmuneTo(b.nId);
+  const bool hitB = !b.IsImmuneTo(a.nId);
+  if (hitA) FireContact(a, b);
+  if (hitB) FireContact(b, a);
+
+  const bool early = SystemData.bCompat763a != 0;
+  const bool damagedA = hitA && HurtsByBody(b);
+  int defeatedA = 0, defeatedB = 0;
+  if (damagedA) {
+    defeatedA = a.TakeBodyHit(b);
+    if (early) a.FireBodyHitTriggers(b);
+  }
+  const bool damagedB = hitB && HurtsByBody(a);
+  if (damagedB) {
+    defeatedB = b.TakeBodyHit(a);
+    if (early) b.FireBodyHitTriggers(a);
+  }
+  if (!early) {
+    if (damagedA) a.FireBodyHitTriggers(b);
+    if (damagedB) b.FireBodyHitTriggers(a);
+  }
+  if (damagedA || damagedB) PlaySe(kSeHit);
+  if (damagedA)
+    if (const int r = SettleBodyHit(sc, a, b, defeatedA)) return r;
+  if (damagedB)
+    if (const int r = SettleBodyHit(sc, b, a, defeatedB)) return r;
+  return 0;
+}
+
+int BodiesAgainstBodies(cPlayScene& sc, bool onScreenOnly) {
+  auto takesNoPart = [onScreenOnly](const cChara& c) {
+    return DefBlockChara(c.charDef) || !c.bActive || c.bDying || (onScreenOnly && !c.bOnScreen);
+  };
+  const std::size_t forces = sc.vecForceList.size();
+  for (std::size_t i = 0; i < forces; ++i) {
+    for (std::size_t j = i + 1; j < forces; ++j) {
+      auto& listA = sc.vecForceList[i];
+      auto& listB = sc.vecForceList[j];
+      if (listA.empty() || listB.empty()) continue;
+      for (cChara* pa : listA) {
+        // Tested once: a character defeated during its walk finishes the walk.
+        if (takesNoPart(*pa)) continue;
+        for (cChara* pb : listB) {
+          if (takesNoPart(*pb) || !pa->areaHit.rc.Overlaps(pb->areaHit.rc)) continue;
+          if (const int r = BodyContact(sc, *pa, *pb)) return r;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+void ShotsAgainstShots(cPlayScene& sc, bool onScreenOnly) {
+  const std::size_t forces = sc.vecShotForceList.size();
+  for (std::size_t i = 0; i < forces; ++i) {
+    for (std::size_t j = i + 1; j < forces; ++j) {
+      auto& list1 = sc.vecShotForceList[i];
+      auto& list2 = sc.vecShotForceList[j];
+      if (list1.empty() || list2.empty()) continue;
+      for (auto it1 = list1.begin(); it1 != list1.end();) {
+        cShot& s1 = **it1;
+        bool lost = false;
+        if (!(onScreenOnly && !s1.bOnScreen)) {
+          const bool d1 = ShotDestructible(s1.shot) != 0;
+          for (auto it2 = list2.begin(); it2 != list2.end();) {
+            cShot& s2 = **it2;
+            const bool d2 = ShotDestructible(s2.shot) != 0;
+            if ((!d1 && !d2) || (onScreenOnly && !s2.bOnScreen) || !s1.Box().Overlaps(s2.Box())) {
+              ++it2;
+              continue;
+            }
+            bool destroy2 = false;
+            if (d1 && d2) {
+              const int st1 = ShotStrength(s1.shot), st2 = ShotStrength(s2.shot);
+              destroy2 = st2 <= st1;
+              if (st2 >= st1) lost = true;
+            } else if (d1) {
+              lost = true;
+            } else {
+              destroy2 = true;
+            }
+            auto next2 = std::next(it2);
+            if (destroy2) EraseShot(sc, &s2);
+            it2 = next2;
+          }
+        }
+        // A lost shot may still destroy the rest of the other force's shots; it goes afterwards.
+        auto next1 = std::next(it1);
+        if (lost) EraseShot(sc, &s1);
+        it1 = next1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int cPlayScene::CombatHits(std::list<cStageChara>& /*charas*/) {
+  CombatPassFlag pass(bCombatPass);
+  const bool onScreenOnly = StageOnScreenHits(LoadedStage) != 0;
+  if (ShotsTestedThisStep(*this))
+    if (const int r = ShotsAgainstCharas(*this, onScreenOnly)) return r;
+  SweepErasedShots(*this);
+  if (const int r = BodiesAgainstBodies(*this, onScreenOnly)) return r;
+  ShotsAgainstShots(*this, onScreenOnly);
+  return kStepGoOn;
+}

@@ -1,0 +1,118 @@
+// The commands of an item's list, run on the protagonist when it takes the item: each item-command
+// kind runs the same implementation as the flow command it stands for, and "フローの変更" changes
+// the protagonist's flows (at the end of its tick when its own flows are running).
+#include <vector>
+
+#include "play/play_scene.h"
+#include "stage/chara_object.h"
+#include "stage/cmd_param.h"
+#include "stage/command_impl.h"
+#include "stage/item_object.h"
+#include "stage/player.h"
+#include "stage/status_ops.h"
+
+void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
+  cPlayScene* scene = lpPlayScene;
+  if (!now && scene && !scene->vecPlayer.empty() && scene->pCurObj == &scene->vecPlayer[0]) {
+    scene->vecPlayer[0].QueuedFlowCmds.push_back(cmd);
+    return;
+  }
+  switch (ParamOr0(cmd, 0)) {
+    case 0:
+      obj.BuildFlows(cmd.Flows, 1, -1);
+      break;
+    case 1: {
+      const int at = obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1)));
+      obj.BuildFlows(cmd.Flows, 1, at);
+      break;
+    }
+    case 2:
+      obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1)));
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+int ItemNothing(cChara&, cEdCmd&) { return 0; }
+int ItemFlowChange(cChara& o, cEdCmd& c) {
+  FlowChangeCmd(o, c, 0);
+  return 0;
+}
+int ItemStageClear(cChara& o, cEdCmd& c) { return CmdChangeStage(o, c); }
+int ItemGameWait(cChara& o, cEdCmd& c) {
+  CmdGameWaitRun(o, c);
+  return 0;
+}
+// Only the first message of an item's list starts a new message chain.
+int ItemMessage(cChara& o, cEdCmd& c) {
+  const int chained = lpPlayScene ? lpPlayScene->nItemMsgChain : 0;
+  CmdMessageRun(o, c, chained);
+  if (lpPlayScene) lpPlayScene->nItemMsgChain = 1;
+  return 0;
+}
+int ItemWarp(cChara& o, cEdCmd& c) {
+  CmdWarpRun(o, c);
+  return 0;
+}
+int ItemSetTarget(cChara& o, cEdCmd& c) {
+  CmdSetTargetRun(o, c);
+  return 0;
+}
+int ItemStatus(cChara& o, cEdCmd& c) {
+  StatusOperate(o, c);
+  return 0;
+}
+int ItemStatus2(cChara& o, cEdCmd& c) {
+  CmdStatusFlag(o, c);
+  return 0;
+}
+template <void (*Run)(cChara&, cEdCmd&)>
+int ItemRun(cChara& o, cEdCmd& c) {
+  Run(o, c);
+  return 0;
+}
+int ItemSound(cChara& o, cEdCmd& c) {
+  CmdSoundRun(c, o);
+  return 0;
+}
+int ItemBgm(cChara&, cEdCmd& c) {
+  CmdBgmRun(c);
+  return 0;
+}
+int ItemCode(cChara& o, cEdCmd& c) {
+  CmdRunCodeRun(o, c);
+  return 0;
+}
+
+}  // namespace
+
+const std::vector<ItemCmdHandler> ItemCmdHandlers = {
+    ItemNothing,                        // 0
+    ItemFlowChange,                     // 1 "フローの変更"
+    ItemStageClear,                     // 2 "ステージクリア"
+    ItemGameWait,                       // 3 "ゲームウエイト"
+    ItemMessage,                        // 4 "メッセージ"
+    ItemWarp,                           // 5 "ワープ"
+    ItemSetTarget,                      // 6 "ターゲットの設定"
+    ItemStatus,                         // 7 "ステータスの操作"
+    ItemStatus2,                        // 8 "ステータスの操作2"
+    ItemRun<CmdVanishRun>,              // 9 "消滅"
+    ItemRun<CmdTakeItemRun>,            // 10 "アイテムの取得"
+    ItemRun<CmdChangeGraphicRun>,       // 11 "グラフィックの変更"
+    ItemRun<CmdChangeAnimeSetRun>,      // 12 "基本アニメセットの変更"
+    ItemRun<CmdPlayAnimeRun>,           // 13 "アニメの実行"
+    ItemRun<CmdEffectRun>,              // 14 "エフェクトの実行"
+    ItemRun<CmdCharaEffectRun>,         // 15 "キャラエフェクトの実行"
+    ItemRun<CmdScreenEffectRun>,        // 16 "画面エフェクトの実行"
+    ItemRun<CmdPictureRun>,             // 17 "ピクチャーの表示"
+    ItemRun<CmdScreenColorRun>,         // 18 "画面の色を変更"
+    ItemRun<CmdBackgroundRun>,          // 19 "背景の変更"
+    ItemSound,                          // 20 "効果音の再生"
+    ItemBgm,                            // 21 "BGMの再生"
+    ItemCode,                           // 22 "コードの実行"
+    ItemRun<CmdArrangeRun>,             // 23 "アレンジ"
+    ItemNothing,                        // 24 "ループ"
+};

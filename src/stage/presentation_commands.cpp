@@ -1,0 +1,67 @@
+// The small presentation commands: screen colour, background layers, sound effects and music, and
+// "アイテムの取得", which runs an item definition's commands on the protagonist.
+#include <cstdint>
+
+#include "play/play_scene.h"
+#include "records/item.h"
+#include "records/stage.h"
+#include "shell/main_window.h"
+#include "stage/action_executors.h"
+#include "stage/chara_object.h"
+#include "stage/cmd_param.h"
+#include "stage/command_impl.h"
+#include "stage/player.h"
+
+void CmdScreenColorRun(cChara& /*chara*/, cEdCmd& cmd) {
+  if (!lpPlayScene) return;
+  auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
+  lpPlayScene->ScreenColor.Set(p(0), p(1), p(2), p(3), p(4), p(5), p(6), p(7));
+}
+
+void CmdBackgroundRun(cChara& /*chara*/, cEdCmd& cmd) {
+  const int n = ParamOr0(cmd, 0);
+  if (n < 1 || static_cast<std::size_t>(n) > LoadedStage.vecBgLayer.size()) return;
+  std::int32_t& shown = LoadedStage.vecBgLayer[static_cast<std::size_t>(n - 1)].bVisible;
+  switch (ParamOr0(cmd, 1)) {
+    case 0: shown = 1; break;             // "表示"
+    case 1: shown = 0; break;             // "非表示"
+    case 2: shown = shown ? 0 : 1; break; // "反転(表示⇔非表示)"
+    default: break;
+  }
+}
+
+void CmdSoundRun(cEdCmd& cmd, cChara& chara) {
+  if (cmd.bSoundFilter && !chara.bOnScreen) return;
+  PlaySeEx(static_cast<std::int16_t>(ParamOr0(cmd, 0)));
+}
+
+void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); }
+
+void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
+  cPlayScene* scene = lpPlayScene;
+  if (!scene || scene->vecPlayer.empty()) return;
+  const cEdItem* def = nullptr;
+  switch (ParamOr0(cmd, 0)) {
+    case 0: def = GetEdItem(kPaletteCommon, ParamOr0(cmd, 1)); break;  // "コモンパレット"
+    case 1: def = GetEdItem(kPaletteStage, ParamOr0(cmd, 1)); break;   // "ステージパレット"
+    default: break;
+  }
+  if (!def) return;
+  scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(def->Cmds);
+}
+
+void CmdScreenColor(cChara& chara, cActionElem& elem) {
+  if (elem.pCmd) CmdScreenColorRun(chara, *elem.pCmd);
+}
+void CmdBackground(cChara& chara, cActionElem& elem) {
+  if (elem.pCmd) CmdBackgroundRun(chara, *elem.pCmd);
+}
+void CmdSound(cChara& chara, cActionElem& elem) {
+  if (elem.pCmd) CmdSoundRun(*elem.pCmd, chara);
+}
+void CmdBgm(cChara& /*chara*/, cActionElem& elem) {
+  if (elem.pCmd) CmdBgmRun(*elem.pCmd);
+}
+void CmdGetItem(cChara& chara, cActionElem& elem) {
+  if (elem.pCmd) CmdTakeItemRun(chara, *elem.pCmd);
+}

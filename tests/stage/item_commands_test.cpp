@@ -1,0 +1,265 @@
+// Items (set-up, placement, scale) and the commands of their lists, and the changes queued by
+// "アレンジ" for flows and for the protagonist.
+#include <gtest/gtest.h>
+
+#include "command_fixture.h"
+#include "records/palette.h"
+#include "records/palette_context.h"
+#include "records/stage.h"
+#include "stage/action_executors.h"
+#include "stage/command_impl.h"
+#include "stage/item_object.h"
+#include "stage/param_info.h"
+
+namespace {
+
+class ItemCommands : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    BuildParamInfoTable();
+    LoadedStage.anItemBox[0] = 20;
+    LoadedStage.anItemBox[1] = 24;
+  }
+  static cEdCmd ItemCmd(int id, std::vector<std::int32_t> params) {
+    cEdCmd c = Cmd(id, std::move(params));
+    c.bItem = 1;
+    return c;
+  }
+  static cEdCmd Arrange(int kind, int index, int op, int source, int var) {
+    return Cmd(38, {kind, index, op, source, var});
+  }
+  static cEdCmd MoveCmd() {
+    cEdCmd c = Cmd(2, {});
+    c.pMove = NewEdMove();
+    return c;
+  }
+};
+
+TEST_F(ItemCommands, SetupTakesTheStagesItemBox) {
+  cEdItem def;
+  def.nGraphic = 12;
+  def.nSize = 0;
+  cItem item;
+  item.Setup(9, def, 0);
+  EXPECT_EQ(item.nId, 9);
+  EXPECT_EQ(item.nGraphic, 12);
+  EXPECT_EQ(item.item.nSize, 1) << "size factor 0 is read as 1";
+  EXPECT_EQ(item.nHitW, 20);
+  EXPECT_EQ(item.nHitH, 24);
+  EXPECT_EQ(item.nDispOffX, 6);
+  EXPECT_EQ(item.nDispOffY, 4);
+  EXPECT_EQ(item.nDispW, 32);
+  EXPECT_EQ(item.bFloat, 1) << "items fly through blocks";
+  EXPECT_EQ(item.nBlockHit, 0);
+  EXPECT_EQ(item.bActive, 0);
+  EXPECT_EQ(item.bCarried, 0);
+
+  cItem carried;
+  def.nSize = 2;
+  carried.Setup(10, def, 1);
+  EXPECT_EQ(carried.bActive, 1);
+  EXPECT_EQ(carried.nHitW, 20) << "a carried item keeps scale 1";
+}
+
+TEST_F(ItemCommands, CellPlacementKeepsTheFeetWhenScaled) {
+  cEdItem def;
+  def.nSize = 1;
+  cItem small;
+  small.Setup(1, def, 0);
+  small.SetCellPos(3, 4);
+  EXPECT_DOUBLE_EQ(small.dX, (3 + 10) * 32 + 6 + 0.5);
+  EXPECT_DOUBLE_EQ(small.dY, (4 + 10) * 32 + 4);
+
+  def.nSize = 2;
+  cItem big;
+  big.Setup(2, def, 0);
+  big.SetCellPos(3, 4);
+  EXPECT_EQ(big.nHitH, 48);
+  // One step of scale moves it up by the base hit height and display offset: 24 + 4.
+  EXPECT_DOUBLE_EQ(big.dY, (4 + 10) * 32 + 4 - 28);
+  EXPECT_DOUBLE_EQ(big.dBottom, big.dY + 47);
+}
+
+TEST_F(ItemCommands, OnlyTheFirstMessageOfAListStartsAChain) {
+  std::vector<std::int32_t> p(18, 0);
+  p[6] = 1;
+  cEdCmd msg = ItemCmd(4, p);
+  scene->nItemMsgChain = 0;
+  EXPECT_EQ(ItemCmdHandlers[4](Player(), msg), 0);
+  EXPECT_EQ(scene->nItemMsgChain, 1);
+  EXPECT_EQ(scene->lstMsgText.size(), 1u);
+}
+
+TEST_F(ItemCommands, StageClearEndsTheListWithItsResult) {
+  SaveData.nSeriesNo = 1;
+  cEdCmd clear = ItemCmd(2, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(ItemCmdHandlers[2](Player(), clear), 1);
+  EXPECT_EQ(scene->nNextStageNo, 2);
+  cEdCmd loop = ItemCmd(24, {2, 1});
+  EXPECT_EQ(ItemCmdHandlers[24](Player(), loop), 0);
+  ASSERT_EQ(ItemCmdHandlers.size(), 25u);
+}
+
+TEST_F(ItemCommands, HandlersActOnTheProtagonist) {
+  cEdCmd graphic = ItemCmd(11, {1, 33, 2});
+  ItemCmdHandlers[11](Player(), graphic);
+  EXPECT_EQ(Player().nGraphic, 33);
+  cEdCmd target = ItemCmd(6, std::vector<std::int32_t>(16, 0));
+  target.Params[0] = 2;
+  target.Params[1] = 1;  // "自分"
+  ItemCmdHandlers[6](Player(), target);
+  EXPECT_EQ(Player().vecTarget[2], &Player());
+  LoadedStage.vecBgLayer.assign(1, cBgLayer());
+  cEdCmd bg = ItemCmd(19, {1, 1});
+  ItemCmdHandlers[19](Player(), bg);
+  EXPECT_EQ(LoadedStage.vecBgLayer[0].bVisible, 0);
+}
+
+TEST_F(ItemCommands, FlowChangeWaitsWhileTheProtagonistsFlowsRun) {
+  cEdCmd change = ItemCmd(1, {0, 0});
+  change.Flows.resize(2);
+  scene->pCurObj = &Player();
+  ItemCmdHandlers[1](Player(), change);
+  ASSERT_EQ(Player().QueuedFlowCmds.size(), 1u);
+  EXPECT_EQ(Player().QueuedFlowCmds[0].Flows.size(), 2u);
+  scene->pCurObj = nullptr;
+  ItemCmdHandlers[1](Player(), change);
+  EXPECT_EQ(Player().QueuedFlowCmds.size(), 1u) << "otherwise it acts at once";
+}
+
+TEST_F(ItemCommands, ArrangeQueuesForTheNextCommandOfItsFlow) {
+  cFlowRun run;
+  scene->pCurFlowRun = &run;
+  scene->vecStageVar[3] = 2;
+  Player().vecVar[1] = 3;
+  cEdCmd add = Arrange(2, 0, 1, 1, 3);    // 目標X(bl) += stage variable 3
+  cEdCmd times = Arrange(2, 0, 3, 2, 1);  // *= character variable 1
+  cActionElem a, b;
+  a.pCmd = &add;
+  b.pCmd = &times;
+  CmdArrange(Player(), a);
+  CmdArrange(Player(), b);
+  scene->pCurFlowRun = nullptr;
+  ASSERT_EQ(run.lstPendingChanges.size(), 2u);
+
+  cEdCmd move = MoveCmd();
+  move.pMove->nTargetXBl = 5;
+  ApplyPendingChanges(move, Player(), &run);
+  EXPECT_EQ(move.pMove->nTargetXBl, 21);
+  EXPECT_EQ(add.Params, (std::vector<std::int32_t>{2, 0, 1, 1, 3})) << "the arrange commands are not changed";
+  ApplyPendingChanges(move, Player(), nullptr);
+  EXPECT_EQ(move.pMove->nTargetXBl, 21) << "nothing without a flow";
+}
+
+TEST_F(ItemCommands, ArrangeQueuesOncePerTick) {
+  cFlowRun run;
+  scene->pCurFlowRun = &run;
+  cEdCmd add = Arrange(2, 0, 1, 1, 3);
+  cActionElem a;
+  a.pCmd = &add;
+  for (int tick = 0; tick < 3; ++tick) CmdArrange(Player(), a);
+  scene->pCurFlowRun = nullptr;
+  EXPECT_EQ(run.lstPendingChanges.size(), 3u);
+  CmdArrange(Player(), a);
+  EXPECT_EQ(run.lstPendingChanges.size(), 3u) << "no current flow: nothing";
+}
+
+TEST_F(ItemCommands, AnItemsArrangeQueuesOnTheProtagonist) {
+  cEdCmd arrange = ItemCmd(23, {19, 1, 0, 2, 0});  // message x (bl) = character variable 0
+  ItemCmdHandlers[23](Player(), arrange);
+  ASSERT_EQ(Player().PendingChanges.size(), 1u);
+  Player().vecVar[0] = 1000;
+  cEdCmd message = ItemCmd(4, std::vector<std::int32_t>(18, 0));
+  ApplyPlayerPendingChanges(message, Player());
+  EXPECT_EQ(message.Params[1], 20) << "kind 19's descriptor range";
+}
+
+TEST_F(ItemCommands, ChangesTakeTheirOperandFromTheVariables) {
+  SaveData.Vars.assign(5, 0);
+  SaveData.Vars[4] = 7;
+  cStageChara& c = NewChara(2, 1, 500, 500);
+  c.vecVar[8] = 1000;
+  cEdCmd move = MoveCmd();
+  ApplyParamChange(move, {2, 0, 0, 2, 8}, c);
+  EXPECT_EQ(move.pMove->nTargetXBl, 640) << "clamped to the descriptor's range";
+  ApplyParamChange(move, {2, 0, 0, 0, 4}, c);
+  EXPECT_EQ(move.pMove->nTargetXBl, 7);
+  ApplyParamChange(move, {2, 0, 0, 0, 5}, c);
+  EXPECT_EQ(move.pMove->nTargetXBl, 7) << "a common variable past the list changes nothing";
+  ApplyParamChange(move, {2, 0, 0, 2, 9}, c);
+  EXPECT_EQ(move.pMove->nTargetXBl, 7) << "a character variable past the list changes nothing";
+  lpPlayScene = nullptr;
+  ApplyParamChange(move, {2, 0, 0, 1, 3}, c);
+  lpPlayScene = scene;
+  EXPECT_EQ(move.pMove->nTargetXBl, 7) << "no stage variables without a scene";
+}
+
+}  // namespace
+
+namespace {
+
+// Items of the stage palette, taken by "アイテムの取得" (palette parameter 1).
+class TakeItem : public ItemCommands {
+ protected:
+  void SetUp() override {
+    ItemCommands::SetUp();
+    UseProjectPalettes();
+    LoadedStage.vecPaletteItem.assign(3, cEdItem());
+    Player().charDef.nMaxHp = Player().nHP = 10;  // a defeated protagonist ends an item's list
+  }
+  void Give(int index, std::vector<cEdCmd> cmds) { LoadedStage.vecPaletteItem[static_cast<std::size_t>(index)].Cmds = std::move(cmds); }
+  int Take(int index) {
+    cEdCmd take = Cmd(25, {1, index});
+    CmdTakeItemRun(Player(), take);
+    return scene->nPendingResult;
+  }
+};
+
+TEST_F(TakeItem, TheResultOfTheItemsCommandsIsStoredEvenWhenZero) {
+  Give(0, {ItemCmd(11, {0, 5, 0})});
+  Give(1, {ItemCmd(2, {3, 0, 0, 0, 0, 0, 0, 0, 0}), ItemCmd(11, {0, 8, 0})});
+  scene->nPendingResult = 1;
+  EXPECT_EQ(Take(0), 0);
+  EXPECT_EQ(Player().nGraphic, 5);
+  EXPECT_EQ(Take(1), 1);
+  EXPECT_EQ(scene->nNextStageNo, 0) << "world clear";
+  EXPECT_EQ(Player().nGraphic, 5) << "the stage clear ends the list";
+  Player().nHP = 0;
+  EXPECT_EQ(Take(0), 2);
+}
+
+TEST_F(TakeItem, AnArrangeChangesTheNextCommandOnly) {
+  Player().vecVar[1] = 9;
+  Player().vecVar[2] = 1;
+  const cEdCmd setToVar1 = ItemCmd(23, {26, 0, 0, 2, 1});  // "グラフィック" = v1
+  const cEdCmd addVar2 = ItemCmd(23, {26, 0, 1, 2, 2});    // "グラフィック" += v2
+  Give(0, {setToVar1, ItemCmd(11, {0, 5, 0})});
+  Take(0);
+  EXPECT_EQ(Player().nGraphic, 9);
+  Give(1, {setToVar1, ItemCmd(11, {0, 5, 0}), ItemCmd(11, {0, 6, 0})});
+  Take(1);
+  EXPECT_EQ(Player().nGraphic, 6) << "the third command runs as it is";
+  Give(2, {setToVar1, addVar2, ItemCmd(11, {0, 5, 0})});
+  Take(2);
+  EXPECT_EQ(Player().nGraphic, 10) << "two in a row both apply to the command after them";
+  EXPECT_EQ(LoadedStage.vecPaletteItem[2].Cmds[2].Params[1], 5) << "the palette's item keeps its commands";
+  EXPECT_TRUE(Player().PendingChanges.empty());
+}
+
+TEST_F(TakeItem, ItemPalettesAndMissingItems) {
+  CommonPalette.vecItem.assign(2, cEdItem());
+  CommonPalette.vecItem[1].Cmds = {ItemCmd(11, {0, 44, 0})};
+  cEdCmd common = Cmd(25, {0, 1});
+  CmdTakeItemRun(Player(), common);
+  EXPECT_EQ(Player().nGraphic, 44);
+  scene->nPendingResult = 7;
+  cEdCmd missing = Cmd(25, {1, 5});
+  CmdTakeItemRun(Player(), missing);
+  cEdCmd otherPalette = Cmd(25, {2, 0});
+  CmdTakeItemRun(Player(), otherPalette);
+  EXPECT_EQ(scene->nPendingResult, 7) << "no such item: nothing runs";
+  CommonPalette = cPalette();
+}
+
+}  // namespace
