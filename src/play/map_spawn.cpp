@@ -14,6 +14,21 @@ constexpr int kNoItem = -1;
 
 }  // namespace
 
+bool PlaceGroupMember(cStageChara& c, const cEdChara& def, int member) {
+  const double ox = def.GroupOffsetX(member, DefFacing(def));
+  const double oy = def.GroupOffsetY(member, DefFacing(def));
+  ShiftBox(c, ox, oy);
+  if (!SystemData.bCompat768) {
+    c.dStartX += ox;
+    c.dStartY += oy;
+  }
+  if (!c.IsInsideArea(1)) return false;
+  c.ClampX();
+  c.ClampY();
+  c.ScreenRect();
+  return true;
+}
+
 void cPlayScene::SpawnFromMap() {
   std::vector<std::uint8_t> used(LoadedStage.vecPlacedItem.size(), 0);
   for (cEdChara& entry : LoadedStage.vecPlacedChara) {
@@ -50,21 +65,11 @@ void cPlayScene::SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std
     cStageChara& c = list.back();
     c.Setup(counter, work, carried, centreX, centreY, static_cast<std::int16_t>(i));
     c.SetCellPos(cx, cy);
-    const double ox = work.GroupOffsetX(i, DefFacing(work));
-    const double oy = work.GroupOffsetY(i, DefFacing(work));
-    ShiftBox(c, ox, oy);
-    if (!SystemData.bCompat768) {
-      c.dStartX += ox;
-      c.dStartY += oy;
-    }
     // A member outside the stage is left out; the next one takes its number.
-    if (!c.IsInsideArea(1)) {
+    if (!PlaceGroupMember(c, work, i)) {
       list.pop_back();
       continue;
     }
-    c.ClampX();
-    c.ClampY();
-    c.ScreenRect();
     ++counter;
   }
 }

@@ -48,20 +48,10 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
     cStageChara& c = list.back();
     c.Setup(counter, work, nullptr, x + 16, y + 16, static_cast<std::int16_t>(i));
     PlaceAt(c, x, y);
-    const double ox = work.GroupOffsetX(i, DefFacing(work));
-    const double oy = work.GroupOffsetY(i, DefFacing(work));
-    ShiftBox(c, ox, oy);
-    if (!SystemData.bCompat768) {
-      c.dStartX += ox;
-      c.dStartY += oy;
-    }
-    if (!c.IsInsideArea(1)) {
+    if (!PlaceGroupMember(c, work, i)) {
       list.pop_back();
       continue;
     }
-    c.ClampX();
-    c.ClampY();
-    c.ScreenRect();
     // A character that would stand in a wall is not summoned and takes no number.
     if (CheckBlockHit(c)) {
       list.pop_back();
