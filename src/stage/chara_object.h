@@ -129,6 +129,12 @@ class cChara : public cGameObj {
   static int TestKeyCondNow(const cEdKeyCond& cond, const cInput& input);
   static int FirstHeldDirection(const cInput& input);
   void StartScheduledAnimes();
+  // The parts of a frame step that the protagonist and the placed characters share: the start
+  // (current object, speeds left by the scroll when `followScroll`, per-tick flags), one step of
+  // every running flow (1 when the character is to end at once) and the tidying after the flows.
+  void BeginFrameStep(bool followScroll);
+  int StepFlows(int dyingPass, bool endOnVanish);
+  void EndFrameStep();
   void SetTarget(int slot, cChara* target, int clear);
 
   // ---- character conditions and key conditions ----

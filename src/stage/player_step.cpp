@@ -11,88 +11,22 @@
 
 namespace {
 
-constexpr int kTriggerDeath = 3;
 constexpr int kItemCmdArrange = 23;
-
-double ScrollSpeed(const cScroll& s) { return s.bAtEdge ? 0 : s.dSpeed; }
 
 }  // namespace
 
 int cPlayer::FrameStep(int deathOnly) {
-  cPlayScene* scene = lpPlayScene;
-  if (scene) {
-    scene->pCurObj = this;
-    scene->bDefeatCheck = 0;
-  }
-
-  // Movement commands set the speeds anew each tick; what is left is the scroll's own motion.
-  const cScroll& sx = ObjScrollX();
-  const cScroll& sy = ObjScrollY();
-  if (SystemData.bCompat214) {
-    if (!bFloat) {
-      dSpeedX = 0;
-    } else {
-      dSpeedX = ScrollSpeed(sx);
-      dSpeedY = ScrollSpeed(sy);
-    }
-  } else if (bScrollLock) {
-    dSpeedX = ScrollSpeed(sx);
-    if (bFloat) dSpeedY = ScrollSpeed(sy);
-  } else {
-    dSpeedX = 0;
-    if (bFloat) dSpeedY = 0;
-  }
-
-  bMoveDisabled = 0;
-  bMovedThisFrame = 0;
-  bDecelX = bDecelY = 1;
+  // With the older rule a flier always drifts with the scroll and a walker never does.
+  BeginFrameStep(SystemData.bCompat214 ? bFloat != 0 : bScrollLock != 0);
   bJumpTicked = 0;
-  if (nCrushGrace > 0) --nCrushGrace;
-  StartScheduledAnimes();
-
-  for (std::size_t i = 0; i < vecFlowRun.size(); ++i) {
-    cFlowRun& run = vecFlowRun[i];
-    if (!run.bRunning) continue;
-    if (!run.pFlow || run.pFlow->Cmds.empty()) {
-      run.Stop(*this);
-      continue;
-    }
-    if (run.bPaused || run.bEnded) continue;
-    const bool deathFlow = run.pFlow->nTrigger == kTriggerDeath;
-    if (deathOnly && !deathFlow) continue;
-    if (run.Step()) run.Stop(*this);
-    if (!deathOnly && !deathFlow && nHP <= 0) return 1;
-  }
-
-  if (scene) {
-    scene->pCurObj = nullptr;
-    scene->pCurFlowRun = nullptr;
-    scene->pCurElem = nullptr;
-  }
+  if (StepFlows(deathOnly, false)) return 1;
 
   // Flow changes of the items taken while the flows ran take effect now, outside the flows.
   std::vector<cEdCmd> queued = std::move(QueuedFlowCmds);
   QueuedFlowCmds.clear();
   for (const cEdCmd& cmd : queued) FlowChangeCmd(*this, cmd, 1);
 
-  if (bFlowsToDelete) {
-    for (std::size_t i = 0; i < vecFlowRun.size();) {
-      if (vecFlowRun[i].bDelete)
-        RemoveFlow(static_cast<int>(i));
-      else
-        ++i;
-    }
-    bFlowsToDelete = 0;
-  }
-  if (bLettersChanged) {
-    for (std::size_t l = 0; l < vecLetterStopped.size() && l < vecLetterRunning.size(); ++l) {
-      if (vecLetterStopped[l]) vecLetterRunning[l] = vecLetterStopped[l] = 0;
-    }
-    bLettersChanged = 0;
-  }
-
-  if (!bMovedThisFrame && dAccelX == 0 && dAccelY == 0) anime.Change(bFloat ? 2 : 0, 1);
-
+  EndFrameStep();
   if (!bJumpTicked) {
     nJumpHold = 0;
     bJumpArmed = 1;

@@ -5,10 +5,6 @@
 #include "stage/stage_chara.h"
 #include "stage/tick_values.h"
 
-namespace {
-constexpr int kTriggerDeath = 3;  // "死亡した時"
-}  // namespace
-
 int cStageChara::MoveX() {
   if (dPushX != 0) {
     dSpeedX = dPushX;
@@ -36,68 +32,10 @@ int cStageChara::MoveY() {
 }
 
 int cStageChara::FrameStep(int dyingPass) {
-  cPlayScene* scene = lpPlayScene;
-  if (scene) {
-    scene->pCurObj = this;
-    scene->bDefeatCheck = 0;
-  }
-  const cScroll& sx = ObjScrollX();
-  const cScroll& sy = ObjScrollY();
-  if (SystemData.bCompat214) {
-    dSpeedX = 0;
-    if (bFloat) dSpeedY = 0;
-  } else if (bScrollLock) {
-    // Carried along by the automatic scroll until the view stands at its limit.
-    dSpeedX = sx.bAtEdge ? 0 : sx.dSpeed;
-    if (bFloat) dSpeedY = sy.bAtEdge ? 0 : sy.dSpeed;
-  } else {
-    dSpeedX = 0;
-    if (bFloat) dSpeedY = 0;
-  }
-  bMoveDisabled = 0;
-  bDecelX = bDecelY = 1;
-  bMovedThisFrame = 0;
-  if (nCrushGrace > 0) --nCrushGrace;
-  StartScheduledAnimes();
-
-  // By index: a command may add flows while the flows run.
-  for (std::size_t i = 0; i < vecFlowRun.size(); ++i) {
-    if (!vecFlowRun[i].bRunning) continue;
-    if (vecFlowRun[i].vecElem.empty()) {
-      vecFlowRun[i].Stop(*this);
-      continue;
-    }
-    if (vecFlowRun[i].bPaused || vecFlowRun[i].bEnded) continue;
-    const int trigger = vecFlowRun[i].pFlow ? vecFlowRun[i].pFlow->nTrigger : 0;
-    if (dyingPass && trigger != kTriggerDeath) continue;
-    if (vecFlowRun[i].Step() && i < vecFlowRun.size()) vecFlowRun[i].Stop(*this);
-    if (bVanish) return 1;
-    if (!dyingPass && trigger != kTriggerDeath && nHP <= 0) return 1;
-  }
-  if (scene) {
-    scene->pCurObj = nullptr;
-    scene->pCurFlowRun = nullptr;
-    scene->pCurElem = nullptr;
-  }
-
-  if (bFlowsToDelete) {
-    for (std::size_t i = 0; i < vecFlowRun.size();) {
-      const std::size_t before = vecFlowRun.size();
-      if (vecFlowRun[i].bDelete) RemoveFlow(static_cast<int>(i));
-      if (vecFlowRun.size() == before) ++i;
-    }
-    bFlowsToDelete = 0;
-  }
-  if (bLettersChanged) {
-    for (std::size_t l = 0; l < vecLetterStopped.size() && l < vecLetterRunning.size(); ++l) {
-      if (!vecLetterStopped[l]) continue;
-      vecLetterRunning[l] = 0;
-      vecLetterStopped[l] = 0;
-    }
-    bLettersChanged = 0;
-  }
-  // Standing still: the idle pictures of the animation set.
-  if (!bMovedThisFrame && dAccelX == 0 && dAccelY == 0) anime.Change(bFloat ? 2 : 0, 1);
+  // Carried along by the automatic scroll until the view stands at its limit.
+  BeginFrameStep(!SystemData.bCompat214 && bScrollLock);
+  if (StepFlows(dyingPass, true)) return 1;
+  EndFrameStep();
   return nHP <= 0 ? 1 : 0;
 }
 
