@@ -183,7 +183,8 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     ScrollY.dPos = player.dY - 240 + player.nHitH / 2;
     ScrollY.Clamp();
     player.CalcScreenRect();
-    if (player.charDef.nSight != 0) BuildSightMask(&StdSurface[kSightMaskA], &StdSurface[kSightMaskB]);
+    // A sight mode of 0 sees everything; any other limits the sight, even to nothing.
+    if (DefSightMode(player.charDef) != 0) BuildSightMask(&StdSurface[kSightMaskA], &StdSurface[kSightMaskB]);
 
     vecStageVar.assign(kStageVariables, 0);
 

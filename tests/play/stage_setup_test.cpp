@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "draw/dd_device.h"
+#include "draw/dd_surfaces.h"
+#include "draw/draw_state.h"
+#include "draw/standard_surfaces.h"
 #include "frontend/replay_record.h"
 #include "platform/clock.h"
 #include "play_fixture.h"
@@ -236,6 +240,30 @@ TEST_F(StageSetup, AStartPositionFromTheSaveRecordMovesTheProtagonist) {
   EXPECT_EQ(entry.nCellY, 8);
   EXPECT_EQ(DefFacing(entry), 0);
   EXPECT_DOUBLE_EQ(scene->Player().dX, 17 * 32 + scene->Player().nBaseDispOffX + 0.5);
+}
+
+TEST_F(StageSetup, TheSightMaskIsBuiltWhenTheProtagonistsSightIsLimited) {
+  struct {
+    int mode, sight;
+    int width;  // 0: no mask
+  } cases[] = {{0, 2, 0}, {1, 0, 1280}, {3, 2, 1280 + 64}, {2, 1, 1280 + 32}};
+  ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+  for (auto k : cases) {
+    DDReleaseSurface(&StdSurface[65]);
+    DefSightMode(LoadedStage.vecPlacedChara[0]) = static_cast<std::int8_t>(k.mode);
+    LoadedStage.vecPlacedChara[0].nSight = static_cast<std::int8_t>(k.sight);
+    scene->SetStage(0, 1);
+    const plat::RasterSurface* mask = DDRasterOf(&StdSurface[65]);
+    if (k.width == 0) {
+      EXPECT_EQ(mask, nullptr) << k.mode << " " << k.sight;
+    } else {
+      ASSERT_NE(mask, nullptr) << k.mode << " " << k.sight;
+      EXPECT_EQ(StdSurface[65].nWidth, k.width);
+    }
+  }
+  DDReleaseSurface(&StdSurface[65]);
+  DDReleaseSurface(&StdSurface[66]);
+  DDRelease();
 }
 
 TEST_F(StageSetup, ShotTestStepsAreSpreadOverTheFrame) {
