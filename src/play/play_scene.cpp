@@ -195,4 +195,5 @@ void InstallPlayServices() {
   GetMainWindowServices().requestPlayClose = [] {
     if (lpPlayScene) lpPlayScene->bClose = 1;
   };
+  GetMainWindowServices().stageMusicFlag = [] { return static_cast<int>(SaveData.nBgmOption); };
 }

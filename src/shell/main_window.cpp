@@ -189,9 +189,8 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       return 0;
     case WM_GAME_BGM:
       if (services.playMusic) services.playMusic(wParam, lParam);
-      // The stage music's loop flag belongs to the save data, which does not exist yet: stage
-      // music loops.
-      else BgmRequest(wParam, lParam, 1);
+      // The stage music's flag is kept by the save record; without play the stage music loops.
+      else BgmRequest(wParam, lParam, services.stageMusicFlag ? services.stageMusicFlag() : 1);
       return 0;
     case WM_GAME_RESTORE:
       if (services.restoreDevice) services.restoreDevice();

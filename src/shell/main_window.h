@@ -68,6 +68,7 @@ struct MainWindowServices {
   void (*stopMusic)() = nullptr;                 // in place of cBgm::Stop (tests)
   void (*restoreDevice)() = nullptr;             // DDRestoreSurface
   void (*requestPlayClose)() = nullptr;          // the play scene's close request flag
+  int (*stageMusicFlag)() = nullptr;             // the flag the stage music request stored
 };
 void SetMainWindowServices(const MainWindowServices& services);
 MainWindowServices& GetMainWindowServices();
