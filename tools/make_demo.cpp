@@ -532,9 +532,15 @@ struct Demo {
     for (int cell = 1; cell < 120; ++cell) DrawBlock(block, 32 * (cell / 15), 32 * (cell % 15), static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 9));
     SaveBmp("bmp/Block.bmp", block);
 
+    // Character sheets: 15 cells to a row, a row for each picture row of the animations. Each cell
+    // number has its own colour, so the protagonist and the enemies tell apart.
+    // The protagonist (cell 1) is orange, the enemies (cells 3, 5, 6) red, magenta and violet.
+    const int hues[15] = {4, 1, 6, 0, 7, 10, 9, 3, 11, 5, 8, 2, 4, 1, 6};
     for (int n = 1; n <= 8; ++n) {
-      Picture chara(256, 256, 0);
-      for (int cell = 0; cell < 64; ++cell) DrawFigure(chara, 32 * (cell % 8), 32 * (cell / 8), static_cast<std::uint8_t>(16 + 16 * ((n + cell / 8) % 12) + 12), cell);
+      Picture chara(15 * 32, 20 * 32, 0);
+      for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 15; ++col)
+          DrawFigure(chara, 32 * col, 32 * row, static_cast<std::uint8_t>(16 + 16 * ((hues[col] + n - 1) % 12) + 12), row);
       SaveBmp("bmp/Character" + std::to_string(n) + ".bmp", chara);
     }
 
