@@ -6,6 +6,7 @@
 #include "play/block_cell.h"
 #include "records/database.h"
 #include "stage/chara_def.h"
+#include "stage/player.h"
 #include "stage/stage_chara.h"
 #include "stage_fixture.h"
 
@@ -397,6 +398,42 @@ TEST_F(StageChara, TheFrameStepSetsTheTicksSpeedsAndIdlePicture) {
   EXPECT_EQ(c.vecLetterRunning[3] + c.vecLetterStopped[3], 0);
   EXPECT_EQ(c.vecLetterRunning[4], 1);
   EXPECT_EQ(c.bLettersChanged, 0);
+}
+
+TEST_F(StageChara, TheFrameStepLeavesTheScrollsMotionByEachCharactersRule) {
+  // The older rule lets a flying protagonist drift with the scroll and stops every placed
+  // character; the newer one follows the scroll only with scroll synchronisation.
+  struct {
+    bool hero;
+    int compat, flying, lock;
+    double vx, vy;  // vy 9: left as it was
+  } cases[] = {
+      {true, 1, 0, 1, 0, 9},     {true, 1, 1, 0, 0.5, 0.25}, {true, 0, 1, 1, 0.5, 0.25}, {true, 0, 1, 0, 0, 0},
+      {true, 0, 0, 1, 0.5, 9},   {false, 1, 1, 1, 0, 0},     {false, 1, 0, 1, 0, 9},     {false, 0, 1, 1, 0.5, 0.25},
+      {false, 0, 0, 1, 0.5, 9},  {false, 0, 1, 0, 0, 0},
+  };
+  scene->ScrollX.dSpeed = 0.5;
+  scene->ScrollY.dSpeed = 0.25;
+  scene->ScrollX.bAtEdge = scene->ScrollY.bAtEdge = 0;
+  for (auto k : cases) {
+    SystemData.bCompat214 = k.compat;
+    cEdChara d = Def(k.flying);
+    cPlayer p;
+    cStageChara c;
+    cChara* who = &c;
+    if (k.hero) {
+      d.nOperator = 0;
+      p.Setup(0, &d, 480, 480, 0);
+      who = &p;
+    } else {
+      Make(c, d);
+    }
+    who->bScrollLock = k.lock;
+    who->dSpeedX = who->dSpeedY = 9;
+    who->FrameStep(0);
+    EXPECT_DOUBLE_EQ(who->dSpeedX, k.vx) << k.hero << k.compat << k.flying << k.lock;
+    EXPECT_DOUBLE_EQ(who->dSpeedY, k.vy) << k.hero << k.compat << k.flying << k.lock;
+  }
 }
 
 TEST_F(StageChara, TheDyingPassRunsOnlyTheDeathFlows) {
