@@ -12,16 +12,6 @@ class Activity : public PlayFixture {
     c.nKind = static_cast<std::int8_t>(kind);
     return c;
   }
-  static cEdChara Placed(int cx, int cy) {
-    cEdChara c;
-    c.nImage = 2;
-    c.nMaxHp = 5;
-    c.nCellX = static_cast<std::int16_t>(cx);
-    c.nCellY = static_cast<std::int16_t>(cy);
-    DefPlaced(c) = 1;
-    DefCarriedItem(c) = -1;
-    return c;
-  }
 };
 
 TEST_F(Activity, ConditionListModes) {

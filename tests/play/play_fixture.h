@@ -17,6 +17,7 @@
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/input.h"
+#include "stage/chara_def.h"
 
 class PlayFixture : public ::testing::Test {
  protected:
@@ -79,6 +80,18 @@ class PlayFixture : public ::testing::Test {
     hero.nCellY = static_cast<std::int16_t>(cy);
     hero.nTag3 = -1;
     stage.vecPlacedChara = {hero};
+  }
+  // A computer-controlled character of force 2 placed on the map at a cell, carrying no item.
+  static cEdChara Placed(int cx, int cy) {
+    cEdChara c;
+    c.nImage = 2;
+    c.nMaxHp = 5;
+    c.nCellX = static_cast<std::int16_t>(cx);
+    c.nCellY = static_cast<std::int16_t>(cy);
+    DefPlaced(c) = 1;
+    DefCarriedItem(c) = -1;
+    DefForce(c) = 2;
+    return c;
   }
   // One frame of the scene with these buttons held (the frame driver's poll stands in).
   void Frame(std::uint16_t buttons = 0) {

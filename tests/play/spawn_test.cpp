@@ -18,17 +18,6 @@ class Spawn : public PlayFixture {
     CommonPalette = savedPalette;
     PlayFixture::TearDown();
   }
-  static cEdChara Placed(int cx, int cy) {
-    cEdChara c;
-    c.nImage = 2;
-    c.nMaxHp = 5;
-    c.nCellX = static_cast<std::int16_t>(cx);
-    c.nCellY = static_cast<std::int16_t>(cy);
-    DefPlaced(c) = 1;
-    DefCarriedItem(c) = -1;
-    DefForce(c) = 2;
-    return c;
-  }
   static cEdBlock Block(int image) {
     cEdBlock b;
     b.nImage = static_cast<std::int16_t>(image);

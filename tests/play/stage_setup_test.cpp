@@ -31,18 +31,6 @@ class StageSetup : public PlayFixture {
     plat::SetClock(nullptr);
     PlayFixture::TearDown();
   }
-  static cEdChara Placed(int cx, int cy) {
-    cEdChara c;
-    c.nImage = 2;
-    c.nMaxHp = 5;
-    c.nCellX = static_cast<std::int16_t>(cx);
-    c.nCellY = static_cast<std::int16_t>(cy);
-    DefPlaced(c) = 1;
-    DefCarriedItem(c) = -1;
-    DefFacing(c) = 0;
-    DefForce(c) = 2;
-    return c;
-  }
   cStage savedStart;
   cReplay savedReplay;
   cReplay savedPrevious;
