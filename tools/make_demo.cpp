@@ -305,7 +305,7 @@ cWorldMap DemoWorldMap() {
   const struct {
     const char* name;
     int walkable;
-  } kinds[] = {{"海", 0}, {"草原", 1}, {"道", 1}, {"森", 0}, {"山", 0}};
+  } kinds[] = {{"海", 0}, {"草原", 0}, {"道", 1}, {"森", 0}, {"山", 0}};
   map.vecTile.clear();
   for (int i = 0; i < 5; ++i) {
     cMapTile t;

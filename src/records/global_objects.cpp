@@ -2,9 +2,9 @@
 // one fixed order before main runs and destroyed in the reverse order after it returns. Nothing
 // here reads a file: start-up loads the data into these objects.
 //
-// Some objects of the order live beside their classes for now: the main window object (its
-// procedure's services are defined with it), and the front end's and play field's lists whose
-// classes are not written yet.
+// Two kinds of long-lived state live elsewhere: the main window object beside its class (its
+// procedure's services are defined with it), and the play field's objects (protagonist, block map,
+// stage characters) in the play scene, which builds them for each attempt and drops them with it.
 #include "records/global_objects.h"
 
 #include <cstring>

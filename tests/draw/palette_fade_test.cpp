@@ -135,7 +135,9 @@ TEST_P(FadeTest, FadeOutStepNinetyAndFinishAtOnce) {
   PALETTEENTRY src[256];
   for (auto& e : src) e = {255, 255, 255, 0};
   EXPECT_TRUE(DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, 10.0, src, true));
-  if (GetParam().nBpp != 8) EXPECT_EQ(Rgb(&BackBuffer, 1, 1), 0u);
+  if (GetParam().nBpp != 8) {
+    EXPECT_EQ(Rgb(&BackBuffer, 1, 1), 0u);
+  }
   else EXPECT_EQ(WorkPalette[3].peRed, 0);
 }
 

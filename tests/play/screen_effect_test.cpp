@@ -166,12 +166,20 @@ TEST_P(ScreenFx, ShakesGoRightOrDownFirstAndLeaveTheUncoveredStripBare) {
       Frame();
       const int v = offsets[f];
       if (kind == 2) {
-        if (v > 0) EXPECT_EQ(Pixel(v - 1, 7), kBare);
-        if (v < 0) EXPECT_EQ(Pixel(639, 7), kBare);
+        if (v > 0) {
+          EXPECT_EQ(Pixel(v - 1, 7), kBare);
+        }
+        if (v < 0) {
+          EXPECT_EQ(Pixel(639, 7), kBare);
+        }
         EXPECT_EQ(Pixel(v > 0 ? v : 0, 7), At(v > 0 ? 0 : -v, 7));
       } else {
-        if (v > 0) EXPECT_EQ(Pixel(7, v - 1), kBare);
-        if (v < 0) EXPECT_EQ(Pixel(7, 479), kBare);
+        if (v > 0) {
+          EXPECT_EQ(Pixel(7, v - 1), kBare);
+        }
+        if (v < 0) {
+          EXPECT_EQ(Pixel(7, 479), kBare);
+        }
         EXPECT_EQ(Pixel(7, v > 0 ? v : 0), At(7, v > 0 ? 0 : -v));
       }
     }
@@ -350,12 +358,16 @@ TEST_P(ScreenFx, TheEndLeavesTheVirtualBackBufferAndKindZeroNeverEnds) {
     ++frames;
   }
   EXPECT_EQ(frames, 7);
-  if (IsD3D()) EXPECT_EQ(lpDTCon->bVirBack, 0);
+  if (IsD3D()) {
+    EXPECT_EQ(lpDTCon->bVirBack, 0);
+  }
   Start(2);
   DDSetVirtualBackBuffer(1);
   for (int f = 0; f < 500; ++f) scene->PlayScrEffect(0);
   EXPECT_EQ(scene->ScrFx.nEffect, 2);
-  if (IsD3D()) EXPECT_EQ(lpDTCon->bVirBack, 0) << "the empty effect does not draw through the virtual buffer";
+  if (IsD3D()) {
+    EXPECT_EQ(lpDTCon->bVirBack, 0) << "the empty effect does not draw through the virtual buffer";
+  }
 }
 
 TEST_P(ScreenFx, EffectObjectsDrawTheirCellAtTheirStagePosition) {

@@ -307,9 +307,15 @@ TEST_F(StageClear, TheResultByKindOfPlay) {
     const bool loaded = c.mode == 4 && c.nextFile && !c.direct;
     EXPECT_EQ(LoadedStage.nWidth, loaded ? 44 : 1);
     EXPECT_EQ(ReplayCurrent.ValuesA.empty(), loaded) << "a new recording starts with the next stage";
-    if (loaded) EXPECT_EQ(SaveData.nSeriesNo, 2);
-    if (c.series && !loaded && !c.direct) EXPECT_EQ(SaveData.nSeriesNo, 1) << "the series number is put back";
-    if (c.gameType == 3 && !loaded) EXPECT_EQ(SaveData.bStartPosSet, c.mode == 4 ? 0 : 1);
+    if (loaded) {
+      EXPECT_EQ(SaveData.nSeriesNo, 2);
+    }
+    if (c.series && !loaded && !c.direct) {
+      EXPECT_EQ(SaveData.nSeriesNo, 1) << "the series number is put back";
+    }
+    if (c.gameType == 3 && !loaded) {
+      EXPECT_EQ(SaveData.bStartPosSet, c.mode == 4 ? 0 : 1);
+    }
     bDirectStageStart = false;
     ReplayCurrent.Reset();
   }
@@ -349,7 +355,9 @@ TEST_F(StageClear, StoryEndRecordsTheClearAndFollowsTheLinkSetting) {
     } else {
       EXPECT_EQ(SaveData.StageClear[7], 1);
     }
-    if (c.after == 2 && MenuCursor.lpTop) EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "the title cursor on the game type";
+    if (c.after == 2 && MenuCursor.lpTop) {
+      EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "the title cursor on the game type";
+    }
   }
 }
 
