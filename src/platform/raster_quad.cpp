@@ -210,6 +210,78 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   }
 }
 
+namespace {
+
+// x - y is exactly a double: the two-sum error of x + (-y) is zero.
+bool ExactDifference(double x, double y) {
+  const double s = x - y;
+  const double yy = s - x;
+  const double xx = s - yy;
+  return (x - xx) + (-y - yy) == 0;
+}
+
+// One edge function of a triangle: ((q.x - p.x)·(py - p.y) - (q.y - p.y)·(px - p.x))·sign, in
+// exactly that order of double operations, so that every shortcut below decides as it does.
+struct TriangleEdge {
+  double dx, dy, px, py;
+  bool owns;  // a top or left edge: pixel centres on it belong to the triangle
+  double RowPart(double y) const { return dx * (y - py); }
+  double At(double rowPart, double x, double sign) const { return (rowPart - dy * (x - px)) * sign; }
+};
+
+// A texture coordinate (times the texture size) as an affine function of the pixel centre, with
+// a bound on how far it may lie from the per-pixel barycentric result.
+struct AffineCoordinate {
+  double kx = 0, ky = 0, k0 = 0, slack = 0;
+  bool usable = false;
+};
+
+AffineCoordinate MakeAffine(const TriangleEdge e[3], const double w[3], double size, double maxAbsX, double maxAbsY) {
+  AffineCoordinate a;
+  // The three edge functions add up to a constant only when their vector parts are exact.
+  double c[3], s = 0, mag = 0, wsum = 0;
+  for (int i = 0; i < 3; ++i) {
+    c[i] = e[i].dy * e[i].px - e[i].dx * e[i].py;
+    s += c[i];
+    mag += std::fabs(e[i].dx) * (maxAbsY + std::fabs(e[i].py)) + std::fabs(e[i].dy) * (maxAbsX + std::fabs(e[i].px));
+    wsum += std::fabs(w[i]);
+  }
+  a.kx = -size * (w[0] * e[0].dy + w[1] * e[1].dy + w[2] * e[2].dy) / s;
+  a.ky = size * (w[0] * e[0].dx + w[1] * e[1].dx + w[2] * e[2].dx) / s;
+  a.k0 = size * (w[0] * c[0] + w[1] * c[1] + w[2] * c[2]) / s;
+  // The per-pixel result and this function each stray from the exact value by a few roundings of
+  // terms no larger than `scale`; the slack allows for many times that.
+  const double scale = size * wsum * (mag / std::fabs(s) + 1);
+  a.slack = std::max(2048 * 0x1p-53 * scale, 0x1p-40);
+  a.usable = std::isfinite(a.kx) && std::isfinite(a.ky) && std::isfinite(a.k0) && a.slack <= 1e-3 &&
+             scale < 0x1p29;
+  return a;
+}
+
+// An affine coordinate stepped along a short run in fixed point with 32 fraction bits. The steps
+// add at most half a unit each, so a run of up to kMaxFixedRun pixels stays within `margin` units
+// of the exact value; an index is taken only where that margin cannot cross a texel boundary.
+constexpr int kMaxFixedRun = 32;
+
+struct FixedStep {
+  std::int64_t t = 0, k = 0;
+  std::uint32_t margin = 0;
+  void Start(const AffineCoordinate& a, double row, int x) {
+    t = std::llrint((row + a.kx * x) * 0x1p32);
+    k = std::llrint(a.kx * 0x1p32);
+    margin = static_cast<std::uint32_t>(std::ceil(a.slack * 0x1p32)) + kMaxFixedRun + 4;
+  }
+  // The floored value at the current pixel; false when too near a boundary to be sure.
+  bool Index(int& index) const {
+    index = static_cast<int>(t >> 32);
+    const std::uint32_t frac = static_cast<std::uint32_t>(t);
+    return frac - margin <= 0xFFFFFFFFu - 2 * margin;
+  }
+  void Advance() { t += k; }
+};
+
+}  // namespace
+
 void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const RasterSurface* texture,
                     const RasterStage& stage) {
   const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
@@ -231,55 +303,143 @@ void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const Raster
     const int maxX = std::min(target.Width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     const int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
     const int maxY = std::min(target.Height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-    // Edge function with a top-left rule so that shared edges are drawn once.
-    auto edge = [&](const RasterVertex& p, const RasterVertex& q, double px, double py) {
-      return ((double(q.x) - p.x) * (py - p.y) - (double(q.y) - p.y) * (px - p.x)) * sign;
+    // Edge functions with a top-left rule so that shared edges are drawn once.
+    auto makeEdge = [&](const RasterVertex& p, const RasterVertex& q) {
+      TriangleEdge e{double(q.x) - p.x, double(q.y) - p.y, p.x, p.y, false};
+      const double dx = e.dx * sign, dy = e.dy * sign;
+      e.owns = (dy == 0 && dx > 0) || dy < 0;  // top or left edge
+      return e;
     };
-    auto owns = [&](const RasterVertex& p, const RasterVertex& q) {
-      const double dx = (double(q.x) - p.x) * sign, dy = (double(q.y) - p.y) * sign;
-      return (dy == 0 && dx > 0) || dy < 0;  // top or left edge
+    const TriangleEdge edges[3] = {makeEdge(b, c), makeEdge(c, a), makeEdge(a, b)};
+    const RasterVertex* from[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
+
+    // Texture coordinates are affine in the pixel centre. Where the vertices are finite and their
+    // differences exact, each row steps along that function and only pixels whose texel it cannot
+    // decide go through the barycentric formula; the texels picked are the formula's.
+    bool exactEdges = true;
+    for (int i = 0; i < 3; ++i)
+      exactEdges = exactEdges && std::isfinite(from[i][0]->x) && std::isfinite(from[i][0]->y) &&
+                   ExactDifference(from[i][1]->x, from[i][0]->x) && ExactDifference(from[i][1]->y, from[i][0]->y);
+    AffineCoordinate au, av;
+    if (texture && exactEdges && minX <= maxX && minY <= maxY) {
+      const double us[3] = {a.u, b.u, c.u}, vs[3] = {a.v, b.v, c.v};
+      const double ax = std::max(std::abs(minX), std::abs(maxX)), ay = std::max(std::abs(minY), std::abs(maxY));
+      au = MakeAffine(edges, us, tw, ax, ay);
+      av = MakeAffine(edges, vs, th, ax, ay);
+    }
+    const bool affine = au.usable && av.usable;
+
+    // Edge values of pixel px on a row whose row parts are r; true when the pixel is inside.
+    auto inside = [&](const double r[3], int px, double e[3]) {
+      const double x = px;
+      for (int i = 0; i < 3; ++i) e[i] = edges[i].At(r[i], x, sign);
+      if (e[0] < 0 || e[1] < 0 || e[2] < 0) return false;
+      return !((e[0] == 0 && !edges[0].owns) || (e[1] == 0 && !edges[1].owns) || (e[2] == 0 && !edges[2].owns));
     };
-    const bool o0 = owns(b, c), o1 = owns(c, a), o2 = owns(a, b);
-    // Each edge function is linear along a row; the columns where it can be non-negative bound the
-    // row's span. The bounds are widened by a pixel so that rounding never drops a pixel the exact
-    // test below would take: the pixels drawn are the same as testing the whole bounding box.
-    const RasterVertex* edges[3][2] = {{&b, &c}, {&c, &a}, {&a, &b}};
-    for (int py = minY; py <= maxY; ++py) {
-      double lo = minX, hi = maxX;
-      for (const auto& e : edges) {
-        const RasterVertex& p = *e[0];
-        const RasterVertex& q = *e[1];
-        const double d = -(double(q.y) - p.y) * sign;
-        if (d == 0) continue;
-        const double c = ((double(q.x) - p.x) * (py - p.y) + (double(q.y) - p.y) * p.x) * sign;
-        const double root = -c / d;
-        if (d > 0)
-          lo = std::max(lo, std::floor(root) - 1);
-        else
-          hi = std::min(hi, std::ceil(root) + 1);
+    // The barycentric formula for one pixel inside.
+    auto texelOf = [&](const double r[3], int px, int& tx, int& ty) {
+      double e[3];
+      inside(r, px, e);
+      const double sum = e[0] + e[1] + e[2];
+      const double l0 = e[0] / sum, l1 = e[1] / sum, l2 = e[2] / sum;
+      const double u = l0 * a.u + l1 * b.u + l2 * c.u;
+      const double vv = l0 * a.v + l1 * b.v + l2 * c.v;
+      tx = Wrap(static_cast<int>(std::floor(u * tw)), tw);
+      ty = Wrap(static_cast<int>(std::floor(vv * th)), th);
+    };
+    // Texel indices for pixels first..last of a row (at most kMaxFixedRun of them).
+    auto texelRun = [&](int py, int first, int last, int* tx, int* ty) {
+      const double y = py;
+      const double r[3] = {edges[0].RowPart(y), edges[1].RowPart(y), edges[2].RowPart(y)};
+      FixedStep su, sv;
+      if (affine) {
+        su.Start(au, au.ky * y + au.k0, first);
+        sv.Start(av, av.ky * y + av.k0, first);
       }
-      if (lo > hi) continue;
-      const int spanFrom = static_cast<int>(lo), spanTo = static_cast<int>(hi);
-      for (int px = spanFrom; px <= spanTo; ++px) {
-        const double e0 = edge(b, c, px, py), e1 = edge(c, a, px, py), e2 = edge(a, b, px, py);
-        if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-        if ((e0 == 0 && !o0) || (e1 == 0 && !o1) || (e2 == 0 && !o2)) continue;
-        const double sum = e0 + e1 + e2;
-        const double l0 = e0 / sum, l1 = e1 / sum, l2 = e2 / sum;
-        const double u = l0 * a.u + l1 * b.u + l2 * c.u;
-        const double vv = l0 * a.v + l1 * b.v + l2 * c.v;
-        std::uint32_t texel = 0xFFFFFFFFu;
-        if (texture) {
-          const int tx = Wrap(static_cast<int>(std::floor(u * tw)), tw);
-          const int ty = Wrap(static_cast<int>(std::floor(vv * th)), th);
-          if (fast) {
-            PutTexel32(reinterpret_cast<std::uint32_t*>(target.Row(py))[px],
-                       reinterpret_cast<const std::uint32_t*>(texture->Row(ty))[tx], keepAlpha);
-            continue;
-          }
-          texel = texture->GetArgb(tx, ty);
+      for (int px = first, i = 0; px <= last; ++px, ++i) {
+        if (affine && su.Index(tx[i]) && sv.Index(ty[i])) {
+          tx[i] = Wrap(tx[i], tw);
+          ty[i] = Wrap(ty[i], th);
+        } else {
+          texelOf(r, px, tx[i], ty[i]);
         }
-        WritePixel(target, px, py, RasterStageColor(stage, texel, a.diffuse), stage.alphaBlend);
+        su.Advance();
+        sv.Advance();
+      }
+    };
+    auto drawRun = [&](int py, int first, int last) {
+      int tx[kMaxFixedRun], ty[kMaxFixedRun];
+      if (!texture) {
+        for (int px = first; px <= last; ++px)
+          WritePixel(target, px, py, RasterStageColor(stage, 0xFFFFFFFFu, a.diffuse), stage.alphaBlend);
+        return;
+      }
+      texelRun(py, first, last, tx, ty);
+      const int n = last - first + 1;
+      if (fast) {
+        auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py)) + first;
+        const auto* bits = reinterpret_cast<const std::uint32_t*>(texture->Row(0));
+        const std::size_t pitch = static_cast<std::size_t>(texture->Pitch());
+        for (int i = 0; i < n; ++i)
+          PutTexel32(drow[i], bits[static_cast<std::size_t>(ty[i]) * pitch + static_cast<std::size_t>(tx[i])],
+                     keepAlpha);
+        return;
+      }
+      for (int i = 0; i < n; ++i)
+        WritePixel(target, first + i, py, RasterStageColor(stage, texture->GetArgb(tx[i], ty[i]), a.diffuse),
+                   stage.alphaBlend);
+    };
+
+    // The rows of a band are measured first; then the band is drawn in short column blocks, so a
+    // turned picture's texels are read from a small patch of the texture at a time. Every pixel
+    // is drawn once whatever the order.
+    constexpr int kBand = 16, kBlock = kMaxFixedRun;
+    int runFrom[kBand], runTo[kBand];
+    for (int bandY = minY; bandY <= maxY; bandY += kBand) {
+      const int bandEnd = std::min(maxY, bandY + kBand - 1);
+      int left = maxX + 1, right = minX - 1;
+      for (int py = bandY; py <= bandEnd; ++py) {
+        int& from0 = runFrom[py - bandY];
+        int& to0 = runTo[py - bandY];
+        from0 = 0;
+        to0 = -1;
+        // Each edge function is linear along a row; the columns where it can be non-negative bound
+        // the row's span. The bounds are widened by a pixel so that rounding never drops a pixel
+        // the exact test takes.
+        double lo = minX, hi = maxX;
+        for (const auto& e : from) {
+          const RasterVertex& p = *e[0];
+          const RasterVertex& q = *e[1];
+          const double d = -(double(q.y) - p.y) * sign;
+          if (d == 0) continue;
+          const double cc = ((double(q.x) - p.x) * (py - p.y) + (double(q.y) - p.y) * p.x) * sign;
+          const double root = -cc / d;
+          if (d > 0)
+            lo = std::max(lo, std::floor(root) - 1);
+          else
+            hi = std::min(hi, std::ceil(root) + 1);
+        }
+        if (lo > hi) continue;
+        const double y = py;
+        const double r[3] = {edges[0].RowPart(y), edges[1].RowPart(y), edges[2].RowPart(y)};
+        // Every rounding step of an edge function is monotonic along the row, so the pixels inside
+        // all three edges form one run: find its ends, and everything between is inside.
+        int f = static_cast<int>(lo), t = static_cast<int>(hi);
+        double e[3];
+        while (f <= t && !inside(r, f, e)) ++f;
+        if (f > t) continue;
+        while (t > f && !inside(r, t, e)) --t;
+        from0 = f;
+        to0 = t;
+        left = std::min(left, f);
+        right = std::max(right, t);
+      }
+      for (int blockX = left; blockX <= right; blockX += kBlock) {
+        const int blockEnd = std::min(right, blockX + kBlock - 1);
+        for (int py = bandY; py <= bandEnd; ++py) {
+          const int f = std::max(runFrom[py - bandY], blockX), t = std::min(runTo[py - bandY], blockEnd);
+          if (f <= t) drawRun(py, f, t);
+        }
       }
     }
   }

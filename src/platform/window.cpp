@@ -32,6 +32,11 @@ struct plat::WindowHandle {
   std::vector<std::uint32_t> frame;
   int frameW = 0, frameH = 0;
   bool frameNew = false;
+  // The window surface as the main thread last took it, and whether it already holds the last
+  // frame: the drawing thread copies a one-to-one frame straight into it, so the main thread
+  // only has to hand it to the display.
+  SDL_Surface* surface = nullptr;
+  bool frameInSurface = false;
 };
 
 namespace plat {
@@ -150,16 +155,32 @@ UINT VirtualKey(const SDL_Keysym& k) {
   return static_cast<UINT>(codes[0]);
 }
 
+// Marks the window surfaces this program has drawn into. SDL makes a new surface (with no user
+// data) whenever the old one goes, so an unmarked surface holds nothing of ours yet.
+int g_surfaceMark;
+
 void ShowFrame(HWND h) {
   // Main thread, window known live by the caller.
   SDL_Surface* target = SDL_GetWindowSurface(h->sdl);
-  if (!target || h->frame.empty()) return;
-  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(h->frame.data(), h->frameW, h->frameH, 32, h->frameW * 4,
-                                                        SDL_PIXELFORMAT_XRGB8888);
-  if (!src) return;
-  SDL_Rect dst{0, 0, target->w, target->h};
-  SDL_BlitScaled(src, nullptr, target, &dst);
-  SDL_FreeSurface(src);
+  if (!target || h->frame.empty()) {
+    h->surface = nullptr;
+    h->frameInSurface = false;
+    return;
+  }
+  if (target != h->surface || target->userdata != &g_surfaceMark) {
+    target->userdata = &g_surfaceMark;
+    h->surface = target;
+    h->frameInSurface = false;
+  }
+  if (!h->frameInSurface) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(h->frame.data(), h->frameW, h->frameH, 32,
+                                                          h->frameW * 4, SDL_PIXELFORMAT_XRGB8888);
+    if (!src) return;
+    SDL_Rect dst{0, 0, target->w, target->h};
+    SDL_BlitScaled(src, nullptr, target, &dst);
+    SDL_FreeSurface(src);
+    h->frameInSurface = true;
+  }
   SDL_UpdateWindowSurface(h->sdl);
   ++Reg().shownFrames;
 }
@@ -650,6 +671,15 @@ void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int heigh
                 static_cast<std::size_t>(width) * 4);
   h->frameW = width;
   h->frameH = height;
+  // A frame the size of the window's surface, in its format, goes straight in: the bytes the
+  // main thread's one-to-one blit would have copied. The surface stays put while the lock is held.
+  SDL_Surface* s = h->surface;
+  h->frameInSurface = s && s->w == width && s->h == height && s->format &&
+                      s->format->format == SDL_PIXELFORMAT_XRGB8888 && s->pixels;
+  if (h->frameInSurface)
+    for (int y = 0; y < height; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+                  pixels + static_cast<std::size_t>(y) * pitch, static_cast<std::size_t>(width) * 4);
   bool wake = !h->frameNew;
   h->frameNew = true;
   // The window's thread may be waiting for messages: a frame is one.
