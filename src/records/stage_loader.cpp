@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
@@ -58,6 +57,9 @@ int CheckStageTrailer(const char* name) {
 }
 
 int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
+  // A reader let go of by an earlier close runs until it sees the cancel: it must be gone before
+  // any file is opened here (they share the reading state) and before the cancel is taken back.
+  thLoad.WaitLetGo();
   LoadedStage.bFindNumbered = bFindNumbered;
   std::string path = name;
   if (bFindNumbered) {
@@ -98,7 +100,9 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
       // messages (activation among them) must still reach the window.
       if (msg.hwnd) plat::DispatchMessageA(&msg);
     } else {
-      std::this_thread::yield();
+      // Sleeps until a message comes, or briefly to look at the reader again; spinning here would
+      // take the processor from the reader on a loaded machine.
+      plat::WaitMessageTimeout(1);
     }
   }
   thLoad.WaitEnd();
