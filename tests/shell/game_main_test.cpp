@@ -38,6 +38,7 @@ std::vector<std::pair<unsigned, int>> notices;
 // that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   SceneManager.nFrameRate = 60;
+  bWindowMode = true;  // a window it is, whatever an earlier test left
   mkdir("user_data", 0777);
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
