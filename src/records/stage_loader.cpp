@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
@@ -58,6 +57,9 @@ int CheckStageTrailer(const char* name) {
 }
 
 int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
+  // A reader let go of by an earlier close runs until it sees the cancel: it must be gone before
+  // any file is opened here (they share the reading state) and before the cancel is taken back.
+  thLoad.WaitLetGo();
   LoadedStage.bFindNumbered = bFindNumbered;
   std::string path = name;
   if (bFindNumbered) {
@@ -82,9 +84,12 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
     return 0;
   }
   // Keep this thread's messages flowing while the file is read; nothing here touches stage data.
-  while (thLoad.IsRunning()) {
+  // The queue is looked at before the reader, so a quit already waiting ends the load however
+  // quickly the file is read.
+  for (;;) {
     plat::MSG msg;
-    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+    const bool got = plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE) != 0;
+    if (got) {
       if (msg.message == plat::WM_QUIT) {
         LogPuts("msg.message == WM_QUIT");
         bStageReadCancel = true;  // the reader stops between two elements
@@ -97,9 +102,11 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
       // Start-up loads a stage named on the command line on the main thread, whose window
       // messages (activation among them) must still reach the window.
       if (msg.hwnd) plat::DispatchMessageA(&msg);
-    } else {
-      std::this_thread::yield();
     }
+    if (!thLoad.IsRunning()) break;
+    // Sleeps until a message comes, or briefly to look at the reader again; spinning here would
+    // take the processor from the reader on a loaded machine.
+    if (!got) plat::WaitMessageTimeout(1);
   }
   thLoad.WaitEnd();
   // Closing ended the load (the main window's close handling cancels it and ends the thread, or

@@ -130,6 +130,9 @@ int RunGame(const std::string& commandLine, AppInitFn appInit) {
   }
 
   int code = RunMessagePump();
+  // A slow game thread let go of by the close handling is still in its frame: it must be out of it
+  // before the scenes, surfaces and sounds it uses are released.
+  WaitForWorkersLetGo();
   AppExit();
   ReleaseMainWindowClass();
   return code;

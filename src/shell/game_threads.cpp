@@ -41,6 +41,14 @@ unsigned GameLoop(void*) {
   }
 }
 
+void WaitForWorkersLetGo() {
+  // The game thread first: it may be waiting for one of the others to end.
+  thGame.WaitLetGo();
+  thPause.WaitLetGo();
+  thRanking.WaitLetGo();
+  thLoad.WaitLetGo();
+}
+
 void SuspendWorkers() {
   thGame.Suspend();
   thPause.Suspend();

@@ -9,6 +9,10 @@ extern cThread thLoad;     // the stage-file loader
 
 unsigned GameLoop(void* arg);
 
+// Blocks until every worker that the close handling let go of (it did not end within Exit's wait)
+// has ended: they still run on what the application's shutdown releases.
+void WaitForWorkersLetGo();
+
 // Around every modal dialog run for the game thread.
 void SuspendWorkers();
 void ResumeWorkers();

@@ -1,6 +1,6 @@
 #include "shell/globals.h"
 
-HWND hWndMain = nullptr;
+std::atomic<HWND> hWndMain{nullptr};
 std::atomic<bool> bActive{false};
 std::atomic<bool> bRunning{false};
 bool bTestPlay = false;

@@ -86,6 +86,7 @@ std::string FormatBounded(std::size_t size, const char* format, va_list args) {
 void LogSetFile(int enabled, const char* fileName) {
   DebugLog().enabled = enabled;
   DebugLog().fileName = fileName ? fileName : "";
+  DebugLog().started = false;
 }
 
 bool LogIsEnabled() { return DebugLog().enabled != 0; }

@@ -8,6 +8,7 @@
 
 #define PLAYER_PRINTF(a, b) __attribute__((format(printf, a, b)))
 
+// Names the debug log and turns it on or off; the file starts empty at its first line after this.
 void LogSetFile(int enabled, const char* fileName);
 void LogPuts(const char* text);
 void LogPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);

@@ -12,6 +12,9 @@ constexpr int kExitPolls = 200;
 cThread::~cThread() {
   // Global thread objects end at process exit, when the logs may already be gone: no lines then.
   ExitThread(false);
+  std::lock_guard<std::mutex> g(m_lock);
+  for (plat::HTHREAD h : m_letGo) plat::CloseHandle(h);
+  m_letGo.clear();
 }
 
 int cThread::Start(plat::ThreadProc proc, void* arg) {
@@ -23,6 +26,12 @@ int cThread::Start(plat::ThreadProc proc, void* arg) {
     plat::CloseHandle(m_hThread);
     m_hThread = nullptr;
   }
+  // Threads let go of that have ended since are released here, so the list stays short.
+  std::erase_if(m_letGo, [](plat::HTHREAD old) {
+    if (plat::WaitForSingleObject(old, 0) != plat::WAIT_OBJECT_0) return false;
+    plat::CloseHandle(old);
+    return true;
+  });
   plat::DWORD id = 0;
   plat::HTHREAD h = plat::CreateThread(proc, arg, &id);
   if (!h) return 0;
@@ -78,6 +87,19 @@ bool cThread::Resume() {
 
 void cThread::Exit() { ExitThread(true); }
 
+void cThread::WaitLetGo() {
+  std::vector<plat::HTHREAD> letGo;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    letGo.swap(m_letGo);
+  }
+  // Without the lock: the thread may still call into this object (IsRunning) on its way out.
+  for (plat::HTHREAD h : letGo) {
+    plat::WaitForSingleObject(h, plat::INFINITE);
+    plat::CloseHandle(h);
+  }
+}
+
 void cThread::ExitThread(bool writeLogs) {
   std::lock_guard<std::mutex> g(m_lock);
   if (!m_hThread) return;
@@ -92,15 +114,19 @@ void cThread::ExitThread(bool writeLogs) {
     LogPrintf("Exit C");
   }
   int polls = 0;
+  bool ended = true;
   while (plat::WaitForSingleObject(m_hThread, 1) == plat::WAIT_TIMEOUT) {
     plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
     if (++polls >= kExitPolls) {
       if (writeLogs) ReportPrintf("スレッドが終了しません (id %u)", static_cast<unsigned>(m_dwThreadId));
-      break;  // CloseHandle below lets go of it; the process exit ends it
+      ended = false;
+      break;
     }
   }
   if (writeLogs) LogPrintf("Exit D");
-  plat::CloseHandle(m_hThread);
+  // One that still runs is kept aside for WaitLetGo, which the code that frees its data calls.
+  if (ended) plat::CloseHandle(m_hThread);
+  else m_letGo.push_back(m_hThread);
   m_hThread = nullptr;
   if (writeLogs) LogPrintf("Exit E");
 }

@@ -6,6 +6,7 @@
 // queue with its first PeekMessageA. The thread drops the WM_APP message.
 #pragma once
 #include <mutex>
+#include <vector>
 
 #include "platform/threads.h"
 #include "platform/win_types.h"
@@ -30,8 +31,12 @@ class cThread {
   bool Suspend();
   bool Resume();
   // Posts WM_QUIT until the thread ends, for 200 polls of 1 ms. A thread that still runs then is
-  // reported and left to the process exit (it cannot be killed safely); the object is idle again.
+  // reported and let go of (it cannot be killed safely); the object is idle again.
   void Exit();
+  // Blocks until every thread that Exit let go of has ended, then releases them. Whoever frees
+  // what such a thread works on, or starts another one on the same data, calls this first: a slow
+  // thread (a loaded machine) is not a stuck one, and it still reaches its queue.
+  void WaitLetGo();
 
   plat::DWORD ThreadId() const { return m_dwThreadId; }
   bool IsRunning();
@@ -41,6 +46,8 @@ class cThread {
 
   plat::DWORD m_dwThreadId = 0;
   plat::HTHREAD m_hThread = nullptr;
+  // Threads Exit let go of that had not ended yet; the process exit detaches those still running.
+  std::vector<plat::HTHREAD> m_letGo;
   // Exit (main thread) may meet WaitEnd (the starter); whoever holds the lock when the thread has
   // ended releases it, exactly once.
   std::mutex m_lock;

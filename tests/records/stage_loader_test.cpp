@@ -2,6 +2,7 @@
 // broken file never reaching the loaded stage.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/message_box.h"
@@ -148,12 +149,15 @@ TEST_F(StageLoad, ACancelledLoadDuringClosingEndsQuietly) {
   // The close handling cancels the read and ends the loader while this thread pumps; a read that
   // was cancelled then is no error to show.
   plat::BeginClosing();
-  std::thread closer([] {
-    while (!thLoad.IsRunning()) std::this_thread::yield();
+  std::atomic<bool> loadReturned{false};
+  std::thread closer([&] {
+    // The read may be over before this thread first looks: then the close comes after the load.
+    while (!thLoad.IsRunning() && !loadReturned) std::this_thread::yield();
     CancelStageLoad();
     thLoad.Exit();
   });
   int result = LoadStageForPlay("data\\stg4\\c.stg4_000", 0, nullptr);
+  loadReturned = true;
   closer.join();
   plat::ResetClosingForTests();
   if (result == 0) {

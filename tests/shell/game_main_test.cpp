@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/window.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
+#include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "frontend/scene_manager.h"
@@ -35,11 +38,25 @@ std::vector<std::pair<unsigned, int>> notices;
 // that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   SceneManager.nFrameRate = 60;
+  bWindowMode = true;  // a window it is, whatever an earlier test left
   mkdir("user_data", 0777);
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
   plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
   return true;
+}
+
+// A worker that stays away from its queue until the close handling has given up on it, and then
+// still has a little work to finish: the shutdown must not release anything before it is done.
+std::atomic<bool> workerDone{false};
+unsigned EndsAfterTheCloseGaveUp(void*) {
+  plat::MSG m;
+  plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_NOREMOVE);
+  while (ReadReport().find("スレッドが終了しません") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  workerDone = true;
+  return 1;
 }
 
 class GameMainTest : public ::testing::Test {
@@ -100,6 +117,14 @@ TEST_F(GameMainTest, TestPlayTellsTheEditorItStartedAndEnded) {
   EXPECT_EQ(notices, (std::vector<std::pair<unsigned, int>>{{CD_TESTPLAY_START, 1}, {CD_TESTPLAY_END, 1}}));
   EXPECT_EQ(ReadReport().rfind("App : ver 819\r\n", 0), 0u);
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+}
+
+TEST_F(GameMainTest, ShutdownWaitsForAWorkerTheCloseHandlingGaveUpOn) {
+  workerDone = false;
+  ASSERT_EQ(thRanking.StartWithHandshake(EndsAfterTheCloseGaveUp, nullptr), 1);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
+  EXPECT_TRUE(workerDone);
+  EXPECT_FALSE(thRanking.IsRunning());
 }
 
 TEST_F(GameMainTest, FailedStartSendsOnlyTheEndNoticeWithZeroAndSaysSo) {

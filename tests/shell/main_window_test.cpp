@@ -108,6 +108,7 @@ class MainWindowTest : public ::testing::Test {
     plat::SetDesktopForTests({}, {});
     plat::ResetClosingForTests();
     bRunning = false;
+    bWindowMode = true;  // some tests play full screen
   }
 
   // Sends a dialog request from another thread, as the game thread does, and serves only that

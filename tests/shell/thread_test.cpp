@@ -37,6 +37,20 @@ unsigned StuckLoop(void*) {
   return 1;
 }
 
+// Like StuckLoop with a flag of its own, and a little work left after it is let go that says so
+// as the very last thing before the thread ends.
+std::atomic<bool> releaseLate{false};
+std::atomic<bool> lateWorkDone{false};
+unsigned EndsLateLoop(void*) {
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  while (!releaseLate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Long enough that a wait that does not wait is caught returning first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  lateWorkDone = true;
+  return 1;
+}
+
 unsigned EndsAtOnce(void*) { return 1; }
 
 class ThreadTest : public ::testing::Test {
@@ -88,6 +102,20 @@ TEST_F(ThreadTest, ExitOfAStuckThreadReportsItAndReturns) {
   EXPECT_FALSE(th.IsRunning());
   EXPECT_NE(ReadReport().find("スレッドが終了しません"), std::string::npos);
   releaseStuck = true;  // the left thread ends by itself
+  th.WaitLetGo();
+}
+
+TEST_F(ThreadTest, WaitLetGoReturnsOnlyOnceAThreadExitGaveUpOnHasEnded) {
+  releaseLate = false;
+  lateWorkDone = false;
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(EndsLateLoop, nullptr), 1);
+  th.Exit();
+  EXPECT_FALSE(th.IsRunning());  // idle: the thread was let go of
+  releaseLate = true;
+  th.WaitLetGo();
+  EXPECT_TRUE(lateWorkDone);
+  th.WaitLetGo();  // nothing left: returns at once
 }
 
 TEST_F(ThreadTest, WaitEndReturnsWhenTheThreadReturns) {
