@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
+#include "platform/window.h"
 #include "play/play_scene.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
@@ -142,7 +143,12 @@ unsigned RankingLoop(void* arg) {
 }
 
 void RunWaitLoop(cThread& thread, plat::ThreadProc loop, cPlayScene* scene) {
+  // Once the program is closing, the close handling has already told the loops to end; a loop
+  // started now would never be told, and shutdown would wait for it for ever.
+  if (plat::IsClosing()) return;
   if (!thread.StartWithHandshake(loop, scene)) return;
+  // Closing may have begun while the loop started, after the close handling looked for it.
+  if (plat::IsClosing()) plat::PostThreadMessageA(thread.ThreadId(), plat::WM_QUIT, 0, 0);
   thread.WaitEnd();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/thread_queue.h"
+#include "platform/window.h"
 #include "play/wait_loops.h"
 #include "shell/game_threads.h"
 #include "wait_fixture.h"
@@ -91,6 +92,16 @@ TEST_F(PauseWait, AClosedWindowEndsTheWait) {
   EXPECT_EQ(Presented(), 3);
   EXPECT_GE(clock.now - before, 2000u);
   EXPECT_LT(clock.now - before, 2200u);
+}
+
+TEST_F(PauseWait, NoWaitStartsOnceTheProgramIsClosing) {
+  // The close handling has already told the loops to end: a loop started now would run for ever.
+  plat::BeginClosing();
+  scene->GameWait.Set(0, 0, 50, 0);
+  RunAsGameThread([this] { RunPauseLoop(scene); });
+  plat::ResetClosingForTests();
+  EXPECT_EQ(Presented(), 0);
+  EXPECT_FALSE(thPause.IsRunning());
 }
 
 }  // namespace
