@@ -46,6 +46,21 @@ void RebuildAllFonts() {
   for (Font* f : FontList) f->Rebuild();
 }
 
+// Hands each line of a text (split at line feeds) to `take`; the number of lines.
+template <class Take>
+int ForEachLine(const char* lpText, Take take) {
+  std::string_view text = lpText ? lpText : "";
+  int lines = 0;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    take(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    ++lines;
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -473,19 +488,12 @@ void Font::Rebuild() {
 }
 
 void Font::MeasureText(int size[2], const char* lpText) const {
-  std::string_view text = lpText ? lpText : "";
-  int widest = 0, lines = 0;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  int widest = 0;
+  const int lines = ForEachLine(lpText, [&](std::string_view line) {
     // A line is taken through a 512-byte buffer: at most 511 bytes of it count.
     std::string buf(line.substr(0, plat::Cp932CutLength(line, 511)));
     widest = std::max(widest, GetCharCount(buf.c_str()));
-    ++lines;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  });
   size[0] = widest * nPitchX;
   size[1] = lines * nPitchY;
 }
@@ -495,17 +503,9 @@ void Font::TextSize(int size[2], const char* lpText) {
     MeasureText(size, lpText);
     return;
   }
-  std::string_view text = lpText ? lpText : "";
-  int widest = 0, lines = 0;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    widest = std::max(widest, lpFont->MeasureLine(line));
-    ++lines;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  int widest = 0;
+  const int lines =
+      ForEachLine(lpText, [&](std::string_view line) { widest = std::max(widest, lpFont->MeasureLine(line)); });
   size[0] = widest;
   size[1] = lines * nPitchY;
 }

@@ -274,6 +274,14 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
   return true;
 }
 
+// The mean of two 32-bit pixels' colour channels, without the alpha byte.
+std::uint32_t HalfMix32(std::uint32_t p, std::uint32_t q) {
+  std::uint32_t r = (((p >> 16) & 0xFF) + ((q >> 16) & 0xFF)) >> 1;
+  std::uint32_t g = (((p >> 8) & 0xFF) + ((q >> 8) & 0xFF)) >> 1;
+  std::uint32_t b = ((p & 0xFF) + (q & 0xFF)) >> 1;
+  return r << 16 | g << 8 | b;
+}
+
 bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
                    const BYTE* table) {
   cSurfaceLock dl, sl;
@@ -306,10 +314,7 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
       ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && !PixelIsOpaque(path, p)) return;
         std::uint32_t q = dl.Get(dx, dy);
-        std::uint32_t r = (((p >> 16) & 0xFF) + ((q >> 16) & 0xFF)) >> 1;
-        std::uint32_t g = (((p >> 8) & 0xFF) + ((q >> 8) & 0xFF)) >> 1;
-        std::uint32_t b = ((p & 0xFF) + (q & 0xFF)) >> 1;
-        dl.Put(dx, dy, 0xFF000000u | r << 16 | g << 8 | b);
+        dl.Put(dx, dy, 0xFF000000u | HalfMix32(p, q));
       });
       break;
     case PixelPath::DD8:
@@ -343,10 +348,7 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
           dl.Put(dx, dy, p);
           return;
         }
-        std::uint32_t r = (((p >> 16) & 0xFF) + ((q >> 16) & 0xFF)) >> 1;
-        std::uint32_t g = (((p >> 8) & 0xFF) + ((q >> 8) & 0xFF)) >> 1;
-        std::uint32_t b = ((p & 0xFF) + (q & 0xFF)) >> 1;
-        dl.Put(dx, dy, (q & 0xFF000000u) | r << 16 | g << 8 | b);
+        dl.Put(dx, dy, (q & 0xFF000000u) | HalfMix32(p, q));
       });
       break;
     default: break;

@@ -8,6 +8,7 @@
 #include "draw/standard_surfaces.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/mode_palette.h"
+#include "frontend/number_text.h"
 #include "frontend/rank_book.h"
 #include "frontend/ranking_file.h"
 #include "frontend/ranking_panel.h"
@@ -36,16 +37,6 @@ const int kBitmaps[] = {kStdAccessory, kStdWindow};
 constexpr int kBitmapCount = 2;
 
 bool ChallengeKeepsRankings() { return VecAt(SystemData.ModeEntries, kChallengeKind).bRanking != 0; }
-
-int Digits(int value) {
-  long long v = value < 0 ? -static_cast<long long>(value) : value;
-  int n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
 
 DDSURFACEDATA* Screen() { return SceneSurfaces.empty() ? nullptr : &SceneSurfaces[0]; }
 
@@ -102,7 +93,7 @@ void cChallengeScene::DrawScreen() {
   large.Printf(s, 320 - (GetCharCount(heading.c_str()) * 32) / 2, 32, "%s", heading.c_str());
   if (SystemData.bChallengeShowTotal && SaveData.nTotalScore > 0) {
     const std::string& label = VecAt(SystemData.Texts, 4);
-    const int w = (GetCharCount(label.c_str()) + Digits(SaveData.nTotalScore)) * 16;
+    const int w = (GetCharCount(label.c_str()) + CountDigits(SaveData.nTotalScore)) * 16;
     Fonts[1].Printf(s, 320 - w / 2, 88, "%s%d", label.c_str(), SaveData.nTotalScore);
   }
   if (!SaveData.bRankShown && SystemData.bChallengeShowBest)

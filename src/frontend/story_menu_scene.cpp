@@ -9,6 +9,7 @@
 #include "draw/raster_effects.h"
 #include "frontend/menu_cursor.h"
 #include "frontend/mode_palette.h"
+#include "frontend/number_text.h"
 #include "frontend/save_data.h"
 #include "frontend/scene_manager.h"
 #include "frontend/slot_info.h"
@@ -40,16 +41,6 @@ constexpr int kNeverSavedText = 16;
 constexpr int kNeverSavedY = 232;
 constexpr int kTitleTexts = 17;
 constexpr int kTitleTextsY = 224;
-
-int Digits(int value) {
-  long long v = value < 0 ? -static_cast<long long>(value) : value;
-  int n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
 
 void FillBackground() { DDFillRect(&BackBuffer, 0, 0, 640, 480, kBackground); }
 
@@ -93,7 +84,7 @@ void cStoryMenuScene::DrawMenu() {
     Fonts[1].Draw(&BackBuffer, kMenuX + 16, kMenuY + 16 * i, VecAt(SystemData.StoryMenu, nItem[i]).strText.c_str(), 0);
   if (SystemData.bStoryShowTotal && SaveData.nTotalScore > 0) {
     const std::string& label = VecAt(SystemData.Texts, 4);
-    const int w = (GetCharCount(label.c_str()) + Digits(SaveData.nTotalScore)) * 16;
+    const int w = (GetCharCount(label.c_str()) + CountDigits(SaveData.nTotalScore)) * 16;
     Fonts[1].DrawFrame(&BackBuffer, 320 - w / 2, 260, w, 16);
     Fonts[1].Printf(&BackBuffer, 320 - w / 2, 260, "%s%d", label.c_str(), SaveData.nTotalScore);
   }
@@ -211,13 +202,8 @@ void cStoryMenuScene::StateAutoSave() {
   }
   if (nSubState == 2) {
     // Never saved: there is no slot to save into automatically.
-    if (in.wButton & 1) {
-      PlaySe(1);
-      CloseSubMenu();
-      return;
-    }
-    if (in.wButton & 2) {
-      PlaySe(2);
+    if (in.wButton & 3) {
+      PlaySe(in.wButton & 1 ? 1 : 2);
       CloseSubMenu();
       return;
     }
@@ -225,28 +211,14 @@ void cStoryMenuScene::StateAutoSave() {
     DrawTextList(&BackBuffer, TextListX(320, kNeverSavedText, 1, 0), kNeverSavedY, kNeverSavedText, 1, 0);
     return;
   }
-  const int x = TextListX(320, kAutoSaveTexts, 2, 1);
-  MenuCursor.MoveGrid(in, x, kAutoSaveTextsY, 0, 16, 1, 2);
-  MenuCursor.PlayCursorSound(in, 2, 0);
-  if (in.wButton & 1) {
-    PlaySe(1);
-    if (MenuCursor.lpTop->nY == 0) {
-      SaveData.SaveSlot(SaveData.nSlot);
-      SaveData.bAutoSave = 1;
-    } else {
-      SaveData.bAutoSave = 0;
-    }
-    CloseSubMenu();
-    return;
+  if (!ConfirmYesNo(in, kAutoSaveTexts, kAutoSaveTextsY)) return;
+  if (MenuCursor.lpTop->nY == 0) {
+    SaveData.SaveSlot(SaveData.nSlot);
+    SaveData.bAutoSave = 1;
+  } else {
+    SaveData.bAutoSave = 0;
   }
-  if (in.wButton & 2) {
-    PlaySe(2);
-    CloseSubMenu();
-    return;
-  }
-  FillBackground();
-  DrawTextList(&BackBuffer, x, kAutoSaveTextsY, kAutoSaveTexts, 2, 1);
-  DrawCursor(64);
+  CloseSubMenu();
 }
 
 void cStoryMenuScene::StateBackToMap() {
@@ -262,26 +234,33 @@ void cStoryMenuScene::StateBackToTitle() {
     MenuCursor.lpTop->nY = 1;
     nSubState = 1;
   }
-  const int x = TextListX(320, kTitleTexts, 2, 1);
-  MenuCursor.MoveGrid(in, x, kTitleTextsY, 0, 16, 1, 2);
+  if (!ConfirmYesNo(in, kTitleTexts, kTitleTextsY)) return;
+  if (MenuCursor.lpTop->nY == 0) {
+    nSubState = 0;
+    nState = 6;
+    SceneManager.nNextMode = kModeTitle;
+  } else {
+    CloseSubMenu();
+  }
+}
+
+// One frame of a list of two system texts, yes and no: true once a row is confirmed (with the
+// confirm sound; the row is the cursor's); a cancel closes the sub-menu; else the list is drawn.
+bool cStoryMenuScene::ConfirmYesNo(cInput& in, int texts, int y) {
+  const int x = TextListX(320, texts, 2, 1);
+  MenuCursor.MoveGrid(in, x, y, 0, 16, 1, 2);
   MenuCursor.PlayCursorSound(in, 2, 0);
   if (in.wButton & 1) {
     PlaySe(1);
-    if (MenuCursor.lpTop->nY == 0) {
-      nSubState = 0;
-      nState = 6;
-      SceneManager.nNextMode = kModeTitle;
-    } else {
-      CloseSubMenu();
-    }
-    return;
+    return true;
   }
   if (in.wButton & 2) {
     PlaySe(2);
     CloseSubMenu();
-    return;
+    return false;
   }
   FillBackground();
-  DrawTextList(&BackBuffer, x, kTitleTextsY, kTitleTexts, 2, 1);
+  DrawTextList(&BackBuffer, x, y, texts, 2, 1);
   DrawCursor(64);
+  return false;
 }

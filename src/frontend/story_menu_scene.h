@@ -5,6 +5,8 @@
 
 #include "frontend/front_scene.h"
 
+class cInput;
+
 class cStoryMenuScene : public cFrontScene {
  public:
   cStoryMenuScene();
@@ -33,4 +35,5 @@ class cStoryMenuScene : public cFrontScene {
   void DrawMenu();
   void DrawCursor(int sx);
   void CloseSubMenu();
+  bool ConfirmYesNo(cInput& in, int texts, int y);
 };

@@ -6,6 +6,7 @@
 #include "draw/font.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/mode_palette.h"
+#include "frontend/number_text.h"
 #include "frontend/rank_book.h"
 #include "frontend/ranking_file.h"
 #include "frontend/ranking_panel.h"
@@ -25,16 +26,6 @@ constexpr int kChipsPerRow = 5;
 constexpr int kUnlimitedLives = 999999;
 
 DDSURFACEDATA& Std(int i) { return StdSurface[i]; }
-
-int Digits(int value) {
-  long long v = value < 0 ? -static_cast<long long>(value) : value;
-  int n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -111,7 +102,7 @@ void cWorldMapScene::DrawScene(bool extras) {
 
 void cWorldMapScene::DrawLives() {
   const bool unlimited = SaveData.nLives == kUnlimitedLives;
-  const int n = unlimited ? 1 : Digits(SaveData.nLives);
+  const int n = unlimited ? 1 : CountDigits(SaveData.nLives);
   const int left = 621 - (n + 1) * 16;
   Fonts[1].DrawFrame(&BackBuffer, left, 17, (n + 1) * 16, 20);
   DDBlt(&BackBuffer, left, 19, 16, 16, &Std(kStdAccessory), 0, 48, DDBLT_COLORKEY);
@@ -134,7 +125,7 @@ void cWorldMapScene::DrawStageExtras() {
     Font::PrintfBox(&Fonts[1], &BackBuffer, 304 - (chars * 16) / 2, y, chars * 16, 16, "%s", lpLink->strLabel.c_str());
   if (best) {
     const std::string& label = VecAt(SystemData.Texts, 2);
-    const int w = (GetCharCount(label.c_str()) + Digits(nStageBest)) * 16;
+    const int w = (GetCharCount(label.c_str()) + CountDigits(nStageBest)) * 16;
     Font::PrintfBox(&Fonts[1], &BackBuffer, 304 - w / 2, y + 20, w, 16, "%s%d", label.c_str(), nStageBest);
   }
 }

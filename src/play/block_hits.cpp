@@ -22,6 +22,47 @@ bool Fragile(const cChara& obj) { return obj.bFloat && obj.nBlockHit == 2; }
 // A walker moving upward passes a floor from below (unless the old behaviour is asked for).
 bool MayLand(const cChara& obj) { return obj.bFloat || SystemData.bCompat677 || obj.dSpeedY >= 0; }
 
+// A side meeting a cell of this kind: 2 ends the character (a fatal cell under the player's
+// control, or any block for a fragile flyer), 0 leaves it, kPushOut pushes it out of the block.
+constexpr int kPushOut = 1;
+int SideHit(const cChara& obj, int kind) {
+  if (kind == 2 && PlayerControlled(obj)) return 2;
+  if (kind != 1 && kind != 2) return 0;
+  if (Fragile(obj)) return 2;
+  return kPushOut;
+}
+
+// Pushed out of a wall: it stops, and its block triggers start.
+void MeetWall(cChara& obj, int sideTrigger, int wallSide) {
+  obj.dAccelX = 0;
+  obj.ClampX();
+  obj.StartFlows(kTrigBlock);
+  obj.StartFlows(kTrigSide);
+  obj.StartFlows(sideTrigger);
+  obj.nWallSide = wallSide;
+}
+
+// Two side tests in order: 2 as soon as one ends the character.
+using SideTest = int (cPlayScene::*)(cChara&);
+int InOrder(cPlayScene& scene, cChara& obj, SideTest first, SideTest second) {
+  if ((scene.*first)(obj) == 2) return 2;
+  return (scene.*second)(obj) == 2 ? 2 : 0;
+}
+
+// The cell of the highest kind offered; among equals, the one offered nearest the middle.
+struct cBestCell {
+  int nBest = -1;
+  int nDistance = 0;
+  int nIndex = 0;
+  void Offer(int index, int kind, int distance = 0) {
+    if (kind > nBest || (kind == nBest && distance < nDistance)) {
+      nBest = kind;
+      nDistance = distance;
+      nIndex = index;
+    }
+  }
+};
+
 }  // namespace
 
 // ---- cells ----
@@ -32,36 +73,24 @@ static int KindAt(cPlayScene& scene, int index, int force) { return VecAt(scene.
 
 int cPlayScene::EdgeCell(const cChara& obj, int x1, int y1, int x2, int y2) {
   const int n = DefScale(obj.charDef) + 1;
-  int best = -1;
-  int result = 0;
+  cBestCell best;
   if (n <= 0) return 0;
   if (x1 == x2) {
     int y = y1;
     for (int i = 0; i < n; ++i, y += obj.nBaseHitH - 1) {
       const int index = CellIndex(*this, x1 >> 5, y >> 5);
-      const int kind = KindAt(*this, index, obj.nForce);
-      if (kind > best) {
-        best = kind;
-        result = index;
-      }
+      best.Offer(index, KindAt(*this, index, obj.nForce));
     }
-    return result;
+    return best.nIndex;
   }
   if (y1 == y2) {
     const int middle = (x1 + x2) >> 1;
-    int bestDistance = 0;
     int x = x1;
     for (int i = 0; i < n; ++i, x += obj.nBaseHitW - 1) {
       const int index = CellIndex(*this, x >> 5, y1 >> 5);
-      const int kind = KindAt(*this, index, obj.nForce);
-      const int distance = std::abs(x - middle);
-      if (kind > best || (kind == best && distance < bestDistance)) {
-        best = kind;
-        bestDistance = distance;
-        result = index;
-      }
+      best.Offer(index, KindAt(*this, index, obj.nForce), std::abs(x - middle));
     }
-    return result;
+    return best.nIndex;
   }
   return 0;
 }
@@ -75,35 +104,25 @@ int cPlayScene::GroundCell(const cChara& obj) {
   const int left = T(obj.dX), right = T(obj.dRight);
   const int row = T(obj.dBottom) >> 5;
   const int middle = (left + right) >> 1;
-  int best = -1, bestDistance = 0, result = 0;
+  cBestCell best;
   int x = left;
   for (int i = 0; i < count; ++i) {
     if (i == count - 1) x = right;
     const int index = CellIndex(*this, x >> 5, row);
-    const int kind = KindAt(*this, index, obj.nForce);
-    const int distance = std::abs(x - middle);
-    if (kind > best || (kind == best && distance < bestDistance)) {
-      best = kind;
-      bestDistance = distance;
-      result = index;
-    }
+    best.Offer(index, KindAt(*this, index, obj.nForce), std::abs(x - middle));
     x += step;
   }
-  return result;
+  return best.nIndex;
 }
 
 int cPlayScene::CornerCell(int left, int top, int right, int bottom, int force) {
   const int corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
-  int best = -1, result = 0;
+  cBestCell best;
   for (const auto& c : corners) {
     const int index = CellIndex(*this, c[0], c[1]);
-    const int kind = KindAt(*this, index, force);
-    if (kind > best) {
-      best = kind;
-      result = index;
-    }
+    best.Offer(index, KindAt(*this, index, force));
   }
-  return result;
+  return best.nIndex;
 }
 
 // ---- the four sides ----
@@ -111,46 +130,30 @@ int cPlayScene::CornerCell(int left, int top, int right, int bottom, int force) 
 int cPlayScene::HitBlockLeft(cChara& obj) {
   if (Untested(obj)) return 0;
   const int x = T(obj.dX);
-  const int kind = KindAt(*this, EdgeCell(obj, x, T(obj.dY), x, T(obj.dBottom)), obj.nForce);
-  if (kind == 2 && PlayerControlled(obj)) return 2;
-  if (kind != 1 && kind != 2) return 0;
-  if (Fragile(obj)) return 2;
+  const int hit = SideHit(obj, KindAt(*this, EdgeCell(obj, x, T(obj.dY), x, T(obj.dBottom)), obj.nForce));
+  if (hit != kPushOut) return hit;
   obj.bTouchLeft = 1;
   obj.dX += 32 - (T(obj.dX) & 31);
-  obj.dAccelX = 0;
-  obj.ClampX();
-  obj.StartFlows(kTrigBlock);
-  obj.StartFlows(kTrigSide);
-  obj.StartFlows(kTrigLeft);
-  obj.nWallSide = 0;
+  MeetWall(obj, kTrigLeft, 0);
   return 0;
 }
 
 int cPlayScene::HitBlockRight(cChara& obj) {
   if (Untested(obj)) return 0;
   const int x = T(obj.dRight);
-  const int kind = KindAt(*this, EdgeCell(obj, x, T(obj.dY), x, T(obj.dBottom)), obj.nForce);
-  if (kind == 2 && PlayerControlled(obj)) return 2;
-  if (kind != 1 && kind != 2) return 0;
-  if (Fragile(obj)) return 2;
+  const int hit = SideHit(obj, KindAt(*this, EdgeCell(obj, x, T(obj.dY), x, T(obj.dBottom)), obj.nForce));
+  if (hit != kPushOut) return hit;
   obj.bTouchRight = 1;
   obj.dX -= (T(obj.dRight) & 31) + 1;
-  obj.dAccelX = 0;
-  obj.ClampX();
-  obj.StartFlows(kTrigBlock);
-  obj.StartFlows(kTrigSide);
-  obj.StartFlows(kTrigRight);
-  obj.nWallSide = 1;
+  MeetWall(obj, kTrigRight, 1);
   return 0;
 }
 
 int cPlayScene::HitBlockUp(cChara& obj) {
   if (Untested(obj)) return 0;
   const int y = T(obj.dY);
-  const int kind = KindAt(*this, EdgeCell(obj, T(obj.dX), y, T(obj.dRight), y), obj.nForce);
-  if (kind == 2 && PlayerControlled(obj)) return 2;
-  if (kind != 1 && kind != 2) return 0;
-  if (Fragile(obj)) return 2;
+  const int hit = SideHit(obj, KindAt(*this, EdgeCell(obj, T(obj.dX), y, T(obj.dRight), y), obj.nForce));
+  if (hit != kPushOut) return hit;
   obj.HitCeiling();
   return 0;
 }
@@ -191,29 +194,20 @@ int cPlayScene::HitBlockDown(cChara& obj) {
 int cPlayScene::HitBlocksX(cChara& obj) {
   if (Untested(obj)) return 0;
   const bool rightFirst = (obj.bFloat && obj.nBlockHit == 1) || obj.dSpeedX > 0;
-  if (rightFirst) {
-    if (HitBlockRight(obj) == 2) return 2;
-    return HitBlockLeft(obj) == 2 ? 2 : 0;
-  }
-  if (HitBlockLeft(obj) == 2) return 2;
-  return HitBlockRight(obj) == 2 ? 2 : 0;
+  if (rightFirst) return InOrder(*this, obj, &cPlayScene::HitBlockRight, &cPlayScene::HitBlockLeft);
+  return InOrder(*this, obj, &cPlayScene::HitBlockLeft, &cPlayScene::HitBlockRight);
 }
 
 int cPlayScene::RecheckBlocksX(cChara& obj) {
-  if (HitBlockRight(obj) == 2) return 2;
-  return HitBlockLeft(obj) == 2 ? 2 : 0;
+  return InOrder(*this, obj, &cPlayScene::HitBlockRight, &cPlayScene::HitBlockLeft);
 }
 
 int cPlayScene::HitBlocksY(cChara& obj) {
   obj.pFloorBlock = nullptr;
   if (Untested(obj)) return 0;
   const bool downFirst = (obj.bFloat && obj.nBlockHit == 1) || obj.dSpeedY > 0;
-  if (downFirst) {
-    if (HitBlockDown(obj) == 2) return 2;
-    return HitBlockUp(obj) == 2 ? 2 : 0;
-  }
-  if (HitBlockUp(obj) == 2) return 2;
-  return HitBlockDown(obj) == 2 ? 2 : 0;
+  if (downFirst) return InOrder(*this, obj, &cPlayScene::HitBlockDown, &cPlayScene::HitBlockUp);
+  return InOrder(*this, obj, &cPlayScene::HitBlockUp, &cPlayScene::HitBlockDown);
 }
 
 int cPlayScene::RecheckBlocksY(cChara& obj) {

@@ -31,6 +31,23 @@ constexpr int kRangeOtherShots = 4;
 
 bool Crushed(const cChara& c) { return (c.bTouchLeft && c.bTouchRight) || (c.bTouchUp && c.bTouchDown); }
 
+// A character's own move of the tick against the blocks, across then down with gravity between.
+struct cMoveOutcome {
+  bool bDefeated = false;
+  bool bVanish = false;
+};
+cMoveOutcome MoveAgainstBlocks(cPlayScene& scene, cChara& c) {
+  cMoveOutcome out;
+  if (c.MoveX() == 4) out.bVanish = true;
+  if (scene.HitBlocksX(c) == 2) out.bDefeated = true;
+  c.ApplyGravity();
+  const int y = c.MoveY();
+  if (y == 7) out.bDefeated = true;
+  if (y == 8) out.bVanish = true;
+  if (scene.HitBlocksY(c) == 2) out.bDefeated = true;
+  return out;
+}
+
 }  // namespace
 
 bool cPlayScene::HandleStepResult(int result) {
@@ -196,15 +213,8 @@ void cPlayScene::StatePlay() {
           continue;
         }
         if (bDefeatCheck && DefeatCheck()) return;
-        bool defeated = false, vanish = false;
-        if (c.MoveX() == 4) vanish = true;
-        if (HitBlocksX(c) == 2) defeated = true;
-        c.ApplyGravity();
-        const int y = c.MoveY();
-        if (y == 7) defeated = true;
-        if (y == 8) vanish = true;
-        if (HitBlocksY(c) == 2) defeated = true;
-        if (!MovedCharaOutcome(it, defeated, vanish)) return;
+        const cMoveOutcome moved = MoveAgainstBlocks(*this, c);
+        if (!MovedCharaOutcome(it, moved.bDefeated, moved.bVanish)) return;
       }
     }
 
@@ -273,18 +283,11 @@ void cPlayScene::StatePlay() {
         }
         if (bDefeatCheck && DefeatCheck()) return;
         if (c.bRiding) RideFollow(c, lstChara);
-        bool defeated = false, vanish = false;
-        if (c.MoveX() == 4) vanish = true;
-        if (HitBlocksX(c) == 2) defeated = true;
-        c.ApplyGravity();
-        const int y = c.MoveY();
-        if (y == 7) defeated = true;
-        if (y == 8) vanish = true;
-        if (HitBlocksY(c) == 2) defeated = true;
-        if (HitBlockCharas(c, lstChara) == 2) defeated = true;
+        cMoveOutcome moved = MoveAgainstBlocks(*this, c);
+        if (HitBlockCharas(c, lstChara) == 2) moved.bDefeated = true;
         RecheckBlocksX(c);
         RecheckBlocksY(c);
-        if (!MovedCharaOutcome(it, defeated || Crushed(c), vanish)) return;
+        if (!MovedCharaOutcome(it, moved.bDefeated || Crushed(c), moved.bVanish)) return;
       }
     }
 

@@ -32,12 +32,18 @@ constexpr std::uint16_t kButton1 = 0x1;
 constexpr std::uint16_t kButton4 = 0x8;
 constexpr int kWaitMessage = 1;
 
-// One message of the thread's queue: false when WM_QUIT ended the loop. Any other message is
-// dropped; `took` tells whether there was one.
-bool TakeMessage(bool& took) {
+// A turn of a nested loop: kTurnQuit when WM_QUIT ends it; kTurnSkip when it took a message (any
+// other message is dropped) or the window is inactive (after a short sleep); else kTurnFrame.
+enum eTurn { kTurnQuit, kTurnSkip, kTurnFrame };
+eTurn NextTurn() {
   plat::MSG msg;
-  took = plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE) != 0;
-  return !(took && msg.message == plat::WM_QUIT);
+  if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE) != 0)
+    return msg.message == plat::WM_QUIT ? kTurnQuit : kTurnSkip;
+  if (!bActive) {
+    plat::Sleep(1);
+    return kTurnSkip;
+  }
+  return kTurnFrame;
 }
 
 // The frame steps of a nested loop before its own work. Lost surfaces that cannot be restored ask
@@ -77,13 +83,9 @@ unsigned PauseLoop(void* arg) {
   bool closeNoted = false;
   plat::DWORD closeStart = 0;
   for (;;) {
-    bool took = false;
-    if (!TakeMessage(took)) break;
-    if (took) continue;
-    if (!bActive) {
-      plat::Sleep(1);
-      continue;
-    }
+    const eTurn turn = NextTurn();
+    if (turn == kTurnQuit) break;
+    if (turn == kTurnSkip) continue;
     if (scene.bClose) {
       // The main window posts WM_QUIT with its close request; should that be lost, the loop ends
       // by itself.
@@ -114,13 +116,9 @@ unsigned RankingLoop(void* arg) {
   const int kind = SceneManager.nPlayKind;
   SaveData.StepRankingView(kind, 0);
   for (;;) {
-    bool took = false;
-    if (!TakeMessage(took)) break;
-    if (took) continue;
-    if (!bActive) {
-      plat::Sleep(1);
-      continue;
-    }
+    const eTurn turn = NextTurn();
+    if (turn == kTurnQuit) break;
+    if (turn == kTurnSkip) continue;
     BeginFrame();
     PollInput();
     cInput& in = VecAt(InputList, 0);

@@ -6,7 +6,7 @@
 #include "records/record_lists.h"
 #include "shell/guarded_access.h"
 
-const cCmdKindRow CmdKindTable[kCmdKindCount] = {
+constexpr cCmdKindRow CmdKindTable[kCmdKindCount] = {
     {"", 0},
     {"ウエイト", 0},
     {"直線移動", 0},
@@ -49,33 +49,14 @@ const cCmdKindRow CmdKindTable[kCmdKindCount] = {
     {"ループ", 2},
 };
 
-const cCmdKindRow ItemCmdTable[kItemCmdCount] = {
-    {"", 0},
-    {"フローの変更", 2},
-    {"ステージクリア", 9},
-    {"ゲームウエイト", 1},
-    {"メッセージ", 18},
-    {"ワープ", 0},
-    {"ターゲットの設定", 16},
-    {"ステータスの操作", 18},
-    {"ステータスの操作2", 3},
-    {"消滅", 3},
-    {"アイテムの取得", 2},
-    {"グラフィックの変更", 3},
-    {"基本アニメセットの変更", 1},
-    {"アニメの実行", 1},
-    {"エフェクトの実行", 8},
-    {"キャラエフェクトの実行", 3},
-    {"画面エフェクトの実行", 3},
-    {"ピクチャーの表示", 15},
-    {"画面の色を変更", 8},
-    {"背景の変更", 2},
-    {"効果音の再生", 1},
-    {"BGMの再生", 2},
-    {"コードの実行", 0},
-    {"アレンジ", 5},
-    {"ループ", 2},
-};
+// Item command 1 changes the flow; the rest are the flow commands from stage clear on.
+constexpr std::array<cCmdKindRow, kItemCmdCount> ItemCmdTable = [] {
+  std::array<cCmdKindRow, kItemCmdCount> rows{};
+  rows[0] = {"", 0};
+  rows[1] = {"フローの変更", 2};
+  for (int k = 2; k < kItemCmdCount; ++k) rows[k] = CmdKindTable[k + kItemCmdOffset];
+  return rows;
+}();
 
 cEdCmd::cEdCmd() { SetDefaults(); }
 

@@ -3,6 +3,7 @@
 // share a part. Reading carries every older file version forward kind by kind (command_upgrade.cpp);
 // normalising brings the parameters to the kind's count and database references into range.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ struct cCmdKindRow {
 constexpr int kCmdKindCount = 40;
 constexpr int kItemCmdCount = 25;
 extern const cCmdKindRow CmdKindTable[kCmdKindCount];
-extern const cCmdKindRow ItemCmdTable[kItemCmdCount];
+extern const std::array<cCmdKindRow, kItemCmdCount> ItemCmdTable;
 
 // Flow-command kinds the records themselves act on.
 enum eCmdKind {

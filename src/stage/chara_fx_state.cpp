@@ -6,19 +6,7 @@
 #include "records/database.h"
 #include "records/effect_states.h"
 #include "records/effect_vocabulary.h"
-#include "shell/guarded_access.h"
-
-namespace {
-
-// The time of an effect divides its value range; a time below 1 from a broken file takes the
-// kind's default time instead.
-std::int32_t EffectTime(std::int32_t kind, std::int32_t p1) {
-  if (p1 >= 1) return p1;
-  std::int32_t def = CharaFxParam(kind, 0).nDefault;
-  return def >= 1 ? def : 1;
-}
-
-}  // namespace
+#include "stage/fx_passes.h"
 
 void cCharaFxState::Init(std::int16_t n, int direction) {
   nEffect = n;
@@ -29,7 +17,7 @@ void cCharaFxState::Init(std::int16_t n, int direction) {
   // Blinking and translucency count time only; every other kind runs between p2 and p3.
   const bool timeOnly = kind == 6 || kind == 14;
   if (direction == 1 && !timeOnly) std::swap(e.anParam[1], e.anParam[2]);
-  const std::int32_t time = EffectTime(kind, e.anParam[0]);
+  const std::int32_t time = EffectTime(e.anParam[0], CharaFxParam(kind, 0).nDefault);
   nDuration = time;
   if (timeOnly) {
     nStart = 0;
@@ -63,20 +51,9 @@ void cCharaFxState::CopyFrom(const cCharaFxState& t) {
   nWork2 = t.nWork2;
 }
 
-void cCharaFxState::Start(std::int16_t n, int mode, int repeat) {
-  CopyFrom(VecAt(CharaFxStates[mode == 1 ? 1 : 0], n));
-  bReversed = mode == 1 ? 1 : 0;
-  nEffect = n;
-  nMode = mode;
-  bRepeat = repeat;
-  nCount = 0;
-}
+void cCharaFxState::Start(std::int16_t n, int mode, int repeat) { StartFxPass(*this, CharaFxStates, n, mode, repeat); }
 
-void cCharaFxState::Restart() {
-  if (nMode == 2) bReversed = bReversed ? 0 : 1;
-  CopyFrom(VecAt(CharaFxStates[bReversed ? 1 : 0], nEffect));
-  nCount = 0;
-}
+void cCharaFxState::Restart() { NextFxPass(*this, CharaFxStates); }
 
 int FadeStep(cCharaFxState& fx) {
   bool running;
@@ -90,10 +67,5 @@ int FadeStep(cCharaFxState& fx) {
     fx.dValue += fx.dStep;
     running = fx.dValue <= fx.nEnd;
   }
-  if (running) return 0;
-  if (fx.bRepeat || (fx.nMode == 2 && !fx.bReversed)) {
-    fx.Restart();
-    return 0;
-  }
-  return 1;
+  return running ? 0 : EndFxPass(fx);
 }

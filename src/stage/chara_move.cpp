@@ -220,25 +220,22 @@ void cChara::ScreenReturnSpeed(cActionElem& e, double s, int code) const {
   const bool right = dir == 3 || dir == 10 || dir == 11;
   const bool up = dir == 6 || dir == 8 || dir == 10;
   const bool down = dir == 7 || dir == 9 || dir == 11;
-  e.dVx = e.dVy = 0;
-  const cScroll& sx = ObjScrollX();
-  const cScroll& sy = ObjScrollY();
-  if (sx.dSpeed == 0 || sx.bAtEdge) {
-    if (left && rcScreen[0] > 608) e.dVx = -s;
-    if (right && rcScreen[2] < 32) e.dVx = s;
-  } else {
-    const double v = sx.dSpeed, p = sx.dPos, far = sx.nObjLimit - 640;
-    if (left && rcScreen[0] > 608 - std::fabs(v + 1) && p > 0 && v + p <= far) e.dVx = v - s;
-    if (right && rcScreen[2] < std::fabs(v + 1) + 32 && v + p > 0 && p < far) e.dVx = v + s;
-  }
-  if (sy.dSpeed == 0 || sy.bAtEdge) {
-    if (up && rcScreen[1] > 448) e.dVy = -s;
-    if (down && rcScreen[3] < 32) e.dVy = s;
-  } else {
-    const double v = sy.dSpeed, p = sy.dPos, far = sy.nObjLimit - 480;
-    if (up && rcScreen[1] > 448 - std::fabs(v + 1) && p > 0 && v + p <= far) e.dVy = v - s;
-    if (down && rcScreen[3] < std::fabs(v + 1) + 32 && v + p > 0 && p < far) e.dVy = v + s;
-  }
+  // One axis: back from within 32 pixels of the far side or the near side of a view of `view`
+  // pixels; a scrolling view adds its own speed while it can still move that way.
+  auto back = [s](const cScroll& sc, int view, bool toLow, bool toHigh, int lowEdge, int highEdge) {
+    double speed = 0;
+    if (sc.dSpeed == 0 || sc.bAtEdge) {
+      if (toLow && lowEdge > view - 32) speed = -s;
+      if (toHigh && highEdge < 32) speed = s;
+    } else {
+      const double v = sc.dSpeed, p = sc.dPos, far = sc.nObjLimit - view;
+      if (toLow && lowEdge > view - 32 - std::fabs(v + 1) && p > 0 && v + p <= far) speed = v - s;
+      if (toHigh && highEdge < std::fabs(v + 1) + 32 && v + p > 0 && p < far) speed = v + s;
+    }
+    return speed;
+  };
+  e.dVx = back(ObjScrollX(), 640, left, right, rcScreen[0], rcScreen[2]);
+  e.dVy = back(ObjScrollY(), 480, up, down, rcScreen[1], rcScreen[3]);
 }
 
 std::int8_t cChara::ApplyMove(double vx, double vy, int request, cActionElem& e, const cEdMove& part, int force) {

@@ -239,22 +239,14 @@ int cGameObj::ClampStageY(int mode) {
 }
 
 int cGameObj::StepX(int clampMode) {
-  const double limit = SpeedLimitPerTick();
-  if (dSpeedX > limit)
-    dSpeedX = limit;
-  else if (-limit > dSpeedX)
-    dSpeedX = -limit;
+  dSpeedX = LimitedSpeed(dSpeedX);
   dX += dSpeedX;
   const int code = ClampStageX(clampMode);
   return code >= 1 && code <= 3 ? code : 0;
 }
 
 int cGameObj::StepY(int clampMode) {
-  const double limit = SpeedLimitPerTick();
-  if (dSpeedY > limit)
-    dSpeedY = limit;
-  else if (-limit > dSpeedY)
-    dSpeedY = -limit;
+  dSpeedY = LimitedSpeed(dSpeedY);
   dY += dSpeedY;
   const int code = ClampStageY(clampMode);
   return code >= 1 && code <= 6 ? code : 0;

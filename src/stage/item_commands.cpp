@@ -42,10 +42,6 @@ int ItemFlowChange(cChara& o, cEdCmd& c) {
   return 0;
 }
 int ItemStageClear(cChara& o, cEdCmd& c) { return CmdChangeStage(o, c); }
-int ItemGameWait(cChara& o, cEdCmd& c) {
-  CmdGameWaitRun(o, c);
-  return 0;
-}
 // Only the first message of an item's list starts a new message chain.
 int ItemMessage(cChara& o, cEdCmd& c) {
   const int chained = lpPlayScene ? lpPlayScene->nItemMsgChain : 0;
@@ -53,23 +49,8 @@ int ItemMessage(cChara& o, cEdCmd& c) {
   if (lpPlayScene) lpPlayScene->nItemMsgChain = 1;
   return 0;
 }
-int ItemWarp(cChara& o, cEdCmd& c) {
-  CmdWarpRun(o, c);
-  return 0;
-}
-int ItemSetTarget(cChara& o, cEdCmd& c) {
-  CmdSetTargetRun(o, c);
-  return 0;
-}
-int ItemStatus(cChara& o, cEdCmd& c) {
-  StatusOperate(o, c);
-  return 0;
-}
-int ItemStatus2(cChara& o, cEdCmd& c) {
-  CmdStatusFlag(o, c);
-  return 0;
-}
-template <void (*Run)(cChara&, cEdCmd&)>
+// The flow command's implementation, its result not asked for.
+template <auto Run>
 int ItemRun(cChara& o, cEdCmd& c) {
   Run(o, c);
   return 0;
@@ -82,10 +63,6 @@ int ItemBgm(cChara&, cEdCmd& c) {
   CmdBgmRun(c);
   return 0;
 }
-int ItemCode(cChara& o, cEdCmd& c) {
-  CmdRunCodeRun(o, c);
-  return 0;
-}
 
 }  // namespace
 
@@ -93,12 +70,12 @@ const std::vector<ItemCmdHandler> ItemCmdHandlers = {
     ItemNothing,                        // 0
     ItemFlowChange,                     // 1 "フローの変更"
     ItemStageClear,                     // 2 "ステージクリア"
-    ItemGameWait,                       // 3 "ゲームウエイト"
+    ItemRun<CmdGameWaitRun>,            // 3 "ゲームウエイト"
     ItemMessage,                        // 4 "メッセージ"
-    ItemWarp,                           // 5 "ワープ"
-    ItemSetTarget,                      // 6 "ターゲットの設定"
-    ItemStatus,                         // 7 "ステータスの操作"
-    ItemStatus2,                        // 8 "ステータスの操作2"
+    ItemRun<CmdWarpRun>,                // 5 "ワープ"
+    ItemRun<CmdSetTargetRun>,           // 6 "ターゲットの設定"
+    ItemRun<StatusOperate>,             // 7 "ステータスの操作"
+    ItemRun<CmdStatusFlag>,             // 8 "ステータスの操作2"
     ItemRun<CmdVanishRun>,              // 9 "消滅"
     ItemRun<CmdTakeItemRun>,            // 10 "アイテムの取得"
     ItemRun<CmdChangeGraphicRun>,       // 11 "グラフィックの変更"
@@ -112,7 +89,7 @@ const std::vector<ItemCmdHandler> ItemCmdHandlers = {
     ItemRun<CmdBackgroundRun>,          // 19 "背景の変更"
     ItemSound,                          // 20 "効果音の再生"
     ItemBgm,                            // 21 "BGMの再生"
-    ItemCode,                           // 22 "コードの実行"
+    ItemRun<CmdRunCodeRun>,             // 22 "コードの実行"
     ItemRun<CmdArrangeRun>,             // 23 "アレンジ"
     ItemNothing,                        // 24 "ループ"
 };

@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 #include "shell/system_report.h"
 #include "stage/draw_src.h"
+#include "stage/shown_place.h"
 
 namespace {
 
@@ -170,40 +171,18 @@ int cMsgText::Update(DDSURFACEDATA* dst, int frozen) {
       break;
     }
     case 7:
-      x = nOffsetX + nCellX * 32;
-      y = nOffsetY + nCellY * 32;
+      FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y);
       break;
     case 8:
-      x = static_cast<int>((nCellX + scene->ScrollX.nMargin) * 32 + nOffsetX - sx);
-      y = static_cast<int>((nCellY + scene->ScrollY.nMargin) * 32 + nOffsetY - sy);
+      FreePlace(*this, eFreePlace::kStageCells, *scene, x, y);
       break;
     default:
-      x = nOffsetX - w / 2 + 320;
-      y = nOffsetY - h / 2 + 240;
+      FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y);
       break;
   }
 
   const bool screenMode = nPosMode == 0 || nPosMode == 7 || nPosMode < 0 || nPosMode > 8;
-  if (!screenMode && bFixed) {
-    // Stays where it appeared on the screen.
-    if (!bCaptured) {
-      nCapturedX = x;
-      nCapturedY = y;
-      bCaptured = 1;
-    }
-    x = nCapturedX;
-    y = nCapturedY;
-  } else if (screenMode && !bFixed) {
-    // Scrolls with the stage from where it appeared.
-    if (!bCaptured) {
-      nCapturedX = static_cast<int>(x + sx + 0.5);
-      nCapturedY = static_cast<int>(y + sy + 0.5);
-      bCaptured = 1;
-    } else {
-      x = static_cast<int>(nCapturedX - sx + 0.5);
-      y = static_cast<int>(nCapturedY - sy + 0.5);
-    }
-  }
+  HoldPlace(*this, screenMode, *scene, x, y);
 
   if (bClamp) {
     if (x < 0) x = 0;

@@ -5,6 +5,7 @@
 #include "draw/dd_blit.h"
 #include "play/play_scene.h"
 #include "stage/msg_text.h"
+#include "stage/shown_place.h"
 
 namespace {
 
@@ -59,37 +60,17 @@ int cPictureObj::Draw(DDSURFACEDATA* dst, DDSURFACEDATA* picture, int frozen) {
       y = static_cast<int>(dAnchorY - h / 2 - sy + nOffsetY);
       break;
     case 3:
-      x = nOffsetX + nCellX * 32;
-      y = nOffsetY + nCellY * 32;
+      FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y);
       break;
     case 4:
-      x = static_cast<int>((nCellX + scene->ScrollX.nMargin) * 32 + nOffsetX - sx);
-      y = static_cast<int>((nCellY + scene->ScrollY.nMargin) * 32 + nOffsetY - sy);
+      FreePlace(*this, eFreePlace::kStageCells, *scene, x, y);
       break;
     default:
-      x = nOffsetX - w / 2 + 320;
-      y = nOffsetY - h / 2 + 240;
+      FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y);
       break;
   }
   const bool screenMode = nPosMode == 0 || nPosMode == 3 || nPosMode < 0 || nPosMode > 4;
-  if (!screenMode && bFixed) {
-    if (!bCaptured) {
-      nCapturedX = x;
-      nCapturedY = y;
-      bCaptured = 1;
-    }
-    x = nCapturedX;
-    y = nCapturedY;
-  } else if (screenMode && !bFixed) {
-    if (!bCaptured) {
-      nCapturedX = static_cast<int>(x + sx + 0.5);
-      nCapturedY = static_cast<int>(y + sy + 0.5);
-      bCaptured = 1;
-    } else {
-      x = static_cast<int>(nCapturedX - sx + 0.5);
-      y = static_cast<int>(nCapturedY - sy + 0.5);
-    }
-  }
+  HoldPlace(*this, screenMode, *scene, x, y);
   if (!picture) return 0;
   if (bStretch)
     DDBltStretch(dst, x, y, w, h, picture, 0, 0, picture->nWidth, picture->nHeight, 1);

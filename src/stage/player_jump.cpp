@@ -24,6 +24,12 @@ void cPlayer::Jump(cActionElem& elem) {
   cEdCmd& cmd = *elem.pCmd;
   const int kind = CmdParam(cmd, 0);
   const int m = TicksPerFrame();
+  // Ready for the next press: no hold counted, no ceiling stop.
+  auto rearm = [this] {
+    nJumpHold = 0;
+    bJumpArmed = 1;
+    bCeilingStop = 0;
+  };
 
   cFlowRun* run = lpPlayScene ? lpPlayScene->pCurFlowRun : nullptr;
   const bool hasKeys = run && !run->vecKeyConds.empty();
@@ -78,25 +84,19 @@ void cPlayer::Jump(cActionElem& elem) {
       if (dSpeedY < 0) dSpeedY *= kReleaseDamping;
       bRiseEnded = 1;
     }
-    nJumpHold = 0;
-    bJumpArmed = 1;
-    bCeilingStop = 0;
+    rearm();
   }
 
   if (IsStanding()) {
     if (!hasKeys && dSpeedY >= 0) {
-      nJumpHold = 0;
-      bJumpArmed = 1;
-      bCeilingStop = 0;
+      rearm();
       bPushed = 0;
       elem.bStarted = 0;
       bJumpTicked = 1;
       return;
     }
     if (hasKeys && dSpeedY >= 0 && !held) {
-      nJumpHold = 0;
-      bJumpArmed = 1;
-      bCeilingStop = 0;
+      rearm();
       bPushed = 0;
       elem.nRemain = 0;
     }

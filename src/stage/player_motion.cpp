@@ -55,11 +55,7 @@ int cPlayer::MoveX() {
     }
     dSpeedX += dAccelX;
   }
-  const double limit = SpeedLimitPerTick();
-  if (dSpeedX > limit)
-    dSpeedX = limit;
-  else if (-limit > dSpeedX)
-    dSpeedX = -limit;
+  dSpeedX = LimitedSpeed(dSpeedX);
   dX += dSpeedX;
   ClampX();
   return 0;

@@ -6,15 +6,9 @@
 #include "records/database.h"
 #include "records/effect_states.h"
 #include "records/effect_vocabulary.h"
-#include "shell/guarded_access.h"
+#include "stage/fx_passes.h"
 
 namespace {
-
-std::int32_t EffectTime(std::int32_t kind, std::int32_t p1) {
-  if (p1 >= 1) return p1;
-  std::int32_t def = ScrFxParam(kind, 0).nDefault;
-  return def >= 1 ? def : 1;
-}
 
 // Kinds that run one value from p2 to p3.
 bool RunsStartToEnd(std::int32_t kind) { return (kind >= 4 && kind <= 7) || (kind >= 9 && kind <= 13); }
@@ -59,7 +53,7 @@ void cScrFxState::Init(std::int16_t n, int direction) {
       break;
   }
   if (!RunsStartToEnd(kind)) return;
-  const std::int32_t time = EffectTime(kind, p[0]);
+  const std::int32_t time = EffectTime(p[0], ScrFxParam(kind, 0).nDefault);
   dValue = p[1];
   dStep = std::fabs(static_cast<double>(p[2]) - p[1]) / (time * 6.0);
   if (kind == 6 || kind == 7) nWork3 = 0;  // the wave's phase
@@ -84,20 +78,9 @@ void cScrFxState::CopyFrom(const cScrFxState& t) {
   nDuration = t.nDuration;
 }
 
-void cScrFxState::Start(std::int16_t n, int mode, int repeat) {
-  CopyFrom(VecAt(ScrFxStates[mode == 1 ? 1 : 0], n));
-  bReversed = mode == 1 ? 1 : 0;
-  nEffect = n;
-  nMode = mode;
-  bRepeat = repeat;
-  nCount = 0;
-}
+void cScrFxState::Start(std::int16_t n, int mode, int repeat) { StartFxPass(*this, ScrFxStates, n, mode, repeat); }
 
-void cScrFxState::Restart() {
-  if (nMode == 2) bReversed = bReversed ? 0 : 1;
-  CopyFrom(VecAt(ScrFxStates[bReversed ? 1 : 0], nEffect));
-  nCount = 0;
-}
+void cScrFxState::Restart() { NextFxPass(*this, ScrFxStates); }
 
 int FadeStep2(cScrFxState& fx, int start, int end, double step) {
   bool running;
@@ -112,10 +95,5 @@ int FadeStep2(cScrFxState& fx, int start, int end, double step) {
     fx.dValue += step;
     running = std::trunc(fx.dValue) <= end;
   }
-  if (running) return 0;
-  if (fx.bRepeat || (fx.nMode == 2 && !fx.bReversed)) {
-    fx.Restart();
-    return 0;
-  }
-  return 1;
+  return running ? 0 : EndFxPass(fx);
 }

@@ -91,11 +91,7 @@ void cShot::SetAccel(double& ax, double& ay, double vx, double vy) {
 int cShot::MoveX() {
   if (dAccelX != 0) dSpeedX += dAccelX;
   if (dSpeedX != 0) {
-    const double limit = SpeedLimitPerTick();
-    if (dSpeedX > limit)
-      dSpeedX = limit;
-    else if (dSpeedX < -limit)
-      dSpeedX = -limit;
+    dSpeedX = LimitedSpeed(dSpeedX);
     dX += dSpeedX;
     ClampX();
   }

@@ -15,5 +15,12 @@ inline int TicksPerTenth() { return LoadedStage.nHitSpeed6; }
 inline int TicksPerFrame8() { return LoadedStage.nHitStep8; }
 // The largest speed of an object in pixels per tick.
 inline double SpeedLimitPerTick() { return LoadedStage.dSpeedStep; }
+// A speed held within that limit either way.
+inline double LimitedSpeed(double v) {
+  const double limit = SpeedLimitPerTick();
+  if (v > limit) return limit;
+  if (-limit > v) return -limit;
+  return v;
+}
 // Gravity in pixels per tick per tick.
 inline double GravityPerTick() { return LoadedStage.dGravityStep; }

@@ -3,14 +3,8 @@
 # few steps on the world map, the story menu saves into slot 1, and "continue" loads that slot and
 # puts the protagonist back where it stood (seen in the position the slot file holds).
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
-cd "$work" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
+demo_project "$work"
 run() {
   rm -f "$work/boxes"
   PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$1" PLAYER_CLOSE_AFTER_FRAMES="$2" timeout -s KILL 60 "$PLAYER"

@@ -4,14 +4,8 @@
 # item, then quit from the title menu. The options are written on leaving, the texts show in the
 # project's text colour, and "しゅうりょう" ends the program.
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$BUILD/make_demo" "$work/game" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
-cd "$work/game" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
+demo_project "$work/game"
 pixel() { convert "$work/png/frame_$(printf %06d "$1").png" -crop "1x1+$2+$3" txt:- | grep -o '#[0-9A-F]\{6\}'; }
 count() { convert "$work/png/frame_$(printf %06d "$1").png" -crop "$2" txt:- | grep -c "$3"; }
 

@@ -2,14 +2,8 @@
 # The player started on the demo stage reaches the play scene: after the fade-in the start banner
 # shows, play runs, Space opens the pause menu over the frozen field and cancelling returns to play.
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
-cd "$work" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
+demo_project "$work"
 mkdir frames
 # Frames: 60 banner; 150 play; 200 pause (Space from 170 to 175); 260 play again (X, cancel, at 230).
 PLAYER_PNG_FRAMES=60,150,200,260 PLAYER_PNG_DIR="$work/frames" PLAYER_CLOSE_AFTER_FRAMES=280 \

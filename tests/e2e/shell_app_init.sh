@@ -3,17 +3,11 @@
 # drivers: the report, the folders, a missing System.ini, stages named on the command line, a
 # missing world map, a refused screen mode, and a clean close.
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
 
 fresh() {
   rm -rf "$work/game"
-  "$BUILD/make_demo" "$work/game" >/dev/null || fail "make_demo"
-  cd "$work/game" || fail "cd"
+  demo_project "$work/game"
 }
 run() {
   rm -f "$work/boxes"

@@ -2,15 +2,9 @@
 # Key events pushed into the running player (as SDL events, through the main thread's pump and the
 # key state) show up in input record 0 as the frame driver polls it.
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib/common.sh"
 # The player starts on a project: a fresh copy of the demo project.
-"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
-cd "$work" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+demo_project "$work"
 
 # The demo stage named on the command line starts at once: the keys below would work the title
 # menu (up and decide there is "しゅうりょう").

@@ -3,14 +3,8 @@
 # frames, closes on request (after N frames, and on SIGTERM as from a desktop session), writes its
 # report and Window.dat, tells the editor in a test play, and settles a double start.
 set -u
-PLAYER=$1
-BUILD=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$BUILD/make_demo" "$work" >/dev/null || { echo "FAIL: make_demo"; exit 1; }
-cd "$work" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/common.sh"
+demo_project "$work"
 # Waits (up to 20 s) until a started copy has its window: it then sends the editor its start notice.
 wait_started() { for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done; fail "no start notice in $1"; }
 

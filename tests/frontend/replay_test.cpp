@@ -15,6 +15,7 @@
 #include "records/record_lists.h"
 #include "records/stage.h"
 #include "records/stage_fixtures.h"
+#include "old_save_bytes.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 
@@ -158,26 +159,6 @@ TEST(ReplayStreams, BodyLayoutAndReadBack) {
   EXPECT_TRUE(none.ValuesA.empty());
 }
 
-// A save record body as the program of version v wrote it.
-std::string SaveBodyAt(int v, cSaveData& sd) {
-  const int saved = DATA_VERSION;
-  DATA_VERSION = v;
-  cDataFile* f = CreateDataMemory();
-  sd.cDataRecord::Write(f);
-  f->WriteBytes(&sd.stSaveTime, 16);
-  if (v >= 501) WriteValueList(f, sd.CarryFlags);
-  WriteRecordList(f, sd.CharaList);
-  WriteRecordList(f, sd.BestList);
-  WriteRecordList(f, sd.ChallengeList);
-  WriteValueList(f, sd.StageClear);
-  WriteValueList(f, sd.Vars);
-  std::string bytes = f->Written().substr(4);
-  CloseDataFile(f);
-  DATA_VERSION = saved;
-  sd.RegisterFields(DATA_VERSION);
-  return bytes;
-}
-
 class ReplayFile : public ::testing::Test {
  protected:
   TempDir dir;
@@ -278,7 +259,7 @@ TEST_F(ReplayFile, FilesBefore173HaveNoSnapshotAndKeepTheSaveRecord) {
   EXPECT_EQ(ReplayCurrent.nSeed, 77);
   EXPECT_EQ(ReplayCurrent.RunsA, (std::vector<std::int32_t>{5, 5}));
 
-  dir.Write("new.rpl4_819", StageFileAt(playable, 173, true) + replay + SaveBodyAt(173, snapshot));
+  dir.Write("new.rpl4_819", StageFileAt(playable, 173, true) + replay + SaveBytesAt(173, snapshot).substr(4));
   ASSERT_EQ(ReplayCurrent.LoadReplayFile("new.rpl4_819", LoadedStage, StageStartCopy, SaveData), 1);
   EXPECT_EQ(SaveData.nScore, 888);
   EXPECT_EQ(SaveData.nLives, 3);

@@ -7,29 +7,10 @@
 #include "records/record_lists.h"
 #include "records/stage.h"
 #include "records/world_map.h"
+#include "old_save_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// Writes a save file as the program of version v wrote it.
-std::string WriteAt(int v, cSaveData& sd) {
-  int saved = DATA_VERSION;
-  DATA_VERSION = v;
-  cDataFile* f = CreateDataMemory();
-  sd.cDataRecord::Write(f);
-  f->WriteBytes(&sd.stSaveTime, 16);
-  if (v >= 501) WriteValueList(f, sd.CarryFlags);
-  WriteRecordList(f, sd.CharaList);
-  WriteRecordList(f, sd.BestList);
-  WriteRecordList(f, sd.ChallengeList);
-  WriteValueList(f, sd.StageClear);
-  WriteValueList(f, sd.Vars);
-  std::string bytes = f->Written();
-  CloseDataFile(f);
-  DATA_VERSION = saved;
-  sd.RegisterFields(DATA_VERSION);
-  return bytes;
-}
 
 bool ReadFrom(cSaveData& sd, const std::string& bytes) {
   cDataFile* f = OpenDataMemory(bytes);
@@ -90,24 +71,24 @@ TEST_F(SaveDataTest, OlderFilesAreUpgraded) {
   src.StageClear[0] = 0;
   src.Vars.assign(1001, 3);
   cSaveData sd;
-  ASSERT_TRUE(ReadFrom(sd, WriteAt(500, src)));
+  ASSERT_TRUE(ReadFrom(sd, SaveBytesAt(500, src)));
   EXPECT_EQ(sd.CarryFlags, std::vector<std::int32_t>(25, 1));
   EXPECT_EQ(sd.StageClear[0], 1);
   EXPECT_EQ(sd.Vars.size(), 1000u);
   EXPECT_EQ(sd.StartVars.size(), 1000u);
 
   cSaveData v803;
-  ASSERT_TRUE(ReadFrom(v803, WriteAt(803, src)));
+  ASSERT_TRUE(ReadFrom(v803, SaveBytesAt(803, src)));
   EXPECT_EQ(v803.StageClear[0], 1);
   cSaveData v804;
-  ASSERT_TRUE(ReadFrom(v804, WriteAt(804, src)));
+  ASSERT_TRUE(ReadFrom(v804, SaveBytesAt(804, src)));
   EXPECT_EQ(v804.StageClear[0], 0);
   EXPECT_EQ(v804.Vars.size(), 1001u);
 
   // Best-score entries older than 759 take their stage file name as ranking base.
   src.RecordStageScore("old.", "ignored", 0, 0, 0, 10);
   cSaveData v758;
-  ASSERT_TRUE(ReadFrom(v758, WriteAt(758, src)));
+  ASSERT_TRUE(ReadFrom(v758, SaveBytesAt(758, src)));
   ASSERT_EQ(v758.BestList.size(), 1u);
   EXPECT_EQ(v758.BestList[0].strKey2, "old.");
 }
@@ -125,7 +106,7 @@ TEST_F(SaveDataTest, CountsAndIndexesFromTheFileAreKeptInRange) {
   SystemData.nChallengeStages = 3;
   src.ChallengeList.assign(5, cIntPair(1, 99));
   src.nChallengeOpen = 5;
-  std::string bytes = WriteAt(819, src);
+  std::string bytes = SaveBytesAt(819, src);
   SystemData.nChallengeStages = 2;
   cSaveData sd;
   ASSERT_TRUE(ReadFrom(sd, bytes));
@@ -160,7 +141,7 @@ TEST_F(SaveDataTest, FixedLengthListsAfterShortAndLongFiles) {
     src.StageClear.assign(c.stages, 1);
     src.Vars.assign(c.vars, 4);
     cSaveData sd;
-    ASSERT_TRUE(ReadFrom(sd, WriteAt(c.version, src)));
+    ASSERT_TRUE(ReadFrom(sd, SaveBytesAt(c.version, src)));
     EXPECT_EQ(sd.CarryFlags.size(), 25u);
     EXPECT_EQ(sd.StageClear.size(), 1000u);
     EXPECT_EQ(sd.Vars.size(), c.wantVars);

@@ -9,6 +9,7 @@
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "stage/chara_def.h"
+#include "support/test_scroll.h"
 
 // A character whose clamps keep its box and cells in step, and which records its frame steps.
 class ProbeChara : public cChara {
@@ -31,8 +32,8 @@ class CombatFixture : public ::testing::Test {
     savedSystem = SystemData;
     scene = new cPlayScene();
     lpPlayScene = scene;
-    SetWindow(scene->ScrollX, 0, 640, 40);
-    SetWindow(scene->ScrollY, 1, 480, 30);
+    SetTestScroll(scene->ScrollX, 0, 640, 40);
+    SetTestScroll(scene->ScrollY, 1, 480, 30);
     scene->ScrollX.nPitchShift = 6;
     scene->ScrollX.nPitch = 64;
     cBlockCell empty;
@@ -58,18 +59,6 @@ class CombatFixture : public ::testing::Test {
     LoadedStage = savedStage;
     SaveData = savedSave;
     SystemData = savedSystem;
-  }
-  static void SetWindow(cScroll& s, int axis, int view, int cells) {
-    s.nAxis = axis;
-    s.nView = view;
-    s.nMargin = 10;
-    s.nCells = cells + 20;
-    s.nOrigin = 320;
-    s.nFar = (s.nCells - 10) * 32;
-    s.nLimitMin = s.nOrigin;
-    s.nLimitMax = s.nFar;
-    s.nObjLimit = s.nCells * 32;
-    s.dPos = s.nOrigin;
   }
   // Box, areas and cells of a character at (x, y), w x h.
   static void Place(cChara& c, double x, double y, int w, int h) {

@@ -14,13 +14,14 @@
 #include "draw/standard_surfaces.h"
 #include "play_fixture.h"
 #include "stage/draw_src.h"
+#include "support/coord_sheets.h"
 
 namespace {
 
 constexpr int kBg0 = 55, kBlockSheet = 2, kStatusStrip = 46, kAccessory = 49, kWord = 51;
 constexpr std::uint32_t kStripTag = 0x800000u;
 
-class FieldDraw : public PlayFixture {
+class FieldDraw : public PlayFixture, protected CoordSheets {
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
@@ -39,7 +40,7 @@ class FieldDraw : public PlayFixture {
     DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
   }
   void TearDown() override {
-    for (int i : made) DDReleaseSurface(&StdSurface[i]);
+    ReleaseSheets();
     DDRelease();
     std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
     PlayFixture::TearDown();
@@ -50,20 +51,6 @@ class FieldDraw : public PlayFixture {
     s.nPitchShift = pitchShift;
     s.dPos = 320;
   }
-  static std::uint32_t Coords(int x, int y, std::uint32_t tag = 0) {
-    return tag | (static_cast<std::uint32_t>(x) << 12) | static_cast<std::uint32_t>(y);
-  }
-  DDSURFACEDATA& Sheet(int index, int w, int h, std::uint32_t tag = 0) {
-    DDSURFACEDATA& sd = StdSurface[index];
-    DDReleaseSurface(&sd);
-    EXPECT_TRUE(DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0));
-    plat::RasterSurface* s = DDRasterOf(&sd);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) s->Put(x, y, 0xFF000000u | Coords(x, y, tag));
-    made.push_back(index);
-    return sd;
-  }
-  static std::uint32_t Back(int x, int y) { return DDRasterOf(&BackBuffer)->Get(x, y) & 0x00FFFFFFu; }
   static std::uint32_t Colour16() { return PalNumToRGB(16) & 0x00FFFFFFu; }
   cBgLayer& AddLayer(int pass) {
     cBgLayer l;
@@ -81,7 +68,6 @@ class FieldDraw : public PlayFixture {
     e.nDigits = digits;
   }
 
-  std::vector<int> made;
   PALETTEENTRY savedPalette[256];
 };
 

@@ -114,6 +114,15 @@ class CommandFixture : public StageFixture {
     c.Params = std::move(params);
     return c;
   }
+  // A picture command showing `picture` at 100 percent, with or without its own picture number.
+  static cEdCmd PicCmd(int picture, int hasId, int id) {
+    std::vector<std::int32_t> p(15, 0);
+    p[0] = picture;
+    p[7] = 100;
+    p[12] = hasId;
+    p[13] = id;
+    return Cmd(32, p);
+  }
   static constexpr const char* kClass = "CommandTestWindow";
   plat::HWND hwnd = nullptr;
   plat::HWND savedMain = nullptr;

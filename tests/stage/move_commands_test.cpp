@@ -468,6 +468,41 @@ TEST_F(MoveCommands, ScreenReturnFromBeyondTheRightEdge) {
   EXPECT_DOUBLE_EQ(c.dSpeedX, 1 - 2);
 }
 
+// Each side alike: back onto the screen from within 32 pixels of the side it leaves by, and with
+// an automatic scroll of that axis its speed added.
+TEST_F(MoveCommands, ScreenReturnOnEachSide) {
+  struct Case {
+    int dir;
+    int rc[4];
+    double scrollX, scrollY;
+    double vx, vy;
+  };
+  const Case cases[] = {
+      {2, {620, 200, 651, 231}, 0, 0, -2, 0},   // left, from beyond the right side
+      {3, {-20, 200, 11, 231}, 0, 0, 2, 0},     // right, from beyond the left side
+      {3, {40, 200, 71, 231}, 0, 0, 0, 0},      // right, on screen
+      {6, {300, 460, 331, 491}, 0, 0, 0, -2},   // up, from beyond the bottom
+      {6, {300, 440, 331, 471}, 0, 0, 0, 0},    // up, on screen
+      {7, {300, -20, 331, 11}, 0, 0, 0, 2},     // down, from beyond the top
+      {6, {300, 447, 331, 478}, 0, 1, 0, 1 - 2},  // up under a scroll of 1: the band widens by 2
+      {7, {300, 2, 331, 33}, 0, 1, 0, 1 + 2},     // down under a scroll of 1
+      {3, {0, 200, 33, 231}, 1, 0, 1 + 2, 0},     // right under a scroll of 1
+  };
+  c.bFloat = 1;
+  cmd.nKind = 7;
+  elem.dSpeed = 2;
+  for (const Case& k : cases) {
+    Part().nDirection = static_cast<std::int8_t>(k.dir);
+    elem.nDir = k.dir;
+    for (int i = 0; i < 4; ++i) c.rcScreen[i] = k.rc[i];
+    scene->ScrollX.dSpeed = k.scrollX;
+    scene->ScrollY.dSpeed = k.scrollY;
+    Tick(CmdAvoidMove);
+    EXPECT_DOUBLE_EQ(elem.dVx, k.vx) << k.dir << " " << k.rc[0] << "," << k.rc[1];
+    EXPECT_DOUBLE_EQ(elem.dVy, k.vy) << k.dir << " " << k.rc[0] << "," << k.rc[1];
+  }
+}
+
 }  // namespace
 
 namespace {

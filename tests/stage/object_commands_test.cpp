@@ -252,14 +252,6 @@ class PictureCommand : public ObjectCommands {
     EXPECT_EQ(v, i) << "and so do their descriptions";
     return v;
   }
-  static cEdCmd PicCmd(int picture, int hasId, int id) {
-    std::vector<std::int32_t> p(15, 0);
-    p[0] = picture;
-    p[7] = 100;
-    p[12] = hasId;
-    p[13] = id;
-    return Cmd(32, p);
-  }
 };
 
 TEST_F(PictureCommand, RemovingPictures) {

@@ -1,6 +1,4 @@
-// A stage fixture with a Direct3D 32-bit drawing device: standard surfaces made on demand whose
-// every pixel holds its own coordinates, so that a pixel of the back buffer tells where it came
-// from.
+// A stage fixture with a Direct3D 32-bit drawing device and coordinate sheets made on demand.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,8 +14,9 @@
 #include "records/database.h"
 #include "stage/draw_src.h"
 #include "stage_fixture.h"
+#include "support/coord_sheets.h"
 
-class ObjectDrawFixture : public StageFixture {
+class ObjectDrawFixture : public StageFixture, protected CoordSheets {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
@@ -27,27 +26,12 @@ class ObjectDrawFixture : public StageFixture {
     ClearBack();
   }
   void TearDown() override {
-    for (int i : made) DDReleaseSurface(&StdSurface[i]);
+    ReleaseSheets();
     lpMarkSheet = lpWorkA = lpWorkB = lpWorkC = nullptr;
     DDRelease();
     Database.Reset();
     SystemData = savedSystem;
     StageFixture::TearDown();
-  }
-  // Pixel value of a coordinate sheet: the tag, x in bits 12..22 and y in bits 0..11.
-  static std::uint32_t Coords(int x, int y, std::uint32_t tag = 0) {
-    return tag | (static_cast<std::uint32_t>(x) << 12) | static_cast<std::uint32_t>(y);
-  }
-  // Makes standard surface `index` with every pixel showing its coordinates (opaque).
-  DDSURFACEDATA& Sheet(int index, int w, int h, std::uint32_t tag = 0) {
-    DDSURFACEDATA& sd = StdSurface[index];
-    DDReleaseSurface(&sd);
-    EXPECT_TRUE(DDCreateSurface(&sd, w, h, 1, 0, 0, 0, 0));
-    plat::RasterSurface* s = DDRasterOf(&sd);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) s->Put(x, y, 0xFF000000u | Coords(x, y, tag));
-    made.push_back(index);
-    return sd;
   }
   // An empty work surface.
   DDSURFACEDATA& Work(int index, int w, int h) {
@@ -58,7 +42,6 @@ class ObjectDrawFixture : public StageFixture {
     return sd;
   }
   static void ClearBack() { DDFillSurfaceRGB(&BackBuffer, 0xFF000000u); }
-  static std::uint32_t Back(int x, int y) { return DDRasterOf(&BackBuffer)->Get(x, y) & 0x00FFFFFFu; }
   // The drawn part of the back buffer: first and last column and row that are not black.
   struct Extent {
     int left = -1, top = -1, right = -1, bottom = -1;
@@ -76,6 +59,5 @@ class ObjectDrawFixture : public StageFixture {
     return e;
   }
 
-  std::vector<int> made;
   cSystemData savedSystem;
 };

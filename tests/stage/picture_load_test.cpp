@@ -55,14 +55,6 @@ class PictureLoad : public CommandFixture {
     dir.reset();
     CommandFixture::TearDown();
   }
-  static cEdCmd PicCmd(int picture, int hasId, int id) {
-    std::vector<std::int32_t> p(15, 0);
-    p[0] = picture;
-    p[7] = 100;
-    p[12] = hasId;
-    p[13] = id;
-    return Cmd(32, p);
-  }
   std::unique_ptr<TempDir> dir;
 };
 

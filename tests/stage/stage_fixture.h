@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
+#include "support/test_scroll.h"
 
 class StageFixture : public ::testing::Test {
  protected:
@@ -15,8 +16,8 @@ class StageFixture : public ::testing::Test {
     savedStage = LoadedStage;
     scene = new cPlayScene();
     lpPlayScene = scene;
-    SetWindow(scene->ScrollX, 0, 640, 40);
-    SetWindow(scene->ScrollY, 1, 480, 30);
+    SetTestScroll(scene->ScrollX, 0, 640, 40);
+    SetTestScroll(scene->ScrollY, 1, 480, 30);
     LoadedStage.dGravity = 0.4;
     LoadedStage.SetHitLevel(13);  // 3 ticks per frame
   }
@@ -24,18 +25,6 @@ class StageFixture : public ::testing::Test {
     lpPlayScene = nullptr;
     delete scene;
     LoadedStage = savedStage;
-  }
-  static void SetWindow(cScroll& s, int axis, int view, int cells) {
-    s.nAxis = axis;
-    s.nView = view;
-    s.nMargin = 10;
-    s.nCells = cells + 20;
-    s.nOrigin = 320;
-    s.nFar = (s.nCells - 10) * 32;
-    s.nLimitMin = s.nOrigin;
-    s.nLimitMax = s.nFar;
-    s.nObjLimit = s.nCells * 32;
-    s.dPos = s.nOrigin;
   }
   cPlayScene* scene = nullptr;
   cStage savedStage;
