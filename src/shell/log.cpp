@@ -1,5 +1,6 @@
 #include "shell/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 
 struct DebugLogState {
   std::string fileName;
-  int enabled = 0;
+  std::atomic<int> enabled{0};
   bool started = false;
 };
 
@@ -31,6 +32,12 @@ std::string& ReportFile() {
 
 FullScreenBoxFn fullScreenBox = nullptr;
 
+// Every thread writes to the two files; one line at a time, so lines never mix.
+std::mutex& FileLock() {
+  static std::mutex m;
+  return m;
+}
+
 constexpr std::size_t kLineBuffer = 1024;
 
 // Text files end their lines with CR LF, as the Windows text mode wrote them.
@@ -42,6 +49,7 @@ void WriteLine(std::FILE* f, const std::string& text) {
 void DebugWrite(const std::string& text) {
   DebugLogState& s = DebugLog();
   if (!s.enabled) return;
+  std::lock_guard<std::mutex> hold(FileLock());
   std::FILE* f = nullptr;
   if (!s.started) {
     s.started = true;
@@ -84,6 +92,7 @@ std::string FormatBounded(std::size_t size, const char* format, va_list args) {
 }
 
 void LogSetFile(int enabled, const char* fileName) {
+  std::lock_guard<std::mutex> hold(FileLock());
   DebugLog().enabled = enabled;
   DebugLog().fileName = fileName ? fileName : "";
   DebugLog().started = false;
@@ -114,6 +123,7 @@ void LogFatal(plat::HWND hwnd, const char* format, ...) {
 }
 
 int ReportOpen(const char* path) {
+  std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
   std::FILE* f = plat::OpenFile(ReportFile(), "wb");
   if (!f) return 0;
@@ -124,12 +134,13 @@ int ReportOpen(const char* path) {
 const std::string& ReportPath() { return ReportFile(); }
 
 int ReportPrintf(const char* format, ...) {
-  std::FILE* f = OpenReport();
-  if (!f) return 0;
   va_list ap;
   va_start(ap, format);
   std::string s = FormatBounded(5120, format, ap);
   va_end(ap);
+  std::lock_guard<std::mutex> hold(FileLock());
+  std::FILE* f = OpenReport();
+  if (!f) return 0;
   WriteLine(f, s);
   std::fclose(f);
   return 1;
@@ -139,13 +150,16 @@ namespace {
 
 // One error line to the report and the debug log, and to an error box when asked.
 int ReportErrLine(bool box, const char* format, va_list ap) {
-  std::FILE* f = OpenReport();
-  if (!f) return 0;
-  std::string s = FormatBounded(kLineBuffer, format, ap);
-  WriteLine(f, s);
+  const std::string s = FormatBounded(kLineBuffer, format, ap);
+  {
+    std::lock_guard<std::mutex> hold(FileLock());
+    std::FILE* f = OpenReport();
+    if (!f) return 0;
+    WriteLine(f, s);
+    std::fclose(f);
+  }
   DebugWrite(s);
   if (box) ErrBoxPrintf("%s", s.c_str());  // shown as text, never formatted a second time
-  std::fclose(f);
   return 1;
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/log.h"
@@ -56,6 +62,41 @@ TEST_F(LogTest, DebugLogOnStartsEmptyThenAppends) {
   LogPrintf("two %d", 2);
   ReportErr("three");
   EXPECT_EQ(dir.Read("EC_Game.txt"), "one\r\ntwo 2\r\nthree\r\n");
+}
+
+TEST_F(LogTest, LinesFromSeveralThreadsAreAllKeptWhole) {
+  // The game, loader, pause and main threads all report; each line opens, appends and closes.
+  LogSetFile(1, "EC_Game.txt");
+  constexpr int kThreads = 4, kLines = 150;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kLines; ++i) {
+        if (i % 2) ReportPrintf("thread %d line %03d", t, i);
+        else ReportErr("thread %d line %03d", t, i);  // also to the debug log
+      }
+    });
+  for (auto& th : threads) th.join();
+  auto linesOf = [](const std::string& text) {
+    std::multiset<std::string> lines;
+    std::size_t at = 0, end;
+    while ((end = text.find("\r\n", at)) != std::string::npos) {
+      lines.insert(text.substr(at, end - at));
+      at = end + 2;
+    }
+    if (at != text.size()) lines.insert("unfinished: " + text.substr(at));
+    return lines;
+  };
+  std::multiset<std::string> all, errors;
+  for (int t = 0; t < kThreads; ++t)
+    for (int i = 0; i < kLines; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, "thread %d line %03d", t, i);
+      all.insert(line);
+      if (i % 2 == 0) errors.insert(line);
+    }
+  EXPECT_EQ(linesOf(ReadReport()), all);
+  EXPECT_EQ(linesOf(dir.Read("EC_Game.txt")), errors);
 }
 
 TEST_F(LogTest, LongTextsAreCutAtTheBufferOnACharacterBoundary) {
