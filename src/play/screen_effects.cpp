@@ -180,31 +180,24 @@ namespace {
 // Stripes of a split: the length divided by the count, rounded up.
 int StripeSize(int length, int count) { return length / count + (length % count ? 1 : 0); }
 
+// Rows (columns when `vertical`) of the frame slide apart by the effect's value.
+int SplitStep(cScrFxState& fx, int frozen, int vertical) {
+  DDSURFACEDATA* copy = CopyFrame(kWorkA);
+  FillFrame();
+  {
+    AlphaOpScope alpha;
+    DDSplit(Back(), 0, 0, kScreenW, kScreenH, StripeSize(vertical ? kScreenW : kScreenH, Divisor(fx, 4)),
+            Trunc(fx.dValue), copy, 0, 0, 0, vertical);
+  }
+  if (frozen) return 0;
+  return FadeStep2(fx, P(fx, 2), P(fx, 3), fx.dStep);
+}
+
 }  // namespace
 
-int cPlayScene::ScrFxSplitX(int frozen) {
-  DDSURFACEDATA* copy = CopyFrame(kWorkA);
-  FillFrame();
-  {
-    AlphaOpScope alpha;
-    DDSplit(Back(), 0, 0, kScreenW, kScreenH, StripeSize(kScreenH, Divisor(ScrFx, 4)), Trunc(ScrFx.dValue), copy, 0,
-            0, 0, 0);
-  }
-  if (frozen) return 0;
-  return FadeStep2(ScrFx, P(ScrFx, 2), P(ScrFx, 3), ScrFx.dStep);
-}
+int cPlayScene::ScrFxSplitX(int frozen) { return SplitStep(ScrFx, frozen, 0); }
 
-int cPlayScene::ScrFxSplitY(int frozen) {
-  DDSURFACEDATA* copy = CopyFrame(kWorkA);
-  FillFrame();
-  {
-    AlphaOpScope alpha;
-    DDSplit(Back(), 0, 0, kScreenW, kScreenH, StripeSize(kScreenW, Divisor(ScrFx, 4)), Trunc(ScrFx.dValue), copy, 0,
-            0, 0, 1);
-  }
-  if (frozen) return 0;
-  return FadeStep2(ScrFx, P(ScrFx, 2), P(ScrFx, 3), ScrFx.dStep);
-}
+int cPlayScene::ScrFxSplitY(int frozen) { return SplitStep(ScrFx, frozen, 1); }
 
 namespace {
 
