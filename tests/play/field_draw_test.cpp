@@ -130,6 +130,34 @@ TEST_F(FieldDraw, BlocksOfTheLayerAtTheirScreenCells) {
   EXPECT_EQ(Back(86, 12), Coords(32, 32));
 }
 
+// A hidden block whose appearance condition latches: drawing the field asks the condition before the
+// hidden byte, so a frame drawn while the condition holds keeps the block solid after it fails.
+TEST_F(FieldDraw, DrawingLatchesTheConditionOfAHiddenBlock) {
+  Sheet(kBlockSheet, 256, 480);
+  cEdBlock b;
+  b.nImage = 16;
+  b.nHitKind = 1;
+  b.bHidden = 1;
+  b.bCondLatch = 1;
+  b.nCellX = 3;
+  b.nCellY = 11;
+  cEdCond stageVar0IsZero;
+  stageVar0IsZero.nKind = 2;
+  stageVar0IsZero.nVarIndex = 0;
+  stageVar0IsZero.nValue = 0;
+  stageVar0IsZero.nOperator = 0;
+  b.Conds = {stageVar0IsZero};
+  LoadedStage.vecPlacedBlock = {b};
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "a frame drawn while the condition holds" : "no frame drawn");
+    scene->SetStage(0, 1);
+    if (drawn) scene->Draw(1, 0, 0, 0);
+    scene->vecStageVar[0] = 1;
+    const std::size_t cell = (static_cast<std::size_t>(11 + 10) << scene->ScrollX.nPitchShift) + 3 + 10;
+    EXPECT_EQ(scene->vecBlockCell[cell].HitKind(0), drawn ? 1 : 0);
+  }
+}
+
 TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
   Sheet(kStatusStrip, 640, 20, kStripTag);
   Sheet(kAccessory, 256, 208);
