@@ -13,3 +13,7 @@ bool RestoreSurface(DDSURFACEDATA* lpSD);
 // surfaces and the message windows, in that order, then the three digit strips, drawn again.
 // 0 at the first surface that cannot be restored, else 1.
 int RestoreSurfaceSets();
+
+// The main window's restore request after a lost Direct3D device: the device is reset and the
+// digit strips, which no file brings back, are drawn again.
+void InstallSurfaceRestoreServices();

@@ -20,10 +20,13 @@
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/frame_steps.h"
+#include "frontend/surface_restore.h"
 #include "platform/raster_device.h"
 #include "play_fixture.h"
 #include "records/database.h"
 #include "records/global_objects.h"
+#include "shell/globals.h"
+#include "shell/main_window.h"
 #include "shell/system_ini.h"
 #include "stage/command_impl.h"
 #include "support/bmp_writer.h"
@@ -190,25 +193,23 @@ TEST_P(DeviceRestore, TheFieldAndEveryPictureComeBackAfterTheDisplayIsRestored) 
   ASSERT_NE(std::count(field.begin(), field.end(), field[0]), static_cast<long>(field.size())) << "a field is drawn";
 
   if (GetParam().bDirect3D) {
-    // The device is lost: the present fails, and the main window's restore resets it.
+    // The device is lost: the present fails, and the frame driver's restore request reaches the
+    // main window, whose answer start-up installs.
+    const MainWindowServices savedServices = GetMainWindowServices();
+    InstallSurfaceRestoreServices();
     plat::GetRasterDevice().state = plat::DeviceState::NotReset;
     EXPECT_FALSE(DDFlip(60, 0, nullptr));
-    ASSERT_TRUE(DDRestoreSurface());
+    MainWndProc(hWndMain.load(), WM_GAME_RESTORE, 0, 0);
+    SetMainWindowServices(savedServices);
+    EXPECT_EQ(plat::GetRasterDevice().state, plat::DeviceState::Ok) << "the device was reset";
   } else {
     LoseVideoMemory();
   }
   DrawFrame();
 
   const auto watched = Watched();
-  for (std::size_t i = 0; i < watched.size(); ++i) {
-    const std::string& name = watched[i].first;
-    // Direct3D leaves the digit strips to their owner, which nothing asks for them in play.
-    if (GetParam().bDirect3D && name.rfind("digit strip", 0) == 0) {
-      EXPECT_EQ(watched[i].second->bLost, 1) << name;
-      continue;
-    }
-    EXPECT_TRUE(Pixels(watched[i].second) == before[i]) << name << " is not as before the loss";
-  }
+  for (std::size_t i = 0; i < watched.size(); ++i)
+    EXPECT_TRUE(Pixels(watched[i].second) == before[i]) << watched[i].first << " is not as before the loss";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DeviceRestore,
