@@ -20,6 +20,9 @@ bool DDSetRenderTarget(int nIndex, DDSURFACEDATA* lpSD);
 bool DDClipBlt(DDSURFACEDATA* lpDst, int& x, int& y, int& w, int& h, DDSURFACEDATA* lpSrc, int& sx, int& sy, int& sw,
                int& sh);
 void DDMirrorAdjust(DDSURFACEDATA* lpSrc, int& sx, int& sy, int& sw, int& sh);
+// The source position of pixel `offset` of a span that DDMirrorAdjust may have turned: a negative
+// size reads leftwards (upwards) from start - 1, as the device samples a mirrored quad.
+inline int DDSpanPixel(int start, int size, int offset) { return size < 0 ? start - 1 - offset : start + offset; }
 
 void DDBlt(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags);
 void DDBltStretch(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,

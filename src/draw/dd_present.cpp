@@ -190,3 +190,12 @@ bool DDRestore() {
   if (g_fontReset) g_fontReset();
   return true;
 }
+
+bool DDIsSurfaceLost(DDSURFACEDATA* lpSD) {
+  plat::RasterSurface* s = lpSD && lpSD->lpDD ? DDRasterOf(lpSD) : nullptr;
+  return s && s->bLost;
+}
+
+void DDRestoreSurfaceMemory(DDSURFACEDATA* lpSD) {
+  if (plat::RasterSurface* s = lpSD && lpSD->lpDD ? DDRasterOf(lpSD) : nullptr) s->bLost = false;
+}

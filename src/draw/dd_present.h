@@ -17,6 +17,10 @@ bool DDMesBox(const char* lpText, const char* lpCaption, plat::UINT uType);
 
 bool DDRestoreSurface();
 bool DDRestore();
+// DirectDraw: whether a record's surface reports its memory lost (false without one), and giving
+// it its memory back, after which its picture must be drawn anew.
+bool DDIsSurfaceLost(DDSURFACEDATA* lpSD);
+void DDRestoreSurfaceMemory(DDSURFACEDATA* lpSD);
 
 // The Direct3D frame timer that DDFlip waits on while VSync is off: true when the frame is due.
 // Installed by the timing code; without one DDFlip does not wait.

@@ -124,9 +124,9 @@ bool RotateDevice(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py
 bool DDRotate(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nPivotX, int nPivotY, int nAngle,
               DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags) {
   const double theta = nAngle * kRotateDegToRad;
+  int sw = nWidth, sh = nHeight;
   if (lpDTCon) {
     if (!lpDst || !lpSrc) return true;
-    int sw = nWidth, sh = nHeight;
     DDMirrorAdjust(lpSrc, sx, sy, sw, sh);
     DDResolveAlias(lpDst);
     DDResolveAlias(lpSrc);
@@ -174,7 +174,7 @@ bool DDRotate(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int n
       if (dx < 0 || dx >= lpDst->nWidth || !dl.Inside(dx, dy)) continue;
       const int u = nPivotX + (fx >> 10), w = nPivotY + (fy >> 10);
       if (u < 0 || w < 0 || u >= nWidth || w >= nHeight) continue;
-      const int px = sx + u, py = sy + w;
+      const int px = DDSpanPixel(sx, sw, u), py = DDSpanPixel(sy, sh, w);
       if (px >= lpSrc->nWidth || py >= lpSrc->nHeight || px < 0 || py < 0 || !sl.Inside(px, py)) continue;
       const std::uint32_t pixel = sl.Get(px, py);
       if (keyed && pixel == dwTransmit) continue;

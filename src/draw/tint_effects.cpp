@@ -161,16 +161,22 @@ Channels Split16(std::uint32_t p, const DDPIXELLAYOUT& f) {
   return {(p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG, (p >> f.nShiftB) & f.nMaskB};
 }
 
-// Runs fn(srcPixel, dstX, dstY, srcX, srcY) for every pixel of the rectangle whose source and
-// destination positions lie inside their surfaces.
+// The source rectangle of a pixel path: its start and its width and height, negative where a
+// mirrored alias reads its cell backwards.
+struct SourceSpan {
+  int sx, sy, sw, sh;
+};
+
+// Runs fn(srcPixel, dstX, dstY) for every pixel of the rectangle whose source and destination
+// positions lie inside their surfaces.
 template <class Fn>
 void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, cSurfaceLock& sl,
-                  DDSURFACEDATA* src, int sx, int sy, Fn&& fn) {
+                  DDSURFACEDATA* src, const SourceSpan& s, Fn&& fn) {
   for (int r = 0; r < h; ++r) {
-    int dy = y + r, py = sy + r;
+    int dy = y + r, py = DDSpanPixel(s.sy, s.sh, r);
     if (dy < 0 || dy >= dst->nHeight || py < 0 || py >= src->nHeight) continue;
     for (int c = 0; c < w; ++c) {
-      int dx = x + c, px = sx + c;
+      int dx = x + c, px = DDSpanPixel(s.sx, s.sw, c);
       if (dx < 0 || dx >= dst->nWidth || px < 0 || px >= src->nWidth) continue;
       if (!dl.Inside(dx, dy) || !sl.Inside(px, py)) continue;
       fn(sl.Get(px, py), dx, dy);
@@ -178,8 +184,8 @@ void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int
   }
 }
 
-bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
-                const PALETTEENTRY& tint, int tintIndex, int level) {
+bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const SourceSpan& span,
+                int flags, const PALETTEENTRY& tint, int tintIndex, int level) {
   cSurfaceLock dl, sl;
   if (!dl.Lock(dst) || !sl.Lock(src, true)) return false;
   PixelPath path = CurrentPixelPath();
@@ -199,7 +205,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       auto mix = [&](std::uint32_t s, std::uint32_t t) -> std::uint32_t {
         return static_cast<std::uint32_t>(wt * static_cast<float>(s) + (1.0f - wt) * static_cast<float>(t));
       };
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && !PixelIsOpaque(path, p)) return;
         Channels s = is16 ? Split16(p, f) : Channels{(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
         std::uint32_t out;
@@ -233,7 +239,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       break;
     }
     case PixelPath::DD8:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         for (int i = 0; i < level; ++i) p = HbtTable[256 * (p & 0xFF) + (tintIndex & 0xFF)];
         dl.Put(dx, dy, p);
@@ -243,7 +249,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       // The 16-bit DirectDraw palette holds channel values at surface width.
       std::uint32_t tr = tint.peRed * 255 / f.nMaskR, tg = tint.peGreen * 255 / f.nMaskG,
                     tb = tint.peBlue * 255 / f.nMaskB;
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         Channels s = Split16(p, f);
         std::uint32_t r = s.r * 255 / f.nMaskR, g = s.g * 255 / f.nMaskG, b = s.b * 255 / f.nMaskB;
@@ -258,7 +264,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       break;
     }
     case PixelPath::DD32:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         for (int i = 0; i < level; ++i) {
@@ -282,8 +288,8 @@ std::uint32_t HalfMix32(std::uint32_t p, std::uint32_t q) {
   return r << 16 | g << 8 | b;
 }
 
-bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
-                   const BYTE* table) {
+bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const SourceSpan& span,
+                   int flags, const BYTE* table) {
   cSurfaceLock dl, sl;
   if (!dl.Lock(dst) || !sl.Lock(src, true)) return false;
   PixelPath path = CurrentPixelPath();
@@ -295,7 +301,7 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
   switch (path) {
     case PixelPath::D3D16: {
       bool fullBack = DDIsFullScreenBackBuffer(dst);
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && !PixelIsOpaque(path, p)) return;
         Channels s = Split16(p, f);
         std::uint32_t q = dl.Get(dx, dy);
@@ -311,21 +317,21 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
       break;
     }
     case PixelPath::D3D32:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && !PixelIsOpaque(path, p)) return;
         std::uint32_t q = dl.Get(dx, dy);
         dl.Put(dx, dy, 0xFF000000u | HalfMix32(p, q));
       });
       break;
     case PixelPath::DD8:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == 0) return;
         std::uint32_t d = dl.Get(dx, dy);
         dl.Put(dx, dy, d == 0 ? p : (table ? table[256 * d + p] : p));
       });
       break;
     case PixelPath::DD16:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         std::uint32_t q = dl.Get(dx, dy);
         if (q == dwTransmit) {
@@ -341,7 +347,7 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
       });
       break;
     case PixelPath::DD32:
-      ForEachPixel(dl, dst, x, y, w, h, sl, src, sx, sy, [&](std::uint32_t p, int dx, int dy) {
+      ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         std::uint32_t q = dl.Get(dx, dy);
         if (q == dwTransmit) {
@@ -380,7 +386,7 @@ bool DDTintBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSU
     return DDDrawDeviceQuad(lpDst, lpSrc, v, stage, &rect);
   }
   // A negative level under DirectDraw copies the picture through the pixel path without mixing.
-  return TintPixels(lpDst, x, y, nWidth, nHeight, lpSrc, sx, sy, nFlags, tint, nTintIndex,
+  return TintPixels(lpDst, x, y, nWidth, nHeight, lpSrc, {sx, sy, sw, sh}, nFlags, tint, nTintIndex,
                     nLevel < 0 ? 0 : nLevel);
 }
 
@@ -399,7 +405,7 @@ bool DDAlphaBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDS
     stage.alphaOp = plat::TOP_MODULATE;
     return DDDrawDeviceQuad(lpDst, lpSrc, v, stage, &rect);
   }
-  return HalfMixPixels(lpDst, x, y, nWidth, nHeight, lpSrc, sx, sy, nFlags, lpTable);
+  return HalfMixPixels(lpDst, x, y, nWidth, nHeight, lpSrc, {sx, sy, sw, sh}, nFlags, lpTable);
 }
 
 bool DDHalfTrans(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,

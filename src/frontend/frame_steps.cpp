@@ -8,6 +8,7 @@
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
 #include "frontend/scene_manager.h"
+#include "frontend/surface_restore.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/frame_timing.h"
@@ -35,11 +36,9 @@ void WaitFrame() {
 
 int RestoreLostSurfaces() {
   if (UsesDirect3D() || !DeviceReady()) return 1;
-  // Surfaces are never lost on Linux; the pass stays for the day the device reports a loss.
-  if (!PrimarySD.bLost) return 1;
+  if (!DDIsSurfaceLost(&PrimarySD)) return 1;
   if (!DDRestore()) return 0;
-  if (hooks.restoreSurfaceSets && !hooks.restoreSurfaceSets()) return 0;
-  return 1;
+  return RestoreSurfaceSets();
 }
 
 void PollInput() {

@@ -8,10 +8,6 @@
 
 // What the frame driver needs and nobody provides yet. Unset ones do nothing.
 struct FrameHooks {
-  // The surface sets that the lost-surface pass walks after a lost DirectDraw device (the
-  // characters' own bitmaps, effects, swords, pictures, front-end surfaces, message windows);
-  // 0 when one could not be restored.
-  int (*restoreSurfaceSets)() = nullptr;
   // Draws the frame-rate text: style 2 plain in the first font at (549, 469), otherwise a framed
   // box in the second font at (495, 463).
   void (*drawFpsText)(int style, const char* text) = nullptr;

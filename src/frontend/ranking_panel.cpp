@@ -129,8 +129,13 @@ void DrawStageResult(DDSURFACEDATA* lpDst, int x, int y, const std::vector<std::
     } else {
       font.Printf(lpDst, x + 32 + labelWidth * 16, lineY, "%d", ResultValue(i));
     }
-    // The mark stands beside the line of the table the value entered.
-    if (i < static_cast<int>(ranks.size()) && ranks[static_cast<std::size_t>(i)] != -1) DrawRankMark(lpDst, x, lineY);
     lineY += 16;
+  }
+  // One mark per table entered, stacked from the top whichever lines are shown.
+  int markY = y;
+  for (std::int32_t rank : ranks) {
+    if (rank == -1) continue;
+    DrawRankMark(lpDst, x, markY);
+    markY += 16;
   }
 }

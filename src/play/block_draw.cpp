@@ -22,8 +22,9 @@ void cPlayScene::DrawBlocks(DDSURFACEDATA* dst, int layer) {
       if (col < 0 || col >= ScrollX.nCells) continue;
       const std::size_t index = (static_cast<std::size_t>(row) << ScrollX.nPitchShift) + static_cast<std::size_t>(col);
       if (index >= vecBlockCell.size()) continue;
-      const cBlockCell& cell = vecBlockCell[index];
-      if (cell.nImage == 0 || cell.nDrawLayer != layer || cell.bHidden || !CheckEntryCondHook(cell)) continue;
+      cBlockCell& cell = vecBlockCell[index];
+      // The condition is asked before the hidden byte, so drawing latches a hidden block's condition too.
+      if (cell.nImage == 0 || cell.nDrawLayer != layer || !CheckEntryCond(cell) || cell.bHidden) continue;
       cell.DrawIcon(dst, 32 * (col - c0) - (px & 31), 32 * (row - r0) - (py & 31));
     }
   }

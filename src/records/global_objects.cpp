@@ -63,6 +63,9 @@ cThread thPause;
 cThread thRanking;
 cThread thLoad;
 
+// The menus' shared cursor.
+cMenuCursor MenuCursor;
+
 std::vector<cInput> InputList(1);
 
 // Pictures loaded per scene.
@@ -118,6 +121,3 @@ cSaveData SaveDataPrevStage;
 cOptionData OptionData;
 std::list<cSlotInfo> SlotInfoList(kStorySlots);
 cRankBook RankBook;
-
-// The menus' shared cursor.
-cMenuCursor MenuCursor;

@@ -21,6 +21,7 @@
 #include "frontend/save_data.h"
 #include "frontend/save_slots.h"
 #include "frontend/scene_manager.h"
+#include "frontend/surface_restore.h"
 #include "frontend/system_data.h"
 #include "platform/clock.h"
 #include "platform/desktop_depth.h"
@@ -243,11 +244,11 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   InstallDialogServices();
   InstallReplayServices();
   InstallPlayServices();
+  InstallSurfaceRestoreServices();
   MainWindowServices& services = GetMainWindowServices();
   services.dialogMode = [](int on) { DDDialogMode(on); };
   services.usesDirect3D = [] { return lpDTCon != nullptr; };
   services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
-  services.restoreDevice = [] { DDRestoreSurface(); };
   services.startFreeStage = [](const std::string& path) { return StartFreeStage(path.c_str(), 0) != 0; };
   plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
   // 15, 16. The drawing device, falling back to DirectDraw.

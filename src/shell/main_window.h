@@ -66,7 +66,7 @@ struct MainWindowServices {
   bool (*saveReplay)(int which, const std::string& path) = nullptr;
   void (*playMusic)(WPARAM situation, LPARAM number) = nullptr;  // in place of BgmRequest (tests)
   void (*stopMusic)() = nullptr;                 // in place of cBgm::Stop (tests)
-  void (*restoreDevice)() = nullptr;             // DDRestoreSurface
+  void (*restoreDevice)() = nullptr;             // resets a lost Direct3D device
   void (*requestPlayClose)() = nullptr;          // the play scene's close request flag
   int (*stageMusicFlag)() = nullptr;             // the flag the stage music request stored
 };

@@ -146,7 +146,7 @@ class StageResult : public Panels {
   }
 };
 
-TEST_F(StageResult, FrameFitsTheShownLinesAndMarksStandBesideTheirLines) {
+TEST_F(StageResult, FrameFitsTheShownLinesAndTheMarksStackFromTheTop) {
   const int x = 336, y = 224;
   DrawStageResult(&BackBuffer, x, y, {-1, 4, -1, 0, -1});
   // Lines 0, 2, 3, 4: labels of at most 5 characters ("クリア時間"), values at least 8 wide (the
@@ -160,11 +160,22 @@ TEST_F(StageResult, FrameFitsTheShownLinesAndMarksStandBesideTheirLines) {
   // Values start at x + 32 + 5 * 16.
   EXPECT_TRUE(All(x + 96, y, x + 112, y + h, kFrameBg));
   EXPECT_FALSE(All(x + 112, y, x + 128, y + 16, kFrameBg));
-  // Table 3 was entered: its line is the third one shown. Table 1's line is hidden: no mark.
-  EXPECT_TRUE(Marked(x, y + 32));
-  EXPECT_FALSE(Marked(x, y));
-  EXPECT_FALSE(Marked(x, y + 16));
+  // Tables 1 and 3 were entered: two marks from the top, whichever lines they belong to.
+  EXPECT_TRUE(Marked(x, y));
+  EXPECT_TRUE(Marked(x, y + 16));
+  EXPECT_FALSE(Marked(x, y + 32));
   EXPECT_FALSE(Marked(x, y + 48));
+}
+
+TEST_F(StageResult, AHiddenLineStillCountsItsMark) {
+  // The first line hidden, ranks reached in the first and third tables.
+  LoadedStage.vecResultSwitch = {0, 1, 1, 1, 1};
+  const int x = 336, y = 224;
+  DrawStageResult(&BackBuffer, x, y, {0, -1, 3, -1, -1});
+  EXPECT_TRUE(Marked(x, y));
+  EXPECT_TRUE(Marked(x, y + 16));
+  EXPECT_FALSE(Marked(x, y + 32));
+  EXPECT_EQ(At(x + 10, y + 16 * 3), kFrameLine) << "lines 2, 3 and 4 shown";
 }
 
 TEST_F(StageResult, LinesFollowTheStageAndThePlayKindOrADirectStart) {

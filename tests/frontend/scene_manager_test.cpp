@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "draw/dd_device.h"
+#include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "frontend/frame_steps.h"
 #include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/frame_timing.h"
+#include "records/global_objects.h"
 #include "shell/system_ini.h"
+#include "support/bmp_writer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -82,14 +89,19 @@ TEST_F(FrameDriverTest, AnythingASceneThrowsClosesTheProgramInOrder) {
 }
 
 TEST_F(FrameDriverTest, LostSurfacesThatCannotBeRestoredEndTheFrame) {
-  DDDisplay.bInitialized = 1;  // a DirectDraw device whose primary surface was lost
-  PrimarySD.bLost = 1;
-  FrameHooks hooks;
-  hooks.restoreSurfaceSets = [] { return 0; };
-  SetFrameHooks(hooks);
+  // A DirectDraw display whose memory was lost, with a picture whose bitmap file has gone since.
+  TempDir dir;
+  dir.Write("bmp/pic.bmp", Bmp24File(8, 4, [](int, int) { return 0x204080u; }));
+  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 16, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+  PictureSurfaces.emplace_back();
+  ASSERT_EQ(DDCreateSurfaceFromFile(&PictureSurfaces.back(), "bmp\\pic.bmp", 1, 16, 0, 0, 0, 0, 0, 0, 0), 0);
+  std::remove((dir.Path() + "/bmp/pic.bmp").c_str());
+  DDRasterOf(&PrimarySD)->bLost = true;
+  DDRasterOf(&PictureSurfaces.back())->bLost = true;
   int result = SceneManager.Tick();
-  PrimarySD.bLost = 0;
-  DDDisplay.bInitialized = 0;
+  DDReleaseSurfaceList(PictureSurfaces);
+  PictureSurfaces.clear();
+  DDRelease();
   EXPECT_EQ(result, 0);
   EXPECT_EQ(SceneManager.lpTitle, nullptr) << "the frame ends before the mode switch";
 }

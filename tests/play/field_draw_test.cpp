@@ -12,6 +12,8 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
+#include "frontend/rank_book.h"
+#include "records/global_objects.h"
 #include "play_fixture.h"
 #include "stage/draw_src.h"
 #include "support/coord_sheets.h"
@@ -128,6 +130,60 @@ TEST_F(FieldDraw, BlocksOfTheLayerAtTheirScreenCells) {
   EXPECT_EQ(Back(118, 12), 0u);  // and the one after it hidden
   scene->DrawBlocks(&BackBuffer, 1);
   EXPECT_EQ(Back(86, 12), Coords(32, 32));
+}
+
+// A hidden block whose appearance condition latches: drawing the field asks the condition before the
+// hidden byte, so a frame drawn while the condition holds keeps the block solid after it fails.
+TEST_F(FieldDraw, DrawingLatchesTheConditionOfAHiddenBlock) {
+  Sheet(kBlockSheet, 256, 480);
+  cEdBlock b;
+  b.nImage = 16;
+  b.nHitKind = 1;
+  b.bHidden = 1;
+  b.bCondLatch = 1;
+  b.nCellX = 3;
+  b.nCellY = 11;
+  cEdCond stageVar0IsZero;
+  stageVar0IsZero.nKind = 2;
+  stageVar0IsZero.nVarIndex = 0;
+  stageVar0IsZero.nValue = 0;
+  stageVar0IsZero.nOperator = 0;
+  b.Conds = {stageVar0IsZero};
+  LoadedStage.vecPlacedBlock = {b};
+  for (bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "a frame drawn while the condition holds" : "no frame drawn");
+    scene->SetStage(0, 1);
+    if (drawn) scene->Draw(1, 0, 0, 0);
+    scene->vecStageVar[0] = 1;
+    const std::size_t cell = (static_cast<std::size_t>(11 + 10) << scene->ScrollX.nPitchShift) + 3 + 10;
+    EXPECT_EQ(scene->vecBlockCell[cell].HitKind(0), drawn ? 1 : 0);
+  }
+}
+
+// A stage cleared from the command line with three result lines shown and ranks reached in the
+// first and third tables: the result panel's two marks stand one under the other from its top.
+TEST_F(FieldDraw, StageClearPanelStacksTheMarksOfTheTablesEntered) {
+  Sheet(kAccessory, 256, 208);
+  ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, &Sheet(45, 64, 64), 1, 240, nullptr, 0));
+  const cRankBook savedBook = RankBook;
+  RankBook.SetDefaults();
+  bDirectStageStart = true;
+  SceneManager.bRanking = 1;
+  SystemData.ModeEntries[2].RankKinds = {1, 0, 1, 0, 0};
+  LoadedStage.vecResultSwitch = {1, 1, 1, 0, 0};
+  LoadedStage.nClearSetting31 = 0;
+  LoadedStage.bClearBanner = 0;
+  scene->nPendingResult = kStepClear;
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayClear);
+  Frame();
+  const int x = 336, y = 224;  // where the clear state puts the panel
+  auto marked = [](int mx, int my) { return Back(mx, my) == Coords(16, 48) && Back(mx + 15, my + 15) == Coords(31, 63); };
+  EXPECT_TRUE(marked(x, y));
+  EXPECT_TRUE(marked(x, y + 16));
+  EXPECT_FALSE(marked(x, y + 32)) << "the third table's mark is the second one";
+  Fonts[1].Release();
+  RankBook = savedBook;
 }
 
 TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
