@@ -36,10 +36,16 @@ DTSURFACE* EnsureDirect3DPart(DDSURFACEDATA* lpSD) {
   return lpSD->lpDT;
 }
 
-// The texel a picture's pixel becomes when loaded as a texture: the transparent colour is replaced
-// by a clear texel, everything else is converted to the texture format.
-std::uint32_t TexelOf(std::uint32_t argb, plat::RasterFormat fmt) {
-  const std::uint32_t key = plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+// The colour the texture loader takes for transparent: at 16 bits the one the project may give as
+// RGB, at 32 bits the transparent colour itself.
+std::uint32_t TextureKey(plat::RasterFormat fmt) {
+  const RGBTRIPLE& k = fmt == plat::RasterFormat::A8R8G8B8 ? lpDTCon->rgbTransmit : lpDTCon->rgbTransmit_16;
+  return plat::Argb(255, k.rgbtRed, k.rgbtGreen, k.rgbtBlue);
+}
+
+// The texel a picture's pixel becomes when loaded as a texture: the key colour is replaced by a
+// clear texel, everything else is converted to the texture format.
+std::uint32_t TexelOf(std::uint32_t argb, std::uint32_t key, plat::RasterFormat fmt) {
   if (argb == key) return 0;
   if (fmt == plat::RasterFormat::A8R8G8B8) return argb;
   return (plat::AlphaBit(plat::ArgbA(argb)) << 15) | (plat::NarrowChannel(plat::ArgbR(argb), 31) << 10) |
@@ -48,8 +54,9 @@ std::uint32_t TexelOf(std::uint32_t argb, plat::RasterFormat fmt) {
 
 void FillTexture(plat::RasterSurface& tex, const plat::BitmapImage& img) {
   const int w = std::min(tex.Width(), img.width), h = std::min(tex.Height(), img.height);
+  const std::uint32_t key = TextureKey(tex.Format());
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), tex.Format()));
+    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), key, tex.Format()));
 }
 
 int NearestIndex(std::uint32_t argb) {
@@ -75,7 +82,12 @@ class DirectDrawPixelMaker {
   explicit DirectDrawPixelMaker(const plat::BitmapImage& img) : m_img(img) {}
   std::uint32_t At(int x, int y) {
     const std::uint32_t c = m_img.At(x, y) & 0xFFFFFF;
-    const std::uint32_t key = plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+    // True-colour pictures at 16 bits carry the colour the project may give as RGB where they are
+    // transparent; palette pictures carry the palette picture's colour, as its corner pixel does.
+    const RGBTRIPLE& k = DDPersonality() == plat::RasterPersonality::DirectDraw16 && m_img.bitCount >= 24 && lpDDCon
+                             ? lpDDCon->rgbSetting
+                             : TransmitRGB;
+    const std::uint32_t key = plat::Argb(0, k.rgbtRed, k.rgbtGreen, k.rgbtBlue);
     switch (DDPersonality()) {
       case plat::RasterPersonality::DirectDraw8: {
         if (m_img.bitCount == 8) return m_img.indices[static_cast<std::size_t>(y) * m_img.width + x];

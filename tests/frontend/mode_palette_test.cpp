@@ -24,7 +24,8 @@ TEST(ModePaletteTest, SchemesRotateOrRepeatOneRow) {
   struct Case {
     int scheme, entry, wantOriginal;
   } cases[] = {
-      {0, 16, 16},   {1, 32, 16},   {1, 16, 192},  {1, 207, 191}, {11, 16, 32},
+      // Direction 1: entry i moves to i - 16 n, so entry e shows what entry e + 16 n held.
+      {0, 16, 16},   {1, 32, 48},   {1, 16, 32},   {1, 207, 31},  {11, 16, 192},
       {12, 16, 16},  {12, 207, 31}, {12, 100, 20}, {23, 16, 192}, {23, 207, 207},
       {5, 15, 15},   {5, 208, 208}, {23, 0, 0},    {23, 255, 255},
   };
@@ -89,8 +90,8 @@ TEST(ModePaletteTest, EightBitSchemesBecomeTheProjectPalette) {
   plat::GetRasterDevice() = plat::RasterDevice{};
   plat::ClearFramePresenters();
   ASSERT_EQ(result, 1);
-  EXPECT_EQ(src32.peRed, 16) << "entries 16..207 turned by one row of 16";
-  EXPECT_EQ(work32.peRed, 16);
+  EXPECT_EQ(src32.peRed, 48) << "entries 16..207 moved down by one row of 16";
+  EXPECT_EQ(work32.peRed, 48);
   EXPECT_EQ(src5.peRed, 5) << "entries below 16 stay";
 }
 
