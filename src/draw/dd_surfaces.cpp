@@ -82,16 +82,10 @@ class DirectDrawPixelMaker {
   explicit DirectDrawPixelMaker(const plat::BitmapImage& img) : m_img(img) {}
   std::uint32_t At(int x, int y) {
     const std::uint32_t c = m_img.At(x, y) & 0xFFFFFF;
-    // True-colour pictures at 16 bits carry the colour the project may give as RGB where they are
-    // transparent; palette pictures carry the palette picture's colour, as its corner pixel does.
-    const RGBTRIPLE& k = DDPersonality() == plat::RasterPersonality::DirectDraw16 && m_img.bitCount >= 24 && lpDDCon
-                             ? lpDDCon->rgbSetting
-                             : TransmitRGB;
-    const std::uint32_t key = plat::Argb(0, k.rgbtRed, k.rgbtGreen, k.rgbtBlue);
     switch (DDPersonality()) {
       case plat::RasterPersonality::DirectDraw8: {
         if (m_img.bitCount == 8) return m_img.indices[static_cast<std::size_t>(y) * m_img.width + x];
-        if (c == key) return dwTransmit;
+        if (c == plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue)) return dwTransmit;
         auto it = m_cache.find(c);
         if (it != m_cache.end()) return it->second;
         const std::uint32_t idx = static_cast<std::uint32_t>(NearestIndex(c));
@@ -99,11 +93,18 @@ class DirectDrawPixelMaker {
         return idx;
       }
       case plat::RasterPersonality::DirectDraw16: {
-        if (c == key) return dwTransmit;
         const DDPIXELLAYOUT& f = SurfacePixelFormat;
         std::uint32_t v = (plat::NarrowChannel(plat::ArgbR(c), f.nMaskR) << f.nShiftR) |
                           (plat::NarrowChannel(plat::ArgbG(c), f.nMaskG) << f.nShiftG) |
                           (plat::NarrowChannel(plat::ArgbB(c), f.nMaskB) << f.nShiftB);
+        // Palette pictures are converted as they are: their transparent colour becomes the
+        // transparent pixel because the palette picture's corner, which gives that pixel, is
+        // converted the same way.
+        if (m_img.bitCount < 24 || !lpDDCon) return v;
+        // True-colour pictures are transparent where they have the colour the project gives as RGB
+        // (or else the transparent colour).
+        const RGBTRIPLE& k = lpDDCon->rgbSetting;
+        if (c == plat::Argb(0, k.rgbtRed, k.rgbtGreen, k.rgbtBlue)) return dwTransmit;
         if (v == dwTransmit) {
           // Another colour that packs to the transparent pixel is moved one step so it stays visible.
           const std::uint32_t blue = (v >> f.nShiftB) & f.nMaskB;
