@@ -77,6 +77,7 @@ class PaletteStartTest : public ::testing::TestWithParam<Mode> {
   void SetUp() override {
     m_dir = std::make_unique<TempDir>();
     StartFreshReport();
+    std::memset(m_pictures, 0, sizeof m_pictures);
     plat::GetRasterDevice() = plat::RasterDevice{};
     m_saved = SystemData.bTransparentRgb;
     // The palette picture: colour 0 at the top left, the 16 x 16 block of the colours at (0, 8).
@@ -125,7 +126,6 @@ class PaletteStartTest : public ::testing::TestWithParam<Mode> {
   // onto a back buffer filled with palette colour 200.
   void BlitPicture(const std::string& file, int x, int y) {
     DDSURFACEDATA& sd = m_pictures[m_used++];
-    std::memset(&sd, 0, sizeof sd);
     ASSERT_EQ(DDCreateSurfaceFromFile(&sd, file.c_str(), 1, GetParam().nBpp, 0, 0, 0, 0, 0, 0, 0), 0) << file;
     DDFillSurface(&BackBuffer, 200);
     DDBlt(&BackBuffer, x, y, sd.nWidth, sd.nHeight, &sd, 0, 0, 1);
@@ -154,7 +154,6 @@ TEST_P(PaletteStartTest, PaletteNumbersAndTheKeyComeFromThePalettePicture) {
   EXPECT_TRUE(Near(Shown(11, 12), Pal(200))) << std::hex << Shown(11, 12);
   EXPECT_TRUE(Near(Shown(16, 12), Pal(77))) << std::hex << Shown(16, 12);
   DDSURFACEDATA& empty = m_pictures[m_used++];
-  std::memset(&empty, 0, sizeof empty);
   ASSERT_TRUE(DDCreateSurface(&empty, 8, 8, 1, 0, 0, 0, 0));
   DDFillSurface(&empty, 0);
   DDFillSurface(&BackBuffer, 200);
@@ -177,7 +176,6 @@ TEST_P(RgbKeyTest, TheProjectsRgbColourIsTransparentInTrueColourPictures) {
   EXPECT_TRUE(Near(Shown(16, 12), Pal(77))) << std::hex << Shown(16, 12);
   // Colour 0 is still transparent: the transparent pixel is the palette picture's.
   DDSURFACEDATA& empty = m_pictures[m_used++];
-  std::memset(&empty, 0, sizeof empty);
   ASSERT_TRUE(DDCreateSurface(&empty, 8, 8, 1, 0, 0, 0, 0));
   DDFillSurface(&empty, 0);
   DDFillSurface(&BackBuffer, 200);
