@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/system_data.h"
@@ -515,10 +516,61 @@ struct Demo {
   }
   void SaveBmp(const std::string& rel, const Picture& p) { Save(rel, p.Bmp(pal)); }
 
+  // The palette picture: its colour table is the palette of 8-bit colour; 16- and 32-bit colour read
+  // the 256 colours from a 16 x 16 block of pixels at (0, 8), entry 16 r + c at column c of row 8 + r.
+  // The top-left pixel, colour 0, is the transparent colour.
+  static Picture PalettePicture() {
+    Picture p(16, 24, 0);
+    for (int i = 0; i < 256; ++i) p.Put(i % 16, 8 + i / 16, static_cast<std::uint8_t>(i));
+    return p;
+  }
+
+  // The palette of colour scheme n (0 to 23) as the option screen offers them: schemes below 12 move
+  // the twelve ramps (entries 16 to 207) down by n ramps; schemes 12 and above repeat ramp n - 11.
+  std::vector<Rgb> SchemePalette(int n) const {
+    std::vector<Rgb> p = pal;
+    for (int k = 0; k < 192; ++k)
+      p[16 + k] = n < 12 ? pal[16 + (k + 16 * n) % 192] : pal[16 * (n - 11) + k % 16];
+    return p;
+  }
+
+  // The colour-mixing tables of 8-bit colour, one per scheme ("bmp/hbt/hbt00.dat" to "hbt23.dat"):
+  // entry 256 a + b is the first entry nearest to the half-and-half mix of colours a and b.
+  void BlendTables() {
+    for (int n = 0; n < 24; ++n) {
+      const std::vector<Rgb> p = SchemePalette(n);
+      std::unordered_map<std::uint32_t, std::uint8_t> nearest;
+      auto find = [&](int r, int g, int b) {
+        const std::uint32_t key = static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+        auto it = nearest.find(key);
+        if (it != nearest.end()) return it->second;
+        int best = 0, bestDist = 1 << 30;
+        for (int i = 0; i < 256 && bestDist > 0; ++i) {
+          const int dr = p[i].r - r, dg = p[i].g - g, db = p[i].b - b;
+          const int d = dr * dr + dg * dg + db * db;
+          if (d < bestDist) {
+            best = i;
+            bestDist = d;
+          }
+        }
+        return nearest[key] = static_cast<std::uint8_t>(best);
+      };
+      std::string table(65536, '\0');
+      for (int a = 0; a < 256; ++a)
+        for (int b = a; b < 256; ++b) {
+          const char m = static_cast<char>(find((p[a].r + p[b].r) >> 1, (p[a].g + p[b].g) >> 1, (p[a].b + p[b].b) >> 1));
+          table[static_cast<std::size_t>(256 * a + b)] = m;
+          table[static_cast<std::size_t>(256 * b + a)] = m;
+        }
+      char name[32];
+      std::snprintf(name, sizeof name, "bmp/hbt/hbt%02d.dat", n);
+      Save(name, table);
+    }
+  }
+
   void Bitmaps() {
-    Picture palette(16, 16);
-    for (int i = 0; i < 256; ++i) palette.Put(i % 16, i / 16, static_cast<std::uint8_t>(i));
-    SaveBmp("bmp/plt/Palette.bmp", palette);
+    SaveBmp("bmp/plt/Palette.bmp", PalettePicture());
+    BlendTables();
 
     Picture debug(128, 96, 0);
     for (int c = 32; c < 128; ++c) {

@@ -6,6 +6,7 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_present.h"
 #include "draw/dd_surfaces.h"
+#include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "shell/log.h"
 
@@ -124,6 +125,7 @@ bool Direct3DSetUp() {
   if (!DDCreateSurface(&WorkSD, DDDisplay.nWidth, DDDisplay.nHeight, 0, 0, 0, 0, 0)) return false;
   DDCopyName(WorkSD.szName, "WorkSD");
   DDSetVirtualBackBuffer(0);  // the default target exists now
+  if (!DDDisplay.bWindowed) DDHideCursor();
   return true;
 }
 
@@ -164,10 +166,22 @@ int DirectDrawSetUp() {
   if (!DDDisplay.bWindowed) dev.displayPalette[0].peBlue = 255;
   if (DDDisplay.nBpp != 8) DDMaskToShift(&SurfacePixelFormat);
   BackPixelFormat = DDPIXELLAYOUT{};
+  if (DDDisplay.bWindowed) DDShowCursor();
+  else DDHideCursor();
   return 0;
 }
 
 }  // namespace
+
+void DDHideCursor() {
+  while (plat::ShowCursor(0) >= 0) {
+  }
+}
+
+void DDShowCursor() {
+  while (plat::ShowCursor(1) < 0) {
+  }
+}
 
 plat::RasterSurface* DDDeviceBackBuffer() { return g_deviceBackBuffer.get(); }
 

@@ -24,6 +24,11 @@ void DDFitTextureSize(int& nWidth, int& nHeight);
 bool DDCheckTextureSize(int nWidth, int nHeight);
 void DDMaskToShift(DDPIXELLAYOUT* lpFormat);
 
+// The mouse pointer over the game: hidden until the display count is negative, shown until it is
+// not (full screen hides it; the DirectDraw window and the dialog mode show it).
+void DDHideCursor();
+void DDShowCursor();
+
 // Inside the layer: the device's own back buffer (Direct3D), dropped and made again by a reset.
 plat::RasterSurface* DDDeviceBackBuffer();
 void DDRecreateDeviceBackBuffer();

@@ -8,6 +8,7 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
 #include "platform/vertical_blank.h"
@@ -80,14 +81,18 @@ bool DDFlip(int nFrameRate, int bShowStat, DDSURFACEDATA* lpFontSD) {
 bool PresentFrame(int nFrameRate, bool bFastPlayScene) {
   if (lpDTCon) return DDFlip(nFrameRate, 0, nullptr);
   if (!lpDDCon) return true;
+  // The vertical blank is the display's steady refresh schedule, as for the Direct3D present.
+  const int refresh = plat::GetRasterDevice().caps.nRefreshRate;
   if (DDDisplay.bWindowed) {
     // The primary surface stands for the window's client area, wherever the window is on the
-    // screen; waiting for the vertical blank is the window presenter's business (vsync).
+    // screen. A stage faster than the display does not wait for it.
+    if (!bFastPlayScene) plat::WaitForVerticalBlank(refresh);
     DDBlt(&PrimarySD, 0, 0, BackBuffer.nWidth, BackBuffer.nHeight, &BackBuffer, 0, 0, 0);
   } else if (bBltPresent || bFastPlayScene) {
     DDBlt(&PrimarySD, 0, 0, 640, 480, &BackBuffer, 0, 0, 0);
   } else if (PrimarySD.lpDD && BackBuffer.lpDD) {
-    std::swap(PrimarySD.lpDD->lpDDSurface, BackBuffer.lpDD->lpDDSurface);  // flip
+    plat::WaitForVerticalBlank(refresh);  // a flip takes effect at the vertical blank
+    std::swap(PrimarySD.lpDD->lpDDSurface, BackBuffer.lpDD->lpDDSurface);
   }
   PresentPrimary();
   return true;
@@ -96,15 +101,14 @@ bool PresentFrame(int nFrameRate, bool bFastPlayScene) {
 bool DDDialogMode(int bOn) {
   if (DDDisplay.bWindowed) return true;
   plat::RasterDevice& dev = plat::GetRasterDevice();
-  if (lpDTCon) {
-    if (bOn) DDEndScene();
-    dev.dialogBoxMode = bOn != 0;
-    return true;
-  }
-  if (lpDDCon) {
-    dev.dialogBoxMode = bOn != 0;
-    return true;
-  }
+  if (!lpDTCon && !lpDDCon) return true;
+  if (lpDTCon && bOn) DDEndScene();
+  dev.dialogBoxMode = bOn != 0;
+  // A box or dialog over the full screen is answered with the mouse too.
+  if (bOn)
+    plat::ShowCursor(1);
+  else
+    DDHideCursor();
   return true;
 }
 

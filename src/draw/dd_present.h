@@ -9,6 +9,8 @@ void DDPresentVirtualBackBuffer(DDSURFACEDATA* lpBack, DDSURFACEDATA* lpVirtual)
 bool DDFlip(int nFrameRate, int bShowStat, DDSURFACEDATA* lpFontSD);
 // The frame driver's end of frame: Direct3D through DDFlip; DirectDraw blits the back buffer onto
 // the primary surface (window, or full screen with bBltPresent or a fast play scene) or flips.
+// The window's blit (unless the play scene runs faster than 60 frames) and the flip wait for the
+// vertical blank.
 // Returns DDFlip's result under Direct3D, true otherwise.
 bool PresentFrame(int nFrameRate, bool bFastPlayScene);
 

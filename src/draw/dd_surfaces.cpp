@@ -36,10 +36,16 @@ DTSURFACE* EnsureDirect3DPart(DDSURFACEDATA* lpSD) {
   return lpSD->lpDT;
 }
 
-// The texel a picture's pixel becomes when loaded as a texture: the transparent colour is replaced
-// by a clear texel, everything else is converted to the texture format.
-std::uint32_t TexelOf(std::uint32_t argb, plat::RasterFormat fmt) {
-  const std::uint32_t key = plat::Argb(255, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
+// The colour the texture loader takes for transparent: at 16 bits the one the project may give as
+// RGB, at 32 bits the transparent colour itself.
+std::uint32_t TextureKey(plat::RasterFormat fmt) {
+  const RGBTRIPLE& k = fmt == plat::RasterFormat::A8R8G8B8 ? lpDTCon->rgbTransmit : lpDTCon->rgbTransmit_16;
+  return plat::Argb(255, k.rgbtRed, k.rgbtGreen, k.rgbtBlue);
+}
+
+// The texel a picture's pixel becomes when loaded as a texture: the key colour is replaced by a
+// clear texel, everything else is converted to the texture format.
+std::uint32_t TexelOf(std::uint32_t argb, std::uint32_t key, plat::RasterFormat fmt) {
   if (argb == key) return 0;
   if (fmt == plat::RasterFormat::A8R8G8B8) return argb;
   return (plat::AlphaBit(plat::ArgbA(argb)) << 15) | (plat::NarrowChannel(plat::ArgbR(argb), 31) << 10) |
@@ -48,8 +54,9 @@ std::uint32_t TexelOf(std::uint32_t argb, plat::RasterFormat fmt) {
 
 void FillTexture(plat::RasterSurface& tex, const plat::BitmapImage& img) {
   const int w = std::min(tex.Width(), img.width), h = std::min(tex.Height(), img.height);
+  const std::uint32_t key = TextureKey(tex.Format());
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), tex.Format()));
+    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), key, tex.Format()));
 }
 
 int NearestIndex(std::uint32_t argb) {
@@ -75,11 +82,10 @@ class DirectDrawPixelMaker {
   explicit DirectDrawPixelMaker(const plat::BitmapImage& img) : m_img(img) {}
   std::uint32_t At(int x, int y) {
     const std::uint32_t c = m_img.At(x, y) & 0xFFFFFF;
-    const std::uint32_t key = plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue);
     switch (DDPersonality()) {
       case plat::RasterPersonality::DirectDraw8: {
         if (m_img.bitCount == 8) return m_img.indices[static_cast<std::size_t>(y) * m_img.width + x];
-        if (c == key) return dwTransmit;
+        if (c == plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue)) return dwTransmit;
         auto it = m_cache.find(c);
         if (it != m_cache.end()) return it->second;
         const std::uint32_t idx = static_cast<std::uint32_t>(NearestIndex(c));
@@ -87,11 +93,18 @@ class DirectDrawPixelMaker {
         return idx;
       }
       case plat::RasterPersonality::DirectDraw16: {
-        if (c == key) return dwTransmit;
         const DDPIXELLAYOUT& f = SurfacePixelFormat;
         std::uint32_t v = (plat::NarrowChannel(plat::ArgbR(c), f.nMaskR) << f.nShiftR) |
                           (plat::NarrowChannel(plat::ArgbG(c), f.nMaskG) << f.nShiftG) |
                           (plat::NarrowChannel(plat::ArgbB(c), f.nMaskB) << f.nShiftB);
+        // Palette pictures are converted as they are: their transparent colour becomes the
+        // transparent pixel because the palette picture's corner, which gives that pixel, is
+        // converted the same way.
+        if (m_img.bitCount < 24 || !lpDDCon) return v;
+        // True-colour pictures are transparent where they have the colour the project gives as RGB
+        // (or else the transparent colour).
+        const RGBTRIPLE& k = lpDDCon->rgbSetting;
+        if (c == plat::Argb(0, k.rgbtRed, k.rgbtGreen, k.rgbtBlue)) return dwTransmit;
         if (v == dwTransmit) {
           // Another colour that packs to the transparent pixel is moved one step so it stays visible.
           const std::uint32_t blue = (v >> f.nShiftB) & f.nMaskB;

@@ -165,8 +165,9 @@ bool Font::Create(const char* face, int width, int height, int pitchX, int pitch
   nCacheMode = cacheMode;
   if (lpDTCon || DDDisplay.bInitialized) ComputeColor();
 
-  // 8-bit colour has no room for grey levels: glyphs there are solid.
-  bool antialias = lpDTCon || DDDisplay.nBpp != 8;
+  // DirectDraw text goes through colour-keyed surfaces (the work surface and the caches), which have
+  // no room for grey levels: its glyphs are rendered solid, hinted for that, as GDI draws them.
+  bool antialias = lpDTCon != nullptr;
   lpFont = plat::TextFont::Create(lpszFace, height, lpDTCon ? 0 : width, antialias);
   hFont = lpFont ? 1 : 0;
 
@@ -233,7 +234,14 @@ void Font::Release() {
   }
 }
 
-bool Font::UseIcons(int bNoIcons) const { return bIcons && !bNoIcons && lpIconSD; }
+bool Font::UseIcons(int bNoIcons) const {
+  if (!bIcons || bNoIcons || !lpIconSD) return false;
+  // A scene that has not loaded the icon sheet gets the lowercase letters as letters.
+  DDSURFACEDATA* sheet = lpIconSD;
+  DDResolveAlias(sheet);
+  if (lpDTCon) return sheet->lpDT && sheet->lpDT->lpSurface;
+  return sheet->lpDD && sheet->lpDD->lpDDSurface;
+}
 
 void Font::FillHalfCache() {
   FastFont* cache = m_lpFastFont_Half.get();
@@ -423,9 +431,13 @@ int Font::Draw(DDSURFACEDATA* lpDst, int x, int y, const char* lpText, int bNoIc
     DDBlt(lpDst, x, y, size[0], size[1], &Work, 0, 0, 1);
     return 1;
   }
-  // DirectDraw: the glyphs go straight onto the destination; drawing them into the colour-keyed
-  // work surface first would mix their grey edges with the transparent colour.
-  LayOut(lpDst, x, y, lpText, caches, icons);
+  // DirectDraw: the text goes into the work surface and onto the destination with the key, so it
+  // is cut to its measured box; the icons come after, straight onto the destination.
+  int size[2];
+  TextSize(size, lpText);
+  DDFillRect(&Work, 0, 0, size[0], size[1], 0);
+  LayOut(&Work, 0, 0, lpText, caches, icons);
+  DDBlt(lpDst, x, y, size[0], size[1], &Work, 0, 0, 1);
   if (icons) DrawIcons(lpDst, x, y, lpText);
   return 1;
 }

@@ -3,8 +3,8 @@
 // sheet that stands for the lowercase letters a to z, and two glyph caches (FastFont) that keep
 // rendered glyphs in surfaces so that repeated text is blitted instead of rendered.
 //
-// Text is CP932. Glyphs come from the platform's text rasteriser; under Direct3D and in 16- and
-// 32-bit DirectDraw their coverage is alpha, in 8-bit DirectDraw they are solid palette indices.
+// Text is CP932. Glyphs come from the platform's text rasteriser; under Direct3D their coverage is
+// alpha, under DirectDraw they are solid (palette indices in 8-bit colour).
 #pragma once
 #include <cstdint>
 #include <list>

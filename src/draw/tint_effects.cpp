@@ -14,16 +14,15 @@
 #include "platform/pixel_arithmetic.h"
 #include "shell/log.h"
 
-BYTE HbtTable[kHbtTableSize];
+BYTE BlendTable8[kHbtTableSize];
 
 bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName) {
   if (lpDTCon) return true;
   std::FILE* f = plat::OpenFile(lpFileName ? lpFileName : "", "rb");
   if (!f) return false;
-  std::size_t n = std::fread(lpTable, 1, kHbtTableSize, f);
+  std::fread(lpTable, 1, kHbtTableSize, f);
   std::fclose(f);
-  // A short table would mix with stale entries; only a whole one counts as loaded.
-  return n == static_cast<std::size_t>(kHbtTableSize);
+  return true;
 }
 
 namespace {
@@ -241,7 +240,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
     case PixelPath::DD8:
       ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
-        for (int i = 0; i < level; ++i) p = HbtTable[256 * (p & 0xFF) + (tintIndex & 0xFF)];
+        for (int i = 0; i < level; ++i) p = BlendTable8[256 * (p & 0xFF) + (tintIndex & 0xFF)];
         dl.Put(dx, dy, p);
       });
       break;

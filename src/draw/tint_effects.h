@@ -10,11 +10,12 @@
 #include "platform/raster_quad.h"
 
 constexpr int kHbtTableSize = 65536;
-// Entry 256 × a + b: the palette index of the half-and-half mix of palette colours a and b.
-extern BYTE HbtTable[kHbtTableSize];
+// The one hbt table of the run, which the colour scheme loads and the 8-bit tint reads: entry
+// 256 × a + b is the palette index of the half-and-half mix of palette colours a and b.
+extern BYTE BlendTable8[kHbtTableSize];
 
-// True under Direct3D (no table needed) or when all 65,536 bytes were read; false otherwise (a
-// short file leaves the rest of the buffer as it was).
+// Reads one block of up to 65,536 bytes: true under Direct3D (no table needed) or when the file
+// opens (a short file leaves the rest of the buffer as it was); false when it cannot be opened.
 bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName);
 bool DDTintBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
                int nFlags, const PALETTEENTRY* lpPalette, const BYTE* lpTable, int nTintIndex, int nLevel);

@@ -6,10 +6,10 @@
 // black 640 x 480 frame handed straight to the main window.
 #pragma once
 
-// What the frame driver needs and nobody provides yet. Unset ones do nothing.
+// What the frame driver can be given from outside. Unset ones do nothing, or as said.
 struct FrameHooks {
-  // Draws the frame-rate text: style 2 plain in the first font at (549, 469), otherwise a framed
-  // box in the second font at (495, 463).
+  // Draws the frame-rate text in place of the game's fonts (which draw it plain in the first font
+  // at (549, 469) for style 2, otherwise as a framed box in the second font at (495, 463)).
   void (*drawFpsText)(int style, const char* text) = nullptr;
 };
 void SetFrameHooks(const FrameHooks& hooks);

@@ -12,7 +12,6 @@
 #include "shell/strings.h"
 
 ANIMCOLOR AnimColorTable[10] = {};
-BYTE BlendTable8[65536] = {};
 
 namespace {
 
@@ -36,7 +35,7 @@ void ApplyColourScheme(PALETTEENTRY* palette, int scheme) {
   if (scheme >= 0 && scheme <= 11) {
     PALETTEENTRY src[256];
     std::memcpy(src, palette, sizeof(src));
-    DDRotatePalette(palette, 16, 207, scheme * 16, 0, src);
+    DDRotatePalette(palette, 16, 207, scheme * 16, 1, src);
   } else if (scheme >= 12 && scheme <= 23) {
     PALETTEENTRY row[16];
     std::memcpy(row, palette + (scheme - 11) * 16, sizeof(row));
@@ -74,7 +73,7 @@ void CyclePalette() {
     for (int first = 208; first <= 236; first += 4) {
       PALETTEENTRY src[256];
       std::memcpy(src, WorkPalette, sizeof(src));
-      DDRotatePalette(WorkPalette, first, first + 3, 1, 0, src);
+      DDRotatePalette(WorkPalette, first, first + 3, 1, 1, src);
     }
     DDSetDisplayPalette(WorkPalette + 208, 208, 32);
     return;

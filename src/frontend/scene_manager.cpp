@@ -4,8 +4,10 @@
 #include <new>
 #include <string>
 
+#include "draw/font.h"
 #include "frontend/frame_steps.h"
 #include "play/play_scene.h"
+#include "records/global_objects.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/log.h"
@@ -37,6 +39,16 @@ void Guarded(F&& f) {
   } catch (...) {
     LogFatal(hWndMain, "%s", "unknown exception");
   }
+}
+
+// The frame-rate overlay on the back buffer: style 2 as plain text in the first font, any other as
+// a framed box sized to the text in the second font.
+void DrawFpsText(int style, const char* text) {
+  if (!DDDisplay.bInitialized) return;
+  if (style == 2)
+    Fonts[0].Draw(&BackBuffer, 549, 469, text, 0);
+  else
+    Font::PrintfBox(&Fonts[1], &BackBuffer, 495, 463, 0, 0, "%s", text);
 }
 
 template <class T>
@@ -124,11 +136,9 @@ int cSceneManager::Tick() {
       for (std::int32_t v : FrameMsRing) sum += v;
       nFrameMsAverage = sum >> 4;
     }
-    if (hooks.drawFpsText) {
-      std::string text;
-      StrFormat(text, "FPS%2d(%2d)", nFps, nFrameMsAverage);
-      hooks.drawFpsText(showFps, text.c_str());
-    }
+    std::string text;
+    StrFormat(text, "FPS%2d(%2d)", nFps, nFrameMsAverage);
+    (hooks.drawFpsText ? hooks.drawFpsText : DrawFpsText)(showFps, text.c_str());
   }
   PresentFrame();
   return 1;

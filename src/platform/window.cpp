@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/cursor.h"
 #include "platform/input_devices.h"
 #include "platform/keyboard_hook.h"
 #include "platform/key_map.h"
@@ -607,6 +608,7 @@ void PumpWindowEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleSdlEvent(e);
   ShowNewFrames();
+  ApplyCursorVisibility();
 }
 
 namespace {

@@ -64,9 +64,11 @@ void DrawCursorGlyph() {
 
 }  // namespace
 
+// The fades of 8-bit colour compute the working palette from the project palette, which holds the
+// user's colour scheme; the palette of start-up would undo the scheme for the whole stage.
 void cPlayScene::FadeIn() {
   Draw(0, 1, 0, 1);
-  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, SceneManager.nFadeSpeed, palBase, false)) nState = kPlayReady;
+  if (DDFadeIn(WorkPalette, 0, 255, 0, 0, 0, SceneManager.nFadeSpeed, SrcPalette, false)) nState = kPlayReady;
 }
 
 void cPlayScene::StateReady() {
@@ -286,7 +288,7 @@ void cPlayScene::StateGameOver() {
 }
 
 void cPlayScene::FadeOut() {
-  if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, SceneManager.nFadeSpeed, palBase, false)) return;
+  if (!DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, SceneManager.nFadeSpeed, SrcPalette, false)) return;
   DDFillSurface(&BackBuffer, 16);
   if ((SceneManager.nGameType == 3 && !SaveData.bSeries) || FreeStageFromStart()) {
     SaveData.bSeries = 0;

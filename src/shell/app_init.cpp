@@ -51,6 +51,7 @@
 #include "shell/keyboard_hook.h"
 #include "shell/log.h"
 #include "shell/main_window.h"
+#include "shell/palette_setup.h"
 #include "shell/path_helpers.h"
 #include "shell/sound.h"
 #include "shell/sound_requests.h"
@@ -89,33 +90,6 @@ bool InitDevice(int& direct3D, const ScreenMode& mode, int showCommand) {
   }
   LogPuts("DDInit失敗");
   return false;
-}
-
-bool SetPaletteAndTransparentColour() {
-  if (!lpDTCon && !(lpDDCon && nDeviceBpp == 8)) return true;
-  if (!DDLoadPaletteFromFile(palCurrent, StdSurfaceInfo[0].szName, bWindowMode)) {
-    LogPuts("DDLoadPaletteFromFile失敗");
-    return false;
-  }
-  std::memcpy(palBase, palCurrent, sizeof palBase);
-  // Every palette number the game draws with (fills, frames, text) is looked up in SrcPalette.
-  std::memcpy(SrcPalette, palCurrent, sizeof SrcPalette);
-  std::memcpy(WorkPalette, palCurrent, sizeof WorkPalette);
-  const cSystemData& sd = SystemData;
-  if (!sd.bTransparentRgb || nDeviceBpp == 16) {
-    if (!DDSetTransmit(StdSurfaceInfo[0].szName)) {
-      LogPuts("DDSetTransmit失敗");
-      return false;
-    }
-    if (sd.bTransparentRgb) {
-      RGBTRIPLE rgb{sd.byTransB, sd.byTransG, sd.byTransR};
-      if (lpDTCon) lpDTCon->rgbTransmit_16 = rgb;
-      if (lpDDCon) lpDDCon->rgbSetting = rgb;
-    }
-    return true;
-  }
-  DDSetTransmit(sd.byTransR, sd.byTransG, sd.byTransB);
-  return true;
 }
 
 bool CreateGameFonts() {
@@ -278,7 +252,7 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   ReportDisplay(1);
   LogPuts("DDInit成功");
   // 21. Palette and transparent colour.
-  if (!SetPaletteAndTransparentColour()) return false;
+  if (!SetUpPaletteAndTransparentColour(nDeviceBpp)) return false;
   // 22. DirectDraw presents by Blt in a window, or when flipping cannot keep the frame rate.
   LogPuts("1");
   if (!lpDTCon) {

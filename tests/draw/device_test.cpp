@@ -1,4 +1,6 @@
 #include "draw_fixture.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "shell/log.h"
 
@@ -160,4 +162,66 @@ TEST_F(DeviceSetUp, FullScreenBoxesGoThroughDialogMode) {
   EXPECT_EQ(log[0].caption, "エラー");
   EXPECT_FALSE(plat::GetRasterDevice().dialogBoxMode);  // switched off again
   plat::ClearMessageBoxAnswers();
+}
+
+// The mouse pointer: full screen hides it (until the display count is negative), the DirectDraw
+// window shows it (until the count is not negative), the Direct3D window leaves it; the dialog mode
+// of full screen shows it for the box and hides it again.
+TEST_F(DeviceSetUp, ThePointerHidesInFullScreenAndShowsForBoxes) {
+  struct Case {
+    int d3d, bpp, windowed, countBefore;
+    bool shown;
+  } cases[] = {
+      {1, 32, 1, -1, false}, {1, 32, 0, 1, false}, {1, 16, 0, 0, false},
+      {0, 32, 1, -2, true},  {0, 16, 0, 1, false}, {0, 8, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    plat::ResetCursorForTests();
+    for (int i = 0; i < c.countBefore; ++i) plat::ShowCursor(1);
+    for (int i = 0; i > c.countBefore; --i) plat::ShowCursor(0);
+    ASSERT_TRUE(Init(c.d3d, c.bpp, 0, c.windowed));
+    EXPECT_EQ(plat::IsCursorShown(), c.shown) << c.d3d << " " << c.bpp << " " << c.windowed;
+    if (!c.windowed) {
+      EXPECT_EQ(plat::ShowCursor(0), -2) << "hidden with the count at -1";
+      plat::ShowCursor(1);
+      EXPECT_TRUE(DDDialogMode(1));
+      EXPECT_TRUE(plat::IsCursorShown()) << c.d3d << " " << c.bpp;
+      EXPECT_TRUE(DDDialogMode(0));
+      EXPECT_FALSE(plat::IsCursorShown()) << c.d3d << " " << c.bpp;
+    }
+    DDRelease();
+  }
+  plat::ResetCursorForTests();
+}
+
+// DirectDraw presents at the display's vertical blank in a window (unless the stage runs faster than
+// 60 frames) and when it flips; presenting by blit in full screen does not wait.
+TEST_F(DeviceSetUp, DirectDrawWaitsForTheVerticalBlankInAWindowAndWhenFlipping) {
+  plat::FakeClock clock;
+  clock.now = 5000;
+  plat::SetClock(&clock);
+  struct Case {
+    int windowed, bltPresent;
+    bool fastStage, waits;
+  } cases[] = {
+      {1, 1, false, true}, {1, 1, true, false}, {0, 0, false, true}, {0, 1, false, false}, {0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Init(0, 32, 0, c.windowed));
+    bBltPresent = c.bltPresent;
+    PresentFrame(60, c.fastStage);
+    const plat::DWORD before = clock.now;
+    PresentFrame(60, c.fastStage);
+    PresentFrame(60, c.fastStage);
+    const plat::DWORD elapsed = clock.now - before;
+    if (c.waits) {
+      EXPECT_TRUE(elapsed == 33 || elapsed == 34)
+          << "two refreshes at 60 Hz: " << elapsed << " ms, case " << c.windowed << c.bltPresent;
+    } else {
+      EXPECT_EQ(elapsed, 0u) << "case " << c.windowed << c.bltPresent << c.fastStage;
+    }
+    DDRelease();
+  }
+  bBltPresent = 0;
+  plat::SetClock(nullptr);
 }

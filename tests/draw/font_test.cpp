@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "draw/font.h"
@@ -147,6 +148,51 @@ TEST_P(FontTest, IconsStandForLowercaseLetters) {
   ClearBack(1);
   font.Draw(&BackBuffer, 0, 0, "ab", 1);
   EXPECT_FALSE(Shows(&BackBuffer, 4, 4, 16));
+}
+
+// The game's fonts take their icon sheet from a standard surface that only some scenes load; where it
+// is not loaded the lowercase letters are letters.
+TEST_P(FontTest, IconsOnlyWithTheIconSheetLoaded) {
+  m_dir->Write("bmp/Symbol.bmp", MakeBmp8(8 * 26, 8, [](int x, int) { return 16 + x / 8; }));
+  FONTDEF def{};
+  std::strcpy(def.szFace, "ＭＳ ゴシック");
+  def.nHeight = 8;
+  def.nPitchX = def.nPitchY = 8;
+  def.nColor = static_cast<std::int32_t>(White());
+  def.nFrameSD = -1;
+  def.nIconSD = 50;
+  Font font[1];
+  ASSERT_TRUE(CreateFonts(font, &def, 1));
+  ClearBack(1);
+  const std::uint32_t bg = Rgb(&BackBuffer, 600, 400);
+  font[0].Draw(&BackBuffer, 0, 0, "a", 0);
+  EXPECT_GT(InkInRect(&BackBuffer, 0, 0, 8, 8, bg), 3) << "the letter a";
+  EXPECT_FALSE(Shows(&BackBuffer, 4, 4, 16));
+  const int sheet[] = {50};
+  ASSERT_TRUE(DDLoadSurfaces(StdSurface, sheet, 1));
+  ClearBack(1);
+  font[0].Draw(&BackBuffer, 0, 0, "a", 0);
+  const bool icon = Shows(&BackBuffer, 4, 4, 16) && Shows(&BackBuffer, 0, 0, 16) && Shows(&BackBuffer, 7, 7, 16);
+  font[0].Release();
+  DDReleaseSurface(&StdSurface[50]);
+  EXPECT_TRUE(icon) << "the first icon";
+}
+
+// Under DirectDraw text is rendered into the font's work surface and blitted with the key in its
+// measured size: a glyph larger than its cell is cut there. Direct3D draws onto the back buffer.
+TEST_P(FontTest, DirectDrawTextIsCutToItsMeasuredBox) {
+  Font font;
+  ASSERT_TRUE(font.Create("ＭＳ ゴシック", 0, 24, 8, 8, White(), nullptr, 0, 0, nullptr, 0));
+  ClearBack(1);
+  const std::uint32_t bg = Rgb(&BackBuffer, 600, 400);
+  font.Draw(&BackBuffer, 40, 40, "Ｗ", 0);
+  EXPECT_GT(InkInRect(&BackBuffer, 40, 40, 8, 8, bg), 3);
+  const int outside = InkInRect(&BackBuffer, 30, 30, 40, 40, bg) - InkInRect(&BackBuffer, 40, 40, 8, 8, bg);
+  if (IsD3D()) {
+    EXPECT_GT(outside, 0) << "drawn whole";
+  } else {
+    EXPECT_EQ(outside, 0) << "cut to 8 x 8";
+  }
 }
 
 TEST_P(FontTest, FramesCentreAndPrintfStaysInItsBuffer) {

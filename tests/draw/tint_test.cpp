@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(DirectDraw32, TintDD32, OnePersonality(5), PersonalityN
 using TintDD8 = FxTest;
 TEST_P(TintDD8, LevelsAreTableLookups) {
   for (int a = 0; a < 256; ++a)
-    for (int b = 0; b < 256; ++b) HbtTable[256 * a + b] = static_cast<BYTE>(b == 5 ? (a + 1) & 0xFF : 0);
+    for (int b = 0; b < 256; ++b) BlendTable8[256 * a + b] = static_cast<BYTE>(b == 5 ? (a + 1) & 0xFF : 0);
   FxSurface src(2, 2, 1, 0, 1), dst(2, 2, 1, 0, 1);
   FillRaw(src.p(), 10);
   ASSERT_TRUE(DDTintBlt(dst.p(), 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(1, 1, 1), nullptr, 5, 3));
@@ -152,7 +152,7 @@ TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
 INSTANTIATE_TEST_SUITE_P(Direct3D32, AlphaDevice, OnePersonality(0), PersonalityName);
 
 using BlendTable = FxTest;
-TEST_P(BlendTable, OnlyAWholeTableLoads) {
+TEST_P(BlendTable, ReadsOneBlockAndAShortFileLeavesTheRest) {
   TempDir dir;
   std::string whole(65536, '\x07');
   dir.Write("hbt.dat", whole);
@@ -165,7 +165,9 @@ TEST_P(BlendTable, OnlyAWholeTableLoads) {
   }
   EXPECT_TRUE(DDLoadBlendTable(table, "hbt.dat"));
   EXPECT_EQ(table[65535], 7);
-  EXPECT_FALSE(DDLoadBlendTable(table, "short.dat"));
+  EXPECT_TRUE(DDLoadBlendTable(table, "short.dat"));
+  EXPECT_EQ(table[99], 9);
+  EXPECT_EQ(table[100], 7) << "the rest of the buffer is as it was";
   EXPECT_FALSE(DDLoadBlendTable(table, "missing.dat"));
   EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 4, 4, 0, 1, 2, 3), 1);  // not available: logged only
 }

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "draw/dd_blit.h"
 #include "draw/dd_device.h"
+#include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/mode_palette.h"
@@ -24,7 +26,8 @@ TEST(ModePaletteTest, SchemesRotateOrRepeatOneRow) {
   struct Case {
     int scheme, entry, wantOriginal;
   } cases[] = {
-      {0, 16, 16},   {1, 32, 16},   {1, 16, 192},  {1, 207, 191}, {11, 16, 32},
+      // Direction 1: entry i moves to i - 16 n, so entry e shows what entry e + 16 n held.
+      {0, 16, 16},   {1, 32, 48},   {1, 16, 32},   {1, 207, 31},  {11, 16, 192},
       {12, 16, 16},  {12, 207, 31}, {12, 100, 20}, {23, 16, 192}, {23, 207, 207},
       {5, 15, 15},   {5, 208, 208}, {23, 0, 0},    {23, 255, 255},
   };
@@ -66,32 +69,95 @@ TEST(ModePaletteTest, Direct3DColoursFollowTheirLevelsBeforeTheStep) {
   ResetPaletteCycle();
 }
 
-// In 8-bit DirectDraw the scheme's colours become the project palette that colour numbers are looked
-// up in, and the working palette the display shows.
-TEST(ModePaletteTest, EightBitSchemesBecomeTheProjectPalette) {
-  TempDir dir;
+// A 4 x 4 palette picture whose colour i has red i.
+std::string RedIsIndexPalette() {
   ByteBuilder bmp;
   const std::uint32_t offset = 14 + 40 + 1024;
   bmp.U8('B').U8('M').U32(offset + 16).U32(0).U32(offset);
   bmp.U32(40).I32(4).I32(4).I16(1).I16(8).U32(0).U32(16).I32(2835).I32(2835).U32(256).U32(0);
-  for (int i = 0; i < 256; ++i) bmp.U8(0).U8(0).U8(static_cast<std::uint8_t>(i)).U8(0);  // red = index
+  for (int i = 0; i < 256; ++i) bmp.U8(0).U8(0).U8(static_cast<std::uint8_t>(i)).U8(0);
   for (int i = 0; i < 16; ++i) bmp.U8(0);
-  dir.Write("bmp/plt/Palette.bmp", bmp.bytes);
-  dir.Write("bmp/hbt/hbt01.dat", std::string(65536, '\0'));
+  return bmp.bytes;
+}
+
+// An 8-bit DirectDraw device with the standard surfaces, as start-up sets it up; released at the end.
+struct EightBitDevice {
   DDSURFACEDATA surfaces[STD_SURFACE_COUNT];
   DDSURFACEINFO infos[STD_SURFACE_COUNT];
-  std::memset(surfaces, 0, sizeof surfaces);
-  BuildStdSurfaceInfo(infos);
-  ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, surfaces, infos, STD_SURFACE_COUNT, 0));
-  const int result = LoadModePalette(1);
+  bool ok;
+  EightBitDevice() {
+    std::memset(surfaces, 0, sizeof surfaces);
+    BuildStdSurfaceInfo(infos);
+    ok = DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, surfaces, infos, STD_SURFACE_COUNT, 0);
+  }
+  ~EightBitDevice() {
+    DDRelease();
+    plat::GetRasterDevice() = plat::RasterDevice{};
+    plat::ClearFramePresenters();
+  }
+};
+
+// In 8-bit DirectDraw the scheme's colours become the project palette that colour numbers are looked
+// up in, and the working palette the display shows.
+TEST(ModePaletteTest, EightBitSchemesBecomeTheProjectPalette) {
+  TempDir dir;
+  dir.Write("bmp/plt/Palette.bmp", RedIsIndexPalette());
+  dir.Write("bmp/hbt/hbt01.dat", std::string(65536, '\0'));
+  EightBitDevice device;
+  ASSERT_TRUE(device.ok);
+  ASSERT_EQ(LoadModePalette(1), 1);
   const PALETTEENTRY src32 = SrcPalette[32], work32 = WorkPalette[32], src5 = SrcPalette[5];
-  DDRelease();
-  plat::GetRasterDevice() = plat::RasterDevice{};
-  plat::ClearFramePresenters();
-  ASSERT_EQ(result, 1);
-  EXPECT_EQ(src32.peRed, 16) << "entries 16..207 turned by one row of 16";
-  EXPECT_EQ(work32.peRed, 16);
+  EXPECT_EQ(src32.peRed, 48) << "entries 16..207 moved down by one row of 16";
+  EXPECT_EQ(work32.peRed, 48);
   EXPECT_EQ(src5.peRed, 5) << "entries below 16 stay";
+}
+
+// The colour change of characters in 8-bit colour mixes through the scheme's table from its file:
+// each level is one look-up of (pixel, tint colour).
+TEST(ModePaletteTest, EightBitTintMixesThroughTheSchemesTable) {
+  TempDir dir;
+  dir.Write("bmp/plt/Palette.bmp", RedIsIndexPalette());
+  std::string table(65536, '\0');
+  for (int i = 0; i < 65536; ++i)
+    table[static_cast<std::size_t>(i)] = static_cast<char>((i / 256 * 7 + i % 256 * 3 + 1) & 0xFF);
+  dir.Write("bmp/hbt/hbt01.dat", table);
+  auto T = [&](int a, int b) { return static_cast<std::uint8_t>(table[static_cast<std::size_t>(256 * a + b)]); };
+  EightBitDevice device;
+  ASSERT_TRUE(device.ok);
+  ASSERT_EQ(LoadModePalette(1), 1);
+  DDSURFACEDATA src;
+  std::memset(&src, 0, sizeof src);
+  ASSERT_TRUE(DDCreateSurface(&src, 4, 1, 1, 0, 0, 0, 0));
+  DDFillRect(&src, 0, 0, 4, 1, 40);
+  DDFillSurface(&BackBuffer, 9);
+  EXPECT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 4, 1, &src, 0, 0, 1, SrcPalette, BlendTable8, 6, 2));
+  const std::uint32_t got = DDRasterOf(&BackBuffer)->Get(2, 0);
+  DDReleaseSurface(&src);
+  EXPECT_EQ(got, T(T(40, 6), 6));  // 40 -> 43 -> 64
+}
+
+// Colour cycling in 8-bit colour turns each group of four entries 208..239 one place toward its
+// start every sixth frame: (a, b, c, d) becomes (b, c, d, a).
+TEST(ModePaletteTest, EightBitColourCyclingTurnsTowardTheStart) {
+  TempDir dir;
+  dir.Write("bmp/plt/Palette.bmp", RedIsIndexPalette());
+  dir.Write("bmp/hbt/hbt00.dat", std::string(65536, '\0'));
+  EightBitDevice device;
+  ASSERT_TRUE(device.ok);
+  ASSERT_EQ(LoadModePalette(0), 1);
+  const std::int32_t saved = SystemData.bPaletteCycle;
+  SystemData.bPaletteCycle = 1;
+  ResetPaletteCycle();
+  for (int frame = 0; frame < 5; ++frame) CyclePalette();
+  EXPECT_EQ(WorkPalette[208].peRed, 208) << "nothing before the sixth frame";
+  CyclePalette();
+  SystemData.bPaletteCycle = saved;
+  ResetPaletteCycle();
+  const int want[8] = {209, 210, 211, 208, 213, 214, 215, 212};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(WorkPalette[208 + i].peRed, want[i]) << 208 + i;
+    EXPECT_EQ(plat::GetRasterDevice().displayPalette[static_cast<std::size_t>(208 + i)].peRed, want[i]) << 208 + i;
+  }
 }
 
 }  // namespace
