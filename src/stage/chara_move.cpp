@@ -261,10 +261,12 @@ std::int8_t cChara::ApplyMove(double vx, double vy, int request, cActionElem& e,
     axis(vx, dAccelX, bDecelX);
     axis(vy, dAccelY, bDecelY);
   }
-  // A command that shows its own animation keeps it instead of the walking one.
+  // A command that shows its own animation keeps it instead of the walking one. Every frame of a
+  // basic animation is locked, so the switch is forced, as the idle switch of the frame step is;
+  // a walk already under way keeps its place.
   if (!part.bAnimeLength) {
     bMovedThisFrame = 1;
-    anime.Change(bFloat ? 3 : 1, 0);
+    anime.Change(bFloat ? 3 : 1, 1);
   }
   return part.bAnimeLength;
 }
