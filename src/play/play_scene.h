@@ -284,5 +284,5 @@ void InstallPlayServices();
 int CheckEntryCond(cBlockCell& cell);
 // A condition list in mode 0 (every condition holds; an empty list holds) or 1 (at least one
 // holds; an empty list fails) for the subject; any other mode fails.
-int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
-int CheckCond(const cEdCond& cond, cChara& subject);
+int CheckCondList(std::vector<cEdCond>& conds, int mode, cChara& subject);
+int CheckCond(cEdCond& cond, cChara& subject);
