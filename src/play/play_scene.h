@@ -170,7 +170,7 @@ class cPlayScene : public cScene {
   // ---- summons (spawning objects): (x, y) is the top-left corner of the target cell ----
   void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
                    const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
-  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, cEdItem& def,
                   std::int32_t& counter);
   void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
 
