@@ -276,7 +276,13 @@ TEST_F(FieldDraw, ABlockWithAShotPictureShowsWhatAShotOfThatGraphicShows) {
     made.push_back(i);
   }
   scene->BuildShotSheets();
-  for (int g : {1, 9, 31}) {
+  // Each graphic with the corner of its first frame in "bmp\Shot.bmp": 30 graphics to a column of
+  // 16-pixel cells, their two frames side by side.
+  const struct {
+    int g, sx, sy;
+  } cases[] = {{1, 0, 16}, {9, 0, 144}, {31, 32, 16}};
+  for (const auto& k : cases) {
+    const int g = k.g;
     SCOPED_TRACE(g);
     DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
     // The peer: a shot of graphic g flying left, drawn at (200, 300) in its first frame.
@@ -294,6 +300,8 @@ TEST_F(FieldDraw, ABlockWithAShotPictureShowsWhatAShotOfThatGraphicShows) {
     b.nImageKind = 3;
     b.nImage = static_cast<std::int16_t>(g);
     scene->DrawBlocks(&BackBuffer, 0);
+    EXPECT_EQ(Back(64 + 8, 32 + 8), Coords(k.sx, k.sy)) << "the shot picture's first frame";
+    EXPECT_EQ(Back(64 + 23, 32 + 23), Coords(k.sx + 15, k.sy + 15));
     EXPECT_EQ(Back(64 + 8, 32 + 8), Back(200, 300));
     EXPECT_EQ(Back(64 + 23, 32 + 23), Back(215, 315));
     EXPECT_EQ(Back(200, 300) & kStripTag, 0u) << "the left-facing picture";

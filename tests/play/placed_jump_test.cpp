@@ -25,25 +25,36 @@ TEST_F(PlacedJump, AJumpInTheAirGivesUpAfterFourFramesAndTheFlowGoesOn) {
   f.Cmds = {jump, count};
   cEdFlow read;
   ASSERT_TRUE(flowtest::ReadAt(819, flowtest::Body(f), read));
-  cEdChara c = Placed(6, 4);  // nothing below it: it falls
-  c.Flows = {read};
-  LoadedStage.vecPlacedChara.push_back(c);
-  scene->SetStage(0, 1);
-  scene->nState = kPlayPlaying;
-  ASSERT_EQ(scene->lstChara.size(), 1u);
-  const cStageChara& ch = scene->lstChara.front();
-  ASSERT_GT(ch.vecFlowRun.at(0).vecElem.at(0).nTime, 5 * 3) << "the jump's own time is longer";
+  // The element waits in ticks 1 to 4m and gives up in tick 4m + 1; the next command runs in the tick
+  // after. At one tick a frame that is frame 6 exactly; at three, ticks 13 and 14 lie in frame 5.
+  const struct {
+    int hitLevel, countFrame;
+  } cases[] = {{11, 6}, {13, 5}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.hitLevel);
+    LoadedStage.SetHitLevel(k.hitLevel);
+    const int m = k.hitLevel - 10;
+    SaveData.Vars[1] = 0;
+    cEdChara c = Placed(6, 4);  // nothing below it: it falls
+    c.Flows = {read};
+    LoadedStage.vecPlacedChara.resize(1);
+    LoadedStage.vecPlacedChara.push_back(c);
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+    ASSERT_EQ(scene->lstChara.size(), 1u);
+    const cStageChara& ch = scene->lstChara.front();
+    ASSERT_GT(ch.vecFlowRun.at(0).vecElem.at(0).nTime, 4 * m + 2) << "the jump's own time is longer";
 
-  // Hit level 13: 3 ticks a frame. The element waits in ticks 1 to 12 and gives up in tick 13.
-  for (int frame = 1; frame <= 4; ++frame) {
+    for (int frame = 1; frame < k.countFrame; ++frame) {
+      Frame();
+      EXPECT_GE(ch.dSpeedY, 0) << "frame " << frame << ": no jump";
+      EXPECT_EQ(SaveData.Vars[1], 0) << "frame " << frame << ": still waiting";
+    }
     Frame();
-    EXPECT_GE(ch.dSpeedY, 0) << "frame " << frame << ": no jump";
-    EXPECT_EQ(SaveData.Vars[1], 0) << "frame " << frame << ": still waiting";
+    EXPECT_GE(ch.dSpeedY, 0);
+    EXPECT_EQ(ch.bJumping, 0);
+    EXPECT_EQ(SaveData.Vars[1], 1) << "the jump gave up and the next command ran";
   }
-  Frame();
-  EXPECT_GE(ch.dSpeedY, 0);
-  EXPECT_EQ(ch.bJumping, 0);
-  EXPECT_EQ(SaveData.Vars[1], 1) << "the jump gave up and the next command ran";
 }
 
 }  // namespace
