@@ -175,15 +175,20 @@ void Picture::Text(int x, int y, const char* s, std::uint8_t c, int scale) {
 }
 
 // A figure in a 32 × 32 cell: body, head and eyes in the given colour, facing right.
-void DrawFigure(Picture& p, int x, int y, std::uint8_t body, int frame) {
+void DrawFigure(Picture& p, int x, int y, std::uint8_t body, int frame, std::uint8_t feet = 2) {
   p.Fill(x + 10, y + 12, 12, 14, body);
   p.Disc(x + 16, y + 8, 6, body);
   p.Put(x + 18, y + 7, 1);
   p.Put(x + 19, y + 7, 1);
   int step = frame % 2 ? 3 : 0;
-  p.Fill(x + 11 - step, y + 26, 4, 6, 2);
-  p.Fill(x + 17 + step, y + 26, 4, 6, 2);
+  p.Fill(x + 11 - step, y + 26, 4, 6, feet);
+  p.Fill(x + 17 + step, y + 26, 4, 6, feet);
 }
+
+// The feet of a character sheet's row tell the row: white in row 0 (standing), then cyan and
+// magenta in rows 1 and 2 (walking), then the other plain colours, so a frame shows which picture
+// of the animations is drawn.
+std::uint8_t FeetOfRow(int row) { return static_cast<std::uint8_t>(row == 0 ? 2 : 8 + (row - 1) % 7); }
 
 void DrawBlock(Picture& p, int x, int y, std::uint8_t base) {
   p.Fill(x, y, 32, 32, base);
@@ -422,7 +427,16 @@ cEdChara DemoHero(int cx, int cy) {
   return hero;
 }
 
-// An enemy placed on the map that paces to and fro (or up and down when it flies), `tenths` each way.
+// "ウエイト" for a time in tenths of a second.
+cEdCmd WaitCmd(int tenths) {
+  cEdCmd c;
+  c.nKind = 1;
+  c.nTime = static_cast<std::int16_t>(tenths);
+  return c;
+}
+
+// An enemy placed on the map that paces to and fro (or up and down when it flies), `tenths` each way,
+// and stands still for half a second at each end.
 cEdChara DemoEnemy(int cx, int cy, int image, int tenths, bool flying) {
   cEdChara e;
   e.nImage = static_cast<std::int16_t>(image);
@@ -442,9 +456,9 @@ cEdChara DemoEnemy(int cx, int cy, int image, int tenths, bool flying) {
   cEdFlow pace;
   pace.nTrigger = 0;
   if (flying)
-    pace.Cmds = {MoveCmd(6, 10, tenths), MoveCmd(7, 10, tenths)};
+    pace.Cmds = {MoveCmd(6, 10, tenths), WaitCmd(5), MoveCmd(7, 10, tenths), WaitCmd(5)};
   else
-    pace.Cmds = {MoveCmd(2, 10, tenths), MoveCmd(3, 10, tenths)};
+    pace.Cmds = {MoveCmd(2, 10, tenths), WaitCmd(5), MoveCmd(3, 10, tenths), WaitCmd(5)};
   e.Flows = {pace};
   return e;
 }
@@ -592,7 +606,8 @@ struct Demo {
       Picture chara(15 * 32, 20 * 32, 0);
       for (int row = 0; row < 20; ++row)
         for (int col = 0; col < 15; ++col)
-          DrawFigure(chara, 32 * col, 32 * row, static_cast<std::uint8_t>(16 + 16 * ((hues[col] + n - 1) % 12) + 12), row);
+          DrawFigure(chara, 32 * col, 32 * row, static_cast<std::uint8_t>(16 + 16 * ((hues[col] + n - 1) % 12) + 12), row,
+                     FeetOfRow(row));
       SaveBmp("bmp/Character" + std::to_string(n) + ".bmp", chara);
     }
 
@@ -763,6 +778,19 @@ struct Demo {
   void Records() {
     cDatabase& db = Database;
     db.Reset();
+    // The basic animations every character takes: standing shows row 0 of its sheet, walking rows
+    // 1 and 2 by turns, a fifth of a second each; floating and flying alike.
+    cDbAnimeSet& set = db.m_AnimeSet[0];
+    auto rows = [](std::vector<int> cells) {
+      std::vector<cDbAnimeFrame> frames(cells.size());
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        frames[i].nCell = cells[i];
+        frames[i].nTime = 2;
+      }
+      return frames;
+    };
+    set.Animes[0].Frames = set.Animes[2].Frames = rows({0});
+    set.Animes[1].Frames = set.Animes[3].Frames = rows({1, 2});
     db.m_Sound.resize(2);
     db.m_Sound[1].strName = "ヒット";
     db.m_Sound[1].strFile = "wave\\hit.wav";

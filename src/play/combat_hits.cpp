@@ -60,7 +60,7 @@ bool ShotsTestedThisStep(const cPlayScene& sc) {
 // The item a shot hands to the protagonist on a hit: the result of its commands.
 int HandShotItem(cPlayScene& sc, const cShot& s) {
   if (ShotItemPalette(s.shot) == 0) return 0;
-  const cEdItem* def = GetEdItem(ShotItemPalette(s.shot), ShotItemIndex(s.shot));
+  cEdItem* def = GetEdItem(ShotItemPalette(s.shot), ShotItemIndex(s.shot));
   if (!def) return 0;
   cItem item;
   item.Setup(0, *def, 0);

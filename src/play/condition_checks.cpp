@@ -32,7 +32,7 @@ std::vector<std::int32_t>& StageVars() {
 // The rule the four latched checks share: an empty list holds; a latched owner holds once its list
 // has held; a list that holds sets the flag, latching or not.
 template <class Flag>
-int LatchedCheck(const std::vector<cEdCond>& conds, int mode, int latch, Flag& flag, cChara& subject) {
+int LatchedCheck(std::vector<cEdCond>& conds, int mode, int latch, Flag& flag, cChara& subject) {
   if (conds.empty()) return 1;
   if (latch && flag) return 1;
   if (!CheckCondList(conds, mode, subject)) return 0;
@@ -45,14 +45,16 @@ int LatchedCheck(const std::vector<cEdCond>& conds, int mode, int latch, Flag& f
 int EntryCondHook(const cPaletteObject& entry) {
   if (const auto* cell = dynamic_cast<const cBlockCell*>(&entry)) return CheckEntryCond(const_cast<cBlockCell&>(*cell));
   if (entry.Conds.empty()) return 1;
-  return CheckCondList(entry.Conds, entry.nCondMode, EntrySubject());
+  // The definition lives in a palette; a status comparison writes its right-hand value back into it.
+  auto& conds = const_cast<std::vector<cEdCond>&>(entry.Conds);
+  return CheckCondList(conds, entry.nCondMode, EntrySubject());
 }
 
 const bool entryCondHookInstalled = (SetEntryCondCheck(&EntryCondHook), true);
 
 }  // namespace
 
-int CheckCond(const cEdCond& c, cChara& subject) {
+int CheckCond(cEdCond& c, cChara& subject) {
   switch (c.nKind) {
     case kCondCommonVar: return CompareByOp(VecAt(SaveData.Vars, c.nVarIndex), c.nValue, c.nOperator);
     case kCondStageVar: return CompareByOp(VecAt(StageVars(), c.nVarIndex), c.nValue, c.nOperator);
@@ -65,14 +67,14 @@ int CheckCond(const cEdCond& c, cChara& subject) {
   }
 }
 
-int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject) {
+int CheckCondList(std::vector<cEdCond>& conds, int mode, cChara& subject) {
   if (mode == 0) {
-    for (const cEdCond& c : conds)
+    for (cEdCond& c : conds)
       if (!CheckCond(c, subject)) return 0;
     return 1;
   }
   if (mode == 1) {
-    for (const cEdCond& c : conds)
+    for (cEdCond& c : conds)
       if (CheckCond(c, subject)) return 1;
     return 0;
   }

@@ -75,7 +75,7 @@ void cPlayScene::SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std
 }
 
 void cPlayScene::SpawnMapItem(std::list<cItem>& list, int cx, int cy, std::int32_t& counter, const cEdItem& entry) {
-  const cEdItem work = entry;
+  cEdItem work = entry;
   list.emplace_back();
   cItem& item = list.back();
   item.Setup(counter, work, 0);

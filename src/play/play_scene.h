@@ -170,7 +170,7 @@ class cPlayScene : public cScene {
   // ---- summons (spawning objects): (x, y) is the top-left corner of the target cell ----
   void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
                    const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
-  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, const cEdItem& def,
+  void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, cEdItem& def,
                   std::int32_t& counter);
   void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
 
@@ -284,5 +284,5 @@ void InstallPlayServices();
 int CheckEntryCond(cBlockCell& cell);
 // A condition list in mode 0 (every condition holds; an empty list holds) or 1 (at least one
 // holds; an empty list fails) for the subject; any other mode fails.
-int CheckCondList(const std::vector<cEdCond>& conds, int mode, cChara& subject);
-int CheckCond(const cEdCond& cond, cChara& subject);
+int CheckCondList(std::vector<cEdCond>& conds, int mode, cChara& subject);
+int CheckCond(cEdCond& cond, cChara& subject);

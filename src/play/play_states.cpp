@@ -86,7 +86,8 @@ void cPlayScene::StateReady() {
   if (banners && stage.bStartBanner1 && nBannerTimer < kBannerFrames) {
     ++nBannerTimer;
     DrawWordBanner(256, 224, 128, 0, 0);
-    DDDrawNumber(&BackBuffer, 384, 224, 32, 32, &StdSurface[kWordBmp], 0, 128, 1, SaveData.nSeriesNo, 2, 0);
+    // The stage number starts right of the banner, at x 384 (no field to align it in).
+    DDDrawNumber(&BackBuffer, 384, 224, 32, 32, &StdSurface[kWordBmp], 0, 128, 1, SaveData.nSeriesNo, 0, 0);
     return;
   }
   if (banners && stage.bStartBanner2 && nBanner2Timer < kBannerFrames) {
@@ -193,7 +194,8 @@ void cPlayScene::StateClear() {
       nState = kPlayPause;
       return;
     }
-    if (RequestReplaySave()) return;
+    // A handled save key does not end this state's call: its frame is still drawn.
+    RequestReplaySave();
     if ((regMode == 0 || regMode == 1) && KeyDown(plat::VK_F1 + 2)) RegisterRanking();
   }
   if (nSubState == 0) {

@@ -66,7 +66,7 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
   }
 }
 
-void cPlayScene::SummonItem(std::list<cItem>& list, double x, double y, const cEdShot& params, const cEdItem& def,
+void cPlayScene::SummonItem(std::list<cItem>& list, double x, double y, const cEdShot& params, cEdItem& def,
                             std::int32_t& counter) {
   list.emplace_back();
   cItem& item = list.back();

@@ -14,11 +14,15 @@ std::int32_t StrSyncLen(std::string& text) {
 }
 
 std::string StrMid(const std::string& text, int start, int length) {
+  // A count of -1 asks for the rest of the text, wherever it starts.
+  const bool rest = length == -1;
   if (start < 0) {
-    length += start;
+    if (!rest) length += start;
     start = 0;
   }
-  if (length <= 0 || static_cast<std::size_t>(start) >= text.size()) return std::string();
+  if (static_cast<std::size_t>(start) >= text.size()) return std::string();
+  if (rest) return text.substr(static_cast<std::size_t>(start));
+  if (length <= 0) return std::string();
   return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
 

@@ -9,8 +9,8 @@
 std::int32_t StrSyncLen(std::string& text);
 
 // The part from start with the given length. A negative start shortens the length by that much and
-// starts at 0; a start past the end or a length of 0 gives ""; a length past the end gives the
-// rest. Returned by value, so any thread may use it.
+// starts at 0; a start past the end or a length of 0 gives ""; a length of -1, or one past the end,
+// gives the rest. Returned by value, so any thread may use it.
 std::string StrMid(const std::string& text, int start, int length);
 
 // Inserts length bytes of `bytes` at position; a position past the end throws std::out_of_range.

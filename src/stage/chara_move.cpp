@@ -220,11 +220,14 @@ void cChara::ScreenReturnSpeed(cActionElem& e, double s, int code) const {
   const bool right = dir == 3 || dir == 10 || dir == 11;
   const bool up = dir == 6 || dir == 8 || dir == 10;
   const bool down = dir == 7 || dir == 9 || dir == 11;
+  // Whether the view scrolls by itself is the horizontal window's, for both axes.
+  const cScroll& sx = ObjScrollX();
+  const bool still = sx.dSpeed == 0 || sx.bAtEdge;
   // One axis: back from within 32 pixels of the far side or the near side of a view of `view`
   // pixels; a scrolling view adds its own speed while it can still move that way.
-  auto back = [s](const cScroll& sc, int view, bool toLow, bool toHigh, int lowEdge, int highEdge) {
+  auto back = [s, still](const cScroll& sc, int view, bool toLow, bool toHigh, int lowEdge, int highEdge) {
     double speed = 0;
-    if (sc.dSpeed == 0 || sc.bAtEdge) {
+    if (still) {
       if (toLow && lowEdge > view - 32) speed = -s;
       if (toHigh && highEdge < 32) speed = s;
     } else {
@@ -234,7 +237,7 @@ void cChara::ScreenReturnSpeed(cActionElem& e, double s, int code) const {
     }
     return speed;
   };
-  e.dVx = back(ObjScrollX(), 640, left, right, rcScreen[0], rcScreen[2]);
+  e.dVx = back(sx, 640, left, right, rcScreen[0], rcScreen[2]);
   e.dVy = back(ObjScrollY(), 480, up, down, rcScreen[1], rcScreen[3]);
 }
 
@@ -261,10 +264,12 @@ std::int8_t cChara::ApplyMove(double vx, double vy, int request, cActionElem& e,
     axis(vx, dAccelX, bDecelX);
     axis(vy, dAccelY, bDecelY);
   }
-  // A command that shows its own animation keeps it instead of the walking one.
+  // A command that shows its own animation keeps it instead of the walking one. Every frame of a
+  // basic animation is locked, so the switch is forced, as the idle switch of the frame step is;
+  // a walk already under way keeps its place.
   if (!part.bAnimeLength) {
     bMovedThisFrame = 1;
-    anime.Change(bFloat ? 3 : 1, 0);
+    anime.Change(bFloat ? 3 : 1, 1);
   }
   return part.bAnimeLength;
 }

@@ -92,12 +92,14 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
       nY = (cell / 15) * 64 + (mode == 2 ? frameRow * 32 : 0);
       break;
     case 3: {
-      // Picture kind 3 is the shot sheet, whose second copy is the mirrored one.
+      // Picture kind 3 is the shot sheet, whose second copy is the mirrored one. The sheet holds 30
+      // shots to a column, each with its two frames side by side: graphic g starts its frame 0 in
+      // column pair g / 30, row g % 30, where a shot of that graphic takes its picture.
       const int copy = mode == 1 ? facing : 0;
       lpSrc[0] = lpSrc[1] = &StdSurface[copy ? kShotSheetMirror : kShotSheet];
       lpMirror[0] = lpMirror[1] = &StdSurface[copy ? kShotSheet : kShotSheetMirror];
-      nX = (cell % 30) * 32;
-      nY = (cell / 30) * 64;
+      nX = (cell / 30) * 64;
+      nY = (cell % 30) * 32;
       break;
     }
     case 4: {

@@ -161,8 +161,9 @@ void BuildAnimeCues(cFlowRun& run, int m) {
 
 }  // namespace
 
-void UnrollLoops(std::vector<cEdCmd>& cmds) {
-  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return;
+int UnrollLoops(std::vector<cEdCmd>& cmds) {
+  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return 0;
+  int expanded = 0;
   // Commands by index: the ones still to look at stacked with the next on top. Everything before the
   // first loop is final, so each round expands the loop on top; a block appears n times in all.
   std::vector<std::size_t> pending(cmds.size());
@@ -176,6 +177,7 @@ void UnrollLoops(std::vector<cEdCmd>& cmds) {
       out.push_back(static_cast<std::size_t>(&c - cmds.data()));
       continue;
     }
+    ++expanded;
     const std::int64_t repeat = c.Params.size() > 0 ? c.Params[0] : 0;
     const std::int64_t length =
         std::clamp<std::int64_t>(c.Params.size() > 1 ? c.Params[1] : 0, 0, static_cast<std::int64_t>(pending.size()));
@@ -190,6 +192,7 @@ void UnrollLoops(std::vector<cEdCmd>& cmds) {
   unrolled.reserve(out.size());
   for (std::size_t i : out) unrolled.push_back(cmds[i]);
   cmds = std::move(unrolled);
+  return expanded;
 }
 
 int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {

@@ -96,5 +96,6 @@ class cFlowRun {
 
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);
-// Expands every loop command of a command list (flow loops and item loops alike).
-void UnrollLoops(std::vector<cEdCmd>& cmds);
+// Expands every loop command of a command list (flow loops and item loops alike); the number of loop
+// commands it expanded and removed.
+int UnrollLoops(std::vector<cEdCmd>& cmds);

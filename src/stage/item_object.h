@@ -24,8 +24,8 @@ class cItem : public cGameObj {
 
   // Copies the root part and the item's fields, its definition included.
   void Assign(const cItem& o);
-  // Set-up from a definition; the result of the loop expansion.
-  int Setup(int id, const cEdItem& def, int carried);
+  // Set-up from a definition (a size factor of 0 becomes 1 in it); the result of the loop expansion.
+  int Setup(int id, cEdItem& def, int carried);
   // Places the item at a map cell of the authored stage.
   void SetCellPos(int cx, int cy);
   void Draw(struct DDSURFACEDATA* dst, int frozen);

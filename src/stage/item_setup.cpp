@@ -5,9 +5,10 @@
 #include "stage/flow_run.h"
 #include "stage/item_object.h"
 
-int cItem::Setup(int id, const cEdItem& def, int carried) {
+int cItem::Setup(int id, cEdItem& def, int carried) {
+  // A size factor of 0 is written back into the definition as 1.
+  if (def.nSize == 0) def.nSize = 1;
   item = def;
-  if (item.nSize == 0) item.nSize = 1;
   const int w = LoadedStage.anItemBox[0];
   const int h = LoadedStage.anItemBox[1];
   Init(id, 0, 0, 0, item.nGraphic, ItemAnimeTable, 0, 16 - (w >> 1), 16 - (h >> 1), w, h, 32, 32, 0, 1, 0);
@@ -17,8 +18,7 @@ int cItem::Setup(int id, const cEdItem& def, int carried) {
     bActive = 1;  // carried items keep scale 1: their carrier draws their icon
   else
     SetScale(item.nSize, 1);
-  UnrollLoops(item.Cmds);
-  return 0;
+  return UnrollLoops(item.Cmds);
 }
 
 void cItem::SetCellPos(int cx, int cy) {

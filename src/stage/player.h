@@ -41,7 +41,8 @@ class cPlayer : public cChara {
   int FrameStep(int deathOnly) override;
   void Jump(cActionElem& elem) override;
 
-  void Setup(int id, const cEdChara* def, double x, double y, int flag);
+  // Set-up from the protagonist's definition; a size factor of 0 becomes 1 in it.
+  void Setup(int id, cEdChara* def, double x, double y, int flag);
   void ApplyPhysicsMode(int mode, int scaled);
   void GetBodyBox(int& offX, int& offY, int& w, int& h) const;
   void BuildBoxViews();

@@ -10,17 +10,16 @@ namespace {
 int T(double v) { return static_cast<int>(v); }
 
 // Puts the protagonist's box centre at the centre of the view (view centre c, box size size) unless
-// the window scrolls by itself; the view never leaves the window's limits.
+// the window scrolls by itself; the view stops at the window's near limit, or else at its far one.
+// In a window narrower than the view the far limit wins once the protagonist is past the near one,
+// so the view ends where the author's window ends.
 void FollowView(cScroll& s, double pos, int size, int centre, int view) {
   if (s.bAuto) return;
   s.dPos = pos - (centre - (size >> 1));
-  if (s.nLimitMin > s.dPos) {
+  if (s.nLimitMin > s.dPos)
     s.dPos = s.nLimitMin;
-  } else if (s.nLimitMax <= s.dPos + view) {
+  else if (s.nLimitMax <= s.dPos + view)
     s.dPos = s.nLimitMax - view;
-    // A window narrower than the view keeps its near limit, as the scroll's own clamp does.
-    if (s.dPos < s.nLimitMin) s.dPos = s.nLimitMin;
-  }
 }
 
 }  // namespace

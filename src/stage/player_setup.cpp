@@ -47,9 +47,10 @@ void FollowBox(cHitArea& a, int left, int top, bool horizontal) {
 
 }  // namespace
 
-void cPlayer::Setup(int id, const cEdChara* def, double x, double y, int /*flag*/) {
-  // A size factor of 0 is read as 1; the protagonist keeps 1 in its own definition.
-  cEdChara d = def ? *def : cEdChara();
+void cPlayer::Setup(int id, cEdChara* def, double x, double y, int /*flag*/) {
+  // A size factor of 0 is written back into the definition as 1.
+  cEdChara none;
+  cEdChara& d = def ? *def : none;
   if (DefScale(d) == 0) DefScale(d) = 1;
   cChara::Setup(&d, x, y, 0);
 

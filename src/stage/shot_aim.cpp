@@ -17,7 +17,7 @@ bool Still(const cScroll& s) { return s.dSpeed == 0 || s.bAtEdge; }
 
 }  // namespace
 
-double CalcAimAngle(double x, double y, cChara& shooter, const cEdShot& def, ShotLaunch& launch) {
+double CalcAimAngle(double x, double y, cChara& shooter, cEdShot& def, ShotLaunch& launch) {
   const cChara* t = ShooterTarget(shooter, def.nAimTarget);
   if (!t) return shooter.nFacing == 1 ? 180 : 0;
   const cScroll& sx = ObjScrollX();

@@ -39,7 +39,7 @@ void CmdSword(cChara& chara, cActionElem& elem) {
   ++elem.nCounter;
   if (!first || !cmd || !cmd->pShot || !lpPlayScene) return;
   CommandSound(chara, *cmd);
-  const cEdShot& def = *cmd->pShot;
+  cEdShot& def = *cmd->pShot;
   const cDbSwordType& type = VecAt(Database.m_SwordType, def.nGuidance);
   // A sword type without frames has nothing to draw.
   if (type.Parts.empty()) return;

@@ -59,7 +59,7 @@ bool InList(const std::vector<T>* list, int index) {
 }
 
 // What the three summon launchers share once the size is known: one row 0 of the formation.
-void FireSummon(cChara& shooter, cActionElem& elem, const cEdShot& def, int size) {
+void FireSummon(cChara& shooter, cActionElem& elem, cEdShot& def, int size) {
   if (!lpPlayScene) return;
   ShotLaunch launch;
   launch.nW = launch.nH = size;
@@ -173,7 +173,7 @@ void RotatedLaunchPoint(const cGameObj& from, double angle, int w, int h, int& x
   y = static_cast<int>(T + (H >> 1) + sy + t * std::sin(theta) - r * std::cos(theta) - (h >> 1));
 }
 
-void FireShotGroup(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def) {
+void FireShotGroup(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def) {
   const int facing = shooter.nFacing;
   ShotLaunch launch;
   launch.nW = launch.nH = def.nSize * 16;
@@ -207,7 +207,7 @@ void FireShotGroup(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, 
   }
 }
 
-void FireCharaGroup(cChara& shooter, cActionElem& elem, const cEdShot& def) {
+void FireCharaGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
   std::vector<cEdChara>* list = SummonList(def, CommonPalette.vecChara, LoadedStage.vecPaletteChara);
   if (!InList(list, def.nSummonIndex)) return;
   const cEdChara& chara = (*list)[static_cast<std::size_t>(def.nSummonIndex)];
@@ -215,13 +215,13 @@ void FireCharaGroup(cChara& shooter, cActionElem& elem, const cEdShot& def) {
   FireSummon(shooter, elem, def, DefScale(chara) * 32);
 }
 
-void FireItemGroup(cChara& shooter, cActionElem& elem, const cEdShot& def) {
+void FireItemGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
   std::vector<cEdItem>* list = SummonList(def, CommonPalette.vecItem, LoadedStage.vecPaletteItem);
   if (!InList(list, def.nSummonIndex)) return;
   FireSummon(shooter, elem, def, (*list)[static_cast<std::size_t>(def.nSummonIndex)].nSize * 32);
 }
 
-void FireBlockGroup(cChara& shooter, cActionElem& elem, const cEdShot& def) {
+void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
   std::vector<cEdBlock>* list = SummonList(def, CommonPalette.vecBlock, LoadedStage.vecPaletteBlock);
   if (!InList(list, def.nSummonIndex)) return;
   // A toggling group acts once on each cell it covers.
@@ -230,7 +230,7 @@ void FireBlockGroup(cChara& shooter, cActionElem& elem, const cEdShot& def) {
 }
 
 void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem,
-                     const cEdShot& def) {
+                     cEdShot& def) {
   if (!lpPlayScene || !elem.pCmd) return;
   cPlayScene& scene = *lpPlayScene;
   switch (elem.pCmd->FlowKind()) {

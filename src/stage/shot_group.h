@@ -29,36 +29,36 @@ void RotatedLaunchPoint(const cGameObj& from, double angle, int w, int h, int& x
 // The angle in degrees from a point (stage pixels) towards the shooter's target of the aim target
 // number; with the view scrolling automatically and the target moving with it, the angle that meets
 // it, and the launch speed is replaced by that of the meeting velocity.
-double CalcAimAngle(double x, double y, cChara& shooter, const cEdShot& def, ShotLaunch& launch);
+double CalcAimAngle(double x, double y, cChara& shooter, cEdShot& def, ShotLaunch& launch);
 
 // The rows of a shot group (command "ショット").
-void FireShotGroup(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def);
+void FireShotGroup(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def);
 // One group of summoned characters, items or blocks ("キャラ召喚", "アイテム召喚", "ブロック召喚").
-void FireCharaGroup(cChara& shooter, cActionElem& elem, const cEdShot& def);
-void FireItemGroup(cChara& shooter, cActionElem& elem, const cEdShot& def);
-void FireBlockGroup(cChara& shooter, cActionElem& elem, const cEdShot& def);
+void FireCharaGroup(cChara& shooter, cActionElem& elem, cEdShot& def);
+void FireItemGroup(cChara& shooter, cActionElem& elem, cEdShot& def);
+void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def);
 
-using ShotPattern = void (*)(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+using ShotPattern = void (*)(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                              ShotLaunch& launch);
 // The six formations "直進A", "直進B", "拡散", "落雷", "爆発", "包囲".
-void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                       ShotLaunch& launch);
-void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                       ShotLaunch& launch);
-void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                    ShotLaunch& launch);
-void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                     ShotLaunch& launch);
-void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                   ShotLaunch& launch);
-void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                      ShotLaunch& launch);
 extern const ShotPattern ShotPatternTable[kShotKindCount];
 
 // Creates the object of one placement by the element's command kind: a shot, or a block, character
 // or item handed to the play scene.
 void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem,
-                     const cEdShot& def);
+                     cEdShot& def);
 // Appends a copy of the shot to the list and enters it in the list of its force; the stored shot.
 cShot* AddShot(std::list<cShot>& shots, const cShot& shot);
 

@@ -83,8 +83,8 @@ void ShotGuideHome(cShot& s) {
     if (s.nGuideTick >= s.nGuideEnd) {
       s.bGuideDone = 1;
     } else if (s.nGuideTick >= s.nGuideStart) {
-      // The nearest search measures from the shot's screen centre: make it current first.
-      s.ScreenRect();
+      // The target is chosen first: the nearest search measures from the screen centre the shot had
+      // when its rectangle was last refreshed; the steering then starts from where it is now.
       cChara* target = nullptr;
       switch (s.shot.nGuidance) {
         case kHomePlayer: target = Protagonist(); break;
@@ -92,6 +92,7 @@ void ShotGuideHome(cShot& s) {
         // Both nearest kinds look again every tick and follow whichever character is nearest.
         default: target = NearestOfForce(s, s.shot.nGuideParam[2]); break;
       }
+      s.ScreenRect();
       if (target) s.Steer(target);
     }
   }

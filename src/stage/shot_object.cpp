@@ -119,10 +119,12 @@ void cShot::AdjustYForScale(int newScale, int oldScale) {
   ClampStageY(2);
 }
 
-void cShot::Setup(int id, cChara* shooter, int kind, const cEdShot& def, const ShotLaunch& launch) {
+void cShot::Setup(int id, cChara* shooter, int kind, cEdShot& def, const ShotLaunch& launch) {
+  // A size factor of 0 is written back into the definition as 1, so later groups start from it; a
+  // negative one would give the shot no box at all, and is read as 1 here only.
+  if (def.nSize == 0) def.nSize = 1;
   shot = def;
-  // A size of 0 or less would give the shot no box at all.
-  if (shot.nSize <= 0) shot.nSize = 1;
+  if (shot.nSize < 0) shot.nSize = 1;
   const int size = shot.nSize;
 
   const int shooterFacing = shooter ? shooter->nFacing : 0;

@@ -25,7 +25,7 @@ class cShot : public cGameObj {
 
   // Removes this shot from its target's and shooter's links and clears both pointers.
   void Unlink();
-  void Setup(int id, cChara* shooter, int kind, const cEdShot& def, const ShotLaunch& launch);
+  void Setup(int id, cChara* shooter, int kind, cEdShot& def, const ShotLaunch& launch);
   // One tick of guidance, acceleration, range and time: 1 when the shot ends.
   int Step();
   int SwordStep();

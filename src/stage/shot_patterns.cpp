@@ -14,7 +14,7 @@ namespace {
 int T(double v) { return static_cast<int>(v); }
 
 // Places n objects from the first position on, one row step apart.
-void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def, ShotLaunch& launch,
+void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch,
               int n, int firstX, int firstY, int stepX, int stepY) {
   launch.nBaseX = firstX;
   launch.nBaseY = firstY;
@@ -28,13 +28,13 @@ void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const
 }
 
 // The angle from the centre of a w x h object at (x, y) to the aim target, truncated.
-int AimFrom(int x, int y, cChara& shooter, const cEdShot& def, ShotLaunch& launch) {
+int AimFrom(int x, int y, cChara& shooter, cEdShot& def, ShotLaunch& launch) {
   return T(CalcAimAngle(x + (launch.nW >> 1), y + (launch.nH >> 1), shooter, def, launch));
 }
 
 // The angle a rotated row or spread turns to: aimed from the shooter's centre (moved by the row
 // offset), or the direction's, plus the row's angle.
-int RotationAngle(cChara& shooter, const cEdShot& def, ShotLaunch& launch) {
+int RotationAngle(cChara& shooter, cEdShot& def, ShotLaunch& launch) {
   if (!def.bAim) return launch.nAngle + DirectionAngle(launch.nDir);
   const double cx = static_cast<int>(ObjScrollX().dPos) + shooter.rcScreen[0] + (shooter.nDispW >> 1) + launch.nOffX;
   const double cy = static_cast<int>(ObjScrollY().dPos) + shooter.rcScreen[1] + (shooter.nDispH >> 1) + launch.nOffY;
@@ -57,7 +57,7 @@ cGameObj* ReferenceObject(cChara& shooter, const cEdShot& def) {
 const ShotPattern ShotPatternTable[kShotKindCount] = {ShotPatStraightA, ShotPatStraightB, ShotPatSpread,
                                                       ShotPatThunder,   ShotPatBurst,     ShotPatSurround};
 
-void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                       ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
@@ -133,7 +133,7 @@ void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   SpawnRow(shots, shooter, elem, def, launch, n, firstX, firstY, stepX, stepY);
 }
 
-void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                       ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
@@ -160,7 +160,7 @@ void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   SpawnRow(shots, shooter, elem, def, launch, n, x, y, 0, -(S + h));
 }
 
-void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                    ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
@@ -183,7 +183,7 @@ void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, 
   }
 }
 
-void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                     ShotLaunch& launch) {
   const cGameObj* ref = ReferenceObject(shooter, def);
   if (!ref) return;
@@ -286,7 +286,7 @@ void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem,
     SpawnRow(shots, shooter, elem, def, launch, columns, x + r * rowX, y + r * rowY, colX, colY);
 }
 
-void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                   ShotLaunch& launch) {
   const int n = def.nCount;
   if (n <= 0) return;
@@ -301,7 +301,7 @@ void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, c
   }
 }
 
-void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, const cEdShot& def,
+void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                      ShotLaunch& launch) {
   const cGameObj* ref = ReferenceObject(shooter, def);
   const int n = def.nCount;

@@ -64,8 +64,8 @@ void cStageChara::Jump(cActionElem& e) {
     return;
   }
   if (unsteady) {
-    // It waits for firm ground, and gives up after four frames.
-    if (e.nCounter >= 4 * TicksPerFrame()) {
+    // It waits for firm ground, and gives up once four frames of the element have passed.
+    if (e.nTime - e.nRemain >= 4 * TicksPerFrame()) {
       e.bStarted = 1;
       bCeilingStop = bPushed = 0;
       e.nRemain = 0;

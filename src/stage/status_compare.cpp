@@ -20,9 +20,23 @@ std::int32_t PercentBase(const cChara& c, int status) {
   return 0;
 }
 
+// The width a status is held in: 1 and 2 for the narrow ones, else 4.
+int StatusWidth(int status) {
+  switch (status) {
+    case kStatusCid:
+    case kStatusZ:
+    case kStatusSight:
+    case kStatusImpact:
+    case kStatusImpactResist: return 1;
+    case kStatusMark:
+    case kStatusStop: return 2;
+    default: return 4;
+  }
+}
+
 }  // namespace
 
-int StatusCompare(const cEdCond& c, cChara& subject) {
+int StatusCompare(cEdCond& c, cChara& subject) {
   std::int32_t right = 0;
   switch (c.nRightType) {
     case kRightConstant: right = c.nValue; break;
@@ -42,9 +56,12 @@ int StatusCompare(const cEdCond& c, cChara& subject) {
     default: break;
   }
 
+  c.nValue = right;
+
   std::int32_t left = 0;
   StatusRange range{-kValueLimit, kValueLimit};
   std::int32_t base = 0;
+  int width = 4;
   if (c.nLeftType == 1) {
     const std::int32_t* v = GameVariable(c.nLeftVarKind, c.nVarIndex);
     if (!v) return 0;
@@ -59,11 +76,16 @@ int StatusCompare(const cEdCond& c, cChara& subject) {
       if (!ReadCharaStatus(*o, c.nStatus, c.nVarIndex, left)) return 1;
       range = CharaStatusRange(c.nStatus);
       base = PercentBase(*o, c.nStatus);
+      width = StatusWidth(c.nStatus);
     }
   } else {
     return 0;
   }
 
   const std::int32_t compared = c.bPercent ? std::clamp(PercentOf(base, right), range.nMin, range.nMax) : right;
+  // Compared in the width of the left status.
+  if (width == 1) return CompareByte(static_cast<std::int8_t>(left), static_cast<std::int8_t>(compared), c.nOperator);
+  if (width == 2)
+    return CompareShort(static_cast<std::int16_t>(left), static_cast<std::int16_t>(compared), c.nOperator);
   return CompareByOp(left, compared, c.nOperator);
 }

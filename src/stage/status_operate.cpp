@@ -76,10 +76,12 @@ void OperateSystem(int index, std::int32_t v, int op, bool percent) {
   if (index == kSysScrollY) lpPlayScene->ScrollY.SetSpeed(LoadedStage.nScrollModeY, LoadedStage.nAutoSpeedY);
 }
 
+// The operand is taken in the field's own width, and so is its percentage of the field.
 template <class T, class Op>
 void OperateField(T& field, std::int32_t v, int op, bool percent, StatusRange r, Op operate) {
-  if (percent) v = PercentOf(field, v);
-  operate(field, v, op, r.nMin, r.nMax);
+  T operand = static_cast<T>(v);
+  if (percent) operand = PercentOf(field, operand);
+  operate(field, operand, op, r.nMin, r.nMax);
 }
 
 void OperateChara(cChara& chara, cChara& t, const cEdCmd& cmd, std::int32_t v, int op, bool percent) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using GroupFire = void (*)(cChara& shooter, cActionElem& elem, const cEdShot& def);
+using GroupFire = void (*)(cChara& shooter, cActionElem& elem, cEdShot& def);
 
 void Summon(cChara& chara, cActionElem& elem, GroupFire fire) {
   const cEdCmd* cmd = elem.pCmd;

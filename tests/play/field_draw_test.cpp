@@ -15,7 +15,9 @@
 #include "frontend/rank_book.h"
 #include "records/global_objects.h"
 #include "play_fixture.h"
+#include "stage/anime_player.h"
 #include "stage/draw_src.h"
+#include "stage/shot_object.h"
 #include "support/coord_sheets.h"
 
 namespace {
@@ -319,6 +321,47 @@ TEST_F(FieldDraw, ShotSheetsCentreEveryShotCellInA32PixelCell) {
   EXPECT_EQ(sheet->Get(32 * 7 + 23, 32 * 29 + 23) & 0xFFFFFFu, Coords(127, 479));
   EXPECT_EQ(mirror->Get(32 * 2 + 8, 32 * 3 + 8) & 0xFFFFFFu, Coords(32, 48, kStripTag));
   EXPECT_EQ(sheet->Get(32 * 2 + 7, 32 * 3 + 8) >> 24, 0u);  // around the cell: transparent
+}
+
+TEST_F(FieldDraw, ABlockWithAShotPictureShowsWhatAShotOfThatGraphicShows) {
+  Sheet(20, 128, 480);
+  Sheet(21, 128, 480, kStripTag);
+  for (int i : {63, 64}) {
+    DDReleaseSurface(&StdSurface[i]);
+    ASSERT_TRUE(DDCreateSurface(&StdSurface[i], 256, 960, 1, 1, 0, 0, 0));
+    made.push_back(i);
+  }
+  scene->BuildShotSheets();
+  // Each graphic with the corner of its first frame in "bmp\Shot.bmp": 30 graphics to a column of
+  // 16-pixel cells, their two frames side by side.
+  const struct {
+    int g, sx, sy;
+  } cases[] = {{1, 0, 16}, {9, 0, 144}, {31, 32, 16}};
+  for (const auto& k : cases) {
+    const int g = k.g;
+    SCOPED_TRACE(g);
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    // The peer: a shot of graphic g flying left, drawn at (200, 300) in its first frame.
+    cShot shot;
+    shot.bShot = 1;
+    shot.nGraphic = g;
+    shot.nFacing = 0;
+    shot.anime.Load(ShotAnimeTable);
+    shot.anime.Set(1, 1);
+    shot.rcScreen[0] = 200;
+    shot.rcScreen[1] = 300;
+    shot.Draw(&BackBuffer, 1);
+    // A block of picture kind 3, cell g, drawn at screen cell (2, 1): the shot sits in the middle.
+    cBlockCell& b = Block(12, 11);
+    b.nImageKind = 3;
+    b.nImage = static_cast<std::int16_t>(g);
+    scene->DrawBlocks(&BackBuffer, 0);
+    EXPECT_EQ(Back(64 + 8, 32 + 8), Coords(k.sx, k.sy)) << "the shot picture's first frame";
+    EXPECT_EQ(Back(64 + 23, 32 + 23), Coords(k.sx + 15, k.sy + 15));
+    EXPECT_EQ(Back(64 + 8, 32 + 8), Back(200, 300));
+    EXPECT_EQ(Back(64 + 23, 32 + 23), Back(215, 315));
+    EXPECT_EQ(Back(200, 300) & kStripTag, 0u) << "the left-facing picture";
+  }
 }
 
 }  // namespace

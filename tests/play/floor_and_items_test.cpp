@@ -50,7 +50,8 @@ TEST_F(FloorAndItems, TheViewKeepsTheProtagonistCentredUntilItReachesALimit) {
       {"in the middle: box centre at screen x 320", 1000, 1600, 0, 1000 + 8 - 320},
       {"near the end: the far limit", 1500, 1600, 0, 960},
       {"the window scrolls by itself: the view is left alone", 1000, 1600, 1, 500},
-      {"a window narrower than the view stays at its near limit", 700, 512, 0, 320},
+      {"a window narrower than the view: past its near limit, its far one", 700, 512, 0, 512 - 640},
+      {"and before its near limit, the near one", 300, 512, 0, 320},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -53,6 +53,30 @@ TEST_F(Spawn, ClonesTakeConsecutiveNumbersAndMembersOutsideTheStageAreLeftOut) {
   EXPECT_EQ(scene->nNextCharaId, 4);
 }
 
+// A size factor of 0 becomes 1 in the definition an object is set up from: the protagonist's entry
+// and a carried item's entry of the stage; a map item is set up from a copy of its entry.
+TEST_F(Spawn, SizeFactor0IsWrittenBackAs1WhereTheSetUpTakesTheDefinitionItself) {
+  DefScale(LoadedStage.vecPlacedChara[0]) = 0;
+  cEdItem carried;
+  carried.nSize = 0;
+  cEdItem lying = carried;
+  lying.nCellX = 8;
+  lying.nCellY = 10;
+  LoadedStage.vecPlacedItem = {carried, lying};
+  cEdChara c = Placed(6, 10);
+  DefCarriedItem(c) = 0;
+  LoadedStage.vecPlacedChara.push_back(c);
+  scene->SetStage(0, 1);
+  EXPECT_EQ(DefScale(LoadedStage.vecPlacedChara[0]), 1);
+  EXPECT_EQ(DefScale(scene->Player().charDef), 1);
+  EXPECT_EQ(LoadedStage.vecPlacedItem[0].nSize, 1);
+  EXPECT_EQ(LoadedStage.vecPlacedItem[1].nSize, 0) << "the map item's entry was copied first";
+  ASSERT_EQ(scene->lstItem.size(), 1u);
+  EXPECT_EQ(scene->lstItem.front().item.nSize, 1);
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  EXPECT_EQ(scene->lstChara.front().item.item.nSize, 1);
+}
+
 TEST_F(Spawn, TheOlderRuleKeepsTheStartPositionAtTheCell) {
   SystemData.bCompat768 = 1;
   cEdChara c = Placed(4, 5);

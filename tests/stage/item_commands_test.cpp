@@ -8,6 +8,7 @@
 #include "records/stage.h"
 #include "stage/action_executors.h"
 #include "stage/command_impl.h"
+#include "stage/flow_run.h"
 #include "stage/item_object.h"
 #include "stage/param_info.h"
 
@@ -45,6 +46,7 @@ TEST_F(ItemCommands, SetupTakesTheStagesItemBox) {
   EXPECT_EQ(item.nId, 9);
   EXPECT_EQ(item.nGraphic, 12);
   EXPECT_EQ(item.item.nSize, 1) << "size factor 0 is read as 1";
+  EXPECT_EQ(def.nSize, 1) << "and written back into the definition";
   EXPECT_EQ(item.nHitW, 20);
   EXPECT_EQ(item.nHitH, 24);
   EXPECT_EQ(item.nDispOffX, 6);
@@ -60,6 +62,28 @@ TEST_F(ItemCommands, SetupTakesTheStagesItemBox) {
   carried.Setup(10, def, 1);
   EXPECT_EQ(carried.bActive, 1);
   EXPECT_EQ(carried.nHitW, 20) << "a carried item keeps scale 1";
+}
+
+TEST_F(ItemCommands, SetupAnswersWithTheLoopExpansion) {
+  // "ループ" twice over the sound command after it, and again over the one after that.
+  cEdCmd loop;
+  loop.bItem = 1;
+  loop.nKind = 24;
+  loop.Params = {2, 1};
+  cEdCmd sound;
+  sound.bItem = 1;
+  sound.nKind = 20;
+  sound.Params = {3};
+  cEdItem def;
+  def.Cmds = {loop, sound, loop, sound};
+  std::vector<cEdCmd> peer = def.Cmds;
+  const int expanded = UnrollLoops(peer);
+  cItem item;
+  EXPECT_EQ(item.Setup(1, def, 0), expanded);
+  EXPECT_EQ(expanded, 2);
+  EXPECT_EQ(item.item.Cmds.size(), 4u) << "each sound twice";
+  cEdItem plain;
+  EXPECT_EQ(item.Setup(2, plain, 0), 0) << "nothing to expand";
 }
 
 TEST_F(ItemCommands, CellPlacementKeepsTheFeetWhenScaled) {

@@ -468,8 +468,9 @@ TEST_F(MoveCommands, ScreenReturnFromBeyondTheRightEdge) {
   EXPECT_DOUBLE_EQ(c.dSpeedX, 1 - 2);
 }
 
-// Each side alike: back onto the screen from within 32 pixels of the side it leaves by, and with
-// an automatic scroll of that axis its speed added.
+// Each side alike: back onto the screen from within 32 pixels of the side it leaves by. While the
+// horizontal window scrolls by itself, both axes keep up with their own scroll speeds; while it
+// stands, both take the plain rule, whatever the vertical window does.
 TEST_F(MoveCommands, ScreenReturnOnEachSide) {
   struct Case {
     int dir;
@@ -484,9 +485,13 @@ TEST_F(MoveCommands, ScreenReturnOnEachSide) {
       {6, {300, 460, 331, 491}, 0, 0, 0, -2},   // up, from beyond the bottom
       {6, {300, 440, 331, 471}, 0, 0, 0, 0},    // up, on screen
       {7, {300, -20, 331, 11}, 0, 0, 0, 2},     // down, from beyond the top
-      {6, {300, 447, 331, 478}, 0, 1, 0, 1 - 2},  // up under a scroll of 1: the band widens by 2
-      {7, {300, 2, 331, 33}, 0, 1, 0, 1 + 2},     // down under a scroll of 1
+      {6, {300, 447, 331, 478}, 1, 1, 0, 1 - 2},  // up under a scroll of 1: the band widens by 2
+      {7, {300, 2, 331, 33}, 1, 1, 0, 1 + 2},     // down under a scroll of 1
       {3, {0, 200, 33, 231}, 1, 0, 1 + 2, 0},     // right under a scroll of 1
+      {6, {300, 448, 331, 479}, 1, 0, 0, -2},     // up: the vertical rule of a scrolling view, v = 0
+      {6, {300, 447, 331, 478}, 0, 1, 0, 0},      // the horizontal window stands: plain rule, on screen
+      {6, {300, 460, 331, 491}, 0, 1, 0, -2},     // and beyond the bottom without the scroll's speed
+      {7, {300, 2, 331, 33}, 0, 1, 0, 0},
   };
   c.bFloat = 1;
   cmd.nKind = 7;

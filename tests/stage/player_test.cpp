@@ -42,6 +42,7 @@ TEST_F(Protagonist, SetUpTakesItsBoxFromTheStageForTheGroundAndForFloating) {
   DefScale(def) = 0;
   Make();
   EXPECT_EQ(DefScale(p.charDef), 1) << "a size factor of 0 is kept as 1";
+  EXPECT_EQ(DefScale(def), 1) << "and written back into the definition";
   EXPECT_EQ(p.nHitW, 16);
   EXPECT_EQ(p.nHitH, 24);
   EXPECT_EQ(p.nDispOffX, 8);

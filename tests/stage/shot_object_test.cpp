@@ -99,6 +99,13 @@ TEST_F(ShotObject, SizeFactorScalesBoxAndHitAreaAndZeroCountsAsOne) {
   EXPECT_EQ(s.nHitW, 16);
 }
 
+TEST_F(ShotObject, AGroupFiredWithSizeFactor0LeavesItsDefinitionAt1) {
+  def->nSize = 0;
+  Fire();
+  EXPECT_EQ(Only().nHitW, 16);
+  EXPECT_EQ(cmd.pShot->nSize, 1) << "the command's shot part holds 1 from now on";
+}
+
 TEST_F(ShotObject, AccelerationFollowsTheLaunchVelocity) {
   def->bAccel = 1;
   def->nAccel = 30;

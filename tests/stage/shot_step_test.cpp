@@ -216,6 +216,22 @@ TEST_F(ShotStep, HomingOnTheNearestSwitchesToWhoeverIsNearest) {
   }
 }
 
+// The nearest character is looked for before the shot's rectangle is refreshed: from where the shot
+// was when the rectangle was last made (nowhere yet on its first tick: the screen's corner), and the
+// steering starts from where it is now.
+TEST_F(ShotStep, HomingChoosesTheNearestBeforeRefreshingWhereTheShotIs) {
+  cStageChara& corner = AddChara(5, 2, 0, 0);
+  cStageChara& ahead = AddChara(6, 2, 280, 200);  // 56 pixels right of the shot's centre
+  def->nGuidance = 5;
+  def->nGuideParam[1] = 10;
+  def->nGuideParam[2] = 2;
+  cShot& s = FireOne();
+  Run(s, 1);
+  ExpectAimedAt(s, corner, 1);
+  Run(s, 1);
+  ExpectAimedAt(s, ahead, 1);
+}
+
 TEST_F(ShotStep, HomingOnTheTargetWithAccelerationCurves) {
   cStageChara& target = AddChara(5, 0, 250, 50);
   shooter->SetTarget(0, &target, 0);

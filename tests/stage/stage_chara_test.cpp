@@ -269,29 +269,11 @@ TEST_F(StageChara, APushReplacesTheSpeedOfTheTick) {
   EXPECT_DOUBLE_EQ(c.dSpeedX, -1.0);
 }
 
-TEST_F(StageChara, AJumpWaitsForFirmGroundAndGivesUpAfterFourFrames) {
+// Waiting in the air and giving up are played through the real flow (placed jump in play).
+TEST_F(StageChara, AJumpFromFirmGroundStartsAndCompletesOnLanding) {
   cEdCmd cmd;
-  cActionElem e;
-  e.pCmd = &cmd;
-  e.dSpeed = -7;
   cStageChara c;
   Make(c, Def(), 5, 5);
-  ASSERT_EQ(c.bAirborne, 1);
-  for (int tick = 0; tick < 12; ++tick) {  // 4 frames of 3 ticks
-    e.nCounter = tick;
-    e.nRemain = 5;
-    c.Jump(e);
-    EXPECT_EQ(e.bStarted, 0) << tick;
-  }
-  e.nCounter = 12;
-  c.bPushed = 1;
-  c.Jump(e);
-  EXPECT_EQ(e.bStarted, 1);
-  EXPECT_EQ(e.nRemain, 0) << "the command gives up";
-  EXPECT_EQ(c.bPushed, 0);
-  EXPECT_EQ(c.bJumping, 0) << "without jumping";
-  EXPECT_DOUBLE_EQ(c.dSpeedY, 0);
-
   cActionElem ground;
   ground.pCmd = &cmd;
   ground.dSpeed = -7;
@@ -327,7 +309,8 @@ TEST_F(StageChara, TheOlderJumpRuleNeverWaits) {
   e.dSpeed = -5;
   cStageChara c;
   Make(c, Def(), 5, 5);
-  e.nCounter = 100;
+  e.nTime = 100;
+  e.nRemain = 1;
   c.Jump(e);
   EXPECT_EQ(e.bStarted, 0) << "airborne: nothing, however long it waited";
   c.bAirborne = 0;

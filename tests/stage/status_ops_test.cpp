@@ -24,8 +24,6 @@ TEST(CompareByOp, EveryOperator) {
       {3, 3, 8, 0},  {3, 3, -1, 0}, {INT_MIN, -1, 6, 1}, {INT_MIN, INT_MIN, 7, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(CompareByOp(r.a, r.b, r.op), r.want) << r.a << " " << r.op << " " << r.b;
-  EXPECT_EQ(CompareByte(5, 261, 0), 0) << "the right side is not cut to a byte";
-  EXPECT_EQ(CompareShort(-2, 65534, 0), 0);
 }
 
 TEST(StatusOperateInt, EveryOperatorWithinTheRange) {
@@ -45,15 +43,7 @@ TEST(StatusOperateInt, EveryOperatorWithinTheRange) {
   }
 }
 
-TEST(StatusOperateNarrow, OperandsCountInFullBeforeTheRange) {
-  std::int8_t z = 5;
-  EXPECT_EQ(StatusOperateByte(z, 256, 1, 0, 7), 7) << "5 + 256 is above 7, not 5 + 0";
-  z = 5;
-  EXPECT_EQ(StatusOperateByte(z, 250, 2, 0, 7), 0);
-  std::int16_t mark = 100;
-  EXPECT_EQ(StatusOperateShort(mark, 65536 + 3, 2, 0, 119), 0);
-  mark = 100;
-  EXPECT_EQ(StatusOperateShort(mark, 10, 6, 0, 119), 10);
+TEST(PercentOf, RoundsHalfAwayFromZero) {
   EXPECT_EQ(ClampByte(300, -20, 20), 20);
   EXPECT_EQ(PercentOf(250, 30), 75);
   EXPECT_EQ(PercentOf(7, 50), 4);
@@ -237,6 +227,9 @@ TEST_F(Status, SystemValues) {
 
 // ---- the status condition ----
 
+// A condition as a copy: the comparison writes into the condition it is given.
+int Check(cEdCond c, cChara& subject) { return StatusCompare(c, subject); }
+
 cEdCond Compare(int object, int status, int op, int value) {
   cEdCond c;
   c.nKind = 4;
@@ -259,15 +252,15 @@ TEST_F(Status, ConditionsCompareStatusesWithConstantsOrPercentages) {
   cEdCond z = Compare(0, 6, 0, 70);
   z.bPercent = 1;
   EXPECT_TRUE(StatusCompare(z, *self)) << "a status without a maximum compares with 0";
-  EXPECT_FALSE(StatusCompare(Compare(3, 1, 0, 0), *self)) << "an empty slot";
-  EXPECT_TRUE(StatusCompare(Compare(0, 20, 0, 0), *self)) << "a status beyond the list holds";
+  EXPECT_FALSE(Check(Compare(3, 1, 0, 0), *self)) << "an empty slot";
+  EXPECT_TRUE(Check(Compare(0, 20, 0, 0), *self)) << "a status beyond the list holds";
   cEdCond left = Compare(0, 1, 0, 0);
   left.nLeftType = 2;
   EXPECT_FALSE(StatusCompare(left, *self));
   other->charDef.nDefence = 12;
-  EXPECT_TRUE(StatusCompare(Compare(1, 11, 0, 12), *self));
+  EXPECT_TRUE(Check(Compare(1, 11, 0, 12), *self));
   self->charDef.nZ = 7;
-  EXPECT_FALSE(StatusCompare(Compare(0, 6, 0, 263), *self)) << "263 is not 7";
+  EXPECT_TRUE(Check(Compare(0, 6, 0, 263), *self)) << "263 in the one byte of z is 7";
 }
 
 TEST_F(Status, ConditionsCompareAgainstOtherStatusesVariablesAndSystemValues) {
@@ -294,7 +287,7 @@ TEST_F(Status, ConditionsCompareAgainstOtherStatusesVariablesAndSystemValues) {
   EXPECT_FALSE(StatusCompare(lives, *self));
   scene->bNoTimeLimit = 1;
   scene->nTimeLeft = 50;
-  EXPECT_TRUE(StatusCompare(Compare(5, 0, 0, 0), *self)) << "no time limit reads 0";
+  EXPECT_TRUE(Check(Compare(5, 0, 0, 0), *self)) << "no time limit reads 0";
   cEdCond var = Compare(0, 0, 0, 9);
   var.nLeftType = 1;
   var.nLeftVarKind = 0;
@@ -308,6 +301,95 @@ TEST_F(Status, ConditionsCompareAgainstOtherStatusesVariablesAndSystemValues) {
   self->dDecel = 0;
   StatusCompare(stop, *self);
   EXPECT_DOUBLE_EQ(self->dDecel, cChara::DecelFromStop(120)) << "reading the stop-ease refreshes the friction";
+}
+
+// One- and two-byte statuses take an operand in their own width and compute in it; an int32
+// status or variable takes it whole. Each row's operand lies beyond the width of its status.
+TEST_F(Status, NarrowStatusesOperateInTheirOwnWidth) {
+  struct Row {
+    const char* what;
+    int status, start, op, operand, percent, want;
+  };
+  const Row rows[] = {
+      {"cid = 300", 5, 0, 0, 300, 0, 44},
+      {"cid + 100: 150 is -106 in a byte, below 0", 5, 50, 1, 100, 0, 0},
+      {"cid x 100: 300 is 44 in a byte, signs agree", 5, 3, 3, 100, 0, 44},
+      {"cid X% 300: 50 x 44 %", 5, 50, 6, 300, 0, 22},
+      {"cid + 300 as a percentage: 40 + 44 % of 40", 5, 40, 1, 300, 1, 58},
+      {"z + 256", 6, 3, 1, 256, 0, 3},
+      {"impact - 250: 10 - (-6)", 10, 10, 2, 250, 0, 16},
+      {"impact x 20: 200 is negative in a byte, the maximum", 10, 10, 3, 20, 0, 20},
+      {"impact x -20: -200 is positive in a byte, the minimum", 10, 10, 3, -20, 0, -20},
+      {"mark - 65539", 7, 100, 2, 65539, 0, 97},
+      {"mark = 65546", 7, 0, 0, 65546, 0, 10},
+      {"stop / 65538", 13, 100, 4, 65538, 0, 50},
+      {"stop x 400: 40000 is negative in two bytes, the maximum", 13, 100, 3, 400, 0, 200},
+      {"defence = 65546: four bytes take it whole", 11, 0, 0, 65546, 0, 65546},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cEdChara& d = self->charDef;
+    d.nCid = d.nZ = d.nImpact = 0;
+    d.nMark = d.nStop = 0;
+    switch (r.status) {
+      case 5: d.nCid = static_cast<std::int8_t>(r.start); break;
+      case 6: d.nZ = static_cast<std::int8_t>(r.start); break;
+      case 7: d.nMark = static_cast<std::int16_t>(r.start); break;
+      case 10: d.nImpact = static_cast<std::int8_t>(r.start); break;
+      case 11: d.nDefence = r.start; break;
+      case 13: d.nStop = static_cast<std::int16_t>(r.start); break;
+      default: break;
+    }
+    // The operand comes from character variable 1, as "cid = v1" reads it.
+    self->vecVar[1] = r.operand;
+    Run(Op().Status(0, r.status).By(r.op, 0).Set(6, 2).Set(12, 0).Set(13, 0).Set(11, 1).Set(14, r.percent));
+    const std::int32_t now = r.status == 5    ? d.nCid
+                             : r.status == 6  ? d.nZ
+                             : r.status == 7  ? d.nMark
+                             : r.status == 10 ? d.nImpact
+                             : r.status == 11 ? d.nDefence
+                                              : d.nStop;
+    EXPECT_EQ(now, r.want);
+  }
+}
+
+TEST_F(Status, NarrowStatusesCompareInTheWidthOfTheLeftStatus) {
+  struct Row {
+    const char* what;
+    int status, value, op, right, holds;
+  };
+  const Row rows[] = {
+      {"cid 44 = 300", 5, 44, 0, 300, 1},
+      {"z 7 = 263", 6, 7, 0, 263, 1},
+      {"impact -20 < 200, which is -56 in a byte", 10, -20, 5, 200, 0},
+      {"impact resistance 4 >= 260, which is 4", 12, 4, 2, 260, 1},
+      {"mark 3 = 65539", 7, 3, 0, 65539, 1},
+      {"stop 150 <= 65636, which is 100 in two bytes", 13, 150, 3, 65636, 0},
+      {"defence 300 = 300: four bytes", 11, 300, 0, 300, 1},
+      {"defence 44 = 300", 11, 44, 0, 300, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cEdChara& d = self->charDef;
+    switch (r.status) {
+      case 5: d.nCid = static_cast<std::int8_t>(r.value); break;
+      case 6: d.nZ = static_cast<std::int8_t>(r.value); break;
+      case 7: d.nMark = static_cast<std::int16_t>(r.value); break;
+      case 10: d.nImpact = static_cast<std::int8_t>(r.value); break;
+      case 11: d.nDefence = r.value; break;
+      case 12: d.nImpactResist = static_cast<std::int8_t>(r.value); break;
+      case 13: d.nStop = static_cast<std::int16_t>(r.value); break;
+      default: break;
+    }
+    // The right side from a stage variable.
+    cEdCond c = Compare(0, r.status, r.op, 0);
+    c.nRightType = 3;
+    c.nRightVarKind = 1;
+    c.nRightVarIndex = 2;
+    scene->vecStageVar[2] = r.right;
+    EXPECT_EQ(StatusCompare(c, *self), r.holds);
+    EXPECT_EQ(c.nValue, r.right) << "the right-hand value is stored into the condition";
+  }
 }
 
 // ---- "ステータスの操作2" ----
