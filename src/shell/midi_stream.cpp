@@ -108,6 +108,7 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
   std::size_t used = 0;
   std::size_t lastRecord = SIZE_MAX;
   std::uint32_t pendingDelta = 0;
+  std::size_t pendingFrom = 0;  // the first event whose time waits for the next record written
   auto put = [&](std::uint32_t delta, std::uint32_t word, const std::uint8_t* parms, std::size_t n) {
     std::uint32_t head[3] = {delta, 0, word};
     std::memcpy(out + used, head, 12);
@@ -157,7 +158,9 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
       at += 2;
     }
     if (!write) {
-      pendingDelta += delta;  // a meta event the stream does not carry: its time goes to the next record
+      // A meta event the stream does not carry: its time goes to the next record.
+      if (pendingDelta == 0) pendingFrom = pos;
+      pendingDelta += delta;
       pos = at;
       continue;
     }
@@ -166,10 +169,14 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
         // It can never fit; skipping it keeps the song going. Said once, not at every loop.
         if (!m_bSkipReported) ReportErr("Midi %s Fill %u バイトのイベントを飛ばしました", m_strFileName.c_str(), static_cast<unsigned>(need));
         m_bSkipReported = true;
+        if (pendingDelta == 0) pendingFrom = pos;
         pendingDelta += delta;
         pos = at;
         continue;
       }
+      // The buffer is full. Skipped events whose time is still owed are read again by the next
+      // buffer, so that time reaches the record that follows them.
+      if (pendingDelta != 0) pos = pendingFrom;
       break;
     }
     put(pendingDelta + delta, word, parms.data(), parms.size());

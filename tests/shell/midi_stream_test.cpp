@@ -101,6 +101,38 @@ TEST_F(MidiStreamTest, SongLongerThanOneBufferPlaysEveryEventOnTime) {
   EXPECT_EQ(p.m_nReadPos > 22, true);  // the first buffer is queued again, ready to start
 }
 
+// A buffer holds 2000 short records. The first buffer fills with the song's first 2000 records; the
+// meta events right behind them are not carried, and their time must still reach the note after.
+TEST_F(MidiStreamTest, MetaEventsAtABufferEndKeepTheSongsTiming) {
+  // 441 ticks per quarter at 120 bpm: exactly 50 samples per tick.
+  struct Case {
+    const char* label;
+    std::string metas;
+    std::uint32_t metaTicks;
+  };
+  const std::vector<Case> cases = {
+      {"a marker", Ev(40, {0xFF, 0x06, 1, 'A'}), 40},
+      {"a text and a marker", Ev(25, {0xFF, 0x01, 2, 'h', 'i'}) + Ev(15, {0xFF, 0x06, 1, 'B'}), 40},
+      {"a marker and a sequencer event", Ev(7, {0xFF, 0x06, 1, 'C'}) + Ev(0, {0xFF, 0x7F, 2, 1, 2}), 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    seen.clear();
+    std::string t = Ev(0, {0x90, 60, 100});
+    for (int i = 1; i < 2000; ++i) t += Ev(1, {0xB0, 7, i % 128});
+    t += c.metas + Ev(0, {0x90, 62, 100}) + Ev(100, {0x90, 64, 100}) + EndOfTrack(10);
+    dir.Write("meta.mid", Smf(0, 441, {t}));
+    cMidiStream p("meta.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    Render(p, (1999 + c.metaTicks + 200) * 50);
+    const std::vector<Seen> on = NoteOns();
+    ASSERT_EQ(on.size(), 3u);
+    EXPECT_EQ(on[1].sample - on[0].sample, (1999 + c.metaTicks) * 50u);
+    EXPECT_EQ(on[2].sample - on[0].sample, (1999 + c.metaTicks + 100) * 50u);
+  }
+}
+
 TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
   dir.Write("loop.mid", Smf(0, 96, {Ev(0, {0x90, 60, 100}) + Ev(48, {0x80, 60, 0}) + EndOfTrack(48)}));
   cMidiStream p("loop.mid");
