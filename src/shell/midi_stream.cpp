@@ -54,18 +54,27 @@ void cMidiStream::OnPosition(plat::MIDIHDR* header) {
   if ((word & 0xFFFFFF) == kEndRecord) {
     // A song end that arrives after the main thread stopped or paused the song must not start it again.
     if (m_nState != 1) return;
-    Stop(0);
-    if (m_bLoop) Restart(1);
+    if (m_bLoop) {
+      // The stream went on into the next pass on the end record's own sample (its records were
+      // queued behind the end record); it only wants its buffers kept full.
+      Fill();
+    } else {
+      Stop(0);
+    }
   } else if (!AllSent()) {
     Fill();
   }
 }
 
-bool cMidiStream::AllSent() const {
+int cMidiStream::ImageEnd() const {
   const auto& img = *m_pImage;
   const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
-  return m_nReadPos >= length + 22;
+  return length + 22;
 }
+
+bool cMidiStream::Looping() const { return m_bLoop && m_nState != 0; }
+
+bool cMidiStream::AllSent() const { return !Looping() && m_nReadPos >= ImageEnd(); }
 
 void cMidiStream::Open() {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
@@ -101,8 +110,7 @@ void cMidiStream::Open() {
 
 int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
   const std::vector<std::uint8_t>& img = *m_pImage;
-  const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
-  const std::size_t end = std::min<std::size_t>(img.size(), static_cast<std::size_t>(length) + 22);
+  const std::size_t end = std::min<std::size_t>(img.size(), static_cast<std::size_t>(ImageEnd()));
   auto* out = reinterpret_cast<std::uint8_t*>(h->lpData);
   std::size_t pos = static_cast<std::size_t>(m_nReadPos);
   std::size_t used = 0;
@@ -121,6 +129,7 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
     std::size_t at = pos;
     std::uint32_t delta = 0;
     if (!ReadVarLen(img.data(), end, at, delta) || at >= end) break;
+    if (delta != 0) m_bSongHasTime = true;
     const std::uint8_t status = img[at++];
     std::size_t need = 12;
     std::vector<std::uint8_t> parms;
@@ -182,6 +191,13 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
     put(pendingDelta + delta, word, parms.data(), parms.size());
     pendingDelta = 0;
     pos = at;
+    if (ended && Looping()) {
+      // A looping song's next pass follows its end record in the same buffer, so the stream has it
+      // at hand on the end record's sample, whenever this thread runs next. A song without time
+      // would fill the buffer with copies of itself: its passes go one per buffer.
+      pos = 22;
+      ended = !m_bSongHasTime;
+    }
   }
   if (lastRecord != SIZE_MAX) {
     std::uint32_t word = 0;
@@ -195,8 +211,7 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
   h->reserved = 0;
   h->dwOffset = 0;
   std::memset(h->dwReserved, 0, sizeof h->dwReserved);
-  const int consumed = static_cast<int>(pos) - m_nReadPos;
-  return consumed;
+  return static_cast<int>(pos);
 }
 
 void cMidiStream::Fill() {
@@ -204,8 +219,10 @@ void cMidiStream::Fill() {
   if (!m_pImage || AllSent()) return;
   plat::MIDIHDR* h = &m_lpHeaders[m_nCurrent];
   if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  // Looping: everything sent means the next pass comes next.
+  if (m_nReadPos >= ImageEnd()) m_nReadPos = 22;
   std::memset(h->lpData, 0, static_cast<std::size_t>(m_nBufferSize));
-  m_nReadPos += FillBuffer(h);
+  m_nReadPos = FillBuffer(h);
   plat::MMRESULT r = plat::midiOutPrepareHeader(m_hStream, h, sizeof(plat::MIDIHDR));
   if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Prepare", r);
   r = plat::midiStreamOut(m_hStream, h, sizeof(plat::MIDIHDR));
