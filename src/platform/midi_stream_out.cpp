@@ -65,7 +65,7 @@ class Synth final : public AudioSource {
     m_settings = new_fluid_settings();
     if (m_settings) {
       fluid_settings_setnum(m_settings, "synth.sample-rate", m_rate);
-      fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+      // The gain stays FluidSynth's default (0.2): real songs keep under full scale with it.
       fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
       fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
       // Songs made for General MIDI and GS sound modules (24 to 64 voices) never need more than 128

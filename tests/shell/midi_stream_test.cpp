@@ -47,8 +47,8 @@ bool Settled(const cMidiStream& p) {
 }
 
 // Renders `frames` through the mixer in steps of 256, each after the player's thread has caught up;
-// returns the largest sample magnitude.
-float Render(const cMidiStream& p, int frames) {
+// returns the largest sample magnitude and appends the samples to `keep` when given.
+float Render(const cMidiStream& p, int frames, std::vector<float>* keep = nullptr) {
   std::vector<float> buf(512);
   float peak = 0;
   for (int done = 0; done < frames; done += 256) {
@@ -57,6 +57,7 @@ float Render(const cMidiStream& p, int frames) {
     const int n = std::min(256, frames - done);
     plat::AudioRender(buf.data(), n);
     for (int k = 0; k < 2 * n; ++k) peak = std::max(peak, std::fabs(buf[static_cast<std::size_t>(k)]));
+    if (keep) keep->insert(keep->end(), buf.begin(), buf.begin() + 2 * n);
   }
   return peak;
 }
@@ -288,6 +289,40 @@ TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
   ASSERT_EQ(p.m_nState, 0);
   Render(p, 441);
   EXPECT_GT(Render(p, 2205), playing * 0.1f) << "10 to 60 ms after the end";
+}
+
+// Chords on fifteen channels at once. At FluidSynth's default gain a dense song keeps under full
+// scale by itself; one with every volume at the top goes over it, and the mixer turns it down
+// without flattening its peaks (a clipped wave stays on one value for several samples).
+TEST_F(MidiStreamTest, DenseSongsStayUnderFullScale) {
+  struct Case {
+    const char* label;
+    int notes, velocity;
+    bool loud;
+    float under;
+  };
+  const Case cases[] = {{"three-note chords", 3, 110, false, 0.8f}, {"four-note chords, all at the top", 4, 127, true, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir.Write("dense.mid", ChordSong(16, c.notes, c.velocity, 8, c.loud));
+    cMidiStream p("dense.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    std::vector<float> out;
+    const float peak = Render(p, 9 * 22050, &out);
+    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LT(peak, c.under);
+    int longest = 0;
+    for (int ch = 0; ch < 2; ++ch) {
+      int run = 1;
+      for (std::size_t i = 2 + static_cast<std::size_t>(ch); i < out.size(); i += 2) {
+        run = out[i] == out[i - 2] && std::fabs(out[i]) > 0.5f * peak ? run + 1 : 1;
+        longest = std::max(longest, run);
+      }
+    }
+    EXPECT_LT(longest, 3) << "flattened peaks";
+  }
 }
 
 TEST_F(MidiStreamTest, AnEventTooLargeForABufferIsSkippedAndLogged) {
