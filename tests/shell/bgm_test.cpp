@@ -60,6 +60,9 @@ class BgmTest : public ::testing::Test {
     plat::SetVoxFactoryForTests(nullptr);
     plat::SetVoxLibraryMissingForTests(false);
     Ggs4SetFolderForTests("");
+    // The fade after the last song's stop is this test's, not the next one's.
+    std::vector<float> buf(512);
+    plat::AudioRender(buf.data(), 256);
   }
   TempDir dir;
   BGMENTRY ogg[kBgmSlots];

@@ -80,7 +80,12 @@ class MidiStreamTest : public ::testing::Test {
     seen.clear();
     plat::SetMidiEventObserver(&Observe);
   }
-  void TearDown() override { plat::SetMidiEventObserver(nullptr); }
+  void TearDown() override {
+    plat::SetMidiEventObserver(nullptr);
+    // The fade after the last song's stop is this test's, not the next one's.
+    std::vector<float> buf(512);
+    plat::AudioRender(buf.data(), 256);
+  }
   TempDir dir;
 };
 
