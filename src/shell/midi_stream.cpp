@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/thread_queue.h"
 #include "shell/log.h"
@@ -30,40 +31,44 @@ void cMidiStream::ReportMidiError(const char* what, plat::MMRESULT error) {
   ReportErr("Midi %s %s %s", m_strFileName.c_str(), what, ErrorText);
 }
 
-void cMidiStream::StreamCallback(plat::HMIDISTRM stream, plat::UINT msg, plat::DWORD_PTR instance,
-                                 plat::DWORD_PTR param1, plat::DWORD_PTR) {
-  // On the audio thread: hand the message to the player's thread and return.
+void cMidiStream::StreamCallback(plat::HMIDISTRM, plat::UINT msg, plat::DWORD_PTR instance, plat::DWORD_PTR param1,
+                                 plat::DWORD_PTR) {
+  // On the audio thread: hand the message to the player's thread and return. The record's event word
+  // goes with it, read here while the header's dwOffset still points at that record: a looping
+  // song's buffer reaches several flagged records (one per pass), and each moves dwOffset on.
   auto* self = reinterpret_cast<cMidiStream*>(instance);
-  plat::PostThreadMessageA(self->m_dwThreadId, msg, reinterpret_cast<plat::WPARAM>(stream),
-                           static_cast<plat::LPARAM>(param1));
+  plat::DWORD word = 0;
+  if (msg == plat::MM_MOM_POSITIONCB) {
+    const auto* h = reinterpret_cast<const plat::MIDIHDR*>(param1);
+    if (h->dwOffset + 12 <= h->dwBytesRecorded) std::memcpy(&word, h->lpData + h->dwOffset + 8, 4);
+  }
+  plat::PostThreadMessageA(self->m_dwThreadId, msg, static_cast<plat::WPARAM>(word), static_cast<plat::LPARAM>(param1));
 }
 
 unsigned cMidiStream::CallbackThread(void* arg) {
   auto* self = static_cast<cMidiStream*>(arg);
   plat::MSG msg;
   while (plat::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == plat::MM_MOM_POSITIONCB) self->OnPosition(reinterpret_cast<plat::MIDIHDR*>(msg.lParam));
+    if (msg.message == plat::MM_MOM_POSITIONCB) self->OnPosition(static_cast<plat::DWORD>(msg.wParam));
   }
   return 0;
 }
 
-void cMidiStream::OnPosition(plat::MIDIHDR* header) {
+void cMidiStream::OnPosition(plat::DWORD word) {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
-  plat::DWORD word = 0;
-  if (header->dwOffset + 12 <= static_cast<plat::DWORD>(m_nBufferSize)) std::memcpy(&word, header->lpData + header->dwOffset + 8, 4);
   if ((word & 0xFFFFFF) == kEndRecord) {
-    // A song end that arrives after the main thread stopped or paused the song must not start it again.
-    if (m_nState != 1) return;
-    if (m_bLoop) {
-      // The stream went on into the next pass on the end record's own sample (its records were
-      // queued behind the end record); it only wants its buffers kept full.
-      Fill();
-    } else {
-      Stop(0);
+    // A song end that arrives after the main thread stopped the song, or paused a song that does not
+    // loop, leaves the song as the main thread left it.
+    if (m_nState == 0) return;
+    if (!m_bLoop) {
+      if (m_nState == 1) Stop(0);
+      return;
     }
-  } else if (!AllSent()) {
-    Fill();
+    // Looping: the stream went on into the next pass on the end record's own sample (its records were
+    // queued behind the end record), and it only wants its buffers kept full, paused or not, so
+    // that a resumed song finds both queued.
   }
+  if (!AllSent()) Fill();
 }
 
 int cMidiStream::ImageEnd() const {
@@ -218,7 +223,11 @@ void cMidiStream::Fill() {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
   if (!m_pImage || AllSent()) return;
   plat::MIDIHDR* h = &m_lpHeaders[m_nCurrent];
-  if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  {
+    // The audio thread marks a queued header done under the mixer's lock.
+    std::lock_guard<std::recursive_mutex> audio(plat::AudioLock());
+    if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  }
   // Looping: everything sent means the next pass comes next.
   if (m_nReadPos >= ImageEnd()) m_nReadPos = 22;
   std::memset(h->lpData, 0, static_cast<std::size_t>(m_nBufferSize));

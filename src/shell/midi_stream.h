@@ -51,7 +51,8 @@ class cMidiStream : public cSmf {
   bool Looping() const;
   // Everything is in the stream; never while looping.
   bool AllSent() const;
-  void OnPosition(plat::MIDIHDR* header);
+  // A record flagged MEVT_F_CALLBACK was reached; `word` is its event word.
+  void OnPosition(plat::DWORD word);
   void ReportMidiError(const char* what, plat::MMRESULT error);
 
   plat::DWORD m_dwThreadId = 0;

@@ -62,6 +62,20 @@ float Render(const cMidiStream& p, int frames, std::vector<float>* keep = nullpt
   return peak;
 }
 
+// The player's state, read as its own thread writes it: under the player's lock.
+int State(const cMidiStream& p) {
+  std::lock_guard<std::recursive_mutex> player(const_cast<cMidiStream&>(p).m_Lock);
+  return p.m_nState;
+}
+
+int QueuedBuffers(const cMidiStream& p) {
+  std::lock_guard<std::recursive_mutex> player(const_cast<cMidiStream&>(p).m_Lock);
+  std::lock_guard<std::recursive_mutex> g(plat::AudioLock());
+  int queued = 0;
+  for (int i = 0; i < p.m_nBufferCount; ++i) queued += (p.m_lpHeaders[i].dwFlags & plat::MHDR_INQUEUE) ? 1 : 0;
+  return queued;
+}
+
 bool HaveSoundFont() { return plat::MidiSynthProblem().empty(); }
 
 std::vector<Seen> Words(plat::DWORD word) {
@@ -164,8 +178,8 @@ TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
   Render(p, 22050 * 3 + 1000);
   std::vector<Seen> on = NoteOns();
   ASSERT_EQ(on.size(), 4u);
-  // The restart waits for the callback thread, which acts between two mixer blocks.
-  for (std::size_t i = 1; i < on.size(); ++i) EXPECT_NEAR(static_cast<double>(on[i].sample - on[i - 1].sample), 22050.0, 256.0);
+  // 96 ticks of 96 a quarter at 120 bpm: every pass half a second, to the sample.
+  for (std::size_t i = 1; i < on.size(); ++i) EXPECT_EQ(on[i].sample - on[i - 1].sample, 22050u);
 
   p.Stop(1);  // pause: nothing more sounds
   EXPECT_EQ(p.m_nState, 2);
@@ -242,6 +256,35 @@ TEST_F(MidiStreamTest, LongSongLoopsWithEveryEventOnTime) {
   }
 }
 
+// A looping song paused right after the end record that closed its first buffer: the player's
+// thread hears of that end only once the song is paused. It still refills the buffer, so the song
+// resumes with both queued and plays on through the next buffer change without a gap.
+TEST_F(MidiStreamTest, LoopPausedAtAPassEndResumesWithoutAGap) {
+  // 441 ticks per quarter at 120 bpm: 50 samples per tick. A pass: a note at tick 0, its end at tick
+  // 4, the end record at tick 8: 400 samples and 3 records. The first buffer holds the first pass;
+  // the second, 2000 records, passes 2 to 667 and the start of pass 668.
+  dir.Write("short.mid", Smf(0, 441, {Ev(0, {0x90, 60, 100}) + Ev(4, {0x80, 60, 0}) + EndOfTrack(4)}));
+  cMidiStream p("short.mid");
+  ASSERT_TRUE(p.m_pImage);
+  {
+    // The player's thread waits for its lock while the first pass ends and the song is paused.
+    std::lock_guard<std::recursive_mutex> hold(p.m_Lock);
+    p.Restart(1);
+    std::vector<float> buf(2 * 256);
+    plat::AudioRender(buf.data(), 256);
+    plat::AudioRender(buf.data(), 256);
+    ASSERT_EQ(Words(0x2FFF).size(), 1u);
+    p.Stop(1);
+  }
+  for (int i = 0; i < 50000 && QueuedBuffers(p) < 2; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_EQ(QueuedBuffers(p), 2) << "the buffer that ended was not refilled";
+  p.Restart(1);
+  Render(p, 700 * 400);
+  const std::vector<Seen> on = NoteOns();
+  ASSERT_GE(on.size(), 690u);
+  for (std::size_t k = 0; k < on.size(); ++k) ASSERT_EQ(on[k].sample, on[0].sample + 400 * k) << k;
+}
+
 // A note held by the sustain or the sostenuto pedal ends at a stop, and a paused song goes quiet and
 // resumes with the note sounding and its next note late by the length of the pause.
 TEST_F(MidiStreamTest, StopAndPauseSilencePedalHeldNotes) {
@@ -290,8 +333,8 @@ TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
   const float playing = Render(p, 96 * 229);  // up to just before the end
   if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
   Render(p, 256);  // the end: the player's thread stops the song
-  for (int i = 0; i < 50000 && p.m_nState != 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  ASSERT_EQ(p.m_nState, 0);
+  for (int i = 0; i < 50000 && State(p) != 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_EQ(State(p), 0);
   Render(p, 441);
   EXPECT_GT(Render(p, 2205), playing * 0.1f) << "10 to 60 ms after the end";
 }
