@@ -358,6 +358,9 @@ MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamC
   if (!s) return MMSYSERR_NOMEM;
   s->callback = callback;
   s->instance = instance;
+  // The device first, outside the mixer's lock: SDL takes its own device lock to start it, and the
+  // device's thread holds that one while it waits for the mixer's.
+  AudioOpen();
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   Synth::Get().Start();
   Synth::Get().Add(s);
