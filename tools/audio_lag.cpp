@@ -2,7 +2,8 @@
 // SDL's disk audio driver writes it) repeats itself. It finds the first sound, takes 1.5 s of it
 // from half a second on, and looks for the lag near PERIOD_FRAMES at which that passage comes again
 // most alike. Prints "start FRAME lag FRAMES match CORRELATION"; a looping song without a gap
-// repeats at exactly its length.
+// repeats at exactly its length. Exits with 3 while the recording is too short for that, so a
+// script can wait for a driver that is still writing.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   const long search = 2000;
   if (start >= static_cast<long>(x.size()) || from + length + period + search > static_cast<long>(x.size())) {
     std::fprintf(stderr, "audio_lag: the recording is too short (sound from frame %ld of %zu)\n", start, x.size());
-    return 1;
+    return 3;
   }
   double energy = 0;
   for (long i = 0; i < length; ++i) energy += double(x[static_cast<std::size_t>(from + i)]) * x[static_cast<std::size_t>(from + i)];
