@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio_limiter.h"
+
 namespace plat {
 namespace {
 
@@ -13,6 +15,7 @@ struct MixerState {
   std::recursive_mutex lock;
   std::vector<AudioSource*> sources;
   std::vector<float> scratch;
+  PeakLimiter limiter;
   SDL_AudioDeviceID device = 0;
   bool tried = false;
   int rate = kMixerRate;
@@ -107,6 +110,8 @@ void AudioRender(float* out, int frames) {
   // A source may remove itself while mixing (a one-shot Ogg reaching its end does not, but be safe).
   std::vector<AudioSource*> current = m.sources;
   for (AudioSource* s : current) s->MixInto(out, frames, m.rate);
+  m.limiter.Process(out, frames, m.rate);
+  // The limiter keeps every sample under full scale; the clamp only guards the conversion to 16 bits.
   for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 

@@ -32,8 +32,9 @@ void AudioRemoveSource(AudioSource* source);
 // Held while the mixer runs the sources; the sources' control calls take it too.
 std::recursive_mutex& AudioLock();
 
-// Mixes `frames` stereo frames of every source into `out` (cleared first), clipped to -1..1. The
-// device callback uses it; tests and benchmarks call it directly to render without a device.
+// Mixes `frames` stereo frames of every source into `out` (cleared first) and ends in a peak
+// limiter, so the sum never passes full scale and is never clipped. The device callback uses it;
+// tests and benchmarks call it directly to render without a device.
 void AudioRender(float* out, int frames);
 
 }  // namespace plat

@@ -13,22 +13,37 @@
 
 #include "platform/audio_mixer.h"
 
+namespace plat {
+namespace {
+
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr DWORD kDefaultTempo = 500000;
+// The end-of-track event FF 2F 00 as a short record: the own player ends each pass through a song
+// with it.
+constexpr DWORD kSongEndRecord = 0x002FFF;
+// Pausing, stopping and resuming fade the synthesiser's output over 64 samples (1.5 ms), one
+// FluidSynth block, so that cutting a sound off does not click.
+constexpr float kFadeFrames = 64.0f;
+
+}  // namespace
+}  // namespace plat
+
 struct plat::MidiStreamObject {
+  enum class State { kStopped, kPlaying, kPaused };
   MidiStreamCallback callback = nullptr;
   DWORD_PTR instance = 0;
   std::deque<MIDIHDR*> queue;
   DWORD offset = 0;       // of the next record in the front buffer
   bool haveEvent = false;  // the record at `offset` is loaded and `wait` counts down to it
   double wait = 0;         // samples until that record is due
-  bool playing = false;    // false: opened, paused or stopped
+  State state = State::kStopped;  // a stream opens stopped, as WinMM's
+  bool finished = false;  // played a song's end record with nothing queued behind it
   DWORD division = 96;
-  DWORD tempo = 500000;  // microseconds per quarter note
+  DWORD tempo = kDefaultTempo;  // microseconds per quarter note
 };
 
 namespace plat {
 namespace {
-
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 // The one synthesiser of the run: made when the first stream opens and kept, so the SoundFont is
 // loaded once. It is a mixer source that also runs the streams' clocks, so events land on the
@@ -50,7 +65,7 @@ class Synth final : public AudioSource {
     m_settings = new_fluid_settings();
     if (m_settings) {
       fluid_settings_setnum(m_settings, "synth.sample-rate", m_rate);
-      fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+      // The gain stays FluidSynth's default (0.2): real songs keep under full scale with it.
       fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
       fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
       // Songs made for General MIDI and GS sound modules (24 to 64 voices) never need more than 128
@@ -81,19 +96,44 @@ class Synth final : public AudioSource {
 
   void Add(MidiStreamObject* s) {
     // A new song starts from a clean synthesiser: no programs or controllers of the one before.
-    if (m_streams.empty() && m_synth) fluid_synth_system_reset(m_synth);
+    if (m_streams.empty()) Silence();
     m_streams.push_back(s);
   }
   void Remove(MidiStreamObject* s) { m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end()); }
 
-  void NotesOff(bool immediately) {
+  // A full stop: every voice ends at once (pedal-held ones too) with FluidSynth's own one-block
+  // ramp, the controllers start afresh, and the output fades out and stays muted until a stream
+  // plays again, so the reverb's tail is not heard either. The reset comes first: FluidSynth turns
+  // voices that it has just silenced back into releasing notes when a reset follows in the same
+  // block.
+  void Silence() {
+    m_cut = true;
+    if (!m_synth) return;
+    fluid_synth_system_reset(m_synth);
+    for (int ch = 0; ch < 16; ++ch) fluid_synth_all_sounds_off(m_synth, ch);
+    if (m_level == 0.0f) {
+      // Held still (paused, or muted already): the voices end now, out of hearing, or the next song
+      // would start with their ramp. 128 samples take FluidSynth through a whole new block.
+      float scratch[2][128];
+      fluid_synth_write_float(m_synth, 128, scratch[0], 0, 1, scratch[1], 0, 1);
+    }
+  }
+
+  // A stream plays again: after a full stop there is nothing left to fade in.
+  void Resume() {
+    if (m_cut) m_level = 1.0f;
+    m_cut = false;
+  }
+
+  // The end of a pass through a song, as a stop at the end record would: notes still on and notes
+  // held by the pedals are released and ring out, and the tempo is the default again.
+  void EndOfSong(MidiStreamObject* s) {
+    s->tempo = kDefaultTempo;
     if (!m_synth) return;
     for (int ch = 0; ch < 16; ++ch) {
-      if (immediately) {
-        fluid_synth_all_sounds_off(m_synth, ch);
-      } else {
-        fluid_synth_all_notes_off(m_synth, ch);
-      }
+      fluid_synth_cc(m_synth, ch, 64, 0);
+      fluid_synth_cc(m_synth, ch, 66, 0);
+      fluid_synth_all_notes_off(m_synth, ch);
     }
   }
 
@@ -137,6 +177,7 @@ class Synth final : public AudioSource {
     while (!s->queue.empty()) FinishFront(s);
     s->haveEvent = false;
     s->wait = 0;
+    s->finished = false;
   }
 
   void Dispatch(const std::uint8_t* parms, DWORD event) {
@@ -177,7 +218,7 @@ class Synth final : public AudioSource {
 
   // Plays every record of the stream that is due now.
   void FireDue(MidiStreamObject* s) {
-    while (s->playing && s->haveEvent && s->wait <= 0) {
+    while (s->state == MidiStreamObject::State::kPlaying && s->haveEvent && s->wait <= 0) {
       MIDIHDR* h = s->queue.front();
       const DWORD at = s->offset;
       DWORD event = 0;
@@ -190,6 +231,7 @@ class Synth final : public AudioSource {
         LoadEvent(s);
         continue;
       }
+      const bool songEnd = !(event & MEVT_F_LONG) && (event & 0x00FFFFFF) == kSongEndRecord;
       if (event & MEVT_F_LONG) {
         Dispatch(reinterpret_cast<const std::uint8_t*>(h->lpData + at + 12), event);
       } else if (static_cast<std::uint8_t>((event >> 24) & ~0x40u) == MEVT_TEMPO) {
@@ -212,13 +254,31 @@ class Synth final : public AudioSource {
       if (last && s->callback) s->callback(s, MOM_DONE, s->instance, reinterpret_cast<DWORD_PTR>(h), 0);
       s->haveEvent = false;
       // The callback may have stopped the stream (given its buffers back) or queued more.
-      if (!s->playing) return;
+      if (s->state != MidiStreamObject::State::kPlaying) return;
+      if (songEnd) {
+        // The next pass (a looping song's records follow its end record) starts on this very
+        // sample, timed from here like the first pass was from its start.
+        EndOfSong(s);
+        s->wait = 0;
+      }
       LoadEvent(s);
+      if (songEnd && !s->haveEvent) s->finished = true;
     }
   }
 
+  // Output gain of the synthesiser: full while a stream plays; faded to nothing, and not rendered
+  // at all, while songs are paused (they resume with their notes), after a full stop, and without
+  // streams; full again for what a song that ended by itself leaves ringing.
+  float Target() const {
+    bool paused = false;
+    for (const MidiStreamObject* s : m_streams) {
+      if (s->state == MidiStreamObject::State::kPlaying) return 1.0f;
+      if (s->state == MidiStreamObject::State::kPaused) paused = true;
+    }
+    return paused || m_cut || m_streams.empty() ? 0.0f : 1.0f;
+  }
+
   void MixInto(float* out, int frames, int) override {
-    if (m_streams.empty()) return;
     if (static_cast<int>(m_left.size()) < frames) {
       m_left.resize(static_cast<std::size_t>(frames));
       m_right.resize(static_cast<std::size_t>(frames));
@@ -227,19 +287,41 @@ class Synth final : public AudioSource {
     while (done < frames) {
       // The callbacks only post messages, so the list does not change while it is walked.
       for (MidiStreamObject* s : m_streams) FireDue(s);
+      const float target = Target();
+      if (target == 0.0f && m_level == 0.0f) {
+        // Silent and held still: no stream plays, so no record falls due either.
+        m_sampleClock += static_cast<std::uint64_t>(frames - done);
+        return;
+      }
       int chunk = frames - done;
       for (MidiStreamObject* s : m_streams) {
-        if (s->playing && s->haveEvent) chunk = std::min(chunk, std::max(1, static_cast<int>(std::ceil(s->wait))));
-      }
-      if (m_synth) {
-        fluid_synth_write_float(m_synth, chunk, m_left.data(), 0, 1, m_right.data(), 0, 1);
-        for (int i = 0; i < chunk; ++i) {
-          out[2 * (done + i)] += m_left[static_cast<std::size_t>(i)];
-          out[2 * (done + i) + 1] += m_right[static_cast<std::size_t>(i)];
+        if (s->state == MidiStreamObject::State::kPlaying && s->haveEvent) {
+          chunk = std::min(chunk, std::max(1, static_cast<int>(std::ceil(s->wait))));
         }
       }
+      // A fade to silence renders only as far as the fade goes, so a paused song resumes from there.
+      if (target == 0.0f) chunk = std::min(chunk, static_cast<int>(m_level * kFadeFrames + 0.5f));
+      if (m_synth) {
+        fluid_synth_write_float(m_synth, chunk, m_left.data(), 0, 1, m_right.data(), 0, 1);
+        float* o = out + 2 * done;
+        if (m_level == 1.0f && target == 1.0f) {
+          for (int i = 0; i < chunk; ++i) {
+            o[2 * i] += m_left[static_cast<std::size_t>(i)];
+            o[2 * i + 1] += m_right[static_cast<std::size_t>(i)];
+          }
+        } else {
+          const float step = target > m_level ? 1.0f / kFadeFrames : -1.0f / kFadeFrames;
+          for (int i = 0; i < chunk; ++i) {
+            if (m_level != target) m_level = step > 0 ? std::min(target, m_level + step) : std::max(target, m_level + step);
+            o[2 * i] += m_left[static_cast<std::size_t>(i)] * m_level;
+            o[2 * i + 1] += m_right[static_cast<std::size_t>(i)] * m_level;
+          }
+        }
+      } else {
+        m_level = target;
+      }
       for (MidiStreamObject* s : m_streams) {
-        if (s->playing && s->haveEvent) s->wait -= chunk;
+        if (s->state == MidiStreamObject::State::kPlaying && s->haveEvent) s->wait -= chunk;
       }
       done += chunk;
       m_sampleClock += static_cast<std::uint64_t>(chunk);
@@ -257,6 +339,8 @@ class Synth final : public AudioSource {
   std::vector<MidiStreamObject*> m_streams;
   std::vector<float> m_left, m_right;
   std::uint64_t m_sampleClock = 0;
+  float m_level = 0.0f;  // the output gain, moving to Target() by 1/kFadeFrames a sample
+  bool m_cut = false;    // a full stop since a stream last started playing
 };
 
 bool Known(HMIDISTRM s) { return s != nullptr; }
@@ -274,6 +358,9 @@ MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamC
   if (!s) return MMSYSERR_NOMEM;
   s->callback = callback;
   s->instance = instance;
+  // The device first, outside the mixer's lock: SDL takes its own device lock to start it, and the
+  // device's thread holds that one while it waits for the mixer's.
+  AudioOpen();
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   Synth::Get().Start();
   Synth::Get().Add(s);
@@ -284,7 +371,7 @@ MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamC
 MMRESULT midiStreamClose(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  Synth::Get().NotesOff(true);
+  Synth::Get().Silence();
   Synth::Get().GiveBackAll(stream);
   Synth::Get().Remove(stream);
   delete stream;
@@ -331,6 +418,7 @@ MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT) {
   if (header->dwBytesRecorded > header->dwBufferLength) return MMSYSERR_INVALPARAM;
   header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE | MHDR_ISSTRM;
   stream->queue.push_back(header);
+  stream->finished = false;
   if (!stream->haveEvent) {
     // A stream that ran dry starts the new buffer now rather than catching up on lost time.
     stream->wait = 0;
@@ -342,34 +430,37 @@ MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT) {
 MMRESULT midiStreamRestart(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  stream->playing = true;
+  stream->state = MidiStreamObject::State::kPlaying;
+  Synth::Get().Resume();
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiStreamStop(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  stream->playing = false;
-  Synth::Get().NotesOff(false);
+  // What a song that played to its end leaves ringing (its last notes' release) rings out; anything
+  // else is silenced at once.
+  if (!stream->finished) Synth::Get().Silence();
+  stream->state = MidiStreamObject::State::kStopped;
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;
-  stream->tempo = 500000;
+  stream->tempo = kDefaultTempo;
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiStreamPause(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  stream->playing = false;
-  Synth::Get().NotesOff(false);
+  // The synthesiser fades out and holds still, so a restart goes on with the notes that sounded.
+  if (stream->state == MidiStreamObject::State::kPlaying) stream->state = MidiStreamObject::State::kPaused;
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutReset(HMIDIOUT stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  stream->playing = false;
-  Synth::Get().NotesOff(true);
+  stream->state = MidiStreamObject::State::kStopped;
+  Synth::Get().Silence();
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;
   return MMSYSERR_NOERROR;

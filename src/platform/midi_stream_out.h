@@ -5,6 +5,11 @@
 // MOM_POSITIONCB; a finished buffer is marked done (before that callback, so a refill from the
 // callback finds it free) and reported with MOM_DONE.
 //
+// The player ends each pass through its song with the short record FF 2F 00. There the stream puts
+// the tempo back to the default and releases the notes and pedals still down; the records queued
+// behind it (a looping song's next pass) go on from that same sample, as the first pass went from
+// its start.
+//
 // The callback runs on the audio thread with the mixer locked: it must only hand the message on
 // (post it to a thread) and return.
 #pragma once
@@ -98,11 +103,14 @@ MMRESULT midiOutPrepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT size);
 MMRESULT midiOutUnprepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT size);
 MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT size);
 MMRESULT midiStreamRestart(HMIDISTRM stream);
-// Stop: notes off, every queued buffer given back (done), position back to 0.
+// Stop: every sound ends at once (pedal-held notes and effect tails too) and the synthesiser starts
+// afresh, every queued buffer is given back (done), position and tempo back to the start. A song
+// that has played its end record is not cut: its last notes ring out.
 MMRESULT midiStreamStop(HMIDISTRM stream);
-// Pause: notes off, the position kept for the next restart.
+// Pause: the synthesiser fades out and holds still; the next restart goes on from the same sample
+// with the notes that sounded.
 MMRESULT midiStreamPause(HMIDISTRM stream);
-// Reset: notes off and every queued buffer given back.
+// Reset: every sound ends at once and every queued buffer is given back.
 MMRESULT midiOutReset(HMIDIOUT stream);
 // The text of an error code (mciGetErrorStringA of the old API).
 BOOL mciGetErrorStringA(DWORD error, char* text, UINT size);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/audio_mixer.h"
 #include "platform/clock.h"
 #include "platform/thread_queue.h"
 #include "shell/log.h"
@@ -30,42 +31,55 @@ void cMidiStream::ReportMidiError(const char* what, plat::MMRESULT error) {
   ReportErr("Midi %s %s %s", m_strFileName.c_str(), what, ErrorText);
 }
 
-void cMidiStream::StreamCallback(plat::HMIDISTRM stream, plat::UINT msg, plat::DWORD_PTR instance,
-                                 plat::DWORD_PTR param1, plat::DWORD_PTR) {
-  // On the audio thread: hand the message to the player's thread and return.
+void cMidiStream::StreamCallback(plat::HMIDISTRM, plat::UINT msg, plat::DWORD_PTR instance, plat::DWORD_PTR param1,
+                                 plat::DWORD_PTR) {
+  // On the audio thread: hand the message to the player's thread and return. The record's event word
+  // goes with it, read here while the header's dwOffset still points at that record: a looping
+  // song's buffer reaches several flagged records (one per pass), and each moves dwOffset on.
   auto* self = reinterpret_cast<cMidiStream*>(instance);
-  plat::PostThreadMessageA(self->m_dwThreadId, msg, reinterpret_cast<plat::WPARAM>(stream),
-                           static_cast<plat::LPARAM>(param1));
+  plat::DWORD word = 0;
+  if (msg == plat::MM_MOM_POSITIONCB) {
+    const auto* h = reinterpret_cast<const plat::MIDIHDR*>(param1);
+    if (h->dwOffset + 12 <= h->dwBytesRecorded) std::memcpy(&word, h->lpData + h->dwOffset + 8, 4);
+  }
+  plat::PostThreadMessageA(self->m_dwThreadId, msg, static_cast<plat::WPARAM>(word), static_cast<plat::LPARAM>(param1));
 }
 
 unsigned cMidiStream::CallbackThread(void* arg) {
   auto* self = static_cast<cMidiStream*>(arg);
   plat::MSG msg;
   while (plat::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == plat::MM_MOM_POSITIONCB) self->OnPosition(reinterpret_cast<plat::MIDIHDR*>(msg.lParam));
+    if (msg.message == plat::MM_MOM_POSITIONCB) self->OnPosition(static_cast<plat::DWORD>(msg.wParam));
   }
   return 0;
 }
 
-void cMidiStream::OnPosition(plat::MIDIHDR* header) {
+void cMidiStream::OnPosition(plat::DWORD word) {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
-  plat::DWORD word = 0;
-  if (header->dwOffset + 12 <= static_cast<plat::DWORD>(m_nBufferSize)) std::memcpy(&word, header->lpData + header->dwOffset + 8, 4);
   if ((word & 0xFFFFFF) == kEndRecord) {
-    // A song end that arrives after the main thread stopped or paused the song must not start it again.
-    if (m_nState != 1) return;
-    Stop(0);
-    if (m_bLoop) Restart(1);
-  } else if (!AllSent()) {
-    Fill();
+    // A song end that arrives after the main thread stopped the song, or paused a song that does not
+    // loop, leaves the song as the main thread left it.
+    if (m_nState == 0) return;
+    if (!m_bLoop) {
+      if (m_nState == 1) Stop(0);
+      return;
+    }
+    // Looping: the stream went on into the next pass on the end record's own sample (its records were
+    // queued behind the end record), and it only wants its buffers kept full, paused or not, so
+    // that a resumed song finds both queued.
   }
+  if (!AllSent()) Fill();
 }
 
-bool cMidiStream::AllSent() const {
+int cMidiStream::ImageEnd() const {
   const auto& img = *m_pImage;
   const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
-  return m_nReadPos >= length + 22;
+  return length + 22;
 }
+
+bool cMidiStream::Looping() const { return m_bLoop && m_nState != 0; }
+
+bool cMidiStream::AllSent() const { return !Looping() && m_nReadPos >= ImageEnd(); }
 
 void cMidiStream::Open() {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
@@ -101,13 +115,13 @@ void cMidiStream::Open() {
 
 int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
   const std::vector<std::uint8_t>& img = *m_pImage;
-  const int length = img[18] << 24 | img[19] << 16 | img[20] << 8 | img[21];
-  const std::size_t end = std::min<std::size_t>(img.size(), static_cast<std::size_t>(length) + 22);
+  const std::size_t end = std::min<std::size_t>(img.size(), static_cast<std::size_t>(ImageEnd()));
   auto* out = reinterpret_cast<std::uint8_t*>(h->lpData);
   std::size_t pos = static_cast<std::size_t>(m_nReadPos);
   std::size_t used = 0;
   std::size_t lastRecord = SIZE_MAX;
   std::uint32_t pendingDelta = 0;
+  std::size_t pendingFrom = 0;  // the first event whose time waits for the next record written
   auto put = [&](std::uint32_t delta, std::uint32_t word, const std::uint8_t* parms, std::size_t n) {
     std::uint32_t head[3] = {delta, 0, word};
     std::memcpy(out + used, head, 12);
@@ -120,6 +134,7 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
     std::size_t at = pos;
     std::uint32_t delta = 0;
     if (!ReadVarLen(img.data(), end, at, delta) || at >= end) break;
+    if (delta != 0) m_bSongHasTime = true;
     const std::uint8_t status = img[at++];
     std::size_t need = 12;
     std::vector<std::uint8_t> parms;
@@ -157,7 +172,9 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
       at += 2;
     }
     if (!write) {
-      pendingDelta += delta;  // a meta event the stream does not carry: its time goes to the next record
+      // A meta event the stream does not carry: its time goes to the next record.
+      if (pendingDelta == 0) pendingFrom = pos;
+      pendingDelta += delta;
       pos = at;
       continue;
     }
@@ -166,15 +183,26 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
         // It can never fit; skipping it keeps the song going. Said once, not at every loop.
         if (!m_bSkipReported) ReportErr("Midi %s Fill %u バイトのイベントを飛ばしました", m_strFileName.c_str(), static_cast<unsigned>(need));
         m_bSkipReported = true;
+        if (pendingDelta == 0) pendingFrom = pos;
         pendingDelta += delta;
         pos = at;
         continue;
       }
+      // The buffer is full. Skipped events whose time is still owed are read again by the next
+      // buffer, so that time reaches the record that follows them.
+      if (pendingDelta != 0) pos = pendingFrom;
       break;
     }
     put(pendingDelta + delta, word, parms.data(), parms.size());
     pendingDelta = 0;
     pos = at;
+    if (ended && Looping()) {
+      // A looping song's next pass follows its end record in the same buffer, so the stream has it
+      // at hand on the end record's sample, whenever this thread runs next. A song without time
+      // would fill the buffer with copies of itself: its passes go one per buffer.
+      pos = 22;
+      ended = !m_bSongHasTime;
+    }
   }
   if (lastRecord != SIZE_MAX) {
     std::uint32_t word = 0;
@@ -188,17 +216,22 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
   h->reserved = 0;
   h->dwOffset = 0;
   std::memset(h->dwReserved, 0, sizeof h->dwReserved);
-  const int consumed = static_cast<int>(pos) - m_nReadPos;
-  return consumed;
+  return static_cast<int>(pos);
 }
 
 void cMidiStream::Fill() {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
   if (!m_pImage || AllSent()) return;
   plat::MIDIHDR* h = &m_lpHeaders[m_nCurrent];
-  if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  {
+    // The audio thread marks a queued header done under the mixer's lock.
+    std::lock_guard<std::recursive_mutex> audio(plat::AudioLock());
+    if (h->dwFlags & plat::MHDR_INQUEUE) return;
+  }
+  // Looping: everything sent means the next pass comes next.
+  if (m_nReadPos >= ImageEnd()) m_nReadPos = 22;
   std::memset(h->lpData, 0, static_cast<std::size_t>(m_nBufferSize));
-  m_nReadPos += FillBuffer(h);
+  m_nReadPos = FillBuffer(h);
   plat::MMRESULT r = plat::midiOutPrepareHeader(m_hStream, h, sizeof(plat::MIDIHDR));
   if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Prepare", r);
   r = plat::midiStreamOut(m_hStream, h, sizeof(plat::MIDIHDR));

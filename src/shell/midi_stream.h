@@ -1,6 +1,8 @@
 // The own MIDI player: a cSmf image played through the MIDI stream, two stream buffers of 24000
 // bytes kept queued and refilled from the player's own callback thread. One lock per player: the
 // main thread and the callback thread never run Fill, Stop or Restart of one player at once.
+// A looping song is written into the buffers pass after pass, so the stream starts the next pass
+// on the sample of the end record without waiting for this thread.
 #pragma once
 #include <mutex>
 
@@ -34,17 +36,26 @@ class cMidiStream : public cSmf {
   std::recursive_mutex m_Lock;
 
  protected:
-  // Converts events from the read position into the buffer; returns the image bytes consumed.
+  // Converts events from the read position into the buffer; returns the read position after them
+  // (back near the start when a looping song's next pass began in this buffer).
   int FillBuffer(plat::MIDIHDR* header);
 
  private:
   static unsigned CallbackThread(void* self);
   static void StreamCallback(plat::HMIDISTRM stream, plat::UINT msg, plat::DWORD_PTR instance, plat::DWORD_PTR param1,
                              plat::DWORD_PTR param2);
+  // Offset of the end of the image's events (L + 22).
+  int ImageEnd() const;
+  // Started with looping on (not stopped): the passes follow one another in the buffers. A stopped
+  // song's first buffer holds one pass, since the next start decides whether another follows.
+  bool Looping() const;
+  // Everything is in the stream; never while looping.
   bool AllSent() const;
-  void OnPosition(plat::MIDIHDR* header);
+  // A record flagged MEVT_F_CALLBACK was reached; `word` is its event word.
+  void OnPosition(plat::DWORD word);
   void ReportMidiError(const char* what, plat::MMRESULT error);
 
   plat::DWORD m_dwThreadId = 0;
   bool m_bSkipReported = false;
+  bool m_bSongHasTime = false;  // some event of the song has a delta time (seen while filling)
 };

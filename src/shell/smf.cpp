@@ -98,8 +98,9 @@ std::unique_ptr<std::vector<std::uint8_t>> cSmf::ToFormat0(const std::string& b)
   };
   for (unsigned t = 0; t < tracks; ++t) {
     if (pos + 8 > b.size()) return refuse();
-    // Every read stays inside the track's own length and the file.
-    const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(pos + 8ull + Be32(b, pos + 4), b.size()));
+    // The track header's length field is not used: a track runs to its end-of-track event, and every
+    // read stays inside the file.
+    const std::size_t end = b.size();
     pos += 8;
     std::uint64_t tick = 0;
     std::uint8_t status = 0;

@@ -60,6 +60,9 @@ class BgmTest : public ::testing::Test {
     plat::SetVoxFactoryForTests(nullptr);
     plat::SetVoxLibraryMissingForTests(false);
     Ggs4SetFolderForTests("");
+    // The fade after the last song's stop is this test's, not the next one's.
+    std::vector<float> buf(512);
+    plat::AudioRender(buf.data(), 256);
   }
   TempDir dir;
   BGMENTRY ogg[kBgmSlots];
@@ -128,6 +131,40 @@ TEST_F(BgmTest, OggAfterMidiStopsTheMidiFully) {
   ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
   EXPECT_EQ(bgm.m_ChannelStates[0], 2);
   EXPECT_EQ(bgm.m_MidiList.m_Players[0]->m_nState, 1);
+}
+
+float RenderPeak(int frames) {
+  std::vector<float> buf(2 * static_cast<std::size_t>(frames));
+  plat::AudioRender(buf.data(), frames);
+  float peak = 0;
+  for (float v : buf) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+// Another song in the slot silences at once an organ note that the sustain pedal holds: the song
+// after it is silent, so whatever sounds 50 ms on is what was left of the first. Under an Ogg song
+// the synthesiser is muted; under another MIDI song the reverb of the first dies away (FluidSynth
+// cannot clear it), 40 dB and more below the note.
+TEST_F(BgmTest, SwitchingSongsSilencesAPedalHeldNote) {
+  plat::SetVoxFactoryForTests(nullptr);  // the real Ogg players
+  dir.Write("bgm/held.mid", Smf(0, 96, {Ev(0, {0xC0, 19}) + Ev(0, {0xB0, 64, 127}) + Ev(0, {0x90, 60, 110}) +
+                                        Ev(10, {0x80, 60, 0}) + EndOfTrack(2000)}));
+  dir.Write("bgm/quiet.ogg", EncodeOggVorbis(SineFrames(1.0, 440.0, 0.0f, 2, 44100), 2, 44100));
+  dir.Write("bgm/quiet.mid", Smf(0, 96, {EndOfTrack(2000)}));
+  bgm.Init(1, ogg, mid, 5);
+  for (const char* next : {"bgm\\quiet.ogg", "bgm\\quiet.mid"}) {
+    SCOPED_TRACE(next);
+    bgm.SetTrack(4, "bgm\\held.mid", 100);
+    ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+    const float playing = RenderPeak(22050);
+    if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_GT(playing, 0.02f);
+    bgm.SetTrack(0, next, 100);
+    ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+    RenderPeak(2205);  // 50 ms
+    const bool toOgg = std::string(next).ends_with(".ogg");
+    EXPECT_LT(RenderPeak(4410), toOgg ? 1e-4f : playing * 0.01f);
+  }
 }
 
 TEST_F(BgmTest, NameNeitherSideCanPlayLeavesEverythingSilent) {

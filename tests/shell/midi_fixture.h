@@ -47,3 +47,29 @@ inline std::string DenseSong(int notes, int step, int division = 96) {
   t += EndOfTrack();
   return Smf(0, division, {t});
 }
+
+// Block chords: on each of `channels` channels (drums on channel 10 left out) a chord of `notes`
+// notes at `velocity`, struck every quarter for `chords` quarters, at 96 ticks per quarter. With
+// `loud`, every channel's volume and expression are at their top.
+inline std::string ChordSong(int channels, int notes, int velocity, int chords, bool loud) {
+  std::string t;
+  for (int ch = 0; ch < channels; ++ch) {
+    if (ch == 9) continue;
+    t += Ev(0, {0xC0 | ch, (ch * 11 + 1) % 96});
+    if (loud) t += Ev(0, {0xB0 | ch, 7, 127}) + Ev(0, {0xB0 | ch, 11, 127});
+  }
+  for (int c = 0; c < chords; ++c) {
+    for (int ch = 0; ch < channels; ++ch) {
+      if (ch == 9) continue;
+      for (int n = 0; n < notes; ++n) t += Ev(0, {0x90 | ch, 36 + ch * 3 + n * 4 + c % 5, velocity});
+    }
+    t += Ev(90, {0xFF, 0x06, 1, 'x'});
+    for (int ch = 0; ch < channels; ++ch) {
+      if (ch == 9) continue;
+      for (int n = 0; n < notes; ++n) t += Ev(0, {0x80 | ch, 36 + ch * 3 + n * 4 + c % 5, 0});
+    }
+    t += Ev(6, {0xFF, 0x06, 1, 'y'});
+  }
+  t += EndOfTrack(96);
+  return Smf(0, 96, {t});
+}

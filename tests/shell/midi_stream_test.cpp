@@ -46,13 +46,45 @@ bool Settled(const cMidiStream& p) {
   return queued >= 1;
 }
 
-void Render(const cMidiStream& p, int frames) {
+// Renders `frames` through the mixer in steps of 256, each after the player's thread has caught up;
+// returns the largest sample magnitude and appends the samples to `keep` when given.
+float Render(const cMidiStream& p, int frames, std::vector<float>* keep = nullptr) {
   std::vector<float> buf(512);
+  float peak = 0;
   for (int done = 0; done < frames; done += 256) {
     // The callback thread may be slow to run on a busy machine; give it up to ten seconds.
     for (int i = 0; i < 50000 && !Settled(p); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    plat::AudioRender(buf.data(), std::min(256, frames - done));
+    const int n = std::min(256, frames - done);
+    plat::AudioRender(buf.data(), n);
+    for (int k = 0; k < 2 * n; ++k) peak = std::max(peak, std::fabs(buf[static_cast<std::size_t>(k)]));
+    if (keep) keep->insert(keep->end(), buf.begin(), buf.begin() + 2 * n);
   }
+  return peak;
+}
+
+// The player's state, read as its own thread writes it: under the player's lock.
+int State(const cMidiStream& p) {
+  std::lock_guard<std::recursive_mutex> player(const_cast<cMidiStream&>(p).m_Lock);
+  return p.m_nState;
+}
+
+int QueuedBuffers(const cMidiStream& p) {
+  std::lock_guard<std::recursive_mutex> player(const_cast<cMidiStream&>(p).m_Lock);
+  std::lock_guard<std::recursive_mutex> g(plat::AudioLock());
+  int queued = 0;
+  for (int i = 0; i < p.m_nBufferCount; ++i) queued += (p.m_lpHeaders[i].dwFlags & plat::MHDR_INQUEUE) ? 1 : 0;
+  return queued;
+}
+
+bool HaveSoundFont() { return plat::MidiSynthProblem().empty(); }
+
+std::vector<Seen> Words(plat::DWORD word) {
+  std::lock_guard<std::recursive_mutex> g(plat::AudioLock());
+  std::vector<Seen> out;
+  for (const Seen& s : seen) {
+    if ((s.word & 0xFFFFFF) == word) out.push_back(s);
+  }
+  return out;
 }
 
 class MidiStreamTest : public ::testing::Test {
@@ -62,7 +94,12 @@ class MidiStreamTest : public ::testing::Test {
     seen.clear();
     plat::SetMidiEventObserver(&Observe);
   }
-  void TearDown() override { plat::SetMidiEventObserver(nullptr); }
+  void TearDown() override {
+    plat::SetMidiEventObserver(nullptr);
+    // The fade after the last song's stop is this test's, not the next one's.
+    std::vector<float> buf(512);
+    plat::AudioRender(buf.data(), 256);
+  }
   TempDir dir;
 };
 
@@ -101,6 +138,38 @@ TEST_F(MidiStreamTest, SongLongerThanOneBufferPlaysEveryEventOnTime) {
   EXPECT_EQ(p.m_nReadPos > 22, true);  // the first buffer is queued again, ready to start
 }
 
+// A buffer holds 2000 short records. The first buffer fills with the song's first 2000 records; the
+// meta events right behind them are not carried, and their time must still reach the note after.
+TEST_F(MidiStreamTest, MetaEventsAtABufferEndKeepTheSongsTiming) {
+  // 441 ticks per quarter at 120 bpm: exactly 50 samples per tick.
+  struct Case {
+    const char* label;
+    std::string metas;
+    std::uint32_t metaTicks;
+  };
+  const std::vector<Case> cases = {
+      {"a marker", Ev(40, {0xFF, 0x06, 1, 'A'}), 40},
+      {"a text and a marker", Ev(25, {0xFF, 0x01, 2, 'h', 'i'}) + Ev(15, {0xFF, 0x06, 1, 'B'}), 40},
+      {"a marker and a sequencer event", Ev(7, {0xFF, 0x06, 1, 'C'}) + Ev(0, {0xFF, 0x7F, 2, 1, 2}), 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    seen.clear();
+    std::string t = Ev(0, {0x90, 60, 100});
+    for (int i = 1; i < 2000; ++i) t += Ev(1, {0xB0, 7, i % 128});
+    t += c.metas + Ev(0, {0x90, 62, 100}) + Ev(100, {0x90, 64, 100}) + EndOfTrack(10);
+    dir.Write("meta.mid", Smf(0, 441, {t}));
+    cMidiStream p("meta.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    Render(p, (1999 + c.metaTicks + 200) * 50);
+    const std::vector<Seen> on = NoteOns();
+    ASSERT_EQ(on.size(), 3u);
+    EXPECT_EQ(on[1].sample - on[0].sample, (1999 + c.metaTicks) * 50u);
+    EXPECT_EQ(on[2].sample - on[0].sample, (1999 + c.metaTicks + 100) * 50u);
+  }
+}
+
 TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
   dir.Write("loop.mid", Smf(0, 96, {Ev(0, {0x90, 60, 100}) + Ev(48, {0x80, 60, 0}) + EndOfTrack(48)}));
   cMidiStream p("loop.mid");
@@ -109,8 +178,8 @@ TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
   Render(p, 22050 * 3 + 1000);
   std::vector<Seen> on = NoteOns();
   ASSERT_EQ(on.size(), 4u);
-  // The restart waits for the callback thread, which acts between two mixer blocks.
-  for (std::size_t i = 1; i < on.size(); ++i) EXPECT_NEAR(static_cast<double>(on[i].sample - on[i - 1].sample), 22050.0, 256.0);
+  // 96 ticks of 96 a quarter at 120 bpm: every pass half a second, to the sample.
+  for (std::size_t i = 1; i < on.size(); ++i) EXPECT_EQ(on[i].sample - on[i - 1].sample, 22050u);
 
   p.Stop(1);  // pause: nothing more sounds
   EXPECT_EQ(p.m_nState, 2);
@@ -122,6 +191,186 @@ TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
   on = NoteOns();
   ASSERT_EQ(on.size(), 5u);
   EXPECT_EQ(p.m_nState, 0);  // without looping the song ends stopped
+}
+
+// 22050 ticks per quarter: one sample per tick at the default tempo, three at 1.5 s a quarter.
+// The song: a note at tick 100, a tempo of three samples a tick from tick 1100, the note's end at
+// tick 1600 (sample 2600), the end X ticks later: its end falls on sample 2600 + 3X.
+std::string LoopSong(std::uint32_t x) {
+  return Smf(0, 22050, {Ev(100, {0x90, 60, 100}) + Ev(1000, {0xFF, 0x51, 3, 0x16, 0xE3, 0x60}) +
+                        Ev(500, {0x80, 60, 0}) + EndOfTrack(x)});
+}
+
+// The next pass starts on the end record's own sample, at the default tempo again, wherever in a
+// mixer block of 1024 the end falls, and while the player's thread cannot run at all.
+TEST_F(MidiStreamTest, LoopRestartsOnTheSampleOfTheEndRecord) {
+  for (int offset : {1, 300, 511, 700, 1023}) {
+    std::uint32_t x = 1;
+    while ((2600 + 3 * x) % 1024 != static_cast<std::uint32_t>(offset)) ++x;
+    const std::uint64_t end = 2600 + 3 * x;
+    SCOPED_TRACE(end);
+    seen.clear();
+    dir.Write("loop.mid", LoopSong(x));
+    cMidiStream p("loop.mid");
+    ASSERT_TRUE(p.m_pImage);
+    {
+      // Holding the player's lock keeps its thread from refilling or restarting anything.
+      std::lock_guard<std::recursive_mutex> hold(p.m_Lock);
+      p.Restart(1);
+      std::vector<float> buf(2 * 1024);
+      for (std::uint64_t done = 0; done < 3 * end + 1000; done += 1024) plat::AudioRender(buf.data(), 1024);
+    }
+    const std::vector<Seen> on = NoteOns();
+    const std::vector<Seen> ends = Words(0x2FFF);
+    ASSERT_GE(on.size(), 3u);
+    ASSERT_GE(ends.size(), 2u);
+    const std::uint64_t start = on[0].sample - 100;  // the first pass began here
+    EXPECT_EQ(ends[0].sample, start + end);
+    EXPECT_EQ(on[1].sample, ends[0].sample + 100);
+    // Every pass the same, one note each: none lost or doubled.
+    for (std::size_t k = 0; k < ends.size(); ++k) EXPECT_EQ(ends[k].sample, start + (k + 1) * end) << k;
+    for (std::size_t k = 0; k < on.size(); ++k) EXPECT_EQ(on[k].sample, start + k * end + 100) << k;
+  }
+}
+
+// A looping song longer than a buffer: the loop point lies inside a buffer and the passes follow
+// one another through the buffer changes, every note on its tick.
+TEST_F(MidiStreamTest, LongSongLoopsWithEveryEventOnTime) {
+  const int notes = 1500;  // 3000 records: a pass spans two buffers
+  dir.Write("long.mid", DenseSong(notes, 1));
+  cMidiStream p("long.mid");
+  ASSERT_TRUE(p.m_pImage);
+  p.Restart(1);
+  Render(p, static_cast<int>(2.5 * notes * kTick));
+  const std::vector<Seen> on = NoteOns();
+  const std::vector<Seen> ends = Words(0x2FFF);
+  ASSERT_GE(on.size(), static_cast<std::size_t>(2 * notes));
+  ASSERT_GE(ends.size(), 1u);
+  // Each pass is timed from its own start: the first from its first note, the second from the
+  // sample of the first pass's end record.
+  EXPECT_NEAR(static_cast<double>(ends[0].sample), static_cast<double>(on[0].sample) + notes * kTick, 1.0);
+  for (int i = 0; i < 2 * notes; ++i) {
+    const double passStart = static_cast<double>(i < notes ? on[0].sample : ends[0].sample);
+    const double exact = passStart + (i % notes) * kTick;
+    ASSERT_NEAR(static_cast<double>(on[static_cast<std::size_t>(i)].sample), exact, 1.0) << i;
+  }
+}
+
+// A looping song paused right after the end record that closed its first buffer: the player's
+// thread hears of that end only once the song is paused. It still refills the buffer, so the song
+// resumes with both queued and plays on through the next buffer change without a gap.
+TEST_F(MidiStreamTest, LoopPausedAtAPassEndResumesWithoutAGap) {
+  // 441 ticks per quarter at 120 bpm: 50 samples per tick. A pass: a note at tick 0, its end at tick
+  // 4, the end record at tick 8: 400 samples and 3 records. The first buffer holds the first pass;
+  // the second, 2000 records, passes 2 to 667 and the start of pass 668.
+  dir.Write("short.mid", Smf(0, 441, {Ev(0, {0x90, 60, 100}) + Ev(4, {0x80, 60, 0}) + EndOfTrack(4)}));
+  cMidiStream p("short.mid");
+  ASSERT_TRUE(p.m_pImage);
+  {
+    // The player's thread waits for its lock while the first pass ends and the song is paused.
+    std::lock_guard<std::recursive_mutex> hold(p.m_Lock);
+    p.Restart(1);
+    std::vector<float> buf(2 * 256);
+    plat::AudioRender(buf.data(), 256);
+    plat::AudioRender(buf.data(), 256);
+    ASSERT_EQ(Words(0x2FFF).size(), 1u);
+    p.Stop(1);
+  }
+  for (int i = 0; i < 50000 && QueuedBuffers(p) < 2; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_EQ(QueuedBuffers(p), 2) << "the buffer that ended was not refilled";
+  p.Restart(1);
+  Render(p, 700 * 400);
+  const std::vector<Seen> on = NoteOns();
+  ASSERT_GE(on.size(), 690u);
+  for (std::size_t k = 0; k < on.size(); ++k) ASSERT_EQ(on[k].sample, on[0].sample + 400 * k) << k;
+}
+
+// A note held by the sustain or the sostenuto pedal ends at a stop, and a paused song goes quiet and
+// resumes with the note sounding and its next note late by the length of the pause.
+TEST_F(MidiStreamTest, StopAndPauseSilencePedalHeldNotes) {
+  struct Case {
+    const char* label;
+    int controller;
+  };
+  for (const Case& c : {Case{"sustain", 64}, Case{"sostenuto", 66}}) {
+    SCOPED_TRACE(c.label);
+    seen.clear();
+    // An organ (it never decays by itself): pedal down, a note struck and let go, another note 2 s on.
+    const std::string t = Ev(0, {0xC0, 19}) + Ev(0, {0x90, 60, 110}) + Ev(0, {0xB0, c.controller, 127}) +
+                          Ev(10, {0x80, 60, 0}) + Ev(374, {0x90, 64, 110}) + EndOfTrack(96);
+    dir.Write("held.mid", Smf(0, 96, {t}));
+    cMidiStream p("held.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    const float playing = Render(p, 22050);
+    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_GT(playing, 0.02f);
+
+    p.Stop(1);
+    Render(p, 2205);  // 50 ms
+    EXPECT_LT(Render(p, 4410), 1e-4f) << "paused";
+    p.Restart(0);
+    EXPECT_GT(Render(p, 4410), playing * 0.5f) << "resumed with its note";
+    Render(p, 88200);
+    const std::vector<Seen> on = NoteOns();
+    ASSERT_EQ(on.size(), 2u);
+    // 384 ticks (2 s), plus the 6615 samples of the pause.
+    EXPECT_NEAR(static_cast<double>(on[1].sample - on[0].sample), 384 * kTick + 6615, 1.0);
+
+    p.Stop(0);
+    Render(p, 2205);  // 50 ms
+    EXPECT_LT(Render(p, 4410), 1e-4f) << "stopped";
+  }
+}
+
+// A song that plays to its end is stopped by the player's thread, but its last note is not cut:
+// the note's release rings on past the end as written.
+TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
+  dir.Write("end.mid", Smf(0, 96, {Ev(0, {0x90, 60, 120}) + Ev(96, {0x80, 60, 0}) + EndOfTrack()}));
+  cMidiStream p("end.mid");
+  ASSERT_TRUE(p.m_pImage);
+  p.Restart(0);
+  const float playing = Render(p, 96 * 229);  // up to just before the end
+  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+  Render(p, 256);  // the end: the player's thread stops the song
+  for (int i = 0; i < 50000 && State(p) != 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_EQ(State(p), 0);
+  Render(p, 441);
+  EXPECT_GT(Render(p, 2205), playing * 0.1f) << "10 to 60 ms after the end";
+}
+
+// Chords on fifteen channels at once. At FluidSynth's default gain a dense song keeps under full
+// scale by itself; one with every volume at the top goes over it, and the mixer turns it down
+// without flattening its peaks (a clipped wave stays on one value for several samples).
+TEST_F(MidiStreamTest, DenseSongsStayUnderFullScale) {
+  struct Case {
+    const char* label;
+    int notes, velocity;
+    bool loud;
+    float under;
+  };
+  const Case cases[] = {{"three-note chords", 3, 110, false, 0.8f}, {"four-note chords, all at the top", 4, 127, true, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dir.Write("dense.mid", ChordSong(16, c.notes, c.velocity, 8, c.loud));
+    cMidiStream p("dense.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    std::vector<float> out;
+    const float peak = Render(p, 9 * 22050, &out);
+    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LT(peak, c.under);
+    int longest = 0;
+    for (int ch = 0; ch < 2; ++ch) {
+      int run = 1;
+      for (std::size_t i = 2 + static_cast<std::size_t>(ch); i < out.size(); i += 2) {
+        run = out[i] == out[i - 2] && std::fabs(out[i]) > 0.5f * peak ? run + 1 : 1;
+        longest = std::max(longest, run);
+      }
+    }
+    EXPECT_LT(longest, 3) << "flattened peaks";
+  }
 }
 
 TEST_F(MidiStreamTest, AnEventTooLargeForABufferIsSkippedAndLogged) {

@@ -81,6 +81,27 @@ TEST(Smf, RunningStatusAndMetaEventsAreKeptWithTheirStatus) {
   EXPECT_EQ(Events(*img), expected);
 }
 
+// A track runs to its end-of-track event whatever its header's length field says; the next track
+// follows right behind it.
+TEST(Smf, TrackLengthFieldIsNotUsed) {
+  const std::string t1 = Ev(0, {0x90, 60, 100}) + Ev(96, {0x80, 60, 0}) + EndOfTrack(4);
+  const std::string t2 = Ev(48, {0x91, 64, 100}) + EndOfTrack(52);
+  const std::string good = Smf(1, 96, {t1, t2});
+  const std::size_t firstLength = 18;  // the length field of the first track
+  TempDir dir;
+  for (std::uint32_t length : {0u, 4u, static_cast<std::uint32_t>(t1.size()) - 1, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(length);
+    std::string file = good;
+    file.replace(firstLength, 4, SmfBe(length, 4));
+    auto img = Convert(dir, file);
+    ASSERT_TRUE(img);
+    const std::vector<ImageEvent> expected = {
+        {0, "\x90\x3C\x64"}, {48, "\x91\x40\x64"}, {96, "\x80\x3C\x00"s}, {100, "\xFF\x2F\x00"s}};
+    EXPECT_EQ(Events(*img), expected);
+    EXPECT_EQ(ReadReport(), "");
+  }
+}
+
 struct RefusedCase {
   const char* label;
   std::string file;

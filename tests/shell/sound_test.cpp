@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/audio_mixer.h"
@@ -179,6 +180,57 @@ TEST_F(SoundTable, DuplicatesPlayInTurnAndOverlap) {
   EXPECT_LT(Peak(256), 0.05f);
   SoundFree(s);
   EXPECT_EQ(s->lpBuffer, nullptr);
+}
+
+// 16-bit mono samples of a 440 Hz sine at 44100 Hz (the mixer's rate, so they reach it as they are).
+std::vector<std::int16_t> Sine16(int frames, double amplitude) {
+  std::vector<std::int16_t> v;
+  for (int i = 0; i < frames; ++i) v.push_back(static_cast<std::int16_t>(std::lround(32767 * amplitude * std::sin(2 * M_PI * 440 * i / 44100.0))));
+  return v;
+}
+
+std::string Bytes16(const std::vector<std::int16_t>& v) {
+  std::string s;
+  for (std::int16_t x : v) {
+    s.push_back(static_cast<char>(x & 0xFF));
+    s.push_back(static_cast<char>((x >> 8) & 0xFF));
+  }
+  return s;
+}
+
+// Three loud sines at once add up to 2.7 times full scale: the mix comes out as the same sine turned
+// down under full scale, not clipped. Once the loud moment is over, a quiet sound passes untouched.
+TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
+  const std::vector<std::int16_t> loud = Sine16(8820, 0.9);
+  const std::vector<std::int16_t> quiet = Sine16(4410, 0.5);
+  for (int i = 1; i <= 3; ++i) dir.Write(names[static_cast<std::size_t>(i)], PcmWave(1, 44100, 16, Bytes16(loud)));
+  dir.Write(names[4], PcmWave(1, 44100, 16, Bytes16(quiet)));
+  BuildSoundTables(names, {"db0.wav"});
+  SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  for (int i = 1; i <= 3; ++i) SoundPlay(&SoundSlots[static_cast<std::size_t>(i)], 0);
+  std::vector<float> out(2 * 8820);
+  plat::AudioRender(out.data(), 8820);
+  float peakIn = 0, peakOut = 0;
+  for (int i = 0; i < 8820; ++i) {
+    peakIn = std::max(peakIn, std::fabs(3 * loud[static_cast<std::size_t>(i)] / 32768.0f));
+    peakOut = std::max(peakOut, std::fabs(out[2 * static_cast<std::size_t>(i)]));
+  }
+  EXPECT_GT(peakIn, 2.6f);
+  EXPECT_LT(peakOut, 1.0f);
+  EXPECT_GT(peakOut, 0.9f);
+  // After the first crest (a quarter period), the same wave scaled down.
+  const float scale = peakOut / peakIn;
+  float worst = 0;
+  for (int i = 50; i < 8820; ++i) {
+    const float expected = scale * 3 * loud[static_cast<std::size_t>(i)] / 32768.0f;
+    worst = std::max(worst, std::fabs(out[2 * static_cast<std::size_t>(i)] - expected));
+  }
+  EXPECT_LT(worst, 0.01f);
+
+  Peak(44100);  // a second of silence
+  SoundPlay(&SoundSlots[4], 0);
+  plat::AudioRender(out.data(), 4410);
+  for (int i = 0; i < 4410; ++i) ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], quiet[static_cast<std::size_t>(i)] / 32768.0f) << i;
 }
 
 TEST(SoundWithoutDirectSound, EverythingIsANoOp) {
