@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/label_row.h"
+#include "records/flow.h"
 #include "records/label_tables.h"
 
 namespace {
@@ -37,6 +38,37 @@ TEST(LabelTables, VocabularyCounts) {
   EXPECT_EQ(LabelCount(CompareTable), 8);
   EXPECT_STREQ(CompareTable[7], "の倍数でない");
   EXPECT_EQ(LabelCount(CondSenseTable), 2);
+}
+
+TEST(LabelTables, FlowVocabulary) {
+  EXPECT_EQ(LabelCount(TriggerTable), 23);
+  EXPECT_STREQ(TriggerTable[22], "なし（フローの操作コマンドで実行）");
+  struct {
+    const char* const* table;
+    int count;
+    int expected;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {FlowLetterTable, LabelCount(FlowLetterTable), 27, "-", "Z"},
+      {FlowChoiceTable, LabelCount(FlowChoiceTable), 27, "全て", "Z"},
+      {GroupLetterTable, LabelCount(GroupLetterTable), 27, "-", "z"},
+      {FlowActionTable, LabelCount(FlowActionTable), 6, "開始", "永久停止"},
+      {FlowScopeTable, LabelCount(FlowScopeTable), 3, "このフロー", "指定IDのフロー"},
+      {FlowOwnerTable, LabelCount(FlowOwnerTable), 5, "自分", "ターゲット4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    ASSERT_EQ(c.count, c.expected);
+    EXPECT_STREQ(c.table[0], c.first);
+    EXPECT_STREQ(c.table[c.count - 1], c.last);
+  }
+  EXPECT_STREQ(FlowLetterTable[1], "A");
+  EXPECT_STREQ(FlowChoiceTable[3], "C");
+  EXPECT_STREQ(GroupLetterTable[2], "b");
+  EXPECT_STREQ(FlowActionTable[2], "一時停止");
+  EXPECT_STREQ(FlowScopeTable[1], "このフロー以外全て");
+  EXPECT_STREQ(FlowOwnerTable[1], "ターゲット1");
 }
 
 TEST(LabelRow, NullLabelIsEmpty) {
