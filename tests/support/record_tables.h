@@ -1,0 +1,34 @@
+// The data formats' record tables, one description per record, transcribed by hand (see
+// record_versions.h). Each reads top to bottom like the file.
+#pragma once
+#include "support/record_versions.h"
+
+namespace rv {
+
+// data\System.dat and its elements.
+extern const Record SystemDataFile;
+extern const Record HudEntryRecord;
+extern const Record ModeEntryRecord;
+extern const Record IniSettingRecord;
+extern const Record CmdEntryRecord;
+
+// user_data\Option.dat.
+extern const Record OptionFile;
+
+// The save record (story saves, the challenge file, the replay's snapshot) and its elements.
+extern const Record SaveDataFile;
+extern const Record SaveCharaRecord;
+extern const Record SaveNamedEntryRecord;
+extern const Record IntPairRecord;
+extern const Record CharaRecord;
+
+// The replay body that follows the stage in a replay file.
+extern const Record ReplayRecord;
+
+// Flows and their parts.
+extern const Record FlowRecord;
+extern const Record CondRecord;
+extern const Record CondListRecord;
+extern const Record KeyCondRecord;
+
+}  // namespace rv
