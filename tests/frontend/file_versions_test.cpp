@@ -134,32 +134,6 @@ const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair,
 const Members<cReplay> kReplayMembers{{RV_NUM(cReplay, nSeed)}, {}};
 
 
-// One record read from a version-v file: what was written (or, for a field the file lacks, the
-// table's older value or a fresh record's) is what it holds, and writing it again puts every
-// member where the current version's table says.
-template <class T>
-void ExpectRecord(const rv::Record& r, T& obj, const Members<T>& m, const std::string& path, int v,
-                  const rv::Values& written, const rv::Values& parsed, const std::set<std::string>& skip = {}) {
-  SCOPED_TRACE(path.empty() ? r.name : path);
-  T fresh;
-  rv::Values freshValues, actual;
-  rv::Snapshot(r, fresh, m, path, freshValues);
-  rv::Snapshot(r, obj, m, path, actual);
-  rv::ExpectValues(rv::Expected(r, v, path, written, freshValues, skip), actual, "read");
-  rv::ExpectValues(actual, parsed, "written again");
-}
-
-std::string At(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
-
-// The whole current-version file that a record writes, parsed by the description.
-rv::Values ParseWritten(const rv::Record& r, const std::string& file) {
-  rv::Values parsed;
-  std::string why;
-  EXPECT_TRUE(rv::ParseAt(r, 819, file.substr(4), parsed, &why)) << r.name << " written again: " << why;
-  EXPECT_EQ(file.substr(0, 4), std::string("\x33\x03\0\0", 4)) << "version 819";
-  return parsed;
-}
-
 class FileVersions : public ::testing::Test {
  protected:
   TempDir dir;
@@ -180,16 +154,16 @@ TEST_F(FileVersions, SystemDataOfEveryVersion) {
     cSystemData sd;
     ASSERT_EQ(sd.Load("System.dat"), 1);
     ASSERT_EQ(sd.Save("again.dat"), 1);
-    const rv::Values parsed = ParseWritten(rv::SystemDataFile, dir.Read("again.dat"));
-    ExpectRecord(rv::SystemDataFile, sd, kSystemMembers, "", v, written, parsed);
+    const rv::Values parsed = rv::ParseWritten(rv::SystemDataFile, dir.Read("again.dat"));
+    rv::ExpectRecord(rv::SystemDataFile, sd, kSystemMembers, "", v, written, parsed);
     for (std::size_t i = 0; i < 2; ++i) {
       // Files before 587 give display items 2 and 3 their warning level; 0 and 1 keep theirs.
-      ExpectRecord(rv::HudEntryRecord, sd.HudEntries[i], kHudMembers, At("HudEntries", i), v, written, parsed);
-      if (v >= 186) ExpectRecord(rv::ModeEntryRecord, sd.ModeEntries[i], kModeMembers, At("ModeEntries", i), v, written, parsed);
-      ExpectRecord(rv::CmdEntryRecord, sd.TitleMenu[i], kCmdEntryMembers, At("TitleMenu", i), v, written, parsed);
-      if (v >= 169) ExpectRecord(rv::CmdEntryRecord, sd.StoryMenu[i], kCmdEntryMembers, At("StoryMenu", i), v, written, parsed);
-      ExpectRecord(rv::CmdEntryRecord, sd.OptionMenu[i], kCmdEntryMembers, At("OptionMenu", i), v, written, parsed);
-      if (v >= 286) ExpectRecord(rv::IniSettingRecord, sd.IniSettings[i], kIniMembers, At("IniSettings", i), v, written, parsed);
+      rv::ExpectRecord(rv::HudEntryRecord, sd.HudEntries[i], kHudMembers, rv::At("HudEntries", i), v, written, parsed);
+      if (v >= 186) rv::ExpectRecord(rv::ModeEntryRecord, sd.ModeEntries[i], kModeMembers, rv::At("ModeEntries", i), v, written, parsed);
+      rv::ExpectRecord(rv::CmdEntryRecord, sd.TitleMenu[i], kCmdEntryMembers, rv::At("TitleMenu", i), v, written, parsed);
+      if (v >= 169) rv::ExpectRecord(rv::CmdEntryRecord, sd.StoryMenu[i], kCmdEntryMembers, rv::At("StoryMenu", i), v, written, parsed);
+      rv::ExpectRecord(rv::CmdEntryRecord, sd.OptionMenu[i], kCmdEntryMembers, rv::At("OptionMenu", i), v, written, parsed);
+      if (v >= 286) rv::ExpectRecord(rv::IniSettingRecord, sd.IniSettings[i], kIniMembers, rv::At("IniSettings", i), v, written, parsed);
     }
   }
 }
@@ -227,32 +201,32 @@ TEST_F(FileVersions, SaveRecordOfEveryVersion) {
     cSaveData sd;
     ASSERT_EQ(sd.Load("Story01.dat"), 1);
     ASSERT_EQ(sd.Save("again.dat"), 1);
-    const rv::Values parsed = ParseWritten(rv::SaveDataFile, dir.Read("again.dat"));
-    ExpectRecord(rv::SaveDataFile, sd, kSaveMembers, "", v, written, parsed);
+    const rv::Values parsed = rv::ParseWritten(rv::SaveDataFile, dir.Read("again.dat"));
+    rv::ExpectRecord(rv::SaveDataFile, sd, kSaveMembers, "", v, written, parsed);
     ASSERT_EQ(sd.CharaList.size(), 1u);
-    ExpectRecord(rv::SaveCharaRecord, sd.CharaList[0], kSaveCharaMembers, "CharaList[0]", v, written, parsed);
+    rv::ExpectRecord(rv::SaveCharaRecord, sd.CharaList[0], kSaveCharaMembers, "CharaList[0]", v, written, parsed);
     cEdChara& chara = sd.CharaList[0].Chara;
-    ExpectRecord(rv::CharaRecord, chara, kCharaMembers, "CharaList[0].Chara", v, written, parsed);
+    rv::ExpectRecord(rv::CharaRecord, chara, kCharaMembers, "CharaList[0].Chara", v, written, parsed);
     ASSERT_EQ(chara.Flows.size(), 2u);
     ASSERT_EQ(chara.Conds.size(), 1u);
-    ExpectRecord(rv::CondRecord, chara.Conds[0], kCondMembers, "CharaList[0].Chara.Conds[0]", v, written, parsed);
+    rv::ExpectRecord(rv::CondRecord, chara.Conds[0], kCondMembers, "CharaList[0].Chara.Conds[0]", v, written, parsed);
     for (std::size_t f = 0; f < 2; ++f) {
-      const std::string fp = At("CharaList[0].Chara.Flows", f);
-      ExpectRecord(rv::FlowRecord, chara.Flows[f], kFlowMembers, fp, v, written, parsed, {"strMemo"});
+      const std::string fp = rv::At("CharaList[0].Chara.Flows", f);
+      rv::ExpectRecord(rv::FlowRecord, chara.Flows[f], kFlowMembers, fp, v, written, parsed, {"strMemo"});
       EXPECT_EQ(chara.Flows[f].strMemo, "") << "the memo is never kept";
       for (std::size_t i = 0; i < 2; ++i) {
-        ExpectRecord(rv::CondRecord, chara.Flows[f].Conds[i], kCondMembers, At(fp + ".Conds", i), v, written, parsed);
-        ExpectRecord(rv::KeyCondRecord, chara.Flows[f].KeyConds[i], kKeyMembers, At(fp + ".KeyConds", i), v,
+        rv::ExpectRecord(rv::CondRecord, chara.Flows[f].Conds[i], kCondMembers, rv::At(fp + ".Conds", i), v, written, parsed);
+        rv::ExpectRecord(rv::KeyCondRecord, chara.Flows[f].KeyConds[i], kKeyMembers, rv::At(fp + ".KeyConds", i), v,
                      written, parsed);
       }
     }
     for (std::size_t i = 0; i < 2; ++i) {
       // Files before 759 give the second key the first one's text.
-      ExpectRecord(rv::SaveNamedEntryRecord, sd.BestList[i], kNamedMembers, At("BestList", i), v, written, parsed);
+      rv::ExpectRecord(rv::SaveNamedEntryRecord, sd.BestList[i], kNamedMembers, rv::At("BestList", i), v, written, parsed);
       if (v < 759) {
         EXPECT_EQ(sd.BestList[i].strKey2, sd.BestList[i].strKey);
       }
-      ExpectRecord(rv::IntPairRecord, sd.ChallengeList[i], kPairMembers, At("ChallengeList", i), v, written, parsed);
+      rv::ExpectRecord(rv::IntPairRecord, sd.ChallengeList[i], kPairMembers, rv::At("ChallengeList", i), v, written, parsed);
     }
   }
 }
@@ -267,14 +241,14 @@ TEST_F(FileVersions, ReplayBodyOfEveryVersion) {
     cReplay r;
     ASSERT_EQ(r.Load("r.bin"), 1);
     ASSERT_EQ(r.Save("again.bin"), 1);
-    const rv::Values parsed = ParseWritten(rv::ReplayRecord, dir.Read("again.bin"));
-    ExpectRecord(rv::ReplayRecord, r, kReplayMembers, "", v, written, parsed);
+    const rv::Values parsed = rv::ParseWritten(rv::ReplayRecord, dir.Read("again.bin"));
+    rv::ExpectRecord(rv::ReplayRecord, r, kReplayMembers, "", v, written, parsed);
     for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(r.ValuesA[i], written.numbers.at(At("ValuesA", i)));
-      EXPECT_EQ(r.ValuesB[i], written.numbers.at(At("ValuesB", i)));
-      EXPECT_EQ(r.RunsA[i], written.numbers.at(At("RunsA", i)));
-      EXPECT_EQ(r.RunsB[i], written.numbers.at(At("RunsB", i)));
-      EXPECT_EQ(parsed.numbers.at(At("RunsB", i)), r.RunsB[i]);
+      EXPECT_EQ(r.ValuesA[i], written.numbers.at(rv::At("ValuesA", i)));
+      EXPECT_EQ(r.ValuesB[i], written.numbers.at(rv::At("ValuesB", i)));
+      EXPECT_EQ(r.RunsA[i], written.numbers.at(rv::At("RunsA", i)));
+      EXPECT_EQ(r.RunsB[i], written.numbers.at(rv::At("RunsB", i)));
+      EXPECT_EQ(parsed.numbers.at(rv::At("RunsB", i)), r.RunsB[i]);
     }
   }
 }

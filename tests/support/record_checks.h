@@ -115,4 +115,30 @@ inline void ExpectValues(const Values& expected, const Values& actual, const std
   }
 }
 
+// One record read from a version-v file: what was written (or, for a field the file lacks, the
+// table's older value or a fresh record's) is what it holds, and writing it again puts every
+// member where the current version's table says.
+template <class T>
+void ExpectRecord(const Record& r, T& obj, const Members<T>& m, const std::string& path, int v,
+                  const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
+  SCOPED_TRACE(path.empty() ? r.name : path);
+  T fresh;
+  Values freshValues, actual;
+  Snapshot(r, fresh, m, path, freshValues);
+  Snapshot(r, obj, m, path, actual);
+  ExpectValues(Expected(r, v, path, written, freshValues, skip), actual, "read");
+  ExpectValues(actual, parsed, "written again");
+}
+
+inline std::string At(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+// The whole current-version file that a record writes, parsed by the description.
+inline Values ParseWritten(const Record& r, const std::string& file) {
+  Values parsed;
+  std::string why;
+  EXPECT_TRUE(ParseAt(r, 819, file.substr(4), parsed, &why)) << r.name << " written again: " << why;
+  EXPECT_EQ(file.substr(0, 4), std::string("\x33\x03\0\0", 4)) << "version 819";
+  return parsed;
+}
+
 }  // namespace rv

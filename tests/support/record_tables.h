@@ -31,4 +31,9 @@ extern const Record CondRecord;
 extern const Record CondListRecord;
 extern const Record KeyCondRecord;
 
+// Block definitions, and the movement and shot parts of commands.
+extern const Record BlockRecord;
+extern const Record MoveRecord;
+extern const Record ShotRecord;
+
 }  // namespace rv
