@@ -8,6 +8,8 @@
 
 #include "records/block.h"
 #include "records/chara.h"
+#include "records/command.h"
+#include "records/item.h"
 #include "records/condition.h"
 #include "records/database.h"
 #include "records/flow.h"
@@ -105,6 +107,47 @@ const Members<cEdShot> kShotMembers{
     {},
 };
 
+const Members<cEdCmd> kCmdMembers{
+    {RV_NUM(cEdCmd, bItem), RV_NUM(cEdCmd, nKind), RV_NUM(cEdCmd, nTime), RV_NUM(cEdCmd, nTimeFactor),
+     RV_NUM(cEdCmd, bParallel), RV_NUM(cEdCmd, nSound), RV_NUM(cEdCmd, bSoundFilter), RV_NUM(cEdCmd, nAnime)},
+    {RV_TXT(cEdCmd, strText)},
+};
+const Members<cEdItem> kItemMembers{
+    {RV_NUM(cEdItem, nParentSrc), RV_NUM(cEdItem, nParentIdx), RV_NUM(cEdItem, nCondMode),
+     RV_NUM(cEdItem, bCondLatch), RV_NUM(cEdItem, nValueA), RV_NUM(cEdItem, nValueB), RV_NUM(cEdItem, nGraphic),
+     RV_NUM(cEdItem, nGraphicMode), RV_NUM(cEdItem, nGraphicValue), RV_NUM(cEdItem, byC), RV_NUM(cEdItem, bHidden),
+     RV_NUM(cEdItem, bMarkShown), RV_NUM(cEdItem, nMark), RV_NUM(cEdItem, bPickupEffect),
+     RV_NUM(cEdItem, nPickupRule), RV_NUM(cEdItem, nSize), RV_NUM(cEdItem, nSound), RV_NUM(cEdItem, nCellX),
+     RV_NUM(cEdItem, nCellY)},
+    {RV_TXT(cEdItem, strText)},
+};
+
+// A "直線移動" (flow command 2: no parameters, no upgrade step) with every part, a nested flow
+// without commands, and inside the ranges its normalisation keeps; its shot part homes (guidance
+// kind 5).
+rv::Filling CommandFilling() {
+  rv::Filling fill;
+  fill.fixed = {{"bItem", 0}, {"nKind", 2}, {"nSound", 0}, {"nAnime", 0}, {"m28", 5}, {"m52", 0}, {"nTrigger", 0},
+                {"bTestOnly", 0}};
+  fill.fixedTexts = {{"strText", "text"}};
+  fill.lengths = {{"Flows", 1}, {"Cmds", 0}, {"Params", 0}};
+  return fill;
+}
+
+// The parts of a command read at version v.
+void ExpectCommand(cEdCmd& c, const std::string& path, int v, const rv::Values& w, const rv::Values& p) {
+  rv::ExpectRecord(rv::CmdRecord, c, kCmdMembers, path, v, w, p);
+  const std::string at = path.empty() ? "" : path + ".";
+  ASSERT_TRUE(c.pMove && c.pShot);
+  rv::ExpectRecord(rv::MoveRecord, *c.pMove, kMoveMembers, at + "Move", v, w, p);
+  rv::ExpectRecord(rv::ShotRecord, *c.pShot, kShotMembers, at + "Shot", v, w, p,
+                   v < 212 ? std::set<std::string>{"m31"} : std::set<std::string>{});
+  ASSERT_EQ(c.pCond != nullptr, v >= 764);
+  if (c.pCond) rv::ExpectRecord(rv::CondListRecord, *c.pCond, kCondListMembers, at + "Cond", v, w, p);
+  ASSERT_EQ(c.Flows.size(), 1u);
+  rv::ExpectRecord(rv::FlowRecord, c.Flows[0], kFlowMembers, at + "Flows[0]", v, w, p, {"strMemo"});
+}
+
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
@@ -160,12 +203,15 @@ TEST_F(RecordVersions, Conditions) {
 }
 
 TEST_F(RecordVersions, Flows) {
-  rv::Filling fill;
-  fill.fixed = {{"nKind", 1}, {"nTrigger", 0}};
-  fill.lengths = {{"Cmds", 0}};
+  rv::Filling fill = CommandFilling();
+  fill.fixed["nKind"] = 1;  // of the conditions
+  fill.fixed["Cmds[0].nKind"] = 2;
+  fill.lengths = {{"Cmds", 1}, {"Cmds[0].Flows", 0}, {"Params", 0}};
   EveryVersion<cEdFlow>(rv::FlowRecord, fill, {}, [](int v, cEdFlow& f, auto& w, auto& p) {
     rv::ExpectRecord(rv::FlowRecord, f, kFlowMembers, "", v, w, p, {"strMemo"});
     EXPECT_EQ(f.strMemo, "") << "the memo is never kept";
+    ASSERT_EQ(f.Cmds.size(), 1u);
+    rv::ExpectRecord(rv::CmdRecord, f.Cmds[0], kCmdMembers, "Cmds[0]", v, w, p);
     for (std::size_t i = 0; i < 2; ++i) {
       rv::ExpectRecord(rv::CondRecord, f.Conds[i], kCondMembers, rv::At("Conds", i), v, w, p);
       rv::ExpectRecord(rv::KeyCondRecord, f.KeyConds[i], kKeyMembers, rv::At("KeyConds", i), v, w, p);
@@ -203,6 +249,32 @@ TEST_F(RecordVersions, ShotParts) {
     }
     EXPECT_EQ(s.by46, v < 636 ? s.by45 : w.numbers.at("m46"));
     EXPECT_EQ(s.by57, v < 197 ? s.by56 : w.numbers.at("m57"));
+  });
+}
+
+TEST_F(RecordVersions, Commands) {
+  rv::Filling fill = CommandFilling();
+  fill.fixed["Cond.Conds[0].nKind"] = 1;
+  fill.fixed["Cond.Conds[1].nKind"] = 1;
+  EveryVersion<cEdCmd>(rv::CmdRecord, fill, {}, [](int v, cEdCmd& c, auto& w, auto& p) {
+    ExpectCommand(c, "", v, w, p);
+  });
+}
+
+// An item drawn from a picture (graphic mode 3 moves its cell in files before 219) with one
+// command.
+TEST_F(RecordVersions, Items) {
+  rv::Filling fill = CommandFilling();
+  fill.fixed.insert({{"nParentSrc", 0}, {"nParentIdx", 0}, {"nGraphicMode", 2}, {"nKind", 1}});
+  fill.fixed["Cmds[0].nKind"] = 2;
+  fill.fixed["Cmds[0].bItem"] = 0;
+  fill.lengths["Cmds"] = 1;
+  fill.lengths["Cmds[0].Flows"] = 1;
+  fill.lengths["Cmds[0].Flows[0].Cmds"] = 0;
+  EveryVersion<cEdItem>(rv::ItemRecord, fill, {218, 219}, [](int v, cEdItem& item, auto& w, auto& p) {
+    rv::ExpectRecord(rv::ItemRecord, item, kItemMembers, "", v, w, p);
+    ASSERT_EQ(item.Cmds.size(), 1u);
+    rv::ExpectRecord(rv::CmdRecord, item.Cmds[0], kCmdMembers, "Cmds[0]", v, w, p);
   });
 }
 

@@ -160,9 +160,6 @@ const Record SaveNamedEntryRecord{
 
 // ---- conditions and flows ----
 
-// Command bodies are not described here: tests keep the lists of commands empty.
-const Record CmdRecordNotDescribed{"cEdCmd", {}, {}, {}};
-
 const Record CondRecord{
     "cEdCond",
     {
@@ -222,7 +219,7 @@ const Record FlowRecord{
     {
         RecordList("Conds", CondRecord),
         RecordList("KeyConds", KeyCondRecord),
-        RecordList("Cmds", CmdRecordNotDescribed),
+        RecordList("Cmds", CmdRecord),
     },
 };
 
@@ -514,6 +511,61 @@ const Record ShotRecord{
     },
     {},
     {},
+};
+
+// ---- commands and items ----
+
+const Record CmdRecord{
+    "cEdCmd",
+    {
+        I8("bItem"),
+        I8("nKind"),
+        I16("nTime"),
+        I16("nTimeFactor"),
+        I8("bParallel"),
+        I16("nSound"),
+        I8("bSoundFilter"),
+        I16("nAnime"),
+    },
+    {Str("strText")},
+    {
+        Part("Move", MoveRecord),
+        Part("Shot", ShotRecord),
+        Part("Cond", CondListRecord, 764),
+        RecordList("Flows", FlowRecord),
+        ValueList("Params", 4),
+    },
+};
+
+const Record ItemRecord{
+    "cEdItem",
+    {
+        I8("nParentSrc"),
+        I16("nParentIdx"),
+        I8("nCondMode"),
+        I8("bCondLatch"),
+        I16("nValueA"),
+        I16("nValueB"),
+        I16("nGraphic"),
+        I8("nGraphicMode"),
+        I16("nGraphicValue"),
+        I8("byC"),
+        I8("bHidden"),
+        I8("bMarkShown"),
+        I16("nMark"),
+        I8("bPickupEffect"),
+        I8("nPickupRule"),
+        I8("nSize"),
+        I16("nSound"),
+    },
+    {Str("strText")},
+    {
+        Plain(I16("nCellX")),
+        Plain(I16("nCellY")),
+        ValueList("InheritFlags", 1),
+        RecordList("Conds", CondRecord),
+        RecordList("Cmds", CmdRecord),
+    },
 };
 
 }  // namespace rv

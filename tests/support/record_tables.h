@@ -36,4 +36,8 @@ extern const Record BlockRecord;
 extern const Record MoveRecord;
 extern const Record ShotRecord;
 
+// Commands (of flows and of items) and item definitions.
+extern const Record CmdRecord;
+extern const Record ItemRecord;
+
 }  // namespace rv

@@ -121,6 +121,13 @@ class Writer {
         break;
       }
       case Item::Plain: RawField(it.plain, prefix); break;
+      case Item::Optional: {
+        const int present = Length(path, it.name) != 0;
+        I32(present);
+        m_out.numbers[path + "#"] = present;
+        if (present) Body(*it.element, v, path);
+        break;
+      }
       case Item::Embedded: Body(*it.element, v, path); break;
     }
   }
@@ -242,6 +249,12 @@ class Parser {
         return true;
       }
       case Item::Plain: return RawField(it.plain, prefix);
+      case Item::Optional: {
+        std::int32_t marker;
+        if (!I32(marker)) return Fail(path + ": no marker");
+        m_out.numbers[path + "#"] = marker != 0;
+        return marker == 0 || Body(*it.element, v, path);
+      }
       case Item::Embedded: return Body(*it.element, v, path);
     }
     return false;

@@ -77,6 +77,7 @@ struct Item {
     Records,   // int32 n, n bodies of `element`
     Prefixed,  // int32 n, then per element an int32 0 and its body (stage files)
     Plain,     // one raw field (`plain`), no count
+    Optional,  // int32 marker, then one body of `element` when the marker is not 0
     Embedded,  // one body of `element`, no count
   };
   Kind kind;
@@ -95,6 +96,9 @@ inline Item RecordList(const char* name, const Record& element, int from = kAll)
   return {Item::Records, name, 0, &element, from};
 }
 inline Item PrefixedList(const char* name, const Record& element) { return {Item::Prefixed, name, 0, &element}; }
+inline Item Part(const char* name, const Record& element, int from = kAll) {
+  return {Item::Optional, name, 0, &element, from};
+}
 inline Item Plain(const Field& f) {
   Item it{Item::Plain, f.name, f.width, nullptr, f.from, f.until};
   it.plain = f;
@@ -121,7 +125,8 @@ struct Values {
 
 // How a file is filled: every field element gets the next value of a counter (within its width,
 // never 0), unless `fixed` names a value for its path or for its plain member name; lists get
-// `listLength` entries unless `lengths` names another count for the list's path or plain name.
+// `listLength` entries unless `lengths` names another count for the list's path or plain name (for
+// an optional part: 0 absent, else present).
 struct Filling {
   std::map<std::string, double> fixed;
   std::map<std::string, std::string> fixedTexts;
