@@ -16,6 +16,7 @@
 #include "records/key_condition.h"
 #include "records/movement.h"
 #include "records/shot.h"
+#include "records/stage.h"
 #include "records/small_records.h"
 #include "support/record_checks.h"
 #include "support/record_tables.h"
@@ -148,6 +149,140 @@ void ExpectCommand(cEdCmd& c, const std::string& path, int v, const rv::Values& 
   rv::ExpectRecord(rv::FlowRecord, c.Flows[0], kFlowMembers, at + "Flows[0]", v, w, p, {"strMemo"});
 }
 
+const Members<cStage> kStageMembers{
+    {
+        {"nWidth", [](cStage& o, int) { return static_cast<double>(o.nWidth); }},
+        {"f02", [](cStage& o, int) { return static_cast<double>(o.nEditor2); }},
+        {"f03", [](cStage& o, int) { return static_cast<double>(o.nEditor3); }},
+        {"nHeight", [](cStage& o, int) { return static_cast<double>(o.nHeight); }},
+        {"bScrollMinX", [](cStage& o, int) { return static_cast<double>(o.bScrollMinX); }},
+        {"bScrollMaxX", [](cStage& o, int) { return static_cast<double>(o.bScrollMaxX); }},
+        {"bScrollMinY", [](cStage& o, int) { return static_cast<double>(o.bScrollMinY); }},
+        {"bScrollMaxY", [](cStage& o, int) { return static_cast<double>(o.bScrollMaxY); }},
+        {"nScrollMinX", [](cStage& o, int) { return static_cast<double>(o.nScrollMinX); }},
+        {"nScrollMaxX", [](cStage& o, int) { return static_cast<double>(o.nScrollMaxX); }},
+        {"nScrollMinY", [](cStage& o, int) { return static_cast<double>(o.nScrollMinY); }},
+        {"nScrollMaxY", [](cStage& o, int) { return static_cast<double>(o.nScrollMaxY); }},
+        {"nFrameRate", [](cStage& o, int) { return static_cast<double>(o.nFrameRate); }},
+        {"bTimeLimit", [](cStage& o, int) { return static_cast<double>(o.bTimeLimit); }},
+        {"nTimeLimit", [](cStage& o, int) { return static_cast<double>(o.nTimeLimit); }},
+        {"nTimeWarning", [](cStage& o, int) { return static_cast<double>(o.nTimeWarning); }},
+        {"nScrollModeX", [](cStage& o, int) { return static_cast<double>(o.nScrollModeX); }},
+        {"nScrollModeY", [](cStage& o, int) { return static_cast<double>(o.nScrollModeY); }},
+        {"nAutoSpeedX", [](cStage& o, int) { return static_cast<double>(o.nAutoSpeedX); }},
+        {"nAutoSpeedY", [](cStage& o, int) { return static_cast<double>(o.nAutoSpeedY); }},
+        {"dGravity", [](cStage& o, int) { return static_cast<double>(o.dGravity); }},
+        {"nHitLevel", [](cStage& o, int) { return static_cast<double>(o.nHitLevel); }},
+        {"f23", [](cStage& o, int) { return static_cast<double>(o.nPlaySetting23); }},
+        {"nBgm", [](cStage& o, int) { return static_cast<double>(o.nBgm); }},
+        {"f25", [](cStage& o, int) { return static_cast<double>(o.nBgmSetting); }},
+        {"bKeepBgm", [](cStage& o, int) { return static_cast<double>(o.bKeepBgm); }},
+        {"bDrawLayers", [](cStage& o, int) { return static_cast<double>(o.bDrawLayers); }},
+        {"bTakeCarryOver", [](cStage& o, int) { return static_cast<double>(o.bTakeCarryOver); }},
+        {"bGiveCarryOver", [](cStage& o, int) { return static_cast<double>(o.bGiveCarryOver); }},
+        {"f30", [](cStage& o, int) { return static_cast<double>(o.nPlaySetting30); }},
+        {"f31", [](cStage& o, int) { return static_cast<double>(o.nClearSetting31); }},
+        {"bStartBanner1", [](cStage& o, int) { return static_cast<double>(o.bStartBanner1); }},
+        {"bStartBanner2", [](cStage& o, int) { return static_cast<double>(o.bStartBanner2); }},
+        {"bClearBanner", [](cStage& o, int) { return static_cast<double>(o.bClearBanner); }},
+        {"bGameOverBanner", [](cStage& o, int) { return static_cast<double>(o.bGameOverBanner); }},
+        {"f36", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox1[0]); }},
+        {"f37", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox1[1]); }},
+        {"f38", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox1[2]); }},
+        {"f39", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox1[3]); }},
+        {"f40", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox2A[0]); }},
+        {"f41", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox2A[1]); }},
+        {"f42", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox2B[0]); }},
+        {"f43", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox2B[1]); }},
+        {"f44", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox34[0]); }},
+        {"f45", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox34[1]); }},
+        {"f46", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox34[2]); }},
+        {"f47", [](cStage& o, int) { return static_cast<double>(o.anPlayerBox34[3]); }},
+        {"f48", [](cStage& o, int) { return static_cast<double>(o.anPlayerPlace1[0]); }},
+        {"f49", [](cStage& o, int) { return static_cast<double>(o.anPlayerPlace1[1]); }},
+        {"f50", [](cStage& o, int) { return static_cast<double>(o.anPlayerPlace2[0]); }},
+        {"f51", [](cStage& o, int) { return static_cast<double>(o.anPlayerPlace2[1]); }},
+        {"f52", [](cStage& o, int) { return static_cast<double>(o.anBoxDisplay[0]); }},
+        {"f53", [](cStage& o, int) { return static_cast<double>(o.anBoxDisplay[1]); }},
+        {"f54", [](cStage& o, int) { return static_cast<double>(o.anBoxDisplay[2]); }},
+        {"f55", [](cStage& o, int) { return static_cast<double>(o.anBoxDisplay[3]); }},
+        {"f56", [](cStage& o, int) { return static_cast<double>(o.anBoxColor[0]); }},
+        {"f57", [](cStage& o, int) { return static_cast<double>(o.anBoxColor[1]); }},
+        {"f58", [](cStage& o, int) { return static_cast<double>(o.anBoxColor[2]); }},
+        {"f59", [](cStage& o, int) { return static_cast<double>(o.anBoxColor[3]); }},
+        {"f60", [](cStage& o, int) { return static_cast<double>(o.anCharaBox1[0]); }},
+        {"f61", [](cStage& o, int) { return static_cast<double>(o.anCharaBox1[1]); }},
+        {"f62", [](cStage& o, int) { return static_cast<double>(o.anCharaBox1[2]); }},
+        {"f63", [](cStage& o, int) { return static_cast<double>(o.anCharaBox1[3]); }},
+        {"f64", [](cStage& o, int) { return static_cast<double>(o.anCharaBox2A[0]); }},
+        {"f65", [](cStage& o, int) { return static_cast<double>(o.anCharaBox2A[1]); }},
+        {"f66", [](cStage& o, int) { return static_cast<double>(o.anCharaBox2B[0]); }},
+        {"f67", [](cStage& o, int) { return static_cast<double>(o.anCharaBox2B[1]); }},
+        {"f68", [](cStage& o, int) { return static_cast<double>(o.anCharaBox3[0]); }},
+        {"f69", [](cStage& o, int) { return static_cast<double>(o.anCharaBox3[1]); }},
+        {"f70", [](cStage& o, int) { return static_cast<double>(o.anCharaPlace1[0]); }},
+        {"f71", [](cStage& o, int) { return static_cast<double>(o.anCharaPlace1[1]); }},
+        {"f72", [](cStage& o, int) { return static_cast<double>(o.anCharaPlace2[0]); }},
+        {"f73", [](cStage& o, int) { return static_cast<double>(o.anCharaPlace2[1]); }},
+        {"f74", [](cStage& o, int) { return static_cast<double>(o.anItemBox[0]); }},
+        {"f75", [](cStage& o, int) { return static_cast<double>(o.anItemBox[1]); }},
+        {"f76", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[0]); }},
+        {"f77", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[1]); }},
+        {"f78", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[2]); }},
+        {"f79", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[3]); }},
+        {"f80", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[4]); }},
+        {"f81", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[5]); }},
+        {"f82", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[6]); }},
+        {"f83", [](cStage& o, int) { return static_cast<double>(o.anExtraBox[7]); }},
+        {"f84", [](cStage& o, int) { return static_cast<double>(o.nEditor84); }},
+        {"nScrollExtraX", [](cStage& o, int) { return static_cast<double>(o.nScrollExtraX); }},
+        {"nScrollExtraY", [](cStage& o, int) { return static_cast<double>(o.nScrollExtraY); }},
+        {"nHitStep", [](cStage& o, int) { return static_cast<double>(o.nHitStep); }},
+        {"dHitStep", [](cStage& o, int) { return static_cast<double>(o.dHitStep); }},
+        {"dHitStepSq", [](cStage& o, int) { return static_cast<double>(o.dHitStepSq); }},
+        {"dSpeedLimit", [](cStage& o, int) { return static_cast<double>(o.dSpeedLimit); }},
+        {"dGravityStep", [](cStage& o, int) { return static_cast<double>(o.dGravityStep); }},
+        {"dSpeedStep", [](cStage& o, int) { return static_cast<double>(o.dSpeedStep); }},
+        {"nHitStep8", [](cStage& o, int) { return static_cast<double>(o.nHitStep8); }},
+        {"f94", [](cStage& o, int) { return static_cast<double>(o.nPlaySetting94); }},
+        {"f95", [](cStage& o, int) { return static_cast<double>(o.anInvincible[0]); }},
+        {"f96", [](cStage& o, int) { return static_cast<double>(o.anInvincible[1]); }},
+        {"f97", [](cStage& o, int) { return static_cast<double>(o.anInvincible[2]); }},
+        {"f98", [](cStage& o, int) { return static_cast<double>(o.anInvincible[3]); }},
+    },
+    {RV_TXT(cStage, strText)},
+};
+const Members<cStageSub> kRangeMembers{
+    {RV_NUM(cStageSub, bLeft), RV_NUM(cStageSub, bRight), RV_NUM(cStageSub, bTop), RV_NUM(cStageSub, bBottom),
+     RV_NUM(cStageSub, nLeft), RV_NUM(cStageSub, nRight), RV_NUM(cStageSub, nTop), RV_NUM(cStageSub, nBottom)},
+    {},
+};
+const Members<cBgLayer> kLayerMembers{
+    {RV_NUM(cBgLayer, bVisible), RV_NUM(cBgLayer, bFill), RV_NUM(cBgLayer, nFillColor), RV_NUM(cBgLayer, nPass),
+     RV_NUM(cBgLayer, dScrollX), RV_NUM(cBgLayer, dScrollY), RV_NUM(cBgLayer, bAutoX), RV_NUM(cBgLayer, bAutoY),
+     RV_NUM(cBgLayer, dOffsetX), RV_NUM(cBgLayer, dOffsetY)},
+    {RV_TXT(cBgLayer, strFile)},
+};
+const Members<cStageVarName> kVarNameMembers{{}, {RV_TXT(cStageVarName, strName)}};
+const Members<cEdChara> kCharaMembers{
+    {RV_NUM(cEdChara, nParentSrc), RV_NUM(cEdChara, nParentIdx), RV_NUM(cEdChara, nCondMode),
+     RV_NUM(cEdChara, bCondLatch), RV_NUM(cEdChara, nOpt1), RV_NUM(cEdChara, nOpt2), RV_NUM(cEdChara, nGroupBaseX),
+     RV_NUM(cEdChara, nGroupStepX), RV_NUM(cEdChara, nGroupBaseY), RV_NUM(cEdChara, nGroupStepY),
+     RV_NUM(cEdChara, bGroupMirrorX), RV_NUM(cEdChara, bGroupMirrorY), RV_NUM(cEdChara, nImage),
+     RV_NUM(cEdChara, nImageKind), RV_NUM(cEdChara, nImageSub), RV_NUM(cEdChara, nAnimeSet), RV_NUM(cEdChara, nZ),
+     RV_NUM(cEdChara, bTransparent), RV_NUM(cEdChara, nCharaEffect), RV_NUM(cEdChara, nOpt4), RV_NUM(cEdChara, nOpt5),
+     RV_NUM(cEdChara, nDieEffect), RV_NUM(cEdChara, nOpt6), RV_NUM(cEdChara, nOpt7), RV_NUM(cEdChara, nMark),
+     RV_NUM(cEdChara, nOperator), RV_NUM(cEdChara, nOpt8), RV_NUM(cEdChara, nOpt9), RV_NUM(cEdChara, nCid),
+     RV_NUM(cEdChara, nOpt10), RV_NUM(cEdChara, bFixDir), RV_NUM(cEdChara, nInvincible), RV_NUM(cEdChara, nOpt13),
+     RV_NUM(cEdChara, nOpt14), RV_NUM(cEdChara, nScale), RV_NUM(cEdChara, bScrollSync), RV_NUM(cEdChara, nOpt16),
+     RV_NUM(cEdChara, nSight), RV_NUM(cEdChara, nMaxHp), RV_NUM(cEdChara, nMaxSp), RV_NUM(cEdChara, nStop),
+     RV_NUM(cEdChara, nOpt17), RV_NUM(cEdChara, nPower), RV_NUM(cEdChara, nImpact), RV_NUM(cEdChara, nEffect),
+     RV_NUM(cEdChara, nDefence), RV_NUM(cEdChara, nImpactResist), RV_NUM(cEdChara, nScore), RV_NUM(cEdChara, nOpt18),
+     RV_NUM(cEdChara, bInGroup), RV_NUM(cEdChara, nGroupNo), RV_NUM(cEdChara, nOpt21), RV_NUM(cEdChara, nWakeMode),
+     RV_NUM(cEdChara, nCellX), RV_NUM(cEdChara, nCellY), RV_NUM(cEdChara, nTag3)},
+    {RV_TXT(cEdChara, strText)},
+};
+
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
@@ -275,6 +410,46 @@ TEST_F(RecordVersions, Items) {
     rv::ExpectRecord(rv::ItemRecord, item, kItemMembers, "", v, w, p);
     ASSERT_EQ(item.Cmds.size(), 1u);
     rv::ExpectRecord(rv::CmdRecord, item.Cmds[0], kCmdMembers, "Cmds[0]", v, w, p);
+  });
+}
+
+// A stage with one placed object of each kind and an empty palette (which the reader fills with
+// two default definitions), inside the ranges the reader keeps. The collision values are derived
+// from the level whatever the file holds.
+TEST_F(RecordVersions, Stages) {
+  rv::Filling fill;
+  fill.fixed = {{"nWidth", 100},   {"nHeight", 90},     {"nScrollMinX", 3}, {"nScrollMaxX", 50},  {"nScrollMinY", 2},
+                {"nScrollMaxY", 40}, {"nHitLevel", 10},  {"nBgm", 0},        {"nKind", 1},         {"nTrigger", 0},
+                {"bTestOnly", 0},  {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 1},    {"nItemSrc", 0},
+                {"nAnimeSet", 0},  {"nCharaEffect", 0}, {"nDieEffect", 0}, {"nEffect", 0},       {"nOperator", 1},
+                {"nScale", 2},     {"nOpt17", 1},      {"nGraphicMode", 2}, {"nSound", 0}};
+  fill.lengths = {{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0}, {"vecPlacedBlock", 1},
+                  {"vecPlacedChara", 1},  {"vecPlacedItem", 1},  {"Cmds", 0}};
+  const std::set<std::string> derived = {"nHitStep", "dHitStep", "dHitStepSq", "dSpeedLimit", "dGravityStep",
+                                         "dSpeedStep", "nHitStep8", "f42", "f43", "f66", "f67"};
+  EveryVersion<cStage>(rv::StageFile, fill, {}, [&](int v, cStage& st, auto& w, auto& p) {
+    rv::ExpectRecord(rv::StageFile, st, kStageMembers, "", v, w, p, derived);
+    EXPECT_EQ(st.nHitStep, 10);
+    // Files before 155 copy box A of the second pairs into box B.
+    EXPECT_EQ(st.anPlayerBox2B[1], v < 155 ? st.anPlayerBox2A[1] : w.numbers.at("f43"));
+    EXPECT_EQ(st.anCharaBox2B[0], v < 155 ? st.anCharaBox2A[0] : w.numbers.at("f66"));
+    // Switches that files before 125 lack keep the new stage's (1 in ranges 3 and 4).
+    cStage fresh;
+    for (int i = 0; i < kStageRanges; ++i)
+      rv::ExpectRecordFrom(rv::StageSubRecord, st.Ranges[i], fresh.Ranges[i], kRangeMembers,
+                           "Range" + std::to_string(i), v, w, p);
+    ASSERT_EQ(st.vecPlacedBlock.size(), 1u);
+    ASSERT_EQ(st.vecPlacedChara.size(), 1u);
+    ASSERT_EQ(st.vecPlacedItem.size(), 1u);
+    EXPECT_EQ(st.vecPaletteChara.size(), 2u);
+    rv::ExpectRecord(rv::BlockRecord, st.vecPlacedBlock[0], kBlockMembers, "vecPlacedBlock[0]", v, w, p);
+    rv::ExpectRecord(rv::CharaRecord, st.vecPlacedChara[0], kCharaMembers, "vecPlacedChara[0]", v, w, p);
+    rv::ExpectRecord(rv::ItemRecord, st.vecPlacedItem[0], kItemMembers, "vecPlacedItem[0]", v, w, p);
+    ASSERT_EQ(st.vecBgLayer.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+      rv::ExpectRecord(rv::BgLayerRecord, st.vecBgLayer[i], kLayerMembers, rv::At("vecBgLayer", i), v, w, p);
+    ASSERT_EQ(st.vecVarName.size(), v < 754 ? 1000u : 2u);
+    rv::ExpectRecord(rv::StageVarNameRecord, st.vecVarName[1], kVarNameMembers, "vecVarName[1]", v, w, p);
   });
 }
 

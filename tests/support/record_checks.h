@@ -44,7 +44,7 @@ void Snapshot(const Record& r, T& obj, const Members<T>& m, const std::string& p
       out.numbers[f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]"] = it->second(obj, i);
   }
   for (const Item& item : r.after)
-    if (item.kind == Item::Plain) {
+    if (item.kind == Item::Plain && !item.plain.isConstant) {
       const Field& f = item.plain;
       auto it = m.numbers.find(f.name);
       if (it == m.numbers.end()) {
@@ -91,7 +91,7 @@ inline Values Expected(const Record& r, int v, const std::string& prefix, const 
   for (const Field& f : r.fields) one(f);
   for (const Field& s : r.strings) one(s);
   for (const Item& item : r.after)
-    if (item.kind == Item::Plain) one(item.plain);
+    if (item.kind == Item::Plain && !item.plain.isConstant) one(item.plain);
   return out;
 }
 
@@ -118,16 +118,23 @@ inline void ExpectValues(const Values& expected, const Values& actual, const std
 // One record read from a version-v file: what was written (or, for a field the file lacks, the
 // table's older value or a fresh record's) is what it holds, and writing it again puts every
 // member where the current version's table says.
+// `fresh` is the record as it was before the read (by default a newly made one).
 template <class T>
-void ExpectRecord(const Record& r, T& obj, const Members<T>& m, const std::string& path, int v,
-                  const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
+void ExpectRecordFrom(const Record& r, T& obj, T& fresh, const Members<T>& m, const std::string& path, int v,
+                      const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
   SCOPED_TRACE(path.empty() ? r.name : path);
-  T fresh;
   Values freshValues, actual;
   Snapshot(r, fresh, m, path, freshValues);
   Snapshot(r, obj, m, path, actual);
   ExpectValues(Expected(r, v, path, written, freshValues, skip), actual, "read");
   ExpectValues(actual, parsed, "written again");
+}
+
+template <class T>
+void ExpectRecord(const Record& r, T& obj, const Members<T>& m, const std::string& path, int v,
+                  const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
+  T fresh;
+  ExpectRecordFrom(r, obj, fresh, m, path, v, written, parsed, skip);
 }
 
 inline std::string At(const std::string& list, std::size_t i) { return list + "[" + std::to_string(i) + "]"; }

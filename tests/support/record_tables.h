@@ -40,4 +40,10 @@ extern const Record ShotRecord;
 extern const Record CmdRecord;
 extern const Record ItemRecord;
 
+// Stage files and their parts.
+extern const Record StageFile;
+extern const Record StageSubRecord;
+extern const Record BgLayerRecord;
+extern const Record StageVarNameRecord;
+
 }  // namespace rv

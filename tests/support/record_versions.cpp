@@ -66,6 +66,10 @@ class Writer {
   }
 
   void RawField(const Field& f, const std::string& prefix) {
+    if (f.isConstant) {
+      Number(f.olderValue, f.width);
+      return;
+    }
     const bool retired = f.name[0] == '\0';
     const std::string path = Join(prefix, retired ? "(retired)" : f.name);
     for (int i = 0; i < f.count; ++i) {
@@ -170,6 +174,7 @@ class Parser {
     for (int i = 0; i < f.count; ++i) {
       double x;
       if (!Number(f.width, x)) return Fail(path + ": runs past the end");
+      if (f.isConstant && x != f.olderValue) return Fail(path + ": not " + std::to_string(f.olderValue));
       if (f.isUnsigned && x < 0) x += 256;
       if (f.name[0]) m_out.numbers[f.count == 1 ? path : Index(path, i)] = x;
     }

@@ -36,6 +36,7 @@ struct Field {
   Older older = Older::Keeps;
   double olderValue = 0;
   bool isUnsigned = false;  // a byte read as 0..255
+  bool isConstant = false;  // always `olderValue` (an end code): written so, never a member
 
   bool HeldAt(int v) const { return v >= from && v <= until; }
   Field Gives(double value) const {
@@ -67,6 +68,12 @@ inline Field I32(const char* name, int from = kAll) { return {name, 4, 1, from};
 inline Field F64(const char* name, int from = kAll) { return {name, 8, 1, from}; }
 inline Field Array(const char* name, int width, int count, int from = kAll) { return {name, width, count, from}; }
 inline Field Str(const char* name, int from = kAll) { return {name, 0, 1, from}; }
+inline Field Const32(const char* name, double value, int from = kAll) {
+  Field f{name, 4, 1, from};
+  f.isConstant = true;
+  f.olderValue = value;
+  return f;
+}
 
 struct Record;
 
