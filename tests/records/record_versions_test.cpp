@@ -17,6 +17,7 @@
 #include "records/movement.h"
 #include "records/shot.h"
 #include "records/stage.h"
+#include "records/world_map.h"
 #include "records/small_records.h"
 #include "support/record_checks.h"
 #include "support/record_tables.h"
@@ -283,6 +284,26 @@ const Members<cEdChara> kCharaMembers{
     {RV_TXT(cEdChara, strText)},
 };
 
+const Members<cWorldMap> kMapMembers{
+    {RV_NUM(cWorldMap, nWidth), RV_NUM(cWorldMap, nHeight), RV_NUM(cWorldMap, nPitch), RV_NUM(cWorldMap, nPitch_Shift),
+     RV_NUM(cWorldMap, nStartX), RV_NUM(cWorldMap, nStartY), RV_NUM(cWorldMap, nBackColor),
+     RV_NUM(cWorldMap, bBackSwitch)},
+    {RV_TXT(cWorldMap, strName), RV_TXT(cWorldMap, strBitmap)},
+};
+const Members<cMapTile> kTileMembers{
+    {RV_NUM(cMapTile, nKind), RV_NUM(cMapTile, bWalkable), RV_NUM(cMapTile, nImage)},
+    {RV_TXT(cMapTile, strName), RV_TXT(cMapTile, strNote)},
+};
+const Members<cMapPoint> kPointMembers{{RV_NUM(cMapPoint, nX), RV_NUM(cMapPoint, nY)}, {RV_TXT(cMapPoint, strName)}};
+const Members<cMapStageLink> kLinkMembers{
+    {RV_NUM(cMapStageLink, bSkip), RV_ROW(cMapStageLink, "f02", nIcon), RV_ROW(cMapStageLink, "f03", nStageNo),
+     RV_ROW(cMapStageLink, "f04", bEnterByButton), RV_ROW(cMapStageLink, "f05", bRepeat),
+     RV_ROW(cMapStageLink, "f06", nSetting6), RV_NUM(cMapStageLink, nNeedFlag), RV_NUM(cMapStageLink, nCondVar),
+     RV_NUM(cMapStageLink, nCondValue), RV_NUM(cMapStageLink, nCondOp), RV_ROW(cMapStageLink, "f11", nNeedScore),
+     RV_NUM(cMapStageLink, bKeyed), RV_NUM(cMapStageLink, nKey1), RV_NUM(cMapStageLink, nKey2)},
+    {RV_TXT(cMapStageLink, strLabel), RV_TXT(cMapStageLink, strStageFile)},
+};
+
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
@@ -450,6 +471,36 @@ TEST_F(RecordVersions, Stages) {
       rv::ExpectRecord(rv::BgLayerRecord, st.vecBgLayer[i], kLayerMembers, rv::At("vecBgLayer", i), v, w, p);
     ASSERT_EQ(st.vecVarName.size(), v < 754 ? 1000u : 2u);
     rv::ExpectRecord(rv::StageVarNameRecord, st.vecVarName[1], kVarNameMembers, "vecVarName[1]", v, w, p);
+  });
+}
+
+// A 20 x 15 map (pitch 32) whose start and points lie on it. Files before 812 get ten fixed tile
+// kinds in place of their own.
+TEST_F(RecordVersions, WorldMaps) {
+  rv::Filling fill;
+  fill.fixed = {{"nWidth", 20}, {"nHeight", 15}, {"nPitch", 32}, {"nPitch_Shift", 5}, {"nStartX", 3},
+                {"nStartY", 4}, {"nX", 7},       {"nY", 8},     {"vecCell", 1}};
+  fill.lengths = {{"vecCell", 15 * 32}};
+  EveryVersion<cWorldMap>(rv::WorldMapFile, fill, {811, 812}, [](int v, cWorldMap& map, auto& w, auto& p) {
+    rv::ExpectRecord(rv::WorldMapFile, map, kMapMembers, "", v, w, p);
+    ASSERT_EQ(map.vecTile.size(), v < 812 ? 10u : 2u);
+    if (v >= 812) {
+      for (std::size_t i = 0; i < 2; ++i)
+        rv::ExpectRecord(rv::MapTileRecord, map.vecTile[i], kTileMembers, rv::At("vecTile", i), v, w, p);
+    }
+    EXPECT_EQ(map.vecCell.size(), 15u * 32u);
+    for (const char* list : {"vecPoint", "vecPointSet"}) {
+      std::vector<cMapPoint>& points = std::string(list) == "vecPoint" ? map.vecPoint : map.vecPointSet;
+      ASSERT_EQ(points.size(), 2u);
+      for (std::size_t i = 0; i < 2; ++i) {
+        const std::string at = rv::At(list, i);
+        rv::ExpectRecord(rv::MapPointRecord, points[i], kPointMembers, at, v, w, p);
+        ASSERT_EQ(points[i].vecLink.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k)
+          rv::ExpectRecord(rv::MapStageLinkRecord, points[i].vecLink[k], kLinkMembers, rv::At(at + ".vecLink", k), v,
+                           w, p);
+      }
+    }
   });
 }
 

@@ -732,4 +732,63 @@ const Record StageFile{
     },
 };
 
+// ---- the world map (link settings the table does not name are called by their number) ----
+
+const Record MapTileRecord{
+    "cMapTile",
+    {I32("nKind"), I32("bWalkable"), I32("nImage")},
+    {Str("strName"), Str("strNote")},
+    {},
+};
+
+const Record MapStageLinkRecord{
+    "cMapStageLink",
+    {
+        I32("bSkip"),
+        I32("f02"),
+        I32("f03"),
+        I32("f04"),
+        I32("f05"),
+        I32("f06"),
+        I32("nNeedFlag"),
+        I32("nCondVar"),
+        I32("nCondValue"),
+        I32("nCondOp"),
+        I32("f11", 209).Gives(0),
+        I32("bKeyed", 758),
+        I32("nKey1", 758),
+        I32("nKey2", 758),
+    },
+    {Str("strLabel"), Str("strStageFile")},
+    {},
+};
+
+const Record MapPointRecord{
+    "cMapPoint",
+    {I32("nX"), I32("nY")},
+    {Str("strName")},
+    {RecordList("vecLink", MapStageLinkRecord)},
+};
+
+const Record WorldMapFile{
+    "cWorldMap",
+    {
+        I32("nWidth"),
+        I32("nHeight"),
+        I32("nPitch"),
+        I32("nPitch_Shift"),
+        I32("nStartX"),
+        I32("nStartY"),
+        I32("nBackColor"),
+        I32("bBackSwitch"),
+    },
+    {Str("strName"), Str("strBitmap")},
+    {
+        RecordList("vecTile", MapTileRecord),
+        ValueList("vecCell", 4),
+        RecordList("vecPoint", MapPointRecord),
+        RecordList("vecPointSet", MapPointRecord),
+    },
+};
+
 }  // namespace rv

@@ -46,4 +46,10 @@ extern const Record StageSubRecord;
 extern const Record BgLayerRecord;
 extern const Record StageVarNameRecord;
 
+// data\WorldMap.dat and its parts.
+extern const Record WorldMapFile;
+extern const Record MapTileRecord;
+extern const Record MapPointRecord;
+extern const Record MapStageLinkRecord;
+
 }  // namespace rv
