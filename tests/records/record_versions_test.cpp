@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "records/block.h"
@@ -11,7 +12,13 @@
 #include "records/command.h"
 #include "records/item.h"
 #include "records/condition.h"
+#include "records/anime_records.h"
+#include "records/chara_image_record.h"
+#include "records/data_file.h"
 #include "records/database.h"
+#include "records/effect_records.h"
+#include "records/media_records.h"
+#include "records/sword_type_record.h"
 #include "records/flow.h"
 #include "records/key_condition.h"
 #include "records/movement.h"
@@ -304,6 +311,37 @@ const Members<cMapStageLink> kLinkMembers{
     {RV_TXT(cMapStageLink, strLabel), RV_TXT(cMapStageLink, strStageFile)},
 };
 
+const Members<cDbAnimeFrame> kFrameMembers{
+    {RV_NUM(cDbAnimeFrame, nCell), RV_NUM(cDbAnimeFrame, nTime), RV_NUM(cDbAnimeFrame, bLockStart)}, {}};
+const Members<cDbAnime> kAnimeMembers{
+    {RV_NUM(cDbAnime, sExtra1), RV_NUM(cDbAnime, bExtra2), RV_NUM(cDbAnime, sExtra3)}, {RV_TXT(cDbAnime, strName)}};
+const Members<cDbAnimeSet> kAnimeSetMembers{
+    {RV_NUM(cDbAnimeSet, nCellOffset1), RV_NUM(cDbAnimeSet, nCellOffset2), RV_NUM(cDbAnimeSet, nCellOffset3)},
+    {RV_TXT(cDbAnimeSet, strName)}};
+const Members<cDbBmpCharaExc> kCharaImageMembers{
+    {RV_NUM(cDbBmpCharaExc, nReserved), RV_NUM(cDbBmpCharaExc, bLargeCells), RV_NUM(cDbBmpCharaExc, nCellScale)},
+    {RV_TXT(cDbBmpCharaExc, strName), RV_TXT(cDbBmpCharaExc, strFile)}};
+const Members<cDbSwordPart> kSwordPartMembers{
+    {RV_ROW(cDbSwordPart, "v0", anValue[0]), RV_ROW(cDbSwordPart, "v1", anValue[1]),
+     RV_ROW(cDbSwordPart, "v2", anValue[2]), RV_ROW(cDbSwordPart, "v3", anValue[3]),
+     RV_ROW(cDbSwordPart, "v4", anValue[4]), RV_ROW(cDbSwordPart, "v5", anValue[5]),
+     RV_ROW(cDbSwordPart, "v6", anValue[6]), RV_ROW(cDbSwordPart, "v7", anValue[7]),
+     RV_ROW(cDbSwordPart, "v8", anValue[8]), RV_ROW(cDbSwordPart, "v9", anValue[9])},
+    {}};
+const Members<cDbSwordType> kSwordMembers{
+    {RV_NUM(cDbSwordType, nReserved)},
+    {RV_TXT(cDbSwordType, strName), RV_TXT(cDbSwordType, strFile), RV_TXT(cDbSwordType, strFile2)}};
+const Members<cDbEffect> kEffectMembers{
+    {RV_NUM(cDbEffect, nReserved), RV_NUM(cDbEffect, nWidth), RV_NUM(cDbEffect, nHeight), RV_NUM(cDbEffect, bScalable)},
+    {RV_TXT(cDbEffect, strName), RV_TXT(cDbEffect, strFile)}};
+template <class T>
+const Members<T> kKindEffectMembers{{RV_NUM(T, nKind), RV_NUM(T, anParam)}, {RV_TXT(T, strName)}};
+template <class T>
+const Members<T> kMediaMembers{{RV_NUM(T, nReserved)}, {RV_TXT(T, strName), RV_TXT(T, strFile)}};
+const Members<cDbBgm> kBgmMembers{{RV_NUM(cDbBgm, nReserved), RV_NUM(cDbBgm, nVolume)},
+                                  {RV_TXT(cDbBgm, strName), RV_TXT(cDbBgm, strFile)}};
+const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair, nSecond)}, {}};
+
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
@@ -502,6 +540,89 @@ TEST_F(RecordVersions, WorldMaps) {
       }
     }
   });
+}
+
+// The entries of one database list written again as the file that holds them.
+template <class T>
+rv::Values Rewritten(const rv::Record& file, std::vector<T>& entries) {
+  cDataFile* f = CreateDataMemory();
+  f->WriteInt32(static_cast<std::int32_t>(entries.size()));
+  for (T& e : entries) e.Write(f);
+  const std::string bytes = f->Written();
+  CloseDataFile(f);
+  return rv::ParseWritten(file, bytes);
+}
+
+// The ten database files of each version, loaded as start-up loads them. Kind 1 of the character
+// and screen effects is not changed by any upgrade; `nReserved` is cleared in files before 153.
+TEST_F(RecordVersions, DatabaseFiles) {
+  const rv::Record* files[] = {&rv::AnimeSetFile,    &rv::AnimeFile,    &rv::BmpCharaExcFile, &rv::SwordTypeFile,
+                               &rv::EffectFile,      &rv::CharaEffectFile, &rv::ScrEffectFile, &rv::PictureFile,
+                               &rv::SoundFile,       &rv::BgmFile};
+  std::set<int> versions;
+  for (const rv::Record* r : files)
+    for (int v : rv::VersionsToTry(*r)) versions.insert(v);
+  versions.insert({127, 128, 510, 511});
+  rv::Filling fill;
+  fill.fixed = {{"nKind", 1}};
+  for (int v : versions) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    Database.Reset();
+    std::map<const rv::Record*, rv::Values> written;
+    for (const rv::Record* r : files)
+      dir.Write(std::string("data/database/") + r->name, rv::FileAt(*r, v, fill, written[r]));
+    ASSERT_EQ(Database.LoadDatabase(), 1);
+    const std::set<std::string> reserved =
+        v < 153 ? std::set<std::string>{"nReserved"} : std::set<std::string>{};
+    auto each = [&](const rv::Record& file, const rv::Record& entry, auto& list, const auto& members,
+                    std::set<std::string> skip = {}) -> rv::Values {
+      skip.insert(reserved.begin(), reserved.end());
+      SCOPED_TRACE(file.name);
+      EXPECT_EQ(list.size(), 2u);
+      if (list.size() != 2u) return {};
+      const rv::Values parsed = Rewritten(file, list);
+      for (std::size_t i = 0; i < 2; ++i) {
+        rv::ExpectRecord(entry, list[i], members, rv::At("entries", i), v, written[&file], parsed, skip);
+        if (v < 153) {
+          if constexpr (requires { list[i].nReserved; }) {
+            EXPECT_EQ(list[i].nReserved, 0);
+          }
+        }
+      }
+      return parsed;
+    };
+    const rv::Values sets = each(rv::AnimeSetFile, rv::AnimeSetRecord, Database.m_AnimeSet, kAnimeSetMembers);
+    for (std::size_t i = 0; i < 2; ++i) {
+      // Sets before 119 and 128 are made exactly four animations long.
+      ASSERT_EQ(Database.m_AnimeSet[i].Animes.size(), v < 128 ? 4u : 2u);
+      for (std::size_t a = 0; a < 2; ++a) {
+        const std::string at = rv::At(rv::At("entries", i) + ".Animes", a);
+        rv::ExpectRecord(rv::AnimeRecord, Database.m_AnimeSet[i].Animes[a], kAnimeMembers, at, v,
+                         written[&rv::AnimeSetFile], sets);
+      }
+    }
+    const rv::Values animes = each(rv::AnimeFile, rv::AnimeRecord, Database.m_Anime, kAnimeMembers);
+    rv::ExpectRecord(rv::AnimeFrameRecord, Database.m_Anime[1].Frames[1], kFrameMembers, "entries[1].Frames[1]", v,
+                     written[&rv::AnimeFile], animes);
+    each(rv::BmpCharaExcFile, rv::BmpCharaExcRecord, Database.m_BmpCharaExc, kCharaImageMembers);
+    const rv::Values swords = each(rv::SwordTypeFile, rv::SwordTypeRecord, Database.m_SwordType, kSwordMembers);
+    rv::ExpectRecord(rv::SwordPartRecord, Database.m_SwordType[0].Parts[1], kSwordPartMembers, "entries[0].Parts[1]",
+                     v, written[&rv::SwordTypeFile], swords);
+    const rv::Values effects = each(rv::EffectFile, rv::EffectRecord, Database.m_Effect, kEffectMembers);
+    rv::ExpectRecord(rv::IntPairRecord, Database.m_Effect[1].Frames[0], kPairMembers, "entries[1].Frames[0]", v,
+                     written[&rv::EffectFile], effects);
+    // Entry 0 of both effect lists has no kind after loading, whatever the file says.
+    each(rv::CharaEffectFile, rv::KindEffectRecord, Database.m_CharaEffect, kKindEffectMembers<cDbCharaEffect>,
+         {"entries[0].nKind"});
+    each(rv::ScrEffectFile, rv::KindEffectRecord, Database.m_ScrEffect, kKindEffectMembers<cDbScrEffect>,
+         {"entries[0].nKind"});
+    EXPECT_EQ(Database.m_CharaEffect[0].nKind, 0);
+    EXPECT_EQ(Database.m_ScrEffect[0].nKind, 0);
+    each(rv::PictureFile, rv::PictureRecord, Database.m_Picture, kMediaMembers<cDbPicture>);
+    each(rv::SoundFile, rv::SoundRecord, Database.m_Sound, kMediaMembers<cDbSound>);
+    each(rv::BgmFile, rv::BgmRecord, Database.m_Bgm, kBgmMembers);
+  }
+  Database.Reset();
 }
 
 }  // namespace

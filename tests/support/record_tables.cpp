@@ -791,4 +791,83 @@ const Record WorldMapFile{
     },
 };
 
+// ---- the database files: an int32 count and the entries, each entry a record ----
+
+const Record AnimeFrameRecord{
+    "cDbAnimeFrame",
+    {I32("nCell"), I32("nTime"), I32("bLockStart")},
+    {},
+    {},
+};
+
+const Record AnimeRecord{
+    "cDbAnime",
+    {I16("sExtra1", 55), I8("bExtra2", 55), I16("sExtra3", 55)},
+    {Str("strName")},
+    {RecordList("Frames", AnimeFrameRecord)},
+};
+
+const Record AnimeSetRecord{
+    "cDbAnimeSet",
+    {I32("nCellOffset1"), I32("nCellOffset2"), I32("nCellOffset3", 119)},
+    {Str("strName")},
+    {RecordList("Animes", AnimeRecord)},
+};
+
+const Record BmpCharaExcRecord{
+    "cDbBmpCharaExc",
+    {I32("nReserved", 152).BySteps(), I32("bLargeCells", 172), I32("nCellScale", 172)},  // nReserved: 0 below 153
+    {Str("strName"), Str("strFile")},
+    {},
+};
+
+const Record SwordPartRecord{
+    "cDbSwordPart",
+    {I32("v0"), I32("v1"), I32("v2", 138), I32("v3", 138), I32("v4"), I32("v5"), I32("v6"), I32("v7"), I32("v8"),
+     I32("v9")},
+    {},
+    {},
+};
+
+const Record SwordTypeRecord{
+    "cDbSwordType",
+    {I32("nReserved", 151).BySteps()},
+    {Str("strName"), Str("strFile"), Str("strFile2")},
+    {RecordList("Parts", SwordPartRecord)},
+};
+
+const Record EffectRecord{
+    "cDbEffect",
+    {I32("nReserved", 151).BySteps(), I32("nWidth"), I32("nHeight"), I32("bScalable")},
+    {Str("strName"), Str("strFile")},
+    {RecordList("Frames", IntPairRecord)},
+};
+
+const Record KindEffectRecord{
+    "cDbCharaEffect / cDbScrEffect",
+    {I32("nKind"), Array("anParam", 4, 5)},
+    {Str("strName")},
+    {},
+};
+
+const Record PictureRecord{"cDbPicture", {I32("nReserved", 151).BySteps()}, {Str("strName"), Str("strFile")}, {}};
+const Record SoundRecord{"cDbSound", {I32("nReserved", 151).BySteps()}, {Str("strName"), Str("strFile")}, {}};
+const Record BgmRecord{
+    "cDbBgm",
+    {I32("nReserved", 151).BySteps(), I32("nVolume", 814)},
+    {Str("strName"), Str("strFile")},
+    {},
+};
+
+const Record AnimeSetFile{"AnimeSet.dat", {}, {}, {RecordList("entries", AnimeSetRecord)}, true};
+const Record AnimeFile{"Anime.dat", {}, {}, {RecordList("entries", AnimeRecord)}, true};
+const Record BmpCharaExcFile{"Bmp_CharaExc.dat", {}, {}, {RecordList("entries", BmpCharaExcRecord)}, true};
+const Record SwordTypeFile{"SwordType.dat", {}, {}, {RecordList("entries", SwordTypeRecord)}, true};
+const Record EffectFile{"Effect.dat", {}, {}, {RecordList("entries", EffectRecord)}, true};
+const Record CharaEffectFile{"CharaEffect.dat", {}, {}, {RecordList("entries", KindEffectRecord)}, true};
+const Record ScrEffectFile{"ScrEffect.dat", {}, {}, {RecordList("entries", KindEffectRecord)}, true};
+const Record PictureFile{"Picture.dat", {}, {}, {RecordList("entries", PictureRecord)}, true};
+const Record SoundFile{"Sound.dat", {}, {}, {RecordList("entries", SoundRecord)}, true};
+const Record BgmFile{"Bgm.dat", {}, {}, {RecordList("entries", BgmRecord)}, true};
+
 }  // namespace rv

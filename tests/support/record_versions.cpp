@@ -17,6 +17,11 @@ class Writer {
   Writer(const Filling& fill, Values& out) : m_fill(fill), m_out(out), m_counter(fill.start) {}
 
   void Body(const Record& r, int v, const std::string& prefix) {
+    if (r.bare) {
+      for (const Item& it : r.after)
+        if (it.HeldAt(v)) After(it, v, prefix);
+      return;
+    }
     int fields = 0;
     for (const Field& f : r.fields) fields += f.HeldAt(v);
     I32(fields);
@@ -146,6 +151,11 @@ class Parser {
   Parser(const std::string& bytes, Values& out) : m_bytes(bytes), m_out(out) {}
 
   bool Body(const Record& r, int v, const std::string& prefix) {
+    if (r.bare) {
+      for (const Item& it : r.after)
+        if (it.HeldAt(v) && !After(it, v, prefix)) return false;
+      return true;
+    }
     int fields = 0;
     for (const Field& f : r.fields) fields += f.HeldAt(v);
     std::int32_t n;

@@ -120,6 +120,7 @@ struct Record {
   std::vector<Field> fields;   // raw fields in file order
   std::vector<Field> strings;  // strings in file order
   std::vector<Item> after;     // what follows the body, in file order
+  bool bare = false;           // no body of its own: only the items (a database file's entry list)
 };
 
 // Names and values of one file, by path: "nScore", "HudEntries[2].nWarnLevel", "Vars[7]" (a list
