@@ -13,6 +13,7 @@
 #include "records/key_condition.h"
 #include "records/database.h"
 #include "records/small_records.h"
+#include "records/stage.h"
 #include "records/save_chara.h"
 #include "support/record_checks.h"
 #include "support/record_tables.h"
@@ -187,7 +188,7 @@ rv::Filling SaveFilling() {
   fill.fixed = {{"nMapX", 0},       {"nMapY", 0},     {"nChallengeOpen", 1}, {"nKind", 1},     {"nTrigger", 0},
                 {"bTestOnly", 0},   {"nParentSrc", 0}, {"nParentIdx", 0},    {"nImageKind", 1}, {"nScale", 2},
                 {"nAnimeSet", 0},   {"nCharaEffect", 0}, {"nDieEffect", 0},  {"nEffect", 0},   {"nOperator", 1},
-                {"nOpt17", 1},      {"nRankKind", 2},  {"nMapFacing", 3}};
+                {"nOpt17", 1},      {"nRankKind", 2},  {"nMapFacing", 3}, {"nSlot", 5}};
   fill.lengths = {{"CharaList", 1}, {"Cmds", 0}, {"CharaList[0].Chara.Conds", 1}};
   return fill;
 }
@@ -251,6 +252,44 @@ TEST_F(FileVersions, ReplayBodyOfEveryVersion) {
       EXPECT_EQ(parsed.numbers.at(rv::At("RunsB", i)), r.RunsB[i]);
     }
   }
+}
+
+// A whole replay file of each version loaded as the title's "リプレイ" loads it, and saved again
+// as F1 saves it. The stage (checked field by field with the stage files) places a protagonist.
+TEST_F(FileVersions, ReplayFileOfEveryVersion) {
+  SystemData.nChallengeStages = 2;
+  rv::Filling fill = SaveFilling();
+  fill.fixed.insert({{"nWidth", 100}, {"nHeight", 90}, {"nScrollMinX", 3}, {"nScrollMaxX", 50}, {"nScrollMinY", 2},
+                     {"nScrollMaxY", 40}, {"nHitLevel", 10}, {"nBgm", 0}, {"nItemSrc", 0}, {"nGraphicMode", 2},
+                     {"nSound", 0}, {"Stage.vecPlacedChara[0].nOperator", 0}, {"nOpt2", 0}, {"nOpt14", 0}});
+  fill.lengths.insert({{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0},
+                       {"vecPlacedChara", 1}, {"vecPlacedItem", 0}, {"vecPlacedBlock", 0}});
+  const cSaveData savedSave = SaveData;
+  for (int v : rv::VersionsToTry(rv::ReplayFile)) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    rv::Values written;
+    dir.Write("in.rpl4_819", rv::FileAt(rv::ReplayFile, v, fill, written));
+    SaveData = cSaveData();
+    SaveData.nScore = 4321;
+    ASSERT_EQ(ReplayCurrent.LoadReplayFile("in.rpl4_819", LoadedStage, StageStartCopy, SaveData), 1);
+    EXPECT_EQ(ReplayCurrent.nVersion, v);
+    ASSERT_EQ(ReplayCurrent.SaveReplayFile("out.rpl4_819", LoadedStage, StageStartCopy, SaveData), 1);
+    const rv::Values parsed = rv::ParseWritten(rv::ReplayFile, dir.Read("out.rpl4_819"));
+    EXPECT_EQ(LoadedStage.nWidth, 100);
+    EXPECT_EQ(parsed.numbers.at("Stage.nTimeLimit"), written.numbers.at("Stage.nTimeLimit"));
+    rv::ExpectRecord(rv::ReplayRecord, ReplayCurrent, kReplayMembers, "Replay", v, written, parsed);
+    EXPECT_EQ(ReplayCurrent.RunsB[1], written.numbers.at("Replay.RunsB[1]"));
+    if (v >= 173) {
+      rv::ExpectRecord(rv::SaveDataFile, SaveData, kSaveMembers, "Save", v, written, parsed);
+    } else {
+      EXPECT_EQ(SaveData.nScore, 4321) << "no snapshot: the save record keeps what it held";
+    }
+  }
+  SaveData = savedSave;
+  ReplayCurrent = cReplay();
+  ReplayCurrent.Reset();
+  LoadedStage = cStage();
+  StageStartCopy = cStage();
 }
 
 }  // namespace

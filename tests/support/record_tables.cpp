@@ -870,4 +870,15 @@ const Record PictureFile{"Picture.dat", {}, {}, {RecordList("entries", PictureRe
 const Record SoundFile{"Sound.dat", {}, {}, {RecordList("entries", SoundRecord)}, true};
 const Record BgmFile{"Bgm.dat", {}, {}, {RecordList("entries", BgmRecord)}, true};
 
+// ---- the replay file: after the version word, the stage as a stage file holds it (without a
+// version word of its own), the replay body and, from version 173, the save record ----
+
+const Record ReplayFile{
+    "replay file",
+    {},
+    {},
+    {Body("Stage", StageFile), Body("Replay", ReplayRecord), Body("Save", SaveDataFile, 173)},
+    true,
+};
+
 }  // namespace rv

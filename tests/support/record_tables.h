@@ -22,8 +22,9 @@ extern const Record SaveNamedEntryRecord;
 extern const Record IntPairRecord;
 extern const Record CharaRecord;
 
-// The replay body that follows the stage in a replay file.
+// The replay body that follows the stage in a replay file, and the whole replay file.
 extern const Record ReplayRecord;
+extern const Record ReplayFile;
 
 // Flows and their parts.
 extern const Record FlowRecord;
