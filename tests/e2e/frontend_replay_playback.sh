@@ -1,8 +1,9 @@
 #!/bin/bash
 # A replay in the real player: a stage whose walkers follow the held direction ("入力方向") while a
 # random number allows it is played with keys and saved with F1 at the result; played back from the
-# title's "リプレイ", every frame of the play field from the end of the start banner (frame 100) to the result is
-# the recorded run's, frame for frame (the banner and the line under the field say "replay").
+# title's "リプレイ", every frame of the play field from the end of the start banner (frame 100) to
+# the result is the recorded run's, frame for frame (the banner and the line under the field say
+# "replay"). The rule of older replay versions for "入力方向" is covered by the replay unit tests.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 demo_project "$work/game"
