@@ -34,6 +34,18 @@ namespace {
 
 using rv::Members;
 
+void GrowDatabase() {
+  Database.m_AnimeSet.resize(100);
+  Database.m_Anime.resize(100);
+  Database.m_BmpCharaExc.resize(100);
+  Database.m_SwordType.resize(100);
+  Database.m_Effect.resize(100);
+  Database.m_CharaEffect.resize(100);
+  Database.m_ScrEffect.resize(100);
+  Database.m_Sound.resize(100);
+  Database.m_Bgm.resize(100);
+}
+
 const Members<cOptionData> kOptionMembers{
     {RV_NUM(cOptionData, nPalette), RV_NUM(cOptionData, bTitleBgm), RV_NUM(cOptionData, nSeVolume),
      RV_NUM(cOptionData, nRankingMode)},
@@ -136,7 +148,8 @@ const Members<cEdItem> kItemMembers{
 // kind 5).
 rv::Filling CommandFilling() {
   rv::Filling fill;
-  fill.fixed = {{"bItem", 0}, {"nKind", 2}, {"nSound", 0}, {"nAnime", 0}, {"m28", 5}, {"m52", 0}, {"nTrigger", 0},
+  fill.start = 30;  // counter values stay clear of the small fixed ones
+  fill.fixed = {{"bItem", 0}, {"nKind", 2}, {"nSound", 26}, {"nAnime", 27}, {"m28", 5}, {"m52", 25}, {"nTrigger", 0},
                 {"bTestOnly", 0}};
   fill.fixedTexts = {{"strText", "text"}};
   fill.lengths = {{"Flows", 1}, {"Cmds", 0}, {"Params", 0}};
@@ -345,7 +358,12 @@ const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair,
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
-  void SetUp() override { Database.Reset(); }
+  // Room in the database, so that references to it can hold values of their own.
+  void SetUp() override {
+    Database.Reset();
+    GrowDatabase();
+  }
+  void TearDown() override { Database.Reset(); }
 
   // Each version: the described file is loaded into a fresh T, which is saved again; `check` then
   // compares what it holds with what was written and what the current version's bytes hold.
@@ -413,11 +431,12 @@ TEST_F(RecordVersions, Flows) {
   });
 }
 
-// A block with a picture (one without has no hit) from the block sheet (the shot sheet's cells
-// move in files before 219).
+// A block with a picture (one without has no hit) from the item sheet (the shot sheet's cells
+// move in files before 219) that gives the common palette's second item.
 TEST_F(RecordVersions, Blocks) {
   rv::Filling fill;
-  fill.fixed = {{"nKind", 1}, {"nParentSrc", 0}, {"nParentIdx", 0}, {"nImageKind", 0}, {"nItemSrc", 0}};
+  fill.start = 30;
+  fill.fixed = {{"nKind", 1}, {"nParentSrc", 0}, {"nParentIdx", 0}, {"nImageKind", 2}, {"nItemSrc", 1}, {"nItemIdx", 1}};
   EveryVersion<cEdBlock>(rv::BlockRecord, fill, {218, 219}, [](int v, cEdBlock& b, auto& w, auto& p) {
     rv::ExpectRecord(rv::BlockRecord, b, kBlockMembers, "", v, w, p);
     rv::ExpectRecord(rv::CondRecord, b.Conds[1], kCondMembers, "Conds[1]", v, w, p);
@@ -434,7 +453,8 @@ TEST_F(RecordVersions, MovementParts) {
 // inside the (empty) effect database.
 TEST_F(RecordVersions, ShotParts) {
   rv::Filling fill;
-  fill.fixed = {{"m28", 5}, {"m52", 0}};
+  fill.start = 30;
+  fill.fixed = {{"m28", 5}, {"m52", 25}};
   EveryVersion<cEdShot>(rv::ShotRecord, fill, {211, 212}, [](int v, cEdShot& s, auto& w, auto& p) {
     rv::ExpectRecord(rv::ShotRecord, s, kShotMembers, "", v, w, p, v < 212 ? std::set<std::string>{"m31"}
                                                                           : std::set<std::string>{});
@@ -473,15 +493,16 @@ TEST_F(RecordVersions, Items) {
 }
 
 // A stage with one placed object of each kind and an empty palette (which the reader fills with
-// two default definitions), inside the ranges the reader keeps. The collision values are derived
+// two default definitions, so the block's item can be the stage palette's second), inside the
+// ranges the reader keeps. The collision values are derived
 // from the level whatever the file holds.
 TEST_F(RecordVersions, Stages) {
   rv::Filling fill;
   fill.fixed = {{"nWidth", 100},   {"nHeight", 90},     {"nScrollMinX", 3}, {"nScrollMaxX", 50},  {"nScrollMinY", 2},
-                {"nScrollMaxY", 40}, {"nHitLevel", 10},  {"nBgm", 0},        {"nKind", 1},         {"nTrigger", 0},
-                {"bTestOnly", 0},  {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 1},    {"nItemSrc", 0},
-                {"nAnimeSet", 0},  {"nCharaEffect", 0}, {"nDieEffect", 0}, {"nEffect", 0},       {"nOperator", 1},
-                {"nScale", 2},     {"nOpt17", 1},      {"nGraphicMode", 2}, {"nSound", 0}};
+                {"nScrollMaxY", 40}, {"nHitLevel", 10},  {"nBgm", 7},        {"nKind", 1},         {"nTrigger", 0},
+                {"bTestOnly", 0},  {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 2},    {"nItemSrc", 2},
+                {"nItemIdx", 1},   {"nAnimeSet", 21},  {"nCharaEffect", 22}, {"nDieEffect", 23}, {"nEffect", 24},
+                {"nOperator", 1},  {"nScale", 3},      {"nOpt17", -1},     {"nGraphicMode", 2}, {"nSound", 28}};
   fill.lengths = {{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0}, {"vecPlacedBlock", 1},
                   {"vecPlacedChara", 1},  {"vecPlacedItem", 1},  {"Cmds", 0}};
   const std::set<std::string> derived = {"nHitStep", "dHitStep", "dHitStepSq", "dSpeedLimit", "dGravityStep",
