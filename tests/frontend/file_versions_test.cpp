@@ -12,6 +12,7 @@
 #include "records/flow.h"
 #include "records/key_condition.h"
 #include "records/database.h"
+#include "records/palette_context.h"
 #include "records/small_records.h"
 #include "records/stage.h"
 #include "records/save_chara.h"
@@ -141,6 +142,7 @@ class FileVersions : public ::testing::Test {
   cSystemData savedSystem = SystemData;
   // Room in the database, so that references to it can hold values of their own.
   void SetUp() override {
+    UseProjectPalettes();  // as start-up leaves it
     Database.m_AnimeSet.resize(100);
     Database.m_Anime.resize(100);
     Database.m_Effect.resize(100);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "records/block.h"
 #include "records/chara.h"
@@ -22,6 +23,7 @@
 #include "records/flow.h"
 #include "records/key_condition.h"
 #include "records/movement.h"
+#include "records/palette_context.h"
 #include "records/shot.h"
 #include "records/stage.h"
 #include "records/world_map.h"
@@ -355,18 +357,29 @@ const Members<cDbBgm> kBgmMembers{{RV_NUM(cDbBgm, nReserved), RV_NUM(cDbBgm, nVo
                                   {RV_TXT(cDbBgm, strName), RV_TXT(cDbBgm, strFile)}};
 const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair, nSecond)}, {}};
 
+template <class T>
+T& Target(T& fresh) {
+  if constexpr (std::is_same_v<T, cStage>) return LoadedStage;
+  else return fresh;
+}
+
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
   // Room in the database, so that references to it can hold values of their own.
   void SetUp() override {
+    UseProjectPalettes();  // as start-up leaves it
     Database.Reset();
     GrowDatabase();
   }
-  void TearDown() override { Database.Reset(); }
+  void TearDown() override {
+    Database.Reset();
+    LoadedStage = cStage();
+  }
 
   // Each version: the described file is loaded into a fresh T, which is saved again; `check` then
   // compares what it holds with what was written and what the current version's bytes hold.
+  // The object read is a fresh T, or for a stage the loaded stage, as the program reads stages.
   template <class T>
   void EveryVersion(const rv::Record& r, const rv::Filling& fill, std::vector<int> extra,
                     const std::function<void(int v, T&, const rv::Values& written, const rv::Values& parsed)>& check) {
@@ -376,7 +389,9 @@ class RecordVersions : public ::testing::Test {
       SCOPED_TRACE(std::string(r.name) + " version " + std::to_string(v));
       rv::Values written;
       dir.Write("in.dat", rv::FileAt(r, v, fill, written));
-      T obj;
+      T fresh;
+      T& obj = Target(fresh);
+      obj = T();
       ASSERT_EQ(obj.Load("in.dat"), 1);
       ASSERT_EQ(obj.Save("out.dat"), 1);
       const rv::Values parsed = rv::ParseWritten(r, dir.Read("out.dat"));
@@ -507,7 +522,9 @@ TEST_F(RecordVersions, Stages) {
                   {"vecPlacedChara", 1},  {"vecPlacedItem", 1},  {"Cmds", 0}};
   const std::set<std::string> derived = {"nHitStep", "dHitStep", "dHitStepSq", "dSpeedLimit", "dGravityStep",
                                          "dSpeedStep", "nHitStep8", "f42", "f43", "f66", "f67"};
-  EveryVersion<cStage>(rv::StageFile, fill, {}, [&](int v, cStage& st, auto& w, auto& p) {
+  // Stages are read into the loaded stage, whose palette the references are checked against.
+  EveryVersion<cStage>(rv::StageFile, fill, {}, [&](int v, cStage&, auto& w, auto& p) {
+    cStage& st = LoadedStage;
     rv::ExpectRecord(rv::StageFile, st, kStageMembers, "", v, w, p, derived);
     EXPECT_EQ(st.nHitStep, 10);
     // Files before 155 copy box A of the second pairs into box B.
