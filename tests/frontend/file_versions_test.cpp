@@ -196,7 +196,7 @@ TEST_F(FileVersions, SystemDataOf184KeepsItsExtraLifeStepAndChallengeStages) {
 // a key step. Values that readers normalise are fixed inside their ranges.
 rv::Filling SaveFilling() {
   rv::Filling fill;
-  fill.fixed = {{"nMapX", 2},       {"nMapY", 1},     {"nChallengeOpen", 1}, {"nKind", 1},     {"nTrigger", 0},
+  fill.fixed = {{"nMapX", 4},       {"nMapY", 6},     {"nChallengeOpen", 1}, {"nKind", 1},     {"nTrigger", 0},
                 {"bTestOnly", 0},   {"nParentSrc", 0}, {"nParentIdx", 0},    {"nImageKind", 2}, {"nScale", 3},
                 {"nAnimeSet", 21},  {"nCharaEffect", 22}, {"nDieEffect", 23}, {"nEffect", 24},   {"nOperator", 1},
                 {"nOpt17", -1},     {"nRankKind", 2},  {"nMapFacing", 3}, {"nSlot", 5}};
