@@ -140,7 +140,8 @@ class FileVersions : public ::testing::Test {
  protected:
   TempDir dir;
   cSystemData savedSystem = SystemData;
-  // Room in the database, so that references to it can hold values of their own.
+  // Room in the database, so that references to it can hold values of their own, and the system
+  // data's switch that keeps test-only flows, so that their flag can hold one too.
   void SetUp() override {
     UseProjectPalettes();  // as start-up leaves it
     Database.m_AnimeSet.resize(100);
@@ -149,8 +150,10 @@ class FileVersions : public ::testing::Test {
     Database.m_CharaEffect.resize(100);
     Database.m_Sound.resize(100);
     Database.m_Bgm.resize(100);
+    bSysKeepTestFlows = 1;
   }
   void TearDown() override {
+    bSysKeepTestFlows = 0;
     SystemData = savedSystem;
     Database.Reset();
   }
@@ -196,10 +199,10 @@ TEST_F(FileVersions, SystemDataOf184KeepsItsExtraLifeStepAndChallengeStages) {
 // a key step. Values that readers normalise are fixed inside their ranges.
 rv::Filling SaveFilling() {
   rv::Filling fill;
-  fill.fixed = {{"nMapX", 4},       {"nMapY", 6},     {"nChallengeOpen", 1}, {"nKind", 1},     {"nTrigger", 0},
-                {"bTestOnly", 0},   {"nParentSrc", 0}, {"nParentIdx", 0},    {"nImageKind", 2}, {"nScale", 3},
-                {"nAnimeSet", 21},  {"nCharaEffect", 22}, {"nDieEffect", 23}, {"nEffect", 24},   {"nOperator", 1},
-                {"nOpt17", -1},     {"nRankKind", 2},  {"nMapFacing", 3}, {"nSlot", 5}};
+  fill.fixed = {{"nMapX", 4},        {"nMapY", 6},          {"nChallengeOpen", 1}, {"nKind", 1},    {"nTrigger", 0},
+                {"nParentSrc", 0},  {"nParentIdx", 0},     {"nImageKind", 2},     {"nScale", 3},   {"nAnimeSet", 21},
+                {"nCharaEffect", 22}, {"nDieEffect", 23},  {"nEffect", 24},       {"nOpt17", -1},  {"nRankKind", 2},
+                {"nMapFacing", 3},  {"nSlot", 5}};
   fill.lengths = {{"CharaList", 1}, {"Cmds", 0}, {"CharaList[0].Chara.Conds", 1}};
   return fill;
 }
@@ -272,7 +275,8 @@ TEST_F(FileVersions, ReplayFileOfEveryVersion) {
   rv::Filling fill = SaveFilling();
   fill.fixed.insert({{"nWidth", 100}, {"nHeight", 90}, {"nScrollMinX", 3}, {"nScrollMaxX", 50}, {"nScrollMinY", 2},
                      {"nScrollMaxY", 40}, {"nHitLevel", 10}, {"nBgm", 7}, {"nItemSrc", 2}, {"nItemIdx", 1},
-                     {"nGraphicMode", 2}, {"nSound", 28}, {"Stage.vecPlacedChara[0].nOperator", 0}, {"nOpt2", 0}, {"nOpt14", 0}});
+                     {"nGraphicMode", 2}, {"nSound", 28}, {"Stage.vecPlacedChara[0].nOperator", 0},
+                     {"Stage.vecPlacedChara[0].nOpt2", 0}, {"Stage.vecPlacedChara[0].nOpt14", 0}});
   fill.lengths.insert({{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0},
                        {"vecPlacedChara", 1}, {"vecPlacedItem", 0}, {"vecPlacedBlock", 0}});
   const cSaveData savedSave = SaveData;

@@ -147,12 +147,11 @@ const Members<cEdItem> kItemMembers{
 
 // A "直線移動" (flow command 2: no parameters, no upgrade step) with every part, a nested flow
 // without commands, and inside the ranges its normalisation keeps; its shot part homes (guidance
-// kind 5).
+// kind 5). Flows keep trigger 0, which no upgrade step moves.
 rv::Filling CommandFilling() {
   rv::Filling fill;
-  fill.start = 30;  // counter values stay clear of the small fixed ones
-  fill.fixed = {{"bItem", 0}, {"nKind", 2}, {"nSound", 26}, {"nAnime", 27}, {"m28", 5}, {"m52", 25}, {"nTrigger", 0},
-                {"bTestOnly", 0}};
+  fill.start = 30;
+  fill.fixed = {{"bItem", 0}, {"nKind", 2}, {"nSound", 26}, {"nAnime", 27}, {"m28", 5}, {"m52", 25}, {"nTrigger", 0}};
   fill.fixedTexts = {{"strText", "text"}};
   fill.lengths = {{"Flows", 1}, {"Cmds", 0}, {"Params", 0}};
   return fill;
@@ -366,13 +365,16 @@ T& Target(T& fresh) {
 class RecordVersions : public ::testing::Test {
  protected:
   TempDir dir;
-  // Room in the database, so that references to it can hold values of their own.
+  // Room in the database, so that references to it can hold values of their own, and the system
+  // data's switch that keeps test-only flows, so that their flag can hold one too.
   void SetUp() override {
     UseProjectPalettes();  // as start-up leaves it
     Database.Reset();
     GrowDatabase();
+    bSysKeepTestFlows = 1;
   }
   void TearDown() override {
+    bSysKeepTestFlows = 0;
     Database.Reset();
     LoadedStage = cStage();
   }
@@ -515,21 +517,27 @@ TEST_F(RecordVersions, Stages) {
   rv::Filling fill;
   fill.fixed = {{"nWidth", 100},   {"nHeight", 90},     {"nScrollMinX", 3}, {"nScrollMaxX", 50},  {"nScrollMinY", 2},
                 {"nScrollMaxY", 40}, {"nHitLevel", 10},  {"nBgm", 7},        {"nKind", 1},         {"nTrigger", 0},
-                {"bTestOnly", 0},  {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 2},    {"nItemSrc", 2},
+                {"vecPlacedBlock[0].nImageKind", 1}, {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 2},    {"nItemSrc", 2},
                 {"nItemIdx", 1},   {"nAnimeSet", 21},  {"nCharaEffect", 22}, {"nDieEffect", 23}, {"nEffect", 24},
-                {"nOperator", 1},  {"nScale", 3},      {"nOpt17", -1},     {"nGraphicMode", 2}, {"nSound", 28}};
+                {"nScale", 3},      {"nOpt17", -1},     {"nGraphicMode", 2}, {"nSound", 28}};
   fill.lengths = {{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0}, {"vecPlacedBlock", 1},
                   {"vecPlacedChara", 1},  {"vecPlacedItem", 1},  {"Cmds", 0}};
   const std::set<std::string> derived = {"nHitStep", "dHitStep", "dHitStepSq", "dSpeedLimit", "dGravityStep",
-                                         "dSpeedStep", "nHitStep8", "f42", "f43", "f66", "f67"};
+                                         "dSpeedStep", "nHitStep8"};
+  std::set<std::string> derivedOrCopied = derived;
+  derivedOrCopied.insert({"f42", "f43", "f66", "f67"});
   // Stages are read into the loaded stage, whose palette the references are checked against.
   EveryVersion<cStage>(rv::StageFile, fill, {}, [&](int v, cStage&, auto& w, auto& p) {
     cStage& st = LoadedStage;
-    rv::ExpectRecord(rv::StageFile, st, kStageMembers, "", v, w, p, derived);
+    rv::ExpectRecord(rv::StageFile, st, kStageMembers, "", v, w, p, v < 155 ? derivedOrCopied : derived);
     EXPECT_EQ(st.nHitStep, 10);
-    // Files before 155 copy box A of the second pairs into box B.
-    EXPECT_EQ(st.anPlayerBox2B[1], v < 155 ? st.anPlayerBox2A[1] : w.numbers.at("f43"));
-    EXPECT_EQ(st.anCharaBox2B[0], v < 155 ? st.anCharaBox2A[0] : w.numbers.at("f66"));
+    if (v < 155) {
+      // Files before 155 copy box A of the second pairs into box B.
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(st.anPlayerBox2B[i], st.anPlayerBox2A[i]);
+        EXPECT_EQ(st.anCharaBox2B[i], st.anCharaBox2A[i]);
+      }
+    }
     // Switches that files before 125 lack keep the new stage's (1 in ranges 3 and 4).
     cStage fresh;
     for (int i = 0; i < kStageRanges; ++i)

@@ -115,6 +115,24 @@ inline void ExpectValues(const Values& expected, const Values& actual, const std
   }
 }
 
+// Every described field that the version-v file holds was written with a value no other field of
+// the same width holds, so a swap of two fields would show. Paths in `skip` are left out.
+inline void ExpectOwnValues(const Record& r, int v, const std::string& prefix, const Values& written,
+                            const std::set<std::string>& skip = {}) {
+  const std::string p = prefix.empty() ? "" : prefix + ".";
+  std::map<std::pair<int, double>, std::string> seen;
+  for (const Field& f : r.fields) {
+    if (!f.name[0] || f.isConstant || !f.HeldAt(v) || skip.count(f.name)) continue;
+    for (int i = 0; i < f.count; ++i) {
+      const std::string path = f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]";
+      auto it = written.numbers.find(path);
+      if (skip.count(path) || it == written.numbers.end()) continue;
+      auto [at, fresh] = seen.emplace(std::make_pair(f.width, it->second), path);
+      if (!fresh) ADD_FAILURE() << r.name << ": " << at->second << " and " << path << " were written alike (" << it->second << ")";
+    }
+  }
+}
+
 // One record read from a version-v file: what was written (or, for a field the file lacks, the
 // table's older value or a fresh record's) is what it holds, and writing it again puts every
 // member where the current version's table says.
@@ -123,6 +141,7 @@ template <class T>
 void ExpectRecordFrom(const Record& r, T& obj, T& fresh, const Members<T>& m, const std::string& path, int v,
                       const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
   SCOPED_TRACE(path.empty() ? r.name : path);
+  ExpectOwnValues(r, v, path, written, skip);
   Values freshValues, actual;
   Snapshot(r, fresh, m, path, freshValues);
   Snapshot(r, obj, m, path, actual);

@@ -14,7 +14,9 @@ std::string Index(const std::string& path, int i) { return path + "[" + std::to_
 
 class Writer {
  public:
-  Writer(const Filling& fill, Values& out) : m_fill(fill), m_out(out), m_counter(fill.start) {}
+  Writer(const Filling& fill, Values& out) : m_fill(fill), m_out(out), m_counter(fill.start) {
+    for (const auto& [path, x] : fill.fixed) m_fixedValues.insert(x);
+  }
 
   void Body(const Record& r, int v, const std::string& prefix) {
     if (r.bare) {
@@ -44,13 +46,19 @@ class Writer {
     for (int i = 0; i < width; ++i) bytes.push_back(static_cast<char>((x >> (8 * i)) & 0xFF));
   }
 
+  // The next counter value within the width, never one that a fixed field holds: a field filled
+  // from the counter must differ from every fixed one, or a swap of the two would not show.
   double Next(int width) {
-    const int n = m_counter++;
-    switch (width) {
-      case 1: return n % 127 + 1;
-      case 2: return n % 32767 + 1;
-      case 8: return n + 0.25;
-      default: return n;
+    for (;;) {
+      const int n = m_counter++;
+      double x;
+      switch (width) {
+        case 1: x = n % 127 + 1; break;
+        case 2: x = n % 32767 + 1; break;
+        case 8: x = n + 0.25; break;
+        default: x = n; break;
+      }
+      if (!m_fixedValues.count(x)) return x;
     }
   }
 
@@ -144,6 +152,7 @@ class Writer {
   const Filling& m_fill;
   Values& m_out;
   int m_counter;
+  std::set<double> m_fixedValues;
 };
 
 class Parser {
