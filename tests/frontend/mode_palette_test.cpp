@@ -35,8 +35,25 @@ TEST(ModePaletteTest, SchemesRotateOrRepeatOneRow) {
   }
 }
 
+// Only 8-bit DirectDraw needs the colour tables: every other mode succeeds in a folder without
+// them, whatever depth the display had before.
 TEST(ModePaletteTest, OutsideEightBitDirectDrawNothingIsLoaded) {
-  EXPECT_EQ(LoadModePalette(3), 1);  // no device: 32 bits, and no files are needed
+  TempDir dir;  // no bmp\hbt, no palette bitmap
+  const DDDISPLAYSETTINGS savedDisplay = DDDisplay;
+  DTCONTROLLER* savedController = lpDTCon;
+  DTCONTROLLER controller{};
+  struct {
+    bool direct3D;
+    int bpp;
+  } cases[] = {{false, 16}, {false, 24}, {false, 32}, {true, 8}, {true, 16}, {true, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.direct3D ? "Direct3D " : "DirectDraw ") + std::to_string(c.bpp));
+    lpDTCon = c.direct3D ? &controller : nullptr;
+    DDDisplay.nBpp = c.bpp;
+    EXPECT_EQ(LoadModePalette(3), 1);
+  }
+  lpDTCon = savedController;
+  DDDisplay = savedDisplay;
 }
 
 TEST(ModePaletteTest, Direct3DColoursFollowTheirLevelsBeforeTheStep) {
@@ -82,10 +99,12 @@ TEST(ModePaletteTest, EightBitSchemesBecomeTheProjectPalette) {
   DDSURFACEINFO infos[STD_SURFACE_COUNT];
   std::memset(surfaces, 0, sizeof surfaces);
   BuildStdSurfaceInfo(infos);
+  const DDDISPLAYSETTINGS savedDisplay = DDDisplay;
   ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 8, 0, 0, 1, 60, 0, surfaces, infos, STD_SURFACE_COUNT, 0));
   const int result = LoadModePalette(1);
   const PALETTEENTRY src32 = SrcPalette[32], work32 = WorkPalette[32], src5 = SrcPalette[5];
   DDRelease();
+  DDDisplay = savedDisplay;  // the released device's 8 bits would otherwise be what the next test sees
   plat::GetRasterDevice() = plat::RasterDevice{};
   plat::ClearFramePresenters();
   ASSERT_EQ(result, 1);
