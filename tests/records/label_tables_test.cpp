@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "records/label_row.h"
 #include "records/flow.h"
@@ -40,35 +42,34 @@ TEST(LabelTables, VocabularyCounts) {
   EXPECT_EQ(LabelCount(CondSenseTable), 2);
 }
 
+// Every label of the flow vocabulary, in order, and the empty string that closes each table.
 TEST(LabelTables, FlowVocabulary) {
   EXPECT_EQ(LabelCount(TriggerTable), 23);
   EXPECT_STREQ(TriggerTable[22], "なし（フローの操作コマンドで実行）");
+  auto letters = [](const char* first, char a) {
+    std::vector<std::string> v{first};
+    for (int i = 0; i < 26; ++i) v.push_back(std::string(1, static_cast<char>(a + i)));
+    return v;
+  };
   struct {
+    const char* name;
     const char* const* table;
-    int count;
-    int expected;
-    const char* first;
-    const char* last;
+    std::size_t rows;  // with the closing one
+    std::vector<std::string> labels;
   } cases[] = {
-      {FlowLetterTable, LabelCount(FlowLetterTable), 27, "-", "Z"},
-      {FlowChoiceTable, LabelCount(FlowChoiceTable), 27, "全て", "Z"},
-      {GroupLetterTable, LabelCount(GroupLetterTable), 27, "-", "z"},
-      {FlowActionTable, LabelCount(FlowActionTable), 6, "開始", "永久停止"},
-      {FlowScopeTable, LabelCount(FlowScopeTable), 3, "このフロー", "指定IDのフロー"},
-      {FlowOwnerTable, LabelCount(FlowOwnerTable), 5, "自分", "ターゲット4"},
+      {"flow letters", FlowLetterTable, std::size(FlowLetterTable), letters("-", 'A')},
+      {"flow choices", FlowChoiceTable, std::size(FlowChoiceTable), letters("全て", 'A')},
+      {"group letters", GroupLetterTable, std::size(GroupLetterTable), letters("-", 'a')},
+      {"flow actions", FlowActionTable, std::size(FlowActionTable), {"開始", "終了", "一時停止", "再開", "削除", "永久停止"}},
+      {"flow scopes", FlowScopeTable, std::size(FlowScopeTable), {"このフロー", "このフロー以外全て", "指定IDのフロー"}},
+      {"owners", FlowOwnerTable, std::size(FlowOwnerTable), {"自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.first);
-    ASSERT_EQ(c.count, c.expected);
-    EXPECT_STREQ(c.table[0], c.first);
-    EXPECT_STREQ(c.table[c.count - 1], c.last);
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.rows, c.labels.size() + 1);
+    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(c.table[i], c.labels[i]) << "row " << i;
+    EXPECT_STREQ(c.table[c.labels.size()], "");
   }
-  EXPECT_STREQ(FlowLetterTable[1], "A");
-  EXPECT_STREQ(FlowChoiceTable[3], "C");
-  EXPECT_STREQ(GroupLetterTable[2], "b");
-  EXPECT_STREQ(FlowActionTable[2], "一時停止");
-  EXPECT_STREQ(FlowScopeTable[1], "このフロー以外全て");
-  EXPECT_STREQ(FlowOwnerTable[1], "ターゲット1");
 }
 
 TEST(LabelRow, NullLabelIsEmpty) {
