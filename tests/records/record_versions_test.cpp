@@ -394,6 +394,10 @@ class RecordVersions : public ::testing::Test {
       T fresh;
       T& obj = Target(fresh);
       obj = T();
+      if constexpr (std::is_same_v<T, cStage>) {
+        // The stage read before leaves switches of its own: what a file lacks must not come from it.
+        for (cStageSub& r : obj.Ranges) r.bLeft = r.bRight = r.bTop = r.bBottom = 9;
+      }
       ASSERT_EQ(obj.Load("in.dat"), 1);
       ASSERT_EQ(obj.Save("out.dat"), 1);
       const rv::Values parsed = rv::ParseWritten(r, dir.Read("out.dat"));
