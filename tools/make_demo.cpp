@@ -516,6 +516,41 @@ cStage DemoStage(int variant) {
   return stage;
 }
 
+// A flier whose flow, while its HP is at least a random number from 0 to 20, moves it in the
+// direction the player holds ("入力方向"), so that what it does depends on both the random numbers
+// and the input: a replay must reproduce both.
+cEdChara RandomWalker(int cx, int cy) {
+  cEdChara e = DemoEnemy(cx, cy, 6, 10, true);
+  cEdCond chance;
+  chance.nKind = 4;        // "ステータス条件"
+  chance.nLeftType = 0;    // a status
+  chance.nSubject = 0;     // of itself
+  chance.nStatus = 1;      // HP (10)
+  chance.nRightType = 1;   // against a random number
+  chance.nRandMin = 0;
+  chance.nRandMax = 20;
+  chance.nOperator = 2;    // at least
+  cEdFlow follow;
+  follow.nTrigger = 0;
+  follow.Conds = {chance};
+  follow.Cmds = {MoveCmd(12, 20, 2)};
+  e.Flows = {follow};
+  return e;
+}
+
+// A short level for replays: the goal a few steps to the right of the protagonist, and two random
+// walkers in the air between them.
+cStage DemoReplayStage() {
+  cStage stage = DemoStage(0);
+  stage.vecPlacedChara = {DemoHero(2, 12), RandomWalker(6, 8), RandomWalker(9, 6)};
+  for (cEdItem& item : stage.vecPlacedItem) {
+    if (item.Cmds.empty()) continue;
+    item.nCellX = 12;  // the goal
+    item.nCellY = 12;
+  }
+  return stage;
+}
+
 struct Demo {
   std::string root;
   std::vector<Rgb> pal = MakePalette();
@@ -842,6 +877,8 @@ struct Demo {
       cStage stage = DemoStage(st.variant);
       if (!stage.Save((root + "/data/stg4/" + st.name + ".stg4_000").c_str())) ok = false;
     }
+    cStage replayStage = DemoReplayStage();
+    if (!replayStage.Save((root + "/data/stg4/rnd.stg4_000").c_str())) ok = false;
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",

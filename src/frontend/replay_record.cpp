@@ -6,6 +6,7 @@
 #include "frontend/system_data.h"
 #include "records/database.h"
 #include "records/record_lists.h"
+#include "records/shot.h"
 #include "records/stage.h"
 #include "shell/log.h"
 
@@ -93,10 +94,12 @@ std::int32_t cReplay::PlayFrame(std::int16_t& a, std::int16_t& b) {
 }
 
 void cReplay::Reset() {
+  Clear();
   ValuesA.clear();
   ValuesB.clear();
   RunsA.clear();
   RunsB.clear();
+  Rewind();
 }
 
 void cReplay::Rewind() { nPosA = nPosB = nFramesA = nFramesB = 0; }
@@ -146,6 +149,7 @@ std::int32_t cReplay::LoadReplayFile(const char* fileName, cStage& loaded, cStag
   playCopy.vecPaletteItem.clear();
   *this = replay;
   Rewind();
+  nVersion = version;
   save = snapshot;
   return 1;
 }
@@ -153,15 +157,16 @@ std::int32_t cReplay::LoadReplayFile(const char* fileName, cStage& loaded, cStag
 std::int32_t PrepareReplayAtStageStart(int gameType, std::int32_t currentSeed, std::uint32_t timerMs) {
   if (gameType == kReplayGameType) {
     ReplayCurrent.Rewind();
+    nReplayDataVersion = ReplayCurrent.nVersion;
     return ReplayCurrent.nSeed;
   }
+  nReplayDataVersion = kNoReplayVersion;
   if (!SystemData.bReplay) return currentSeed;
   SaveDataPrevStage = SaveDataStage;
   SaveDataStage = SaveData;
   ReplayPrevious = ReplayCurrent;
-  ReplayCurrent.Clear();
   ReplayCurrent.Reset();
-  ReplayCurrent.Rewind();
+  ReplayCurrent.nVersion = DATA_VERSION;
   ReplayCurrent.nSeed = static_cast<std::int32_t>(timerMs);
   return ReplayCurrent.nSeed;
 }

@@ -25,7 +25,7 @@ class cReplay : public cDataRecord {
   // The next frame's words and 0; 1 at the end of the replay (either stream played out), the
   // words then left as they were.
   std::int32_t PlayFrame(std::int16_t& a, std::int16_t& b);
-  // Empties both streams and both run lists.
+  // Clear, then both streams and both run lists emptied and the playback positions 0.
   void Reset();
   // Playback starts again from the first frame.
   void Rewind();
@@ -51,6 +51,9 @@ class cReplay : public cDataRecord {
   std::int32_t nPosB = 0;
   std::int32_t nFramesA = 0;
   std::int32_t nFramesB = 0;
+  // The version of the file the replay was loaded from (DATA_VERSION for one recorded here): some
+  // older versions resolved the input direction differently, and playback must do as they did.
+  std::int32_t nVersion = 0;
 };
 
 // The replay of the current stage attempt and of the attempt before it.
@@ -60,9 +63,10 @@ extern cReplay ReplayPrevious;
 // The replay side of a stage (re)start, which SetStage calls before it seeds the random numbers;
 // returns the seed to play with.
 // - Replaying (game type 4): playback of ReplayCurrent starts from its first frame and its seed is
-//   the play's.
+//   the play's; the input direction resolves as the replay file's version did.
 // - Otherwise, with replays on in the system data: the previous-stage snapshot of the save record
 //   takes the current-stage snapshot and that one the save record; ReplayPrevious takes
 //   ReplayCurrent, which starts empty with the timer value as its seed and the play's.
 // - Otherwise the play keeps `currentSeed`.
+// Outside a replay the input direction resolves by the current rule.
 std::int32_t PrepareReplayAtStageStart(int gameType, std::int32_t currentSeed, std::uint32_t timerMs);

@@ -65,7 +65,7 @@ cSystemData::cSystemData() { SetDefaults(); }
 
 void cSystemData::BuildFields(int v) {
   ClearFieldList();
-  AddField4(&bExtraLife);
+  if (v >= 185) AddField4(&bExtraLife);
   AddField4(&nExtraLifeStep);
   AddField4(&bPauseDrawLayers);
   AddField4(&bFontFixedPitch);

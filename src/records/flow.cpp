@@ -40,6 +40,13 @@ const char* const TriggerTable[kTriggerCount + 1] = {
     "なし（フローの操作コマンドで実行）",
     ""};
 
+const char* const FlowLetterTable[28] = {"-", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", ""};
+const char* const FlowChoiceTable[28] = {"全て", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", ""};
+const char* const GroupLetterTable[28] = {"-", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", ""};
+const char* const FlowActionTable[7] = {"開始", "終了", "一時停止", "再開", "削除", "永久停止", ""};
+const char* const FlowScopeTable[4] = {"このフロー", "このフロー以外全て", "指定IDのフロー", ""};
+const char* const FlowOwnerTable[6] = {"自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4", ""};
+
 cEdFlow::cEdFlow() { SetDefaults(); }
 
 void cEdFlow::SetDefaults() {

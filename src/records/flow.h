@@ -39,6 +39,15 @@ class cEdFlow : public cDataRecord {
 constexpr int kTriggerCount = 23;
 extern const char* const TriggerTable[kTriggerCount + 1];
 
+// The editor's vocabulary of flow letters and of the flow-operation command; a stored value is the
+// index of its label. Each table is closed by an empty string.
+extern const char* const FlowLetterTable[28];  // "-", "A".."Z"
+extern const char* const FlowChoiceTable[28];  // "全て", "A".."Z"
+extern const char* const GroupLetterTable[28];  // "-", "a".."z"
+extern const char* const FlowActionTable[7];    // start, end, pause, resume, delete, stop for good
+extern const char* const FlowScopeTable[4];     // this flow, all others, the flow of a given letter
+extern const char* const FlowOwnerTable[6];     // self, targets 1..4
+
 // The system data's switch for test-only flows (nonzero: keep them). Set when the system data is read.
 extern int bSysKeepTestFlows;
 // True when flows marked test-only are kept: in a test play or with the system data's switch.

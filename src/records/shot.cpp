@@ -173,11 +173,12 @@ const char* const GuidanceNames[kGuidanceKindCount + 1] = {
     "落下",
     ""};
 
-int nReplayDataVersion = 0;
+int nReplayDataVersion = kNoReplayVersion;
 
 int ResolveDirection(int input, int flag, int facing) {
   static const int kCodes[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
-  if (nReplayDataVersion != 0) {
+  // Replay files up to 779 were recorded with a rule of their own for input 9.
+  if (nReplayDataVersion != kNoReplayVersion) {
     if (nReplayDataVersion <= 777) flag = 1;
     else if (nReplayDataVersion <= 779) flag = 0;
   }

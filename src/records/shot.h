@@ -99,7 +99,9 @@ extern const cLabelRow GuidanceParams[kGuidanceKindCount * 3];
 extern const char* const ShotKindNames[kShotKindCount + 1];
 extern const char* const GuidanceNames[kGuidanceKindCount + 1];
 
-// Version of the replay file being played, or 0 when no replay runs (set by the replay player).
+// Version of the replay file being played, or kNoReplayVersion while no replay runs (set at each
+// stage start).
+constexpr int kNoReplayVersion = -1;
 extern int nReplayDataVersion;
 // Turns an input direction 0..9 into a direction code for "入力方向".
 int ResolveDirection(int input, int flag, int facing);

@@ -147,8 +147,9 @@ int ChangeExtension(char* dst, const char* src, const char* ext) {
   std::string s = src;
   std::size_t dot = ExtensionDot(s);
   if (dot == std::string::npos) {
-    // No extension to replace (a dot in a folder name does not count): the new one is added.
-    CopyToBuffer(dst, ext ? s + "." + ext : s);
+    // Nothing to replace (a dot in a folder name does not count): the plain copy, so a stage
+    // named "b" is looked for as "b_NNN".
+    CopyToBuffer(dst, s);
     return 0;
   }
   std::string out = ext ? s.substr(0, dot + 1) + ext : s.substr(0, dot);

@@ -23,7 +23,7 @@ void StripDirectory(char* path);
 
 // dst := src with its extension replaced by ext (a.txt + "dat" -> a.dat, + "" -> "a."), or removed
 // when ext is null. Only the last path component's dot counts. 0 when the name has no extension:
-// dst is then src with ext added (dir.v2\stage + "stg4" -> dir.v2\stage.stg4), or src itself.
+// dst is then src itself.
 int ChangeExtension(char* dst, const char* src, const char* ext);
 // Removes the last dot and what follows it; 0 (unchanged) when there is none.
 int StripExtension(char* name);

@@ -38,8 +38,25 @@ TEST(ModePaletteTest, SchemesRotateOrRepeatOneRow) {
   }
 }
 
+// Only 8-bit DirectDraw needs the colour tables: every other mode succeeds in a folder without
+// them, whatever depth the display had before.
 TEST(ModePaletteTest, OutsideEightBitDirectDrawNothingIsLoaded) {
-  EXPECT_EQ(LoadModePalette(3), 1);  // no device: 32 bits, and no files are needed
+  TempDir dir;  // no bmp\hbt, no palette bitmap
+  const DDDISPLAYSETTINGS savedDisplay = DDDisplay;
+  DTCONTROLLER* savedController = lpDTCon;
+  DTCONTROLLER controller{};
+  struct {
+    bool direct3D;
+    int bpp;
+  } cases[] = {{false, 16}, {false, 24}, {false, 32}, {true, 8}, {true, 16}, {true, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.direct3D ? "Direct3D " : "DirectDraw ") + std::to_string(c.bpp));
+    lpDTCon = c.direct3D ? &controller : nullptr;
+    DDDisplay.nBpp = c.bpp;
+    EXPECT_EQ(LoadModePalette(3), 1);
+  }
+  lpDTCon = savedController;
+  DDDisplay = savedDisplay;
 }
 
 TEST(ModePaletteTest, Direct3DColoursFollowTheirLevelsBeforeTheStep) {
@@ -85,6 +102,7 @@ struct EightBitDevice {
   DDSURFACEDATA surfaces[STD_SURFACE_COUNT];
   DDSURFACEINFO infos[STD_SURFACE_COUNT];
   bool ok;
+  const DDDISPLAYSETTINGS savedDisplay = DDDisplay;
   EightBitDevice() {
     std::memset(surfaces, 0, sizeof surfaces);
     BuildStdSurfaceInfo(infos);
@@ -92,6 +110,7 @@ struct EightBitDevice {
   }
   ~EightBitDevice() {
     DDRelease();
+    DDDisplay = savedDisplay;  // the released device's 8 bits would otherwise be what the next test sees
     plat::GetRasterDevice() = plat::RasterDevice{};
     plat::ClearFramePresenters();
   }

@@ -13,6 +13,7 @@
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/record_lists.h"
+#include "records/shot.h"
 #include "records/stage.h"
 #include "records/stage_fixtures.h"
 #include "old_save_bytes.h"
@@ -109,7 +110,8 @@ TEST(ReplayStreams, CopyTakesStreamsAndSeedButNotThePlaybackPlace) {
 
   a.Reset();
   EXPECT_TRUE(a.ValuesA.empty() && a.ValuesB.empty() && a.RunsA.empty() && a.RunsB.empty());
-  EXPECT_EQ(a.nSeed, 1234);
+  EXPECT_EQ(a.nSeed, 0) << "the reset clears the record's field too";
+  EXPECT_EQ(a.nPosA + a.nPosB + a.nFramesA + a.nFramesB, 0);
   a.RecordFrame(3, 3);
   EXPECT_EQ(a.ValuesA, (std::vector<std::int16_t>{3}));
 }
@@ -263,6 +265,33 @@ TEST_F(ReplayFile, FilesBefore173HaveNoSnapshotAndKeepTheSaveRecord) {
   ASSERT_EQ(ReplayCurrent.LoadReplayFile("new.rpl4_819", LoadedStage, StageStartCopy, SaveData), 1);
   EXPECT_EQ(SaveData.nScore, 888);
   EXPECT_EQ(SaveData.nLives, 3);
+}
+
+// Input 9 of "入力方向": replay files up to 777 map it through the table, 778 and 779 by the facing,
+// later ones by the caller's flag; the rule holds only while a replay runs.
+TEST_F(ReplayFile, TheFilesVersionDecidesTheInputDirectionWhileItPlays) {
+  cStage playable;
+  playable.vecPlacedChara = {Protagonist(6, 7)};
+  cSaveData snapshot;
+  struct {
+    int version;
+    int withFlagClear;  // ResolveDirection(9, 0, facing right)
+    int withFlagSet;    // ResolveDirection(9, 1, facing right)
+  } cases[] = {{700, 0, 0}, {777, 0, 0}, {778, 3, 3}, {779, 3, 3}, {780, 3, 0}, {819, 3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    dir.Write("v.rpl4_819", StageFileAt(playable, c.version, true) + ReplayBody(5, {1}, {0}, {1}, {1}) +
+                                SaveBytesAt(c.version, snapshot).substr(4));
+    ASSERT_EQ(ReplayCurrent.LoadReplayFile("v.rpl4_819", LoadedStage, StageStartCopy, SaveData), 1);
+    EXPECT_EQ(ReplayCurrent.nVersion, c.version);
+    PrepareReplayAtStageStart(4, 0, 0);
+    EXPECT_EQ(ResolveDirection(9, 0, 1), c.withFlagClear);
+    EXPECT_EQ(ResolveDirection(9, 1, 1), c.withFlagSet);
+    EXPECT_EQ(ResolveDirection(4, 0, 1), 7) << "inputs 1..8 keep their table entry";
+    PrepareReplayAtStageStart(3, 0, 0);
+    EXPECT_EQ(ResolveDirection(9, 0, 1), 3) << "no replay runs";
+    EXPECT_EQ(ResolveDirection(9, 1, 1), 0) << "no replay runs";
+  }
 }
 
 TEST_F(ReplayFile, FilesThatCannotBePlayedChangeNothingAndSayWhy) {

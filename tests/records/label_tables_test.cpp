@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "records/label_row.h"
+#include "records/flow.h"
 #include "records/label_tables.h"
 
 namespace {
@@ -37,6 +40,36 @@ TEST(LabelTables, VocabularyCounts) {
   EXPECT_EQ(LabelCount(CompareTable), 8);
   EXPECT_STREQ(CompareTable[7], "の倍数でない");
   EXPECT_EQ(LabelCount(CondSenseTable), 2);
+}
+
+// Every label of the flow vocabulary, in order, and the empty string that closes each table.
+TEST(LabelTables, FlowVocabulary) {
+  EXPECT_EQ(LabelCount(TriggerTable), 23);
+  EXPECT_STREQ(TriggerTable[22], "なし（フローの操作コマンドで実行）");
+  auto letters = [](const char* first, char a) {
+    std::vector<std::string> v{first};
+    for (int i = 0; i < 26; ++i) v.push_back(std::string(1, static_cast<char>(a + i)));
+    return v;
+  };
+  struct {
+    const char* name;
+    const char* const* table;
+    std::size_t rows;  // with the closing one
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"flow letters", FlowLetterTable, std::size(FlowLetterTable), letters("-", 'A')},
+      {"flow choices", FlowChoiceTable, std::size(FlowChoiceTable), letters("全て", 'A')},
+      {"group letters", GroupLetterTable, std::size(GroupLetterTable), letters("-", 'a')},
+      {"flow actions", FlowActionTable, std::size(FlowActionTable), {"開始", "終了", "一時停止", "再開", "削除", "永久停止"}},
+      {"flow scopes", FlowScopeTable, std::size(FlowScopeTable), {"このフロー", "このフロー以外全て", "指定IDのフロー"}},
+      {"owners", FlowOwnerTable, std::size(FlowOwnerTable), {"自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.rows, c.labels.size() + 1);
+    for (std::size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(c.table[i], c.labels[i]) << "row " << i;
+    EXPECT_STREQ(c.table[c.labels.size()], "");
+  }
 }
 
 TEST(LabelRow, NullLabelIsEmpty) {

@@ -141,7 +141,7 @@ TEST(Shot, ResolveDirection) {
   EXPECT_EQ(ResolveDirection(9, 1, 1), 3);
   nReplayDataVersion = 819;
   EXPECT_EQ(ResolveDirection(9, 1, 1), 0);
-  nReplayDataVersion = 0;
+  nReplayDataVersion = kNoReplayVersion;
 }
 
 TEST(Shot, RangeTables) {

@@ -48,12 +48,12 @@ TEST(PathHelpers, ExtensionsAreTakenFromTheLastComponentOnly) {
       {"a.b.c", "d", 1, "a.b.d"},
       {"a.txt", "", 1, "a."},
       {"a.txt", nullptr, 1, "a"},
-      {"abc", "d", 0, "abc.d"},
+      {"abc", "d", 0, "abc"},
       {"abc", nullptr, 0, "abc"},
-      {"dir.v2\\stage", "stg4", 0, "dir.v2\\stage.stg4"},  // never "dir.stg4"
+      {"dir.v2\\stage", "stg4", 0, "dir.v2\\stage"},  // never "dir.stg4"
       {"dir.v2\\stage", nullptr, 0, "dir.v2\\stage"},
       {"dir.v2\\stage.x", "stg4", 1, "dir.v2\\stage.stg4"},
-      {"ソ.d\\表", "e", 0, "ソ.d\\表.e"},
+      {"ソ.d\\表", "e", 0, "ソ.d\\表"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.src);
@@ -125,8 +125,11 @@ TEST_F(PathHelpersOnDisk, FindNumberedFileTakesTheHighestNumberWhateverTheCase) 
   dir.Write("data.stg4_001", "");  // what taking the folder's dot for the extension would find
   EXPECT_EQ(FindNumberedFileStr(s, "data.v2\\b", "stg4"), 0);
   EXPECT_EQ(s, "keep");
-  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b", "stg4"), 1);  // no extension: "b.stg4_999".."_000"
-  EXPECT_EQ(s, "data\\stg4\\b.stg4_500");
+  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b", "stg4"), 0);  // no extension: "b_999".."b_000"
+  EXPECT_EQ(s, "keep");
+  dir.Write("Data/STG4/b_007", "");
+  EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b", "stg4"), 1);
+  EXPECT_EQ(s, "data\\stg4\\b_007");
   EXPECT_EQ(FindNumberedFileStr(s, "data\\stg4\\b.stg4.old", nullptr), 1);  // extension removed
   EXPECT_EQ(s, "data\\stg4\\b.stg4_500");
 }
