@@ -2,7 +2,8 @@
 // a protagonist at the start that cannot be hurt, and any number of computer characters near the
 // start whose "常時" flows walk, pace, fly or fire aimed spreads of 3 and 5 shots. Options make every
 // character awake, split them into two forces that walk and fire at each other, or add block
-// characters (moving platforms, one of them walking) with walkers dropped onto them to ride.
+// characters (moving platforms, every fourth one walking) with walkers, or the protagonist, dropped
+// onto them to ride.
 // The benchmark of a play frame and the test of the block-character results play it.
 #pragma once
 #include <cstdint>
@@ -148,6 +149,11 @@ inline cStage StressStage(const StressStageOptions& opt) {
   hero.nInvincible = 1;
   hero.nMaxHp = 999999;
   hero.nPower = 10;
+  // With two platforms or more, the protagonist is the rider of the second one (it goes up and down).
+  if (opt.nPlatforms > 1) {
+    hero.nCellX = 14;
+    hero.nCellY = 31;
+  }
   stage.vecPlacedChara.push_back(hero);
 
   for (int i = 0; i < opt.nCharas; ++i) {
@@ -176,13 +182,15 @@ inline cStage StressStage(const StressStageOptions& opt) {
     stage.vecPlacedChara.push_back(e);
   }
 
-  // Platforms: flying block characters pacing sideways or up and down, every fourth one walking on
-  // the ground and pushing what stands in its way; a walker is dropped above each.
+  // Platforms: flying block characters three times the normal size pacing sideways or up and down,
+  // every fourth one walking on the ground and pushing what stands in its way; a walker that paces a
+  // little is dropped above each.
   for (int i = 0; i < opt.nPlatforms; ++i) {
     const int col = 8 + 6 * i;
     const bool walks = i % 4 == 3;
     cEdChara p = Chara(col, walks ? kGroundRow - 1 : 36 - i % 3 * 2, 7, 7, 0, !walks);
     p.nOpt14 = 1;
+    p.nScale = 3;
     p.nPower = 0;
     if (walks)
       p.Flows = {Always({Move(2, 8, 25), Move(3, 8, 25)})};
@@ -192,9 +200,10 @@ inline cStage StressStage(const StressStageOptions& opt) {
       p.Flows = {Always({Move(6, 10, 15), Move(7, 10, 15)})};
     if (opt.bAllAwake) p.nOpt21 = 3;
     stage.vecPlacedChara.push_back(p);
-    cEdChara rider = Chara(col, walks ? kGroundRow - 3 : 33 - i % 3 * 2, 4, 3, 1, false);
+    if (i == 1) continue;
+    cEdChara rider = Chara(col, walks ? kGroundRow - 6 : 33 - i % 3 * 2, 4, 3, 1, false);
     rider.nPower = 0;
-    rider.Flows = {Always({Move(3, 6, 18), Move(2, 6, 18)})};
+    rider.Flows = {Always({Move(3, 4, 8), Move(2, 4, 8)})};
     if (opt.bAllAwake) rider.nOpt21 = 3;
     stage.vecPlacedChara.push_back(rider);
   }
