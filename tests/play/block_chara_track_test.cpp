@@ -41,14 +41,14 @@ const TrackCase kCases[] = {
 
 // Hashes recorded every kEvery frames, one row per case.
 constexpr std::uint64_t kRecorded[][kMarks] = {
-    {0x6851c3923f14652eull, 0xe680c0034d8e964cull, 0xf3e9abd287e8d56aull, 0xc471103be7941b09ull,
-     0x9b22b06f1934e6b0ull, 0xafa5c4378895ab49ull, 0x23c4f2aecdcba336ull, 0xe4990719e62e1970ull,
-     0xb57d8e47c97a8481ull, 0x5e18d54f2bd01e0dull, 0x6fe351c0f19ae10eull, 0x62435c22c5f1e2c1ull,
-     0xb2022ccd5cd41abfull, 0xa6dbf4f129ca6372ull, 0xac29366bef58df5cull,},
-    {0xa7fd31604a514181ull, 0x3e43679b595b50c7ull, 0x30d9da2323e963eaull, 0xf6395dbe974b4cf3ull,
-     0xd6e200bee20fc5d4ull, 0x074911570b913373ull, 0x1c87049d77e1d09aull, 0x5d6ed54dda0f3b9eull,
-     0xf6fe8e9675967c42ull, 0x6ddbd8e65fcfb681ull, 0xf498b537f45f0995ull, 0x2be13c4dbe84fad2ull,
-     0xc2c1db92217d1596ull, 0x693e8ddcf16f8d13ull, 0x660716f2063b9ec2ull,},
+    {0xbb9486b327377dc8ull, 0xb53f3fe932a628a3ull, 0x5109e78b068fcf40ull, 0x12872ece61e2ac12ull,
+     0x62e9392fdc188a4aull, 0x4a57c6faa5162e99ull, 0x68974114fbd834c7ull, 0x0fc560e92c83b14bull,
+     0xd9586c24728abb58ull, 0x1c2039de30c01308ull, 0x6838f868cdebc3b1ull, 0x709ed6d5c7259738ull,
+     0x0cb8366eff231e21ull, 0x70259e86db1601fdull, 0x0aad7796de47dbb3ull,},
+    {0xa86530c3a097c0b8ull, 0x334629987e56a7a4ull, 0x087496f6c5971196ull, 0x22d1ba7db9ce9051ull,
+     0x644b7a713111dc6bull, 0x9a790ffa373fecdeull, 0xf0931c62ea64a52eull, 0xbd101a824dcd3699ull,
+     0xadbaa13d7ecbe70full, 0xf79787cbdbc138b6ull, 0x424e354de9ab92a6ull, 0xa2419d146aa4f113ull,
+     0xa36aeda448b33a35ull, 0x8188f6317a8b3cb2ull, 0x5c21476ba5cf1f25ull,},
 };
 
 class Fnv {

@@ -27,6 +27,8 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 60;
 constexpr int kGroundRow = 44;   // the first solid row of the ground
 constexpr int kTargetBlocks = 12402;
+constexpr int kFirstPlatformCol = 8;
+constexpr int kPlatformStep = 4;   // cells between platforms, which are three wide
 
 inline cEdBlock Block(int cx, int cy, int image) {
   cEdBlock b;
@@ -151,7 +153,7 @@ inline cStage StressStage(const StressStageOptions& opt) {
   hero.nPower = 10;
   // With two platforms or more, the protagonist is the rider of the second one (it goes up and down).
   if (opt.nPlatforms > 1) {
-    hero.nCellX = 14;
+    hero.nCellX = kFirstPlatformCol + kPlatformStep;
     hero.nCellY = 31;
   }
   stage.vecPlacedChara.push_back(hero);
@@ -182,28 +184,69 @@ inline cStage StressStage(const StressStageOptions& opt) {
     stage.vecPlacedChara.push_back(e);
   }
 
-  // Platforms: flying block characters three times the normal size pacing sideways or up and down,
-  // every fourth one walking on the ground and pushing what stands in its way; a walker that paces a
-  // little is dropped above each.
+  // Platforms: block characters three times the normal size, flying to and fro at one height or up
+  // and down, every fourth one walking on the ground and pushing what stands in its way; a walker
+  // that paces a little is dropped above each.
   for (int i = 0; i < opt.nPlatforms; ++i) {
-    const int col = 8 + 6 * i;
+    const int col = kFirstPlatformCol + kPlatformStep * i;
     const bool walks = i % 4 == 3;
-    cEdChara p = Chara(col, walks ? kGroundRow - 1 : 36 - i % 3 * 2, 7, 7, 0, !walks);
+    const bool sideways = i % 2 == 0;
+    cEdChara p = Chara(col, walks ? kGroundRow - 1 : sideways ? 36 : 34, 7, 7, 0, !walks);
     p.nOpt14 = 1;
     p.nScale = 3;
     p.nPower = 0;
     if (walks)
       p.Flows = {Always({Move(2, 8, 25), Move(3, 8, 25)})};
-    else if (i % 2 == 0)
-      p.Flows = {Always({Move(2, 12, 20), Move(3, 12, 20)})};
+    else if (sideways)  // neighbours close in on each other and part again
+      p.Flows = {Always({Move(i % 4 ? 2 : 3, 12, 20), Move(i % 4 ? 3 : 2, 12, 20)})};
     else
       p.Flows = {Always({Move(6, 10, 15), Move(7, 10, 15)})};
     if (opt.bAllAwake) p.nOpt21 = 3;
     stage.vecPlacedChara.push_back(p);
+    if (i % 4 == 0) {
+      // A twin that stays where both start: a rider over the two stands on whichever comes first.
+      p.Flows.clear();
+      stage.vecPlacedChara.push_back(p);
+    }
     if (i == 1) continue;
-    cEdChara rider = Chara(col, walks ? kGroundRow - 6 : 33 - i % 3 * 2, 4, 3, 1, false);
+    cEdChara rider = Chara(col, walks ? kGroundRow - 6 : sideways ? 33 : 31, 4, 3, 1, false);
     rider.nPower = 0;
     rider.Flows = {Always({Move(3, 4, 8), Move(2, 4, 8)})};
+    if (opt.bAllAwake) rider.nOpt21 = 3;
+    stage.vecPlacedChara.push_back(rider);
+  }
+
+  if (opt.nPlatforms > 0) {
+    // A flier that summons a platform beside itself every four seconds, for three seconds each, and
+    // a walker that drops onto the first of them.
+    const int col = kFirstPlatformCol + kPlatformStep * opt.nPlatforms + 2;
+    cEdChara summoned = Chara(0, 0, 7, 7, 0, true);
+    summoned.nOpt2 = 0;
+    summoned.nOpt14 = 1;
+    summoned.nScale = 3;
+    summoned.nPower = 0;
+    summoned.Flows = {Always({Move(7, 5, 10), Move(6, 5, 10)})};
+    if (opt.bAllAwake) summoned.nOpt21 = 3;
+    stage.vecPaletteChara.resize(2);
+    stage.vecPaletteChara[1] = summoned;
+    cEdCmd summon;
+    summon.nKind = kCmdSummonChara;
+    summon.nTime = 1;
+    summon.pShot = NewEdShot();
+    summon.pShot->nCount = 1;
+    summon.pShot->nShotKind = 0;
+    summon.pShot->nDirection = 0;
+    summon.pShot->by41 = 1;
+    summon.pShot->nTime = 30;
+    summon.pShot->nSummonPalette = 1;
+    summon.pShot->nSummonIndex = 1;
+    cEdChara summoner = Chara(col, 30, 6, 7, 1, true);
+    summoner.nPower = 0;
+    summoner.Flows = {Always({summon, Wait(40)})};
+    if (opt.bAllAwake) summoner.nOpt21 = 3;
+    stage.vecPlacedChara.push_back(summoner);
+    cEdChara rider = Chara(col + 3, 26, 4, 3, 1, false);
+    rider.nPower = 0;
     if (opt.bAllAwake) rider.nOpt21 = 3;
     stage.vecPlacedChara.push_back(rider);
   }
