@@ -45,10 +45,10 @@ constexpr std::uint64_t kRecorded[][kMarks] = {
      0x62e9392fdc188a4aull, 0x4a57c6faa5162e99ull, 0x68974114fbd834c7ull, 0x0fc560e92c83b14bull,
      0xd9586c24728abb58ull, 0x1c2039de30c01308ull, 0x6838f868cdebc3b1ull, 0x709ed6d5c7259738ull,
      0x0cb8366eff231e21ull, 0x70259e86db1601fdull, 0x0aad7796de47dbb3ull,},
-    {0xa86530c3a097c0b8ull, 0x334629987e56a7a4ull, 0x087496f6c5971196ull, 0x22d1ba7db9ce9051ull,
-     0x644b7a713111dc6bull, 0x9a790ffa373fecdeull, 0xf0931c62ea64a52eull, 0xbd101a824dcd3699ull,
-     0xadbaa13d7ecbe70full, 0xf79787cbdbc138b6ull, 0x424e354de9ab92a6ull, 0xa2419d146aa4f113ull,
-     0xa36aeda448b33a35ull, 0x8188f6317a8b3cb2ull, 0x5c21476ba5cf1f25ull,},
+    {0x08b22986cc1a5831ull, 0xddf56c9b68cb4b9cull, 0x0bf80533ebb772caull, 0x228d5764baed47e3ull,
+     0x0f653501ee9379c7ull, 0xa19686775c4879c7ull, 0xa8f7fde70cbc99b6ull, 0xd0c1ecbf0c58c60cull,
+     0x7641882536ffa2a8ull, 0x7d3ce91db55eeceeull, 0x4d1894eac797b50eull, 0x29fba5d0cec772bfull,
+     0x3e992df3933fda26ull, 0xe9e26cf42db2167bull, 0x94713fb81943bb70ull,},
 };
 
 class Fnv {

@@ -162,8 +162,9 @@ inline cStage StressStage(const StressStageOptions& opt) {
     const int kind = i % 4;
     int force = 1, facing = 0, col = 6 + (i * 7) % 60;
     if (opt.bTwoForces) {
-      // Force 1 from column 6 on faces right, force 2 from column 40 on faces left.
-      const bool left = i % 2 == 0;
+      // Force 1 from column 6 on faces right, force 2 from column 40 on faces left; each has every
+      // kind.
+      const bool left = i / 4 % 2 == 0;
       force = left ? 1 : 2;
       facing = left ? 1 : 0;
       col = (left ? 6 : 40) + (i / 2 * 7) % 30;
