@@ -41,14 +41,14 @@ const TrackCase kCases[] = {
 
 // Hashes recorded every kEvery frames, one row per case.
 constexpr std::uint64_t kRecorded[][kMarks] = {
-    {0xbb9486b327377dc8ull, 0xb53f3fe932a628a3ull, 0x5109e78b068fcf40ull, 0x12872ece61e2ac12ull,
-     0x62e9392fdc188a4aull, 0x4a57c6faa5162e99ull, 0x68974114fbd834c7ull, 0x0fc560e92c83b14bull,
-     0xd9586c24728abb58ull, 0x1c2039de30c01308ull, 0x6838f868cdebc3b1ull, 0x709ed6d5c7259738ull,
-     0x0cb8366eff231e21ull, 0x70259e86db1601fdull, 0x0aad7796de47dbb3ull,},
-    {0x08b22986cc1a5831ull, 0xddf56c9b68cb4b9cull, 0x0bf80533ebb772caull, 0x228d5764baed47e3ull,
-     0x0f653501ee9379c7ull, 0xa19686775c4879c7ull, 0xa8f7fde70cbc99b6ull, 0xd0c1ecbf0c58c60cull,
-     0x7641882536ffa2a8ull, 0x7d3ce91db55eeceeull, 0x4d1894eac797b50eull, 0x29fba5d0cec772bfull,
-     0x3e992df3933fda26ull, 0xe9e26cf42db2167bull, 0x94713fb81943bb70ull,},
+    {0x09040b30eebcbe36ull, 0x99fed327c8d05606ull, 0x12250cd2f395faa9ull, 0xeb835b387fcbf84eull,
+     0x39b85111c61ecbf4ull, 0x4e6144ec0b520e3dull, 0x6ef38c64e0e86e26ull, 0x6722877fe39e7f68ull,
+     0xd483ae7080d1e055ull, 0x6e76fc9ae78799f9ull, 0xf12bb8b9ed8a2365ull, 0x3c60449e4f9c69b4ull,
+     0x7473f929bc42f4f9ull, 0x1280e52535af9a49ull, 0x749d1fdc5e149609ull,},
+    {0x6a6b93225edee801ull, 0x493e3593d927cccdull, 0xacfb23a9e521fe1dull, 0xdf4a349dc613022dull,
+     0x17bfd19d3c1f1228ull, 0x92d7b93a48e5c61bull, 0xb174acd5a9a44175ull, 0xb16001393c36ec63ull,
+     0x43d73320210ecf9bull, 0x28fc666dbfbd0b56ull, 0x9daaf9e8a1b605b8ull, 0xad23e78c69d46ec7ull,
+     0xc243f49770f94b3eull, 0x104eaa54600d49ceull, 0x1e60ab3487cffb5cull,},
 };
 
 class Fnv {

@@ -1,9 +1,10 @@
 // A busy stage built through the record classes: a 400 x 60 map of about 12,400 blocks, 150 items,
 // a protagonist at the start that cannot be hurt, and any number of computer characters near the
 // start whose "常時" flows walk, pace, fly or fire aimed spreads of 3 and 5 shots. Options make every
-// character awake, split them into two forces that walk and fire at each other, or add block
-// characters (moving platforms, every fourth one walking) with walkers, or the protagonist, dropped
-// onto them to ride.
+// character awake (and fighting off the screen too), split them into two forces that walk and fire
+// at each other (each one defeated leaves a walker of its side behind), or add block characters
+// (moving platforms, every fourth one walking) with walkers, or the protagonist, dropped onto them
+// to ride.
 // The benchmark of a play frame and the test of the block-character results play it.
 #pragma once
 #include <cstdint>
@@ -27,8 +28,10 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 60;
 constexpr int kGroundRow = 44;   // the first solid row of the ground
 constexpr int kTargetBlocks = 12402;
-constexpr int kFirstPlatformCol = 8;
+constexpr int kFirstPlatformCol = 80;  // past the characters near the start
 constexpr int kPlatformStep = 4;   // cells between platforms, which are three wide
+constexpr int kPlatformEntry = 1;
+constexpr int kGhostEntry = 2;
 
 inline cEdBlock Block(int cx, int cy, int image) {
   cEdBlock b;
@@ -90,6 +93,25 @@ inline cEdFlow Always(std::vector<cEdCmd> cmds) {
   return f;
 }
 
+// "キャラ召喚" of entry `index` of the stage palette, one character beside the summoner, of the
+// summoner's force when `ownForce`, living for `tenths` tenths of a second.
+inline cEdCmd Summon(int index, bool ownForce, int tenths) {
+  cEdCmd summon;
+  summon.nKind = kCmdSummonChara;
+  summon.nTime = 1;
+  summon.pShot = NewEdShot();
+  cEdShot& s = *summon.pShot;
+  s.nCount = 1;
+  s.nShotKind = 0;
+  s.nDirection = 0;
+  s.by41 = 1;
+  s.nTime = static_cast<std::int16_t>(tenths);
+  s.nSummonPalette = 1;
+  s.nSummonIndex = static_cast<std::int16_t>(index);
+  s.by60 = ownForce ? 1 : 0;
+  return summon;
+}
+
 inline cEdChara Chara(int cx, int cy, int image, int force, int facing, bool flying) {
   cEdChara e;
   e.nImage = static_cast<std::int16_t>(image);
@@ -113,20 +135,20 @@ inline cEdChara Chara(int cx, int cy, int image, int force, int facing, bool fly
 // block count.
 inline void Map(std::vector<cEdBlock>& blocks) {
   for (int x = 0; x < kWidth; ++x) {
-    const bool pit = x > 80 && x % 37 == 0;
+    const bool pit = x > 130 && x % 37 == 0;
     for (int y = kGroundRow; y < kHeight; ++y)
       if (!pit || y >= kHeight - 2) blocks.push_back(Block(x, y, 16 + (y > kGroundRow)));
     for (int y = 0; y < 12; ++y) blocks.push_back(Block(x, y, 46));
-    if (x > 70 && x % 9 < 4) {
+    if (x > 130 && x % 9 < 4) {
       blocks.push_back(Block(x, 38, 26));
       blocks.push_back(Block(x, 31, 26));
     }
-    if (x > 70 && x % 23 == 0)
+    if (x > 130 && x % 23 == 0)
       for (int y = 12; y < 24; ++y) blocks.push_back(Block(x, y, 46));
   }
-  for (int x = kWidth - 1; static_cast<int>(blocks.size()) < kTargetBlocks && x > 70; --x)
-    for (int y = kGroundRow - 1; y > kGroundRow - 4 && static_cast<int>(blocks.size()) < kTargetBlocks; --y)
-      if (x % 37 != 0 && (x + y) % 3 == 0) blocks.push_back(Block(x, y, 26));
+  for (int x = kWidth - 1; static_cast<int>(blocks.size()) < kTargetBlocks && x > 130; --x)
+    for (int y = kGroundRow - 1; y > kGroundRow - 6 && static_cast<int>(blocks.size()) < kTargetBlocks; --y)
+      if (x % 37 != 0 && (x + y) % 3 != 0) blocks.push_back(Block(x, y, 26));
 }
 
 }  // namespace stress_stage
@@ -142,6 +164,11 @@ inline cStage StressStage(const StressStageOptions& opt) {
   stage.bTimeLimit = 0;
   stage.nBgm = 0;
   stage.vecBgLayer[0].nFillColor = 16 + 16 * 7 + 12;
+  // Awake characters far from the view keep their shots and fight there too.
+  if (opt.bAllAwake) {
+    stage.Ranges[4].Set(0, 0, 0, 0, 0, 0, 0, 0);
+    stage.nPlaySetting94 = 0;
+  }
   Map(stage.vecPlacedBlock);
 
   // The protagonist: shots hit it but take nothing, and it has lives enough for any body contact.
@@ -157,6 +184,14 @@ inline cStage StressStage(const StressStageOptions& opt) {
     hero.nCellY = 31;
   }
   stage.vecPlacedChara.push_back(hero);
+
+  // Stage palette entries that commands summon: 1 a platform, 2 a walker left by a defeat.
+  stage.vecPaletteChara.resize(3);
+  cEdChara ghost = Chara(0, 0, 8, 1, 0, false);
+  ghost.nOpt2 = 0;
+  ghost.Flows = {Always({Move(2, 10, 10), Move(3, 10, 10)})};
+  ghost.nOpt21 = 3;
+  stage.vecPaletteChara[kGhostEntry] = ghost;
 
   for (int i = 0; i < opt.nCharas; ++i) {
     const int kind = i % 4;
@@ -180,6 +215,14 @@ inline cStage StressStage(const StressStageOptions& opt) {
       default:
         e.Flows = {Always({Spread(3, 15, !opt.bTwoForces), Wait(10), Spread(5, 12, !opt.bTwoForces), Wait(10)})};
         break;
+    }
+    if (opt.bTwoForces) {
+      // Defeated in the thick of it, it leaves a walker of its side that lives two seconds.
+      cEdFlow death;
+      death.nTrigger = 3;
+      death.Cmds = {Summon(kGhostEntry, true, 20)};
+      e.Flows.push_back(death);
+      e.nMaxHp = 3;
     }
     if (opt.bAllAwake) e.nOpt21 = 3;
     stage.vecPlacedChara.push_back(e);
@@ -228,22 +271,10 @@ inline cStage StressStage(const StressStageOptions& opt) {
     summoned.nPower = 0;
     summoned.Flows = {Always({Move(7, 5, 10), Move(6, 5, 10)})};
     if (opt.bAllAwake) summoned.nOpt21 = 3;
-    stage.vecPaletteChara.resize(2);
-    stage.vecPaletteChara[1] = summoned;
-    cEdCmd summon;
-    summon.nKind = kCmdSummonChara;
-    summon.nTime = 1;
-    summon.pShot = NewEdShot();
-    summon.pShot->nCount = 1;
-    summon.pShot->nShotKind = 0;
-    summon.pShot->nDirection = 0;
-    summon.pShot->by41 = 1;
-    summon.pShot->nTime = 30;
-    summon.pShot->nSummonPalette = 1;
-    summon.pShot->nSummonIndex = 1;
+    stage.vecPaletteChara[kPlatformEntry] = summoned;
     cEdChara summoner = Chara(col, 30, 6, 7, 1, true);
     summoner.nPower = 0;
-    summoner.Flows = {Always({summon, Wait(40)})};
+    summoner.Flows = {Always({Summon(kPlatformEntry, false, 30), Wait(40)})};
     if (opt.bAllAwake) summoner.nOpt21 = 3;
     stage.vecPlacedChara.push_back(summoner);
     cEdChara rider = Chara(col + 3, 26, 4, 3, 1, false);
