@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "frontend/system_data.h"
+#include "play/combat_grid.h"
 #include "play/play_scene.h"
 #include "records/item.h"
 #include "records/stage.h"
@@ -38,6 +39,82 @@ class CombatPassFlag {
 
 bool IsDefeatResult(int r) { return r == kStepClear || r == kStepDefeat; }
 
+// Shorter force lists are walked whole; from about here on a grid pays.
+constexpr std::size_t kGridFrom = 8;
+
+const cRectD& BodyArea(const cChara& c) { return c.areaHit.rc; }
+const cRectD& ShotArea(const cChara& c) { return c.areaAtk.rc; }
+
+// The grids of the force lists for one combat pass, each made when first asked for. A defeat or an
+// item runs commands (death flows, item commands) that may move or add characters: after one, every
+// grid is made again before it is used.
+class CombatGrids {
+ public:
+  explicit CombatGrids(cPlayScene& sc) : sc_(sc) {}
+  // The grid of force j by body or shot area; null when its list is short enough to walk whole.
+  cCombatGrid* Get(std::size_t j, bool bodies) {
+    if (j >= kForces || sc_.vecForceList[j].size() < kGridFrom) return nullptr;
+    const std::list<cChara*>& list = sc_.vecForceList[j];
+    Slot& slot = (bodies ? body_ : shot_)[j];
+    if (slot.made != changes_ + 1) {
+      slot.grid.Build(list, bodies ? BodyArea : ShotArea);
+      slot.made = changes_ + 1;
+    }
+    return &slot.grid;
+  }
+  void CommandsMayRun() { ++changes_; }
+  unsigned Changes() const { return changes_; }
+  std::vector<int>& Buffer() { return buffer_; }
+
+ private:
+  struct Slot {
+    cCombatGrid grid;
+    unsigned made = 0;  // changes_ + 1 when made, 0 before
+  };
+  cPlayScene& sc_;
+  Slot body_[kForces];
+  Slot shot_[kForces];
+  unsigned changes_ = 0;
+  std::vector<int> buffer_;
+};
+
+// Walks force list j as the whole walk does, but only over the characters whose grid cells `box()`
+// shares (the others are skipped by the whole walk without effect): `visit` meets them in list
+// order and answers non-zero to end the walk. After a visit that may have run commands the grid is
+// made again and the walk goes on behind the character just visited.
+template <class BoxOf, class Visit>
+int WalkNear(cPlayScene& sc, CombatGrids& grids, std::size_t j, bool bodies, BoxOf box, Visit visit) {
+  std::list<cChara*>& list = sc.vecForceList[j];
+  cCombatGrid* grid = grids.Get(j, bodies);
+  if (!grid) {
+    for (cChara* c : list)
+      if (const int r = visit(*c)) return r;
+    return 0;
+  }
+  std::vector<int>& near = grids.Buffer();
+  grid->Candidates(box(), near);
+  for (std::size_t k = 0; k < near.size(); ++k) {
+    cChara* c = grid->Member(near[k]);
+    const unsigned before = grids.Changes();
+    if (const int r = visit(*c)) return r;
+    if (grids.Changes() == before) continue;
+    grid = grids.Get(j, bodies);
+    const int at = grid ? grid->PositionOf(c) : -1;
+    if (at < 0) {
+      // Not filed any more: the rest of the list behind it, walked whole.
+      auto it = std::find(list.begin(), list.end(), c);
+      if (it == list.end()) return 0;
+      for (++it; it != list.end(); ++it)
+        if (const int r = visit(**it)) return r;
+      return 0;
+    }
+    grid->Candidates(box(), near);
+    near.erase(near.begin(), std::upper_bound(near.begin(), near.end(), at));
+    k = static_cast<std::size_t>(-1);
+  }
+  return 0;
+}
+
 // Unlinks a shot from the force lists and destroys it. A walk over a force list takes the next
 // position before the call.
 void EraseShot(cPlayScene& sc, cShot* shot) {
@@ -69,28 +146,28 @@ int HandShotItem(cPlayScene& sc, const cShot& s) {
   return PickUpItem(&item, sc.Player());
 }
 
-// One shot against the characters of one force; `usedUp` when it is to go. Non-zero: a result that
+// One shot against the characters of force j; `usedUp` when it is to go. Non-zero: a result that
 // ends the pass.
-int ShotAgainstForce(cPlayScene& sc, cShot& s, std::list<cChara*>& charas, bool onScreenOnly, bool& usedUp) {
-  for (cChara* pc : charas) {
-    cChara& c = *pc;
+int ShotAgainstForce(cPlayScene& sc, CombatGrids& grids, cShot& s, std::size_t j, bool onScreenOnly, bool& usedUp) {
+  auto visit = [&](cChara& c) -> int {
     if ((onScreenOnly && !c.bOnScreen) || !c.bActive || c.bDying || DefDamageMode(c.charDef) == kUntouchable)
-      continue;
-    if (!c.areaAtk.rc.Overlaps(s.rcHitArea.rc)) continue;
-    if (std::find(s.HitList.begin(), s.HitList.end(), &c) != s.HitList.end()) continue;
+      return 0;
+    if (!c.areaAtk.rc.Overlaps(s.rcHitArea.rc)) return 0;
+    if (std::find(s.HitList.begin(), s.HitList.end(), &c) != s.HitList.end()) return 0;
     const bool harmful = ShotHarmful(s.shot);
-    if (harmful && c.IsInvincible()) continue;
+    if (harmful && c.IsInvincible()) return 0;
     const bool damage = harmful || !SystemData.bCompat763b;
 
     c.StartFlowsByTrigger(kTrigShotContact, s.pShooter, 0);
     if (s.pShooter && s.nHitTrig) s.pShooter->StartFlowsByTrigger(kTrigAttackHit, &c, s.nHitArg);
     // A harmless shot only touches: it stays and remembers nothing.
-    if (!damage) continue;
+    if (!damage) return 0;
 
     const int defeated = c.TakeShotHit(s);
     c.FireShotHitTriggers(s);
     if (defeated) {
       if (c.nControl != 0) PlaySe(kSeDefeatChara);
+      grids.CommandsMayRun();
       const int r = sc.KillChara(c);
       if (IsDefeatResult(r)) return r;
     } else {
@@ -105,12 +182,13 @@ int ShotAgainstForce(cPlayScene& sc, cShot& s, std::list<cChara*>& charas, bool 
     else
       usedUp = true;
 
-    if (const int r = HandShotItem(sc, s)) return r;
-  }
-  return 0;
+    if (ShotItemPalette(s.shot) != 0) grids.CommandsMayRun();
+    return HandShotItem(sc, s);
+  };
+  return WalkNear(sc, grids, j, false, [&s]() -> const cRectD& { return s.rcHitArea.rc; }, visit);
 }
 
-int ShotsAgainstCharas(cPlayScene& sc, bool onScreenOnly) {
+int ShotsAgainstCharas(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
   const std::size_t forces = std::min(sc.vecShotForceList.size(), sc.vecForceList.size());
   for (std::size_t i = 0; i < forces; ++i) {
     auto& shots = sc.vecShotForceList[i];
@@ -124,7 +202,7 @@ int ShotsAgainstCharas(cPlayScene& sc, bool onScreenOnly) {
           continue;
         }
         bool usedUp = false;
-        if (const int r = ShotAgainstForce(sc, s, charas, onScreenOnly, usedUp)) return r;
+        if (const int r = ShotAgainstForce(sc, grids, s, j, onScreenOnly, usedUp)) return r;
         auto next = std::next(it);
         // A shot a command asked to erase meanwhile goes with the sweep.
         if (usedUp && !s.nHitFlag) EraseShot(sc, &s);
@@ -160,17 +238,18 @@ void FireContact(cChara& hit, cChara& other) {
 bool HurtsByBody(const cChara& c) { return c.charDef.nPower != 0 || c.charDef.nImpact != 0; }
 
 // The outcome for one side of a body contact: defeat, or immunity against the other side.
-int SettleBodyHit(cPlayScene& sc, cChara& hit, const cChara& other, bool defeated) {
+int SettleBodyHit(cPlayScene& sc, CombatGrids& grids, cChara& hit, const cChara& other, bool defeated) {
   if (!defeated) {
     hit.AddHitImmunity(other.nId);
     return 0;
   }
   if (hit.nControl != 0) PlaySe(kSeDefeatChara);
+  grids.CommandsMayRun();
   const int r = sc.KillChara(hit);
   return IsDefeatResult(r) ? r : 0;
 }
 
-int BodyContact(cPlayScene& sc, cChara& a, cChara& b) {
+int BodyContact(cPlayScene& sc, CombatGrids& grids, cChara& a, cChara& b) {
   const bool hitA = !a.IsImmuneTo(b.nId);
   const bool hitB = !b.IsImmuneTo(a.nId);
   if (hitA) FireContact(a, b);
@@ -194,13 +273,13 @@ int BodyContact(cPlayScene& sc, cChara& a, cChara& b) {
   }
   if (damagedA || damagedB) PlaySe(kSeHit);
   if (damagedA)
-    if (const int r = SettleBodyHit(sc, a, b, defeatedA)) return r;
+    if (const int r = SettleBodyHit(sc, grids, a, b, defeatedA)) return r;
   if (damagedB)
-    if (const int r = SettleBodyHit(sc, b, a, defeatedB)) return r;
+    if (const int r = SettleBodyHit(sc, grids, b, a, defeatedB)) return r;
   return 0;
 }
 
-int BodiesAgainstBodies(cPlayScene& sc, bool onScreenOnly) {
+int BodiesAgainstBodies(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
   auto takesNoPart = [onScreenOnly](const cChara& c) {
     return DefBlockChara(c.charDef) || !c.bActive || c.bDying || (onScreenOnly && !c.bOnScreen);
   };
@@ -213,10 +292,12 @@ int BodiesAgainstBodies(cPlayScene& sc, bool onScreenOnly) {
       for (cChara* pa : listA) {
         // Tested once: a character defeated during its walk finishes the walk.
         if (takesNoPart(*pa)) continue;
-        for (cChara* pb : listB) {
-          if (takesNoPart(*pb) || !pa->areaHit.rc.Overlaps(pb->areaHit.rc)) continue;
-          if (const int r = BodyContact(sc, *pa, *pb)) return r;
-        }
+        auto visit = [&](cChara& b) -> int {
+          if (takesNoPart(b) || !pa->areaHit.rc.Overlaps(b.areaHit.rc)) return 0;
+          return BodyContact(sc, grids, *pa, b);
+        };
+        if (const int r = WalkNear(sc, grids, j, true, [pa]() -> const cRectD& { return pa->areaHit.rc; }, visit))
+          return r;
       }
     }
   }
@@ -271,10 +352,11 @@ void ShotsAgainstShots(cPlayScene& sc, bool onScreenOnly) {
 int cPlayScene::CombatHits(std::list<cStageChara>& /*charas*/) {
   CombatPassFlag pass(bCombatPass);
   const bool onScreenOnly = StageOnScreenHits(LoadedStage) != 0;
+  CombatGrids grids(*this);
   if (ShotsTestedThisStep(*this))
-    if (const int r = ShotsAgainstCharas(*this, onScreenOnly)) return r;
+    if (const int r = ShotsAgainstCharas(*this, grids, onScreenOnly)) return r;
   SweepErasedShots(*this);
-  if (const int r = BodiesAgainstBodies(*this, onScreenOnly)) return r;
+  if (const int r = BodiesAgainstBodies(*this, grids, onScreenOnly)) return r;
   ShotsAgainstShots(*this, onScreenOnly);
   return kStepGoOn;
 }

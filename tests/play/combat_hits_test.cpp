@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat_fixture.h"
 
 namespace {
@@ -292,6 +294,41 @@ TEST_F(CombatHits, ALostShotStillDestroysTheRestOfTheOtherForce) {
   EXPECT_FALSE(ShotAlive(&weak));
   EXPECT_TRUE(ShotAlive(&apart));
   EXPECT_EQ(scene->lstShot.size(), 1u);
+}
+
+// A crowd of force 2 whose list order differs from the order of its places: characters 1..14, the
+// k-th at x 300 + ((5 k) mod 14) * 24, with 4, 9 and 13 far to the right.
+class CombatCrowd : public CombatFixture {
+ protected:
+  void AddCrowd() {
+    for (int id = 1; id <= 14; ++id) {
+      const bool far = id == 4 || id == 9 || id == 13;
+      cStageChara& c = AddChara(id, 2, far ? 1200 + 40 * id : 300 + (5 * id % 14) * 24, 400 + id % 3 * 10);
+      c.charDef.nPower = id;
+    }
+  }
+};
+
+TEST_F(CombatCrowd, AShotThroughACrowdHitsItInListOrder) {
+  AddCrowd();
+  cShot& s = AddShot(1, 300, 400, 1);
+  s.shot.by45 = 1;  // pierces: every character it hits stays in its list
+  s.rcHitArea.rc = {290, 380, 680, 460};
+  EXPECT_EQ(scene->CombatHits(scene->lstChara), 0);
+  std::vector<int> hit;
+  for (const cChara* c : s.HitList) hit.push_back(c->nId);
+  EXPECT_EQ(hit, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 14}));
+}
+
+TEST_F(CombatCrowd, BodiesInACrowdTouchTheProtagonistInListOrder) {
+  AddCrowd();
+  // Over the places of characters 12 (x 396) and 1 (x 420), and between 7 (x 372) and 5 (x 444).
+  cPlayer& p = AddPlayer(404, 400, 32, 32);
+  EXPECT_EQ(scene->CombatHits(scene->lstChara), 0);
+  EXPECT_EQ(p.nHP, 100 - 1 - 12);
+  std::vector<int> immune;
+  for (const auto& e : p.lstImmunity) immune.push_back(e.nAttackerId);
+  EXPECT_EQ(immune, (std::vector<int>{1, 12}));
 }
 
 TEST_F(CombatHits, ADefeatDuringAPendingClearEndsTheStage) {
