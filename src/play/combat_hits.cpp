@@ -39,41 +39,55 @@ class CombatPassFlag {
 
 bool IsDefeatResult(int r) { return r == kStepClear || r == kStepDefeat; }
 
-// Shorter force lists are walked whole; from about here on a grid pays.
+// Shorter lists are walked whole; from about here on a grid pays.
 constexpr std::size_t kGridFrom = 8;
 
 const cRectD& BodyArea(const cChara& c) { return c.areaHit.rc; }
 const cRectD& ShotArea(const cChara& c) { return c.areaAtk.rc; }
 
-// The grids of the force lists for one combat pass, each made when first asked for. A defeat or an
-// item runs commands (death flows, item commands) that may move or add characters: after one, every
-// grid is made again before it is used.
+// A force list filed by the grid: its characters in list order and the grid of their boxes.
+struct FiledForce {
+  std::vector<cChara*> members;
+  cBoxGrid grid;
+  unsigned made = 0;  // CombatGrids' change count + 1 when made, 0 before
+
+  void Build(const std::list<cChara*>& list, const cRectD& (*area)(const cChara&)) {
+    members.assign(list.begin(), list.end());
+    std::vector<cRectD> boxes;
+    boxes.reserve(members.size());
+    for (const cChara* c : members) boxes.push_back(area(*c));
+    grid.Build(boxes);
+  }
+  int PositionOf(const cChara* c) const {
+    const auto it = std::find(members.begin(), members.end(), c);
+    return it == members.end() ? -1 : static_cast<int>(it - members.begin());
+  }
+};
+
+// The filed force lists for one combat pass, each made when first asked for. A defeat or an item
+// runs commands (death flows, item commands) that may move or add characters: after one, every
+// list is filed again before it is used.
 class CombatGrids {
  public:
   explicit CombatGrids(cPlayScene& sc) : sc_(sc) {}
-  // The grid of force j by body or shot area; null when its list is short enough to walk whole.
-  cCombatGrid* Get(std::size_t j, bool bodies) {
+  // Force j filed by body or shot area; null when its list is short enough to walk whole.
+  FiledForce* Get(std::size_t j, bool bodies) {
     if (j >= kForces || sc_.vecForceList[j].size() < kGridFrom) return nullptr;
-    const std::list<cChara*>& list = sc_.vecForceList[j];
-    Slot& slot = (bodies ? body_ : shot_)[j];
-    if (slot.made != changes_ + 1) {
-      slot.grid.Build(list, bodies ? BodyArea : ShotArea);
-      slot.made = changes_ + 1;
+    FiledForce& f = (bodies ? body_ : shot_)[j];
+    if (f.made != changes_ + 1) {
+      f.Build(sc_.vecForceList[j], bodies ? BodyArea : ShotArea);
+      f.made = changes_ + 1;
     }
-    return &slot.grid;
+    return &f;
   }
   void CommandsMayRun() { ++changes_; }
   unsigned Changes() const { return changes_; }
   std::vector<int>& Buffer() { return buffer_; }
 
  private:
-  struct Slot {
-    cCombatGrid grid;
-    unsigned made = 0;  // changes_ + 1 when made, 0 before
-  };
   cPlayScene& sc_;
-  Slot body_[kForces];
-  Slot shot_[kForces];
+  FiledForce body_[kForces];
+  FiledForce shot_[kForces];
   unsigned changes_ = 0;
   std::vector<int> buffer_;
 };
@@ -85,21 +99,21 @@ class CombatGrids {
 template <class BoxOf, class Visit>
 int WalkNear(cPlayScene& sc, CombatGrids& grids, std::size_t j, bool bodies, BoxOf box, Visit visit) {
   std::list<cChara*>& list = sc.vecForceList[j];
-  cCombatGrid* grid = grids.Get(j, bodies);
-  if (!grid) {
+  FiledForce* filed = grids.Get(j, bodies);
+  if (!filed) {
     for (cChara* c : list)
       if (const int r = visit(*c)) return r;
     return 0;
   }
   std::vector<int>& near = grids.Buffer();
-  grid->Candidates(box(), near);
+  filed->grid.Candidates(box(), near);
   for (std::size_t k = 0; k < near.size(); ++k) {
-    cChara* c = grid->Member(near[k]);
+    cChara* c = filed->members[static_cast<std::size_t>(near[k])];
     const unsigned before = grids.Changes();
     if (const int r = visit(*c)) return r;
     if (grids.Changes() == before) continue;
-    grid = grids.Get(j, bodies);
-    const int at = grid ? grid->PositionOf(c) : -1;
+    filed = grids.Get(j, bodies);
+    const int at = filed ? filed->PositionOf(c) : -1;
     if (at < 0) {
       // Not filed any more: the rest of the list behind it, walked whole.
       auto it = std::find(list.begin(), list.end(), c);
@@ -108,7 +122,7 @@ int WalkNear(cPlayScene& sc, CombatGrids& grids, std::size_t j, bool bodies, Box
         if (const int r = visit(**it)) return r;
       return 0;
     }
-    grid->Candidates(box(), near);
+    filed->grid.Candidates(box(), near);
     near.erase(near.begin(), std::upper_bound(near.begin(), near.end(), at));
     k = static_cast<std::size_t>(-1);
   }
@@ -304,38 +318,73 @@ int BodiesAgainstBodies(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
   return 0;
 }
 
+// One shot of a pair of forces against one shot of the other: whether the second is destroyed, and
+// the first flagged lost.
+bool ShotMeetsShot(cShot& s1, bool d1, cShot& s2, bool onScreenOnly, bool& lost) {
+  const bool d2 = ShotDestructible(s2.shot) != 0;
+  if ((!d1 && !d2) || (onScreenOnly && !s2.bOnScreen) || !s1.Box().Overlaps(s2.Box())) return false;
+  if (d1 && d2) {
+    const int st1 = ShotStrength(s1.shot), st2 = ShotStrength(s2.shot);
+    if (st2 >= st1) lost = true;
+    return st2 <= st1;
+  }
+  if (d1) {
+    lost = true;
+    return false;
+  }
+  return true;
+}
+
+// The second force's shots of a pair filed by the grid, with the ones destroyed so far; nothing in
+// this phase runs commands, so the filing holds for the whole pair.
+struct FiledShots {
+  std::vector<cShot*> members;
+  std::vector<char> gone;
+  cBoxGrid grid;
+  std::vector<int> near;
+
+  void Build(const std::list<cShot*>& list) {
+    members.assign(list.begin(), list.end());
+    gone.assign(members.size(), 0);
+    std::vector<cRectD> boxes;
+    boxes.reserve(members.size());
+    for (const cShot* s : members) boxes.push_back(s->Box());
+    grid.Build(boxes);
+  }
+};
+
 void ShotsAgainstShots(cPlayScene& sc, bool onScreenOnly) {
   const std::size_t forces = sc.vecShotForceList.size();
+  FiledShots filed;
   for (std::size_t i = 0; i < forces; ++i) {
     for (std::size_t j = i + 1; j < forces; ++j) {
       auto& list1 = sc.vecShotForceList[i];
       auto& list2 = sc.vecShotForceList[j];
       if (list1.empty() || list2.empty()) continue;
+      const bool useGrid = list2.size() >= kGridFrom;
+      if (useGrid) filed.Build(list2);
       for (auto it1 = list1.begin(); it1 != list1.end();) {
         cShot& s1 = **it1;
         bool lost = false;
         if (!(onScreenOnly && !s1.bOnScreen)) {
           const bool d1 = ShotDestructible(s1.shot) != 0;
-          for (auto it2 = list2.begin(); it2 != list2.end();) {
-            cShot& s2 = **it2;
-            const bool d2 = ShotDestructible(s2.shot) != 0;
-            if ((!d1 && !d2) || (onScreenOnly && !s2.bOnScreen) || !s1.Box().Overlaps(s2.Box())) {
-              ++it2;
-              continue;
+          if (useGrid) {
+            filed.grid.Candidates(s1.Box(), filed.near);
+            for (int k : filed.near) {
+              const std::size_t m = static_cast<std::size_t>(k);
+              if (filed.gone[m]) continue;
+              if (ShotMeetsShot(s1, d1, *filed.members[m], onScreenOnly, lost)) {
+                filed.gone[m] = 1;
+                EraseShot(sc, filed.members[m]);
+              }
             }
-            bool destroy2 = false;
-            if (d1 && d2) {
-              const int st1 = ShotStrength(s1.shot), st2 = ShotStrength(s2.shot);
-              destroy2 = st2 <= st1;
-              if (st2 >= st1) lost = true;
-            } else if (d1) {
-              lost = true;
-            } else {
-              destroy2 = true;
+          } else {
+            for (auto it2 = list2.begin(); it2 != list2.end();) {
+              cShot& s2 = **it2;
+              auto next2 = std::next(it2);
+              if (ShotMeetsShot(s1, d1, s2, onScreenOnly, lost)) EraseShot(sc, &s2);
+              it2 = next2;
             }
-            auto next2 = std::next(it2);
-            if (destroy2) EraseShot(sc, &s2);
-            it2 = next2;
           }
         }
         // A lost shot may still destroy the rest of the other force's shots; it goes afterwards.

@@ -331,6 +331,33 @@ TEST_F(CombatCrowd, BodiesInACrowdTouchTheProtagonistInListOrder) {
   EXPECT_EQ(immune, (std::vector<int>{1, 12}));
 }
 
+TEST_F(CombatCrowd, WideShotsThroughARowOfDestructibleShots) {
+  // Force 6: twelve 16-pixel shots 40 apart from x 300, shot k of strength k mod 7.
+  std::vector<cShot*> row;
+  for (int k = 0; k < 12; ++k) {
+    cShot& s = AddShot(6, 300 + 40 * k, 400, 0);
+    s.shot.by47 = 1;
+    s.shot.nStrength = static_cast<std::int8_t>(k % 7);
+    row.push_back(&s);
+  }
+  // Force 0: a shot of strength 5 over shots 2..6, then one of strength 1 over shots 5..10.
+  cShot& strong = AddShot(0, 380, 400, 0);
+  strong.dRight = 560;
+  cShot& weak = AddShot(0, 500, 400, 0);
+  weak.dRight = 700;
+  for (cShot* s : {&strong, &weak}) s->shot.by47 = 1;
+  strong.shot.nStrength = 5;
+  weak.shot.nStrength = 1;
+  scene->CombatHits(scene->lstChara);
+  EXPECT_FALSE(ShotAlive(&strong)) << "lost to shot 5 (equal) and 6 (stronger)";
+  EXPECT_FALSE(ShotAlive(&weak));
+  std::vector<int> left;
+  for (int k = 0; k < 12; ++k)
+    if (ShotAlive(row[static_cast<std::size_t>(k)])) left.push_back(k);
+  EXPECT_EQ(left, (std::vector<int>{0, 1, 6, 9, 10, 11}));
+  EXPECT_EQ(scene->lstShot.size(), 6u);
+}
+
 TEST_F(CombatHits, ADefeatDuringAPendingClearEndsTheStage) {
   cStageChara& c = AddChara(1, 2, 400, 400);
   c.nHP = 5;
