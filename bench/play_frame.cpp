@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "frontend/save_data.h"
@@ -37,8 +38,13 @@ bool ProgramReady() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("PLAYER_HEADLESS", "1", 0);
-  char dir[] = "/tmp/player-bench-XXXXXX";
+  static char dir[] = "/tmp/player-bench-XXXXXX";
   if (!mkdtemp(dir)) return false;
+  // The folder goes when the program ends.
+  std::atexit([] {
+    const std::string rm = std::string("rm -rf ") + dir;
+    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir);
+  });
   setenv("PLAYER_LOCK_DIR", dir, 1);
   // The demo project's builder sits next to this program.
   char self[4096] = {};
