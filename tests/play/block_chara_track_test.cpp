@@ -1,11 +1,13 @@
-// Block characters, their riders and the walkers around them, played frame for frame from a stage
-// file through the stage set-up and the play frame, stay exactly where they were before the
-// block-character tests were made to walk only the block characters. The state of every character
-// after each frame (place, contacts, ride, HP) is folded into a running hash; the hashes every 20
-// frames were recorded from the program as it stood before that change.
+// Block characters, their riders and the walkers around them, and two forces fighting, played frame
+// for frame from a stage file through the stage set-up and the play frame, stay exactly where they
+// were before the block-character tests and the combat pass were made to look only at the
+// characters near them. The state of every character after each frame (place, speed, contacts,
+// ride, HP) is folded into a running hash; the hashes every 20 frames were recorded from the
+// program as it stood before that change.
 //
-// Recording again (when a change to the stage objects is meant to move them): build this test on
-// the code whose results are the truth, run
+// Recording again (when a change to the stage objects is meant to move them): put this file and
+// support/stress_stage.h into a tree whose results are the truth (the code with the change, without
+// the speed work, say), build test_play there, run
 //   PLAYER_TRACK_RECORD=/tmp/track.txt build/test_play --gtest_filter='BlockCharaTrack.*'
 // and paste the lines written to that file over kRecorded below.
 #include <gtest/gtest.h>
