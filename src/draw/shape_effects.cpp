@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "draw/circle_spans.h"
 #include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
@@ -26,6 +28,21 @@ void DDCircleBlt(DDSURFACEDATA* lpDst, int cx, int cy, int nHalfWidth, int nHalf
   DDFlushSpriteBatch();
 }
 
+namespace {
+
+// The lens offsets of distances a = 0 .. n - 1 on one row, a v / z and j v / z, as plain loops the
+// compiler makes vector code of (the same division, two at a time); z = 0 is left to the caller.
+__attribute__((optimize("tree-vectorize"))) void LensQuotients(const double* z, int n, int jv, int v, double* qx,
+                                                               double* qy) {
+  for (int a = 0; a < n; ++a) {
+    const double q = z[a] != 0.0 ? z[a] : 1.0;
+    qx[a] = a * v / q;
+    qy[a] = jv / q;
+  }
+}
+
+}  // namespace
+
 bool DDLens(DDSURFACEDATA* lpDst, int cx, int cy, int nRadius, int nDepth, DDSURFACEDATA* lpSrc, int scx, int scy,
             int nFlags, int bClear) {
   const int r = nRadius, v = nDepth;
@@ -42,44 +59,62 @@ bool DDLens(DDSURFACEDATA* lpDst, int cx, int cy, int nRadius, int nDepth, DDSUR
   const bool clear = path == PixelPath::D3D32 && bClear;
   const double e2 = static_cast<double>(e) * e;
   const DDPIXELLAYOUT& f = SurfacePixelFormat;
+  // The source pixel a lens pixel shows, or false when it leaves the pixel as it is.
+  auto look = [&](int px, int py, std::uint32_t& p) {
+    if (px < 0 || py < 0 || px >= lpSrc->nWidth || py >= lpSrc->nHeight || !sl.Inside(px, py)) return false;
+    p = sl.Get(px, py);
+    switch (path) {
+      case PixelPath::D3D16:
+        if (keyed && (p & 0xA000) == 0) return false;
+        if (fullBack)
+          p = PackD3D16(true, (p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG, (p >> f.nShiftB) & f.nMaskB);
+        return true;
+      case PixelPath::D3D32: return (p >> 24) != 0;
+      default: return p != dwTransmit;
+    }
+  };
+  // A pixel at distance d from the centre looks through a sphere of radius e whose cap rises v above
+  // the picture; the offsets it reads at are those of -i negated, so each row works them out once
+  // for every distance |i| (the same double operations as pixel by pixel: -(a / z) is (-a) / z).
+  std::vector<double> z, qx, qy;
+  const int dxFirst = std::max(cx - r, 0), dxLast = std::min({cx + r, lpDst->nWidth - 1, dl.Width() - 1});
   for (int j = -r; j <= r; ++j) {
     const int dy = cy + j;
-    if (dy < 0 || dy >= lpDst->nHeight || !dl.Inside(0, dy)) continue;
-    for (int i = -r; i <= r; ++i) {
-      const int dx = cx + i;
-      if (dx < 0 || dx >= lpDst->nWidth || !dl.Inside(dx, dy)) continue;
-      const int d2 = i * i + j * j;
+    if (dy < 0 || dy >= lpDst->nHeight || !dl.Inside(0, dy) || dxFirst > dxLast) continue;
+    // The columns of this row inside the circle: |i| <= half.
+    int half = static_cast<int>(std::sqrt(static_cast<double>(r * r - j * j)));
+    while (half * half + j * j > r * r) --half;
+    while ((half + 1) * (half + 1) + j * j <= r * r) ++half;
+    const int reach = std::min(half, std::max(std::abs(dxFirst - cx), std::abs(dxLast - cx)));
+    z.resize(static_cast<std::size_t>(reach) + 1);
+    qx.resize(z.size());
+    qy.resize(z.size());
+    for (int a = 0; a <= reach; ++a) z[static_cast<std::size_t>(a)] = std::sqrt(e2 - (a * a + j * j));
+    LensQuotients(z.data(), reach + 1, j * v, v, qx.data(), qy.data());
+    std::uint8_t* drow = dl.Row(dy);
+    for (int dx = dxFirst; dx <= dxLast; ++dx) {
+      const int i = dx - cx;
+      const int a = std::abs(i);
       bool drawn = false;
-      if (d2 <= r * r) {
-        const double z = std::sqrt(e2 - d2);
-        int ox = i, oy = j;
-        if (z != 0.0) {
-          ox = static_cast<int>(i * v / z + 0.5);
-          oy = static_cast<int>(j * v / z + 0.5);
-        }
-        const int px = scx + ox, py = scy + oy;
-        if (px >= 0 && py >= 0 && px < lpSrc->nWidth && py < lpSrc->nHeight && sl.Inside(px, py)) {
-          std::uint32_t p = sl.Get(px, py);
-          switch (path) {
-            case PixelPath::D3D16:
-              if (keyed && (p & 0xA000) == 0) break;
-              if (fullBack)
-                p = PackD3D16(true, (p >> f.nShiftR) & f.nMaskR, (p >> f.nShiftG) & f.nMaskG,
-                              (p >> f.nShiftB) & f.nMaskB);
-              dl.Put(dx, dy, p);
+      if (a <= half) {
+        const std::size_t k = static_cast<std::size_t>(a);
+        const bool flat = z[k] == 0.0;  // the rim of a lens without depth reads its own place
+        const int ox = flat ? i : static_cast<int>((i < 0 ? -qx[k] : qx[k]) + 0.5);
+        const int oy = flat ? j : static_cast<int>(qy[k] + 0.5);
+        std::uint32_t p = 0;
+        if (path == PixelPath::D3D32) {
+          // Direct3D 32-bit, the usual case, on the rows themselves: a texel with any alpha replaces.
+          const int px = scx + ox, py = scy + oy;
+          if (px >= 0 && py >= 0 && px < lpSrc->nWidth && py < lpSrc->nHeight && sl.Inside(px, py)) {
+            std::memcpy(&p, sl.Row(py) + static_cast<std::size_t>(px) * 4, 4);
+            if ((p >> 24) != 0) {
+              std::memcpy(drow + static_cast<std::size_t>(dx) * 4, &p, 4);
               drawn = true;
-              break;
-            case PixelPath::D3D32:
-              if ((p >> 24) == 0) break;
-              dl.Put(dx, dy, p);
-              drawn = true;
-              break;
-            default:
-              if (p == dwTransmit) break;
-              dl.Put(dx, dy, p);
-              drawn = true;
-              break;
+            }
           }
+        } else if (look(scx + ox, scy + oy, p)) {
+          dl.Put(dx, dy, p);
+          drawn = true;
         }
       }
       if (clear && !drawn) dl.Put(dx, dy, 0);

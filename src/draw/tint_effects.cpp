@@ -27,6 +27,37 @@ bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName) {
 
 namespace {
 
+// x / 255 for 0 <= x <= 255 * 255 + 127 (every value Blend8 divides), in adds and shifts.
+constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// True when every texel of the row has the alpha of the first.
+__attribute__((optimize("tree-vectorize"))) bool SameAlpha(const std::uint32_t* s, int n) {
+  std::uint32_t differ = 0;
+  for (int i = 0; i < n; ++i) differ |= (s[i] ^ s[0]) & 0xFF000000u;
+  return differ == 0;
+}
+
+// A row of texels whose colour the stage passes through, all with output alpha a, blended onto the
+// target as Blend8 does channel by channel; `opaque` marks an X8R8G8B8 target (read and written
+// with alpha 255).
+__attribute__((optimize("tree-vectorize"))) void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                          std::uint32_t a, std::uint32_t opaque) {
+  const std::uint32_t b = 255 - a;
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t t = s[i], u = d[i] | opaque;
+    const std::uint32_t ca = Div255(a * a + (u >> 24) * b + 127);
+    const std::uint32_t cr = Div255(((t >> 16) & 0xFF) * a + ((u >> 16) & 0xFF) * b + 127);
+    const std::uint32_t cg = Div255(((t >> 8) & 0xFF) * a + ((u >> 8) & 0xFF) * b + 127);
+    const std::uint32_t cb = Div255((t & 0xFF) * a + (u & 0xFF) * b + 127);
+    d[i] = (ca << 24 | cr << 16 | cg << 8 | cb) | opaque;
+  }
+}
+
+__attribute__((optimize("tree-vectorize"))) void PutRow(std::uint32_t* d, const std::uint32_t* s, int n,
+                                                        std::uint32_t alpha) {
+  for (int i = 0; i < n; ++i) d[i] = (s[i] & 0x00FFFFFFu) | alpha;
+}
+
 // The same-size quad on 32-bit surfaces, pixel for pixel what the device's general quad gives:
 // every stage operation in use works channel by channel, so the stage's output for each texel
 // channel is looked up in tables made from the stage itself. False when the draw does not fit
@@ -46,11 +77,25 @@ bool DrawSameSizeQuad32(plat::RasterSurface& target, const plat::RasterSurface& 
     lb[c] = static_cast<std::uint8_t>(plat::ArgbB(rgb));
     la[c] = static_cast<std::uint8_t>(plat::ArgbA(plat::RasterStageColor(stage, plat::Argb(c, 0, 0, 0), diffuse)));
   }
+  // Colours the stage passes through unchanged (a white diffuse colour, say): a row of texels of one
+  // alpha is then one alpha for the whole row, copied or blended in vector code.
+  bool passColour = true;
+  for (std::uint32_t c = 0; c < 256; ++c) passColour = passColour && lr[c] == c && lg[c] == c && lb[c] == c;
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = std::min(r.x + r.w, target.Width()), y1 = std::min(r.y + r.h, target.Height());
   for (int py = y0; py < y1; ++py) {
     const auto* srow = reinterpret_cast<const std::uint32_t*>(texture.Row(r.sy + (py - r.y))) + (r.sx - r.x);
     auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py));
+    if (passColour && x0 < x1 && SameAlpha(srow + x0, x1 - x0)) {
+      const std::uint32_t a = la[srow[x0] >> 24];
+      const std::uint32_t opaque = keepAlpha ? 0 : 0xFF000000u;
+      if (stage.alphaBlend && a == 0) continue;
+      if (!stage.alphaBlend || a == 255)
+        PutRow(drow + x0, srow + x0, x1 - x0, a << 24 | opaque);
+      else
+        BlendRow(drow + x0, srow + x0, x1 - x0, a, opaque);
+      continue;
+    }
     for (int px = x0; px < x1; ++px) {
       const std::uint32_t t = srow[px];
       const std::uint32_t a = la[t >> 24];

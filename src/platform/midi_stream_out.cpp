@@ -72,6 +72,9 @@ class Synth final : public AudioSource {
       // voices at once; the synthesiser's default of 256 only doubles the cost of the rare song that
       // piles up long release tails.
       fluid_settings_setint(m_settings, "synth.polyphony", 128);
+      // A General MIDI SoundFont holds every instrument; only those a song selects are read into
+      // memory, when it selects them.
+      fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
       m_synth = new_fluid_synth(m_settings);
     }
     struct stat st {};

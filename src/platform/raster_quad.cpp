@@ -107,6 +107,21 @@ bool PassesTexelThrough(std::uint32_t diffuse, const RasterStage& stage) {
          (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
 }
 
+// A quad without texture puts the same stage output on every pixel: one encode, then rows filled
+// in the target's format; only a partly transparent colour blends pixel by pixel.
+void FillUntextured(RasterSurface& target, int x0, int y0, int x1, int y1, std::uint32_t diffuse,
+                    const RasterStage& stage) {
+  const std::uint32_t out = RasterStageColor(stage, 0xFFFFFFFFu, diffuse);
+  const std::uint32_t a = ArgbA(out);
+  if (!stage.alphaBlend || a == 255) {
+    target.Fill(x0, y0, x1 - x0, y1 - y0, EncodePixel(target.Format(), out));
+    return;
+  }
+  if (a == 0) return;
+  for (int py = y0; py < y1; ++py)
+    for (int px = x0; px < x1; ++px) target.PutArgb(px, py, RasterBlendArgb(out, target.GetArgb(px, py)));
+}
+
 }  // namespace
 
 std::uint32_t RasterStageColor(const RasterStage& st, std::uint32_t texel, std::uint32_t diffuse) {
@@ -146,7 +161,11 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, target.Width()), y1 = std::min(y + h, target.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  const int tw = texture ? texture->Width() : 1, th = texture ? texture->Height() : 1;
+  if (!texture) {
+    FillUntextured(target, x0, y0, x1, y1, diffuse, stage);
+    return;
+  }
+  const int tw = texture->Width(), th = texture->Height();
 
   const bool texturePlain = texture && texture->Format() == RasterFormat::A8R8G8B8;
   const bool target32 = Is32Bit(target);
@@ -203,8 +222,7 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
       continue;
     }
     for (int px = x0; px < x1; ++px) {
-      const std::uint32_t texel =
-          texture ? texture->GetArgb(cols[static_cast<std::size_t>(px - x0)], ty) : 0xFFFFFFFFu;
+      const std::uint32_t texel = texture->GetArgb(cols[static_cast<std::size_t>(px - x0)], ty);
       WritePixel(target, px, py, RasterStageColor(stage, texel, diffuse), stage.alphaBlend);
     }
   }

@@ -20,8 +20,8 @@ void cPlayScene::PushOut(cChara& obj, std::list<cStageChara>& charas, int axis) 
   };
   Found o, u, v, w;
   const cRectD box = obj.Box();
-  for (cStageChara& y : charas) {
-    if (!IsBlockPartner(y, obj) || OverlapRecord(box, y.Box()).ox == 0) continue;
+  ForEachBlockPartner(*this, charas, obj, [&](cStageChara& y) {
+    if (OverlapRecord(box, y.Box()).ox == 0) return;
     if (axis == 0) {
       if (y.OverlapsRect(box.left, box.top + 1, box.left, box.bottom - 1)) {
         obj.bTouchLeft = 1;
@@ -41,7 +41,7 @@ void cPlayScene::PushOut(cChara& obj, std::list<cStageChara>& charas, int axis) 
         if (!w.set || y.dY - obj.nHitH < w.value) w = {true, y.dY - obj.nHitH, y.nId};
       }
     }
-  }
+  });
   auto pushX = [&obj](const Found& f) {
     if (f.id != obj.pRideChara || !obj.bRiding) obj.bRideLeft = 1;
     obj.dX = f.value;
@@ -61,23 +61,21 @@ void cPlayScene::PushOut(cChara& obj, std::list<cStageChara>& charas, int axis) 
 
 int cPlayScene::TouchesOtherBlockChara(cChara& obj, std::list<cStageChara>& charas, int excludedId) {
   if (obj.bFloat && obj.nBlockHit == 0) return 0;
-  for (cStageChara& y : charas)
-    if (IsBlockPartner(y, obj) && y.nId != excludedId && obj.OverlapsRect(y.dX, y.dY, y.dRight, y.dBottom)) return 1;
-  return 0;
+  return FindBlockPartner(*this, charas, obj, [&](cStageChara& y) {
+           return y.nId != excludedId && obj.OverlapsRect(y.dX, y.dY, y.dRight, y.dBottom);
+         }) != nullptr;
 }
 
 int cPlayScene::IsOnRideChara(cChara& obj) {
   const cRectD feet = FeetStrip(obj);
-  for (cStageChara& y : lstChara)
-    if (IsBlockPartner(y, obj) && y.nId == obj.pRideChara && y.Box().Overlaps(feet)) return 1;
-  return 0;
+  return FindBlockPartner(*this, lstChara, obj, [&](cStageChara& y) {
+           return y.nId == obj.pRideChara && y.Box().Overlaps(feet);
+         }) != nullptr;
 }
 
 cStageChara* cPlayScene::FindBlockCharaUnder(cChara& obj) {
   const cRectD feet = FeetStrip(obj);
-  for (cStageChara& y : lstChara)
-    if (IsBlockPartner(y, obj) && y.Box().Overlaps(feet)) return &y;
-  return nullptr;
+  return FindBlockPartner(*this, lstChara, obj, [&](cStageChara& y) { return y.Box().Overlaps(feet); });
 }
 
 int cPlayScene::IsSqueezed(cChara& obj, const cRectD& entryBox) {
@@ -89,13 +87,9 @@ int cPlayScene::IsSqueezed(cChara& obj, const cRectD& entryBox) {
                               {entryBox.left, entryBox.bottom - 1},
                               {entryBox.right, entryBox.bottom - 1}};
   for (int k = 0; k < 4; ++k) {
-    bool held = false;
-    for (cStageChara& y : lstChara) {
-      if (IsBlockPartner(y, obj) && (Contains(y, now[k][0], now[k][1]) || Contains(y, entry[k][0], entry[k][1]))) {
-        held = true;
-        break;
-      }
-    }
+    const bool held = FindBlockPartner(*this, lstChara, obj, [&](cStageChara& y) {
+                        return Contains(y, now[k][0], now[k][1]) || Contains(y, entry[k][0], entry[k][1]);
+                      }) != nullptr;
     if (!held) return 0;
   }
   return 1;

@@ -44,10 +44,10 @@ int HitFlying(cPlayScene& sc, cChara& x, std::list<cStageChara>& charas) {
   Candidate o, u, v, w;
   bool touched = false;
   const cRectD box = x.Box();
-  for (cStageChara& y : charas) {
-    if (!IsBlockPartner(y, x) || !box.Overlaps(y.Box())) continue;
+  ForEachBlockPartner(sc, charas, x, [&](cStageChara& y) {
+    if (!box.Overlaps(y.Box())) return;
     const BlockOverlap r = OverlapRecord(box, y.Box());
-    if (r.ox == 0) continue;
+    if (r.ox == 0) return;
     touched = true;
     if (r.ox > r.oy) {
       if (y.OverlapsRect(box.left + 1, box.top, box.right - 1, box.top)) {
@@ -68,7 +68,7 @@ int HitFlying(cPlayScene& sc, cChara& x, std::list<cStageChara>& charas) {
         OfferMin(u, y.dX - x.nHitW, y.dSpeedX, y);
       }
     }
-  }
+  });
   if (touched) x.StartFlows(kTrigBlockChara);
   if (x.nBlockHit == 2) return (o.set || u.set || v.set || w.set) ? kCrushed : 0;
 
@@ -165,9 +165,9 @@ class WalkingHit {
   }
 
   void Collect() {
-    for (cStageChara& y : charas_) {
+    ForEachBlockPartner(sc_, charas_, x_, [this](cStageChara& y) {
       const cRectD yb = y.Box();
-      if (!IsBlockPartner(y, x_) || !x_.Box().Overlaps(yb)) continue;
+      if (!x_.Box().Overlaps(yb)) return;
       touched_ = true;
       const BlockOverlap r1 = OverlapRecord(upper_, yb);
       if (r1.ox != 0) {
@@ -205,7 +205,7 @@ class WalkingHit {
           OfferFloor(y);
         }
       }
-    }
+    });
   }
 
   void BumpHead(double speed, double top) {
@@ -218,9 +218,7 @@ class WalkingHit {
   }
 
   cStageChara* FirstOverUpperHalf() {
-    for (cStageChara& y : charas_)
-      if (IsBlockPartner(y, x_) && y.Box().Overlaps(upper_)) return &y;
-    return nullptr;
+    return FindBlockPartner(sc_, charas_, x_, [this](cStageChara& y) { return y.Box().Overlaps(upper_); });
   }
 
   // Pushed down from above: allowed at once unless the block character rises; a rising one only
@@ -229,9 +227,8 @@ class WalkingHit {
     if (v_.speed >= 0) return true;
     if (x_.TouchesBlock()) return false;
     const cRectD trial{x_.dX, v_.value, x_.dRight, x_.dBottom};
-    for (cStageChara& y : charas_)
-      if (IsBlockPartner(y, x_) && y.nId != v_.id && trial.Overlaps(y.Box())) return false;
-    return true;
+    return !FindBlockPartner(sc_, charas_, x_,
+                             [&](cStageChara& y) { return y.nId != v_.id && trial.Overlaps(y.Box()); });
   }
 
   void Stand() {
@@ -329,12 +326,8 @@ class WalkingHit {
     if (x_.dPushY < 0) {
       x_.LeaveRide(1);
     } else if (sc_.IsOnRideChara(x_)) {
-      for (cStageChara& y : charas_) {
-        if (IsBlockPartner(y, x_) && y.nId == x_.pRideChara) {
-          keep(y);
-          break;
-        }
-      }
+      if (cStageChara* y = FindBlockPartner(sc_, charas_, x_, [this](cStageChara& c) { return c.nId == x_.pRideChara; }))
+        keep(*y);
     } else if (cStageChara* y = sc_.FindBlockCharaUnder(x_)) {
       keep(*y);
     } else {

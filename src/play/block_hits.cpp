@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/system_data.h"
+#include "play/block_chara_partners.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
@@ -241,9 +242,7 @@ int cPlayScene::CheckBlockHit(cChara& obj) {
 
 int cPlayScene::TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas) {
   if (Untested(obj)) return 0;
-  for (const cStageChara& c : charas) {
-    if (!DefBlockChara(c.charDef) || c.bDying || !c.bActive || c.nId == obj.nId) continue;
-    if (c.dX <= obj.dRight && c.dRight >= obj.dX && c.dY <= obj.dBottom && c.dBottom >= obj.dY) return 1;
-  }
-  return 0;
+  return FindBlockPartner(*this, charas, obj, [&obj](const cStageChara& c) {
+           return c.dX <= obj.dRight && c.dRight >= obj.dX && c.dY <= obj.dBottom && c.dBottom >= obj.dY;
+         }) != nullptr;
 }

@@ -70,6 +70,7 @@ void cPlayScene::SpawnMapChara(std::list<cStageChara>& list, int cx, int cy, std
       list.pop_back();
       continue;
     }
+    if (&list == &lstChara) IndexBlockChara(c);
     ++counter;
   }
 }

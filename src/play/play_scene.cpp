@@ -103,6 +103,7 @@ cPlayScene::~cPlayScene() {
   for (auto& l : vecForceList) l.clear();
   for (auto& l : vecShotForceList) l.clear();
   lstShot.clear();
+  vecBlockChara.clear();
   lstChara.clear();
   lstItem.clear();
   vecPlayer.clear();
@@ -180,7 +181,12 @@ int cPlayScene::LoseLife(cSaveData& save) {
 cPlayer& cPlayScene::Player() { return VecAt(vecPlayer, 0); }
 
 std::list<cStageChara>::iterator cPlayScene::RemoveChara(std::list<cStageChara>::iterator it) {
+  std::erase(vecBlockChara, &*it);
   return EraseCharaNode(lstChara, it);
+}
+
+void cPlayScene::IndexBlockChara(cStageChara& chara) {
+  if (DefBlockChara(chara.charDef)) vecBlockChara.push_back(&chara);
 }
 
 void ResetStageCounters(cSaveData& save) {

@@ -82,6 +82,8 @@ class cPlayScene : public cScene {
   bool MovedCharaOutcome(std::list<cStageChara>::iterator& it, bool defeated, bool vanish);
   // Removes a character: releases its links, unlinks it from its force list and destroys it.
   std::list<cStageChara>::iterator RemoveChara(std::list<cStageChara>::iterator it);
+  // A character kept at the end of lstChara: a block character joins vecBlockChara.
+  void IndexBlockChara(cStageChara& chara);
   // Protagonist 0 (through the guarded accessor).
   cPlayer& Player();
 
@@ -255,6 +257,9 @@ class cPlayScene : public cScene {
   std::int32_t nItemMsgChain = 0;    // message chain of an item's command list
   std::vector<cPlayer> vecPlayer;    // the protagonists (one)
   std::list<cStageChara> lstChara;   // characters in creation order
+  // The block characters of lstChara in its order: the block-character tests of every other
+  // character walk only these.
+  std::vector<cStageChara*> vecBlockChara;
   std::list<cItem> lstItem;          // items in creation order
   std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
   std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled

@@ -12,11 +12,23 @@ enum { kPickupOnce = 0, kPickupTouch = 1, kPickupNever = 2 };
 
 int cPlayScene::RideFollow(cChara& rider, std::list<cStageChara>& charas) {
   if (rider.bFloat) return 0;
+  // A ridden character is a block character, and no two characters share a number: the block
+  // characters are searched first, the whole list only when none of them has the number.
   cStageChara* platform = nullptr;
-  for (cStageChara& c : charas) {
-    if (c.nId == rider.pRideChara) {
-      platform = &c;
-      break;
+  if (&charas == &lstChara) {
+    for (cStageChara* c : vecBlockChara) {
+      if (c->nId == rider.pRideChara) {
+        platform = c;
+        break;
+      }
+    }
+  }
+  if (!platform) {
+    for (cStageChara& c : charas) {
+      if (c.nId == rider.pRideChara) {
+        platform = &c;
+        break;
+      }
     }
   }
   if (!platform) return 0;

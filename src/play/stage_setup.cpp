@@ -76,6 +76,7 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     lstShot.clear();
     for (auto& l : vecForceList) l.clear();
     vecForceList.resize(kForces);
+    vecBlockChara.clear();
     lstChara.clear();
     lstItem.clear();
 

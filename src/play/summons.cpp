@@ -62,6 +62,7 @@ void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, s
     c.bCreditSummoner = ShotHitTrigger(params);
     c.nCreditGroup = ShotHitGroup(params);
     VecAt(vecForceList, DefForce(c.charDef)).push_back(&c);
+    if (&list == &lstChara) IndexBlockChara(c);
     ++counter;
   }
 }

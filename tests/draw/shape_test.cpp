@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "draw/shape_effects.h"
@@ -122,3 +124,65 @@ TEST_P(CircleBlt, OnlyTheDiscIsDrawn) {
 }
 INSTANTIATE_TEST_SUITE_P(Renderers, CircleBlt, ::testing::Values(kPersonalities[0], kPersonalities[5]),
                          PersonalityName);
+
+// Lenses of every size and depth, over the edges of both surfaces, with and without colour key and
+// clearing, and one drawn from a surface onto itself, give the pixels they gave before their rows
+// were worked out once per distance: a hash of the destination after each personality's cases,
+// recorded from the program before that change. To record again, run this test with
+// PLAYER_LENS_RECORD set to a file name and paste the lines it writes over kLensRecorded.
+namespace {
+
+struct LensCase {
+  int cx, cy, r, depth, scx, scy, flags, clear;
+};
+const LensCase kLensCases[] = {
+    {20, 20, 12, 5, 20, 20, 0, 0},   {20, 20, 12, 5, 20, 20, 1, 1},  {2, 37, 9, 3, 30, 4, 1, 0},
+    {35, 3, 15, 0, 5, 35, 0, 1},     {20, 20, 19, 30, 20, 20, 0, 0}, {-4, 10, 8, 2, 10, 10, 1, 1},
+    {20, 20, 25, 9, 38, 1, 0, 1},    {11, 29, 6, 1, 11, 29, 1, 0},
+};
+constexpr std::uint64_t kLensRecorded[6] = {0xff191a34b2ac08f8ull, 0x9030fe385eb3337cull, 0x9030fe385eb3337cull,
+                                            0x817d7e540e985c1cull, 0x2bc55b7386ace6e7ull, 0xfc5c9dbaf223c0aaull};
+
+std::uint64_t HashPixels(DDSURFACEDATA* sd, std::uint64_t h) {
+  for (int y = 0; y < sd->nHeight; ++y)
+    for (int x = 0; x < sd->nWidth; ++x) {
+      const std::uint32_t v = Px(sd, x, y);
+      for (int k = 0; k < 4; ++k) h = (h ^ ((v >> (8 * k)) & 0xFF)) * 0x100000001b3ull;
+    }
+  return h;
+}
+
+}  // namespace
+
+using LensPixels = FxTest;
+TEST_P(LensPixels, AsRecorded) {
+  FxSurface src(40, 40), dst(40, 40);
+  plat::RasterSurface* s = RasterOf(src.p());
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      // Every fifth pixel transparent in the personality's own terms, the others named.
+      const std::uint32_t named = s->BytesPerPixel() == 1 ? static_cast<std::uint32_t>(16 + (x * 7 + y) % 240)
+                                                          : plat::EncodePixel(s->Format(), Name(x, y));
+      SetPx(src.p(), x, y, (x + 2 * y) % 5 == 0 ? (s->BytesPerPixel() == 1 ? dwTransmit : 0u) : named);
+    }
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const LensCase& c : kLensCases) {
+    FillRaw(dst.p(), 0x5A5A5A5Au);
+    DDLens(dst.p(), c.cx, c.cy, c.r, c.depth, src.p(), c.scx, c.scy, c.flags, c.clear);
+    h = HashPixels(dst.p(), h);
+  }
+  // A lens over its own source reads pixels it has already drawn.
+  DDLens(src.p(), 20, 20, 14, 4, src.p(), 22, 18, 0, 1);
+  h = HashPixels(src.p(), h);
+  std::size_t index = 0;
+  while (index < 6 && kPersonalities[index].personality != GetParam().personality) ++index;
+  if (const char* record = std::getenv("PLAYER_LENS_RECORD")) {
+    if (std::FILE* f = std::fopen(record, "a")) {
+      std::fprintf(f, "%zu 0x%016llxull\n", index, static_cast<unsigned long long>(h));
+      std::fclose(f);
+    }
+    return;
+  }
+  EXPECT_EQ(h, kLensRecorded[index]);
+}
+INSTANTIATE_TEST_SUITE_P(AllPersonalities, LensPixels, ::testing::ValuesIn(kPersonalities), PersonalityName);

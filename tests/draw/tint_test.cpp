@@ -2,6 +2,7 @@
 
 #include "draw/tint_effects.h"
 #include "fx_fixture.h"
+#include "platform/raster_quad.h"
 #include "shell/log.h"
 #include "support/temp_dir.h"
 
@@ -150,6 +151,44 @@ TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   EXPECT_EQ(Rgb(dst.p(), 1, 1), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Direct3D32, AlphaDevice, OnePersonality(0), PersonalityName);
+
+// A same-size alpha blit on the device gives the pixels of the general textured quad with its stage
+// (colour and alpha modulated by white with alpha 255 - transparency): rows of opaque, clear and
+// half-clear texels and rows that mix them, onto the back buffer and onto a texture with alpha,
+// partly off the target, at several transparencies.
+TEST_P(AlphaDevice, SameSizeBlitsGiveTheGeneralQuadsPixels) {
+  FxSurface src(24, 12, 1, DTMEMORYTYPE_VIDEO_RT), texture(24, 12, 1, DTMEMORYTYPE_VIDEO_RT);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const std::uint32_t alpha[] = {255, 0, 128, 255, 40, static_cast<std::uint32_t>((x * 37) & 255)};
+      SetPx(src.p(), x, y, alpha[y % 6] << 24 | static_cast<std::uint32_t>(x * 10) << 16 | (y * 20) << 8 | (x ^ y) * 9);
+    }
+  struct Place {
+    int x, y, w, h, sx, sy;
+  } places[] = {{0, 0, 24, 12, 0, 0}, {-5, 3, 20, 9, 2, 1}, {630, 470, 24, 12, 0, 0}, {10, 5, 7, 3, 16, 8}};
+  for (DDSURFACEDATA* dst : {&BackBuffer, texture.p()}) {
+    plat::RasterSurface* target = RasterOf(dst);
+    for (int transparency : {0, 1, 128, 200, 255})
+      for (const Place& at : places) {
+        for (int y = 0; y < target->Height(); ++y)
+          for (int x = 0; x < target->Width(); ++x)
+            target->Put(x, y, static_cast<std::uint32_t>(x * 0x01020305u) ^ static_cast<std::uint32_t>(y * 0x10203u));
+        plat::RasterSurface expected(target->Width(), target->Height(), target->Format());
+        expected.CopyFrom(*target);
+        plat::RasterStage stage;
+        stage.colorOp = plat::TOP_MODULATE;
+        stage.alphaOp = plat::TOP_MODULATE;
+        plat::RasterDrawRectQuad(expected, at.x, at.y, at.w, at.h, RasterOf(src.p()), at.sx, at.sy, at.w, at.h,
+                                 static_cast<std::uint32_t>(255 - transparency) << 24 | 0x00FFFFFFu, stage);
+        ASSERT_TRUE(DDAlphaBlt(dst, at.x, at.y, at.w, at.h, src.p(), at.sx, at.sy, 0, nullptr, transparency));
+        for (int y = 0; y < target->Height(); ++y)
+          for (int x = 0; x < target->Width(); ++x)
+            ASSERT_EQ(target->Get(x, y), expected.Get(x, y))
+                << (dst == &BackBuffer ? "back buffer" : "texture") << " transparency " << transparency << " at "
+                << at.x << "," << at.y << " pixel " << x << "," << y;
+      }
+  }
+}
 
 using BlendTable = FxTest;
 TEST_P(BlendTable, ReadsOneBlockAndAShortFileLeavesTheRest) {

@@ -126,6 +126,44 @@ TEST(RasterQuad, DisabledAlphaCopiesOpaque) {
   }
 }
 
+// A quad without texture (a fill) gives the pixels of the same quad drawn texel by texel from a
+// 1 x 1 opaque white texture, in every target format, for colours from the texture factor or the
+// diffuse colour that are opaque, clear or half clear, with and without blending, clipped or not.
+TEST(RasterQuad, FillsWithoutTextureMatchTheTexelByTexelPath) {
+  RasterSurface white(1, 1, RasterFormat::A8R8G8B8);
+  white.Put(0, 0, 0xFFFFFFFF);
+  const RasterFormat formats[] = {RasterFormat::A8R8G8B8, RasterFormat::X8R8G8B8, RasterFormat::A1R5G5B5,
+                                  RasterFormat::R5G6B5};
+  const std::uint32_t colours[] = {0xFF3A7FC4, 0x00C0FFEE, 0x80102030, 0x7FFFFFFF, 0xFF000000};
+  const int rects[][4] = {{0, 0, 7, 5}, {2, 1, 3, 2}, {-3, -2, 6, 4}, {5, 3, 9, 9}};
+  for (RasterFormat f : formats)
+    for (std::uint32_t colour : colours)
+      for (bool fromDiffuse : {false, true})
+        for (bool blend : {true, false})
+          for (const auto& r : rects) {
+            RasterStage st;
+            st.colorOp = TOP_SELECTARG2;
+            st.alphaOp = fromDiffuse ? TOP_DISABLE : TOP_SELECTARG2;
+            st.colorArg2 = st.alphaArg2 = fromDiffuse ? RasterArg::Diffuse : RasterArg::TextureFactor;
+            st.textureFactor = colour;
+            st.alphaBlend = blend;
+            RasterSurface filled(7, 5, f), drawn(7, 5, f);
+            for (int y = 0; y < 5; ++y)
+              for (int x = 0; x < 7; ++x) {
+                const std::uint32_t under = 0x40000000u * static_cast<std::uint32_t>(x % 4) + 0x00152535u * (y + 1);
+                filled.PutArgb(x, y, under);
+                drawn.PutArgb(x, y, under);
+              }
+            RasterDrawRectQuad(filled, r[0], r[1], r[2], r[3], nullptr, 0, 0, r[2], r[3], colour, st);
+            RasterDrawRectQuad(drawn, r[0], r[1], r[2], r[3], &white, 0, 0, 1, 1, colour, st);
+            for (int y = 0; y < 5; ++y)
+              for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(filled.Get(x, y), drawn.Get(x, y))
+                    << static_cast<int>(f) << " " << std::hex << colour << std::dec << " diffuse " << fromDiffuse
+                    << " blend " << blend << " rect " << r[0] << "," << r[1] << " at " << x << "," << y;
+          }
+}
+
 // A turned quad whose stage hands texels through is written as the rule of one texel at a time
 // writes it: the same pixels as the same colours reached through the texture factor, on both
 // 32-bit targets, with clear, opaque and half-clear texels and coordinates that wrap.

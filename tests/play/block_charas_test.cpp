@@ -79,6 +79,7 @@ TEST_F(BlockCharas, SidePushesLeaveAGapForWalkersAndNoneForFlyers) {
       {false, true, 440.5}, {false, false, 445 - 1.5 - 31}, {true, true, 440}, {true, false, 445 - 1 - 31}};
   for (const auto& c : cases) {
     scene->vecForceList.assign(kForces, {});
+    scene->vecBlockChara.clear();
     scene->lstChara.clear();
     if (c.flying)
       Flyer(420, 400, 2);
@@ -203,6 +204,7 @@ TEST_F(BlockCharas, OnlyLiveBlockCharactersAreSolid) {
   };
   for (const auto& k : cases) {
     scene->vecForceList.assign(kForces, {});
+    scene->vecBlockChara.clear();
     scene->lstChara.clear();
     Walker(420, 400);
     obj.dSpeedX = -1;

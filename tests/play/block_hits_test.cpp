@@ -267,6 +267,7 @@ TEST_F(BlockHits, ABoxTouchesBlocksAtItsCornersAndBlockCharactersItOverlaps) {
   b.nId = 7;
   b.bActive = 1;
   DefBlockChara(b.charDef) = 1;
+  scene->IndexBlockChara(b);
   b.dX = 471;  // edges touch: x 471 is the walker's right edge
   b.dRight = 500;
   b.dY = 400;

@@ -100,6 +100,7 @@ class CombatFixture : public ::testing::Test {
   cStageChara& AddBlockChara(int id, double x, double y, int w, int h) {
     cStageChara& c = AddChara(id, 7, x, y, w, h);
     DefBlockChara(c.charDef) = 1;
+    scene->IndexBlockChara(c);
     return c;
   }
   // The protagonist of force 0 in its force list.

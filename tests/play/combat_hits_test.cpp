@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "combat_fixture.h"
 
 namespace {
@@ -292,6 +294,68 @@ TEST_F(CombatHits, ALostShotStillDestroysTheRestOfTheOtherForce) {
   EXPECT_FALSE(ShotAlive(&weak));
   EXPECT_TRUE(ShotAlive(&apart));
   EXPECT_EQ(scene->lstShot.size(), 1u);
+}
+
+// A crowd of force 2 whose list order differs from the order of its places: characters 1..14, the
+// k-th at x 300 + ((5 k) mod 14) * 24, with 4, 9 and 13 far to the right.
+class CombatCrowd : public CombatFixture {
+ protected:
+  void AddCrowd() {
+    for (int id = 1; id <= 14; ++id) {
+      const bool far = id == 4 || id == 9 || id == 13;
+      cStageChara& c = AddChara(id, 2, far ? 1200 + 40 * id : 300 + (5 * id % 14) * 24, 400 + id % 3 * 10);
+      c.charDef.nPower = id;
+    }
+  }
+};
+
+TEST_F(CombatCrowd, AShotThroughACrowdHitsItInListOrder) {
+  AddCrowd();
+  cShot& s = AddShot(1, 300, 400, 1);
+  s.shot.by45 = 1;  // pierces: every character it hits stays in its list
+  s.rcHitArea.rc = {290, 380, 680, 460};
+  EXPECT_EQ(scene->CombatHits(scene->lstChara), 0);
+  std::vector<int> hit;
+  for (const cChara* c : s.HitList) hit.push_back(c->nId);
+  EXPECT_EQ(hit, (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 14}));
+}
+
+TEST_F(CombatCrowd, BodiesInACrowdTouchTheProtagonistInListOrder) {
+  AddCrowd();
+  // Over the places of characters 12 (x 396) and 1 (x 420), and between 7 (x 372) and 5 (x 444).
+  cPlayer& p = AddPlayer(404, 400, 32, 32);
+  EXPECT_EQ(scene->CombatHits(scene->lstChara), 0);
+  EXPECT_EQ(p.nHP, 100 - 1 - 12);
+  std::vector<int> immune;
+  for (const auto& e : p.lstImmunity) immune.push_back(e.nAttackerId);
+  EXPECT_EQ(immune, (std::vector<int>{1, 12}));
+}
+
+TEST_F(CombatCrowd, WideShotsThroughARowOfDestructibleShots) {
+  // Force 6: twelve 16-pixel shots 40 apart from x 300, shot k of strength k mod 7.
+  std::vector<cShot*> row;
+  for (int k = 0; k < 12; ++k) {
+    cShot& s = AddShot(6, 300 + 40 * k, 400, 0);
+    s.shot.by47 = 1;
+    s.shot.nStrength = static_cast<std::int8_t>(k % 7);
+    row.push_back(&s);
+  }
+  // Force 0: a shot of strength 5 over shots 2..6, then one of strength 1 over shots 5..10.
+  cShot& strong = AddShot(0, 380, 400, 0);
+  strong.dRight = 560;
+  cShot& weak = AddShot(0, 500, 400, 0);
+  weak.dRight = 700;
+  for (cShot* s : {&strong, &weak}) s->shot.by47 = 1;
+  strong.shot.nStrength = 5;
+  weak.shot.nStrength = 1;
+  scene->CombatHits(scene->lstChara);
+  EXPECT_FALSE(ShotAlive(&strong)) << "lost to shot 5 (equal) and 6 (stronger)";
+  EXPECT_FALSE(ShotAlive(&weak));
+  std::vector<int> left;
+  for (int k = 0; k < 12; ++k)
+    if (ShotAlive(row[static_cast<std::size_t>(k)])) left.push_back(k);
+  EXPECT_EQ(left, (std::vector<int>{0, 1, 6, 9, 10, 11}));
+  EXPECT_EQ(scene->lstShot.size(), 6u);
 }
 
 TEST_F(CombatHits, ADefeatDuringAPendingClearEndsTheStage) {
