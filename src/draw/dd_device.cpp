@@ -7,6 +7,7 @@
 #include "draw/dd_present.h"
 #include "draw/dd_surfaces.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "shell/log.h"
 
 namespace {
@@ -218,6 +219,8 @@ bool DDInit(int bDirect3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, i
   DDDisplay.bInitialized = 1;
   DDDisplay.bInitializedOnce = 1;
   SetFullScreenBoxHandler(FullScreenBox);
+  // Full screen covers the desktop with the picture scaled; the display mode stays as it is.
+  if (hWnd) plat::SetWindowFullScreen(hWnd, !bWindowed);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/key_map.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
+#include "platform/x11_session.h"
 
 struct plat::WindowHandle {
   SDL_Window* sdl = nullptr;
@@ -37,6 +39,13 @@ struct plat::WindowHandle {
   // only has to hand it to the display.
   SDL_Surface* surface = nullptr;
   bool frameInSurface = false;
+  ForeignWindowOps* ops = nullptr;  // drawn by another toolkit (no SDL window)
+  bool fullScreen = false;
+  bool goneOutside = false;  // the X server destroyed the window under us
+  // The whole window's position asked for before the window manager framed the window: it is
+  // settled once the frame is known, so that the frame (not the client area) lands there.
+  bool placePending = false;
+  int wantX = 0, wantY = 0;
 };
 
 namespace plat {
@@ -78,6 +87,25 @@ void FrameOf(DWORD style, int& left, int& top, int& right, int& bottom) {
   bottom = frameY;
 }
 
+// The frame the window manager drew around a shown window, once it has said so.
+bool ManagerFrame(HWND h, int& left, int& top) {
+  if (!h->sdl || !h->visible || h->fullScreen) return false;
+  int t = 0, l = 0, b = 0, r = 0;
+  if (SDL_GetWindowBordersSize(h->sdl, &t, &l, &b, &r) != 0) return false;
+  if (t == 0 && l == 0 && b == 0 && r == 0) return false;
+  left = l;
+  top = t;
+  return true;
+}
+
+// Where the client area sits inside the whole window: the real frame when the window manager has
+// framed the window, else the program's own measures for the style.
+void ClientOffset(HWND h, int& left, int& top) {
+  if (ManagerFrame(h, left, top)) return;
+  int r, b;
+  FrameOf(h->style, left, top, r, b);
+}
+
 void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
   DWORD thread;
   {
@@ -88,10 +116,29 @@ void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
   PostQueueMessage(thread, h, msg, w, l);
 }
 
+// A window just shown: once the window manager has framed it, the frame goes where the program
+// asked (until then the client area stood there). Without a window manager there is no frame.
+void SettlePlacement(HWND h) {
+  if (!h->sdl || h->fullScreen || !h->placePending || !X11WindowManagerRunning()) return;
+  int left = 0, top = 0;
+  for (int i = 0; i < 400 && !ManagerFrame(h, left, top); ++i) {
+    SDL_PumpEvents();  // the frame's size arrives as an X event; SDL keeps the other events queued
+    SDL_Delay(5);
+  }
+  h->placePending = false;
+  if (!ManagerFrame(h, left, top)) return;
+  h->clientX = h->wantX + left;
+  h->clientY = h->wantY + top;
+  SDL_SetWindowPosition(h->sdl, h->clientX, h->clientY);
+}
+
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A window destroyed by someone else must end the program in order, not through an X error.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  X11GuardErrors();
   // Frames are drawn in software, so on X11 the window takes them as a shared-memory image. Going
   // through an OpenGL texture instead would load the GL driver at the first frame: tens of
   // megabytes and a tenth of a second or more for nothing. SDL_FRAMEBUFFER_ACCELERATION still rules.
@@ -128,7 +175,7 @@ HWND FromSdlId(Uint32 id) {
 HWND MainTopLevel() {
   Lock g(Reg().lock);
   for (WindowHandle* h : Reg().order)
-    if (!h->parent) return h;
+    if (!h->parent && h->sdl) return h;
   return nullptr;
 }
 
@@ -140,7 +187,7 @@ void SetAppActive(bool active) {
     Reg().appActive = active;
     target = nullptr;
     for (WindowHandle* h : Reg().order)
-      if (!h->parent) {
+      if (!h->parent && h->sdl) {
         target = h;
         break;
       }
@@ -161,7 +208,7 @@ int g_surfaceMark;
 
 void ShowFrame(HWND h) {
   // Main thread, window known live by the caller.
-  SDL_Surface* target = SDL_GetWindowSurface(h->sdl);
+  SDL_Surface* target = h->goneOutside ? nullptr : SDL_GetWindowSurface(h->sdl);
   if (!target || h->frame.empty()) {
     h->surface = nullptr;
     h->frameInSurface = false;
@@ -177,6 +224,16 @@ void ShowFrame(HWND h) {
                                                           h->frameW * 4, SDL_PIXELFORMAT_XRGB8888);
     if (!src) return;
     SDL_Rect dst{0, 0, target->w, target->h};
+    if (h->fullScreen) {
+      // The whole desktop: the picture as large as it fits with its shape kept, black around it.
+      SDL_FillRect(target, nullptr, 0);
+      if (static_cast<long>(target->w) * h->frameH > static_cast<long>(target->h) * h->frameW)
+        dst.w = static_cast<int>(static_cast<long>(h->frameW) * target->h / h->frameH);
+      else
+        dst.h = static_cast<int>(static_cast<long>(h->frameH) * target->w / h->frameW);
+      dst.x = (target->w - dst.w) / 2;
+      dst.y = (target->h - dst.h) / 2;
+    }
     SDL_BlitScaled(src, nullptr, target, &dst);
     SDL_FreeSurface(src);
     h->frameInSurface = true;
@@ -202,18 +259,23 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST: SetAppActive(false); break;
     case SDL_WINDOWEVENT_CLOSE: Post(h, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_MOVED: {
+      // Where SDL has the window now: an event taken late may tell of a place already left.
+      int x = e.data1, y = e.data2;
       {
         Lock g(Reg().lock);
-        h->clientX = e.data1;
-        h->clientY = e.data2;
+        if (h->fullScreen) break;
+        SDL_GetWindowPosition(h->sdl, &x, &y);
+        h->clientX = x;
+        h->clientY = y;
       }
-      Post(h, WM_MOVE, 0, MAKELPARAM(e.data1, e.data2));
+      Post(h, WM_MOVE, 0, MAKELPARAM(x, y));
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       WPARAM kind;
       {
         Lock g(Reg().lock);
+        if (h->fullScreen) break;  // the program's client area stays 640 x 480, shown scaled
         h->clientW = e.data1;
         h->clientH = e.data2;
         kind = h->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -301,6 +363,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
   h->clientY = y + t;
   h->clientW = cw;
   h->clientH = ch;
+  h->placePending = true;
+  h->wantX = x;
+  h->wantY = y;
   {
     Lock g(Reg().lock);
     Reg().windows.insert(h);
@@ -332,7 +397,7 @@ BOOL DestroyWindow(HWND h) {
   std::erase(Reg().order, h);
   if (Reg().active == h) Reg().active = nullptr;
   // The next main window is activated afresh.
-  if (!h->parent) Reg().appActive = false;
+  if (!h->parent && h->sdl) Reg().appActive = false;
   if (h->sdl) SDL_DestroyWindow(h->sdl);
   delete h;
   return 1;
@@ -362,9 +427,13 @@ BOOL ShowWindow(HWND h, int cmd) {
         break;
       case SW_SHOWMAXIMIZED:
         SDL_ShowWindow(h->sdl);
-        SDL_MaximizeWindow(h->sdl);
-        h->visible = h->maximized = true;
+        h->visible = true;
         h->minimized = false;
+        // Full screen already covers the desktop.
+        if (!h->fullScreen) {
+          SDL_MaximizeWindow(h->sdl);
+          h->maximized = true;
+        }
         break;
       case SW_RESTORE:
         SDL_ShowWindow(h->sdl);
@@ -379,6 +448,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     }
     if (h->visible) h->style |= WS_VISIBLE;
     else h->style &= ~WS_VISIBLE;
+    if (h->visible && !wasVisible) SettlePlacement(h);
   }
   // Without a display no focus event ever comes: a shown window is the active one, or the game
   // would never tick.
@@ -419,7 +489,12 @@ BOOL GetWindowRect(HWND h, RECT* rc) {
   if (!Live(h) || !rc) return 0;
   int l, t, r, b;
   FrameOf(h->style, l, t, r, b);
-  *rc = RECT{h->clientX - l, h->clientY - t, h->clientX + h->clientW + r, h->clientY + h->clientH + b};
+  // The position is the frame's as the desktop shows it; the size follows the program's measures,
+  // so that a size given back to SetWindowPos keeps the client size.
+  int offsetX, offsetY;
+  ClientOffset(h, offsetX, offsetY);
+  const int x = h->clientX - offsetX, y = h->clientY - offsetY;
+  *rc = RECT{x, y, x + l + h->clientW + r, y + t + h->clientH + b};
   return 1;
 }
 
@@ -453,20 +528,34 @@ BOOL SetWindowPos(HWND h, int x, int y, int width, int height) {
     if (!Live(h)) return 0;
     int l, t, r, b;
     FrameOf(h->style, l, t, r, b);
-    cx = x + l;
-    cy = y + t;
     cw = width - l - r;
     ch = height - t - b;
     if (cw < 1) cw = 1;
     if (ch < 1) ch = 1;
+    int offsetX, offsetY;
+    if (!ManagerFrame(h, offsetX, offsetY)) {
+      // Not framed yet: the frame goes where asked once the window manager tells its size.
+      h->placePending = true;
+      h->wantX = x;
+      h->wantY = y;
+      offsetX = l;
+      offsetY = t;
+    }
+    cx = x + offsetX;
+    cy = y + offsetY;
     bool moved = cx != h->clientX || cy != h->clientY;
     bool sized = cw != h->clientW || ch != h->clientH;
     h->clientX = cx;
     h->clientY = cy;
     h->clientW = cw;
     h->clientH = ch;
-    SDL_SetWindowPosition(h->sdl, cx, cy);
-    SDL_SetWindowSize(h->sdl, cw, ch);
+    if (h->ops) {
+      h->ops->Move(x, y);
+      h->ops->Resize(cw, ch);
+    } else if (h->sdl && !h->fullScreen) {
+      SDL_SetWindowPosition(h->sdl, cx, cy);
+      SDL_SetWindowSize(h->sdl, cw, ch);
+    }
     if (!moved && !sized) return 1;
     if (!moved) cx = -1;
     if (!sized) cw = -1;
@@ -477,6 +566,16 @@ BOOL SetWindowPos(HWND h, int x, int y, int width, int height) {
   return 1;
 }
 
+void AdjustWindowRect(RECT* rc, DWORD style) {
+  if (!rc) return;
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  rc->left -= l;
+  rc->top -= t;
+  rc->right += r;
+  rc->bottom += b;
+}
+
 DWORD GetWindowStyle(HWND h) {
   Lock g(Reg().lock);
   return Live(h) ? h->style : 0;
@@ -484,7 +583,11 @@ DWORD GetWindowStyle(HWND h) {
 
 void SetWindowStyle(HWND h, DWORD style) {
   Lock g(Reg().lock);
-  if (Live(h)) h->style = style;
+  if (!Live(h)) return;
+  const bool thick = (style & WS_THICKFRAME) != 0;
+  // A thick frame is one the user can drag to resize (and maximise).
+  if (h->sdl && thick != ((h->style & WS_THICKFRAME) != 0)) SDL_SetWindowResizable(h->sdl, thick ? SDL_TRUE : SDL_FALSE);
+  h->style = style;
 }
 
 BOOL IsIconic(HWND h) {
@@ -499,8 +602,54 @@ BOOL IsZoomed(HWND h) {
 
 void SetWindowFullScreen(HWND h, bool fullScreen) {
   Lock g(Reg().lock);
-  if (Live(h)) SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!Live(h) || !h->sdl) return;
+  h->fullScreen = fullScreen;
+  h->frameInSurface = false;
+  SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+bool IsWindowFullScreen(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) && h->fullScreen;
+}
+
+HWND CreateForeignWindow(WNDPROC proc, DWORD style, int x, int y, int width, int height, HWND parent,
+                         ForeignWindowOps* ops) {
+  if (!proc) return nullptr;
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  auto* h = new WindowHandle;
+  h->className = "#32770";
+  h->proc = proc;
+  h->thread = GetCurrentThreadId();
+  h->style = style & ~WS_VISIBLE;
+  h->parent = parent;
+  h->clientX = x + l;
+  h->clientY = y + t;
+  h->clientW = std::max(1, width - l - r);
+  h->clientH = std::max(1, height - t - b);
+  h->ops = ops;
+  {
+    Lock g(Reg().lock);
+    Reg().windows.insert(h);
+    Reg().order.push_back(h);
+  }
+  MSG none;
+  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
+  InstallPostHandler();
+  return h;
+}
+
+HWND GetMainTopLevelWindow() { return MainTopLevel(); }
+
+void FocusWindow(HWND h) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !h->sdl || h->goneOutside || !h->visible) return;
+  SDL_RaiseWindow(h->sdl);
+  SDL_SetWindowInputFocus(h->sdl);
+}
+
+void RefreshWindowsDuringModal() { PumpWindowEvents(); }
 
 BOOL SetPropA(HWND h, const char* name, void* value) {
   Lock g(Reg().lock);
@@ -543,6 +692,24 @@ BOOL GetCursorPos(POINT* p) {
   p->x = x;
   p->y = y;
   return 1;
+}
+
+namespace {
+POINT lastCursorSet{-1, -1};
+}  // namespace
+
+BOOL SetCursorPos(int x, int y) {
+  {
+    Lock g(Reg().lock);
+    lastCursorSet = POINT{x, y};
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || IsDisplayless()) return 1;
+  return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+}
+
+POINT LastCursorPosSet() {
+  Lock g(Reg().lock);
+  return lastCursorSet;
 }
 
 bool IsMouseButtonDown(UINT vk) {
@@ -620,6 +787,21 @@ void HandleSdlEvent(const SDL_Event& e) {
         if (HWND main = MainTopLevel()) Post(main, WM_CLOSE, 0, 0);
         break;
       case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_SYSWMEVENT: {
+        // Destroyed from outside (another program, the session): the close goes the usual way.
+        HWND gone = nullptr;
+        {
+          Lock g(Reg().lock);
+          for (WindowHandle* h : Reg().order)
+            if (h->sdl && !h->goneOutside && X11IsDestroyOf(e, h->sdl)) {
+              h->goneOutside = true;
+              h->surface = nullptr;
+              gone = h;
+            }
+        }
+        if (gone) Post(gone, WM_CLOSE, 0, 0);
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         HWND h = FromSdlId(e.key.windowID);
@@ -692,6 +874,12 @@ int ShownFrameCount() {
 }
 
 namespace detail {
+unsigned long NativeWindowId(HWND h) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !h->sdl || h->goneOutside) return 0;
+  return X11WindowOf(h->sdl);
+}
+
 bool WindowTarget(HWND h, WNDPROC* proc, DWORD* thread) {
   Lock g(Reg().lock);
   if (!Live(h)) return false;
