@@ -398,7 +398,9 @@ BOOL DestroyWindow(HWND h) {
   if (Reg().active == h) Reg().active = nullptr;
   // The next main window is activated afresh.
   if (!h->parent && h->sdl) Reg().appActive = false;
-  if (h->sdl) SDL_DestroyWindow(h->sdl);
+  // SDL would wait for the unmapping of a window the X server no longer has: it stays in SDL's
+  // list of windows, which the process leaves behind at its end.
+  if (h->sdl && !h->goneOutside) SDL_DestroyWindow(h->sdl);
   delete h;
   return 1;
 }
@@ -414,6 +416,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     Lock g(Reg().lock);
     if (!Live(h)) return 0;
     wasVisible = h->visible;
+    if (h->goneOutside || !h->sdl) return wasVisible ? 1 : 0;
     switch (cmd) {
       case SW_HIDE:
         SDL_HideWindow(h->sdl);
@@ -602,7 +605,7 @@ BOOL IsZoomed(HWND h) {
 
 void SetWindowFullScreen(HWND h, bool fullScreen) {
   Lock g(Reg().lock);
-  if (!Live(h) || !h->sdl) return;
+  if (!Live(h) || !h->sdl || h->goneOutside) return;
   h->fullScreen = fullScreen;
   h->frameInSurface = false;
   SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
