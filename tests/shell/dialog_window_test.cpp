@@ -1,0 +1,238 @@
+// The dialogs as windows of the program (display-less, driven by dialog scripts): the keyboard hook
+// and its relays, where the start-up and name dialogs go and where they put the pointer, the size
+// from the template font, and no frame for a template without a caption.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/keyboard_hook.h"
+#include "platform/message_box.h"
+#include "platform/thread_queue.h"
+#include "platform/window.h"
+#include "shell/boot_data.h"
+#include "shell/boot_dialog.h"
+#include "shell/dialog.h"
+#include "shell/game_main.h"
+#include "shell/globals.h"
+#include "shell/keyboard_hook.h"
+#include "shell/main_window.h"
+#include "shell/name_dialog.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using plat::DialogAction;
+
+DialogAction Act(DialogAction::Kind kind, int id = 0) {
+  DialogAction a;
+  a.kind = kind;
+  a.id = id;
+  return a;
+}
+
+struct KeySeen {
+  int key;
+  bool ctrl;
+  bool operator==(const KeySeen&) const = default;
+};
+
+class cKeyRecorder : public cControl {
+ public:
+  std::vector<KeySeen> keys;
+  std::vector<int> notes;
+  int answerCode = 0;  // the notification code this control takes
+  void OnKey(int key, plat::LPARAM, bool ctrl) override { keys.push_back({key, ctrl}); }
+  int OnNotify(int code, plat::LPARAM) override {
+    notes.push_back(code);
+    return code == answerCode ? 1 : 0;
+  }
+};
+
+plat::DlgTemplate ProbeTemplate() {
+  plat::DlgTemplate t;
+  t.caption = "probe";
+  t.cx = 100;
+  t.cy = 50;
+  t.items = {{1000, plat::DlgItemKind::DefButton, 10, 10, 40, 14, "OK"},
+             {1003, plat::DlgItemKind::Edit, 10, 30, 40, 12, ""}};
+  return t;
+}
+
+// Two recording controls; a notification is sent to the dialog once it is set up.
+class cProbeDialog : public cDialog {
+ public:
+  cKeyRecorder first, second;
+  void* hookRecord = nullptr;
+  cProbeDialog() : cDialog(ProbeTemplate()) {
+    first.answerCode = 7;
+    second.answerCode = 8;
+  }
+  void OnInitDialog(plat::HDLG dlg) override {
+    cDialog::OnInitDialog(dlg);
+    first.Attach(this, 1000);
+    second.Attach(this, 1003);
+    AddControl(&first);
+    AddControl(&second);
+    hookRecord = plat::GetPropA(m_hWnd, "cHook");
+    plat::NMHDR hdr;
+    hdr.hwndFrom = m_hWnd;
+    hdr.idFrom = 1003;
+    hdr.code = 8;
+    plat::SendMessageA(m_hWnd, plat::WM_NOTIFY, 1003, reinterpret_cast<plat::LPARAM>(&hdr));
+  }
+  void OnCommand(plat::HDLG dlg, int id, int code) override {
+    cDialog::OnCommand(dlg, id, code);
+    if (id == 1000) End(1);
+  }
+};
+
+class DialogWindowTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  plat::HWND main = nullptr;
+  plat::RECT mainRect{};
+
+  void SetUp() override {
+    StartFreshReport();
+    plat::SetDesktopForTests({0, 0, 1280, 1024}, {0, 0, 1280, 1000});
+    plat::ClearDialogScripts();
+    plat::ClearDialogLog();
+    plat::ClearMessageBoxLog();
+    plat::ClearMessageBoxAnswers();
+    UnhookKeyboard();
+    BootData = cBootData();
+    bWindowMode = true;
+    main = CreateMainWindow();
+    ASSERT_NE(main, nullptr);
+    MainWnd.Attach(0, nullptr);
+    hWndMain = main;
+    ASSERT_TRUE(plat::GetWindowRect(main, &mainRect));
+  }
+  void TearDown() override {
+    UnhookKeyboard();
+    plat::FailHookInstallsForTests(false);
+    if (plat::IsWindow(main)) plat::DestroyWindow(main);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+    ReleaseMainWindowClass();
+    hWndMain = nullptr;
+    bWindowMode = true;
+    BootData = cBootData();
+    plat::SetDesktopForTests({}, {});
+  }
+  static plat::DialogRecord LastDialog() {
+    auto log = plat::GetDialogLog();
+    EXPECT_FALSE(log.empty());
+    return log.empty() ? plat::DialogRecord{} : log.back();
+  }
+};
+
+TEST_F(DialogWindowTest, TheHookIsInstalledAndItsKeysReachEveryControl) {
+  plat::PushDialogScript({Act(DialogAction::Key, 0x72),       // F3: the hook's own key message
+                          Act(DialogAction::Key, 'A'),        // a plain key, re-posted as it is
+                          Act(DialogAction::KeyDown, 0x11),   // Ctrl held ...
+                          Act(DialogAction::Key, 'A'),        // ... while A is pressed
+                          Act(DialogAction::KeyUp, 0x11),
+                          Act(DialogAction::Key, 0x09),       // Tab only moves the focus
+                          Act(DialogAction::Key, 'B'),
+                          Act(DialogAction::Press, 1000)});
+  cProbeDialog dialog;
+  EXPECT_EQ(dialog.DoModal(0), 1);
+  EXPECT_NE(dialog.hookRecord, nullptr);
+  EXPECT_EQ(dialog.hookRecord, &dialog.m_Hook);
+  const std::vector<KeySeen> want = {{0x72, false}, {'A', false}, {0x11, true}, {'A', true}, {'B', false}};
+  EXPECT_EQ(dialog.first.keys, want);
+  EXPECT_EQ(dialog.second.keys, want);
+  // Offered in list order until one takes it: the first control declines code 8, the second takes it.
+  EXPECT_EQ(dialog.first.notes, std::vector<int>{8});
+  EXPECT_EQ(dialog.second.notes, std::vector<int>{8});
+  EXPECT_TRUE(plat::GetMessageBoxLog().empty());
+}
+
+TEST_F(DialogWindowTest, AHookThatCannotBeInstalledIsReportedAndTheDialogStillRuns) {
+  plat::FailHookInstallsForTests(true);
+  plat::PushDialogScript({Act(DialogAction::Key, 'A'), Act(DialogAction::Press, 1000)});
+  cProbeDialog dialog;
+  EXPECT_EQ(dialog.DoModal(0), 1);
+  const auto boxes = plat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "エラー");
+  EXPECT_EQ(boxes[0].text, "KeyboardHookに失敗!");
+  EXPECT_TRUE(dialog.first.keys.empty()) << "without the hook the dialog sees no key messages";
+}
+
+TEST_F(DialogWindowTest, StartUpDialogSitsOverTheMainWindowWithThePointerOnStart) {
+  plat::PushDialogScript({Act(DialogAction::Press, 1001)});
+  std::int32_t direct3D = 2;
+  EXPECT_FALSE(ChooseDrawingMode(direct3D));
+  const plat::DialogRecord r = LastDialog();
+  EXPECT_EQ(r.window.left - mainRect.left, 133);
+  EXPECT_EQ(r.window.top - mainRect.top, 104);
+  const plat::POINT p = plat::LastCursorPosSet();
+  EXPECT_EQ(p.x - r.window.left, 181);
+  EXPECT_EQ(p.y - r.window.top, 198);
+  EXPECT_NE(r.style & plat::WS_CAPTION, 0u);
+  EXPECT_GT(r.window.bottom - r.window.top, r.client.bottom) << "a caption and a frame around the client area";
+}
+
+TEST_F(DialogWindowTest, NameDialogPointerAndNoFrameWithoutACaption) {
+  std::string name = "ABC";
+  {
+    plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+    cNameDialog dialog(&name);
+    EXPECT_EQ(dialog.DoModal(0), 1);
+  }
+  plat::DialogRecord r = LastDialog();
+  EXPECT_EQ(r.window.left, mainRect.left + 240);
+  EXPECT_EQ(r.window.top, mainRect.top + 220);
+  plat::POINT p = plat::LastCursorPosSet();
+  EXPECT_EQ(p.x, r.window.left + 80);
+  EXPECT_EQ(p.y, r.window.top + 65);
+  EXPECT_EQ(r.style & plat::WS_CAPTION, 0u);
+  EXPECT_EQ(r.window.right - r.window.left, r.client.right) << "no frame";
+  EXPECT_EQ(r.window.bottom - r.window.top, r.client.bottom) << "no title bar";
+
+  // Full screen: at (240, 220) of the screen.
+  bWindowMode = false;
+  {
+    plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+    cNameDialog dialog(&name);
+    dialog.DoModal(0);
+  }
+  r = LastDialog();
+  EXPECT_EQ(r.window.left, 240);
+  EXPECT_EQ(r.window.top, 220);
+  p = plat::LastCursorPosSet();
+  EXPECT_EQ(p.x, 320);
+  EXPECT_EQ(p.y, 285);
+}
+
+TEST_F(DialogWindowTest, DialogSizeComesFromTheTemplateFont) {
+  // "ＭＳ Ｐゴシック" at 9 points is 12 pixels at 96 dots per inch and stands as IPA PGothic, whose
+  // 52 Latin letters at that size average 7 pixels ((sum / 26 + 1) / 2) in a 12-pixel cell: a
+  // dialog unit is 7/4 pixels across and 12/8 down, not a fixed 2.
+  const plat::DialogBaseUnits units = plat::MeasureDialogBaseUnits("ＭＳ Ｐゴシック", 9);
+  EXPECT_EQ(units.baseX, 7);
+  EXPECT_EQ(units.baseY, 12);
+  std::string name;
+  plat::PushDialogScript({Act(DialogAction::Press, 1001)});
+  std::int32_t direct3D = 2;
+  ChooseDrawingMode(direct3D);
+  const plat::DialogRecord boot = LastDialog();
+  plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+  cNameDialog nameDialog(&name);
+  nameDialog.DoModal(0);
+  const plat::DialogRecord named = LastDialog();
+  for (const auto& [what, record, w, h] : {std::tuple{"start-up, 222 x 171 units", boot, 388, 256},
+                                           std::tuple{"name, 110 x 65 units", named, 192, 97}}) {
+    EXPECT_EQ(record.client.right, w) << what;
+    EXPECT_EQ(record.client.bottom, h) << what;
+  }
+}
+
+}  // namespace
