@@ -76,11 +76,19 @@ geometry() {  # geometry ID: "frame-x frame-y client-width client-height" as the
     END{print ax-rx, ay-ry, w, h}'
 }
 pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
-tap() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
+# A key held over several input polls of the game, then let go for as long.
+tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
 shot() { sleep 0.5; import -window root "$pictures/$1"; }
 pixel() { convert "$pictures/$1" -crop "1x1+$2+$3" txt:- | grep -o '#[0-9A-F]\{6\}'; }
 client_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'; }
 polls() { wc -l <"$1" 2>/dev/null || echo 0; }
+# more_polls FILE N: waits (up to 30 s) until the game has polled its input N more times.
+more_polls() {
+  local start
+  start=$(polls "$1")
+  for _ in $(seq 300); do [ "$(polls "$1")" -ge $((start + $2)) ] && return 0; sleep 0.1; done
+  fail "the game stopped polling its input"
+}
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 
 # 1. No System.ini: its box, then the start-up question (the project leaves the renderer open),
@@ -109,7 +117,9 @@ iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^System.ini の読み込み�
 # 2. The start-up dialog over the main window, a window this time.
 printf 'Direct3D=2\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
 rm -f user_data/Window.dat
+export PLAYER_INPUT_TRACE="$work/trace2"
 start second
+unset PLAYER_INPUT_TRACE
 dialog=$(find_window "デモゲーム") || fail "no start-up dialog"
 read -r dx dy _ _ < <(geometry "$dialog")
 read -r px py < <(pointer)
@@ -124,10 +134,10 @@ read -r mx my mw mh < <(geometry "$main")
 [ $((px - dx)) -eq 181 ] && [ $((py - dy)) -eq 198 ] || fail "pointer at $px $py, dialog at $dx $dy"
 
 # The ranking-name dialog of the option screen: down to "オプション", decide, down to the name.
-sleep 1
+more_polls "$work/trace2" 60
 for _ in 1 2 3 4 5; do tap Down; done
 tap z
-sleep 1.5
+more_polls "$work/trace2" 60
 for _ in 1 2 3 4; do tap Down; done
 tap z
 named=""
