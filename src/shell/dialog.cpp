@@ -71,6 +71,7 @@ void cCheckBox::Store() {
 }
 
 cDialog::cDialog(plat::DlgTemplate tmpl) : Template(std::move(tmpl)) {
+  m_bCreated = 1;
   Init(0, hWndMain);
   SetGeometry(0, 0, 100, 100, 640, 480, 0);
 }
@@ -104,6 +105,8 @@ void cDialog::OnInitDialog(plat::HDLG dlg) {
   hDlg = dlg;
   m_hWnd = plat::DialogWindow(dlg);
   vecControls.clear();
+  // The dialog's window knows its object (its messages come to this object already).
+  plat::SetPropA(m_hWnd, "DLG_CLASS", this);
   UpdateStyle();
   Place();
   if (!m_Hook.KeyboardHook(m_hWnd)) ErrBox("KeyboardHookに失敗!");

@@ -81,7 +81,7 @@ tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
 shot() { sleep 0.5; import -window root "$pictures/$1"; }
 pixel() { convert "$pictures/$1" -crop "1x1+$2+$3" txt:- | grep -o '#[0-9A-F]\{6\}'; }
 client_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'; }
-polls() { wc -l <"$1" 2>/dev/null || echo 0; }
+polls() { wc -l 2>/dev/null <"$1" || echo 0; }
 # more_polls FILE N: waits (up to 30 s) until the game has polled its input N more times.
 more_polls() {
   local start
