@@ -50,6 +50,7 @@ void SetModalOwner(GtkWidget* window, HWND owner) {
 }
 
 ModalRun::ModalRun(HWND owner) : m_hOwner(OwnerOrMain(owner)) {
+  BeginOwnModal();
   if (m_hOwner) m_nTimer = g_timeout_add(50, RefreshOwner, nullptr);
 }
 
@@ -58,6 +59,7 @@ ModalRun::~ModalRun() {
   // The key-ups of keys let go in the dialog went to the dialog, not to the game.
   ReleaseAllKeys();
   if (m_hOwner && IsWindow(m_hOwner)) FocusWindow(m_hOwner);
+  EndOwnModal();
 }
 
 }  // namespace plat

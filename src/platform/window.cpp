@@ -59,6 +59,7 @@ struct Registry {
   std::vector<WindowHandle*> order;  // creation order: the first top-level window takes SDL_QUIT
   HWND active = nullptr;
   bool appActive = false;
+  int ownModal = 0;  // the program's own modal windows (boxes, dialogs, choosers) up now
   int shownFrames = 0;
 };
 
@@ -184,6 +185,8 @@ void SetAppActive(bool active) {
   {
     Lock g(Reg().lock);
     if (Reg().appActive == active) return;
+    // The focus went to a box or dialog of the program itself: no other application is active.
+    if (!active && Reg().ownModal > 0) return;
     Reg().appActive = active;
     target = nullptr;
     for (WindowHandle* h : Reg().order)
@@ -653,6 +656,18 @@ void FocusWindow(HWND h) {
 }
 
 void RefreshWindowsDuringModal() { PumpWindowEvents(); }
+
+void BeginOwnModal() {
+  Lock g(Reg().lock);
+  ++Reg().ownModal;
+}
+
+void EndOwnModal() {
+  // Focus changes already reported are still taken as the modal window's.
+  PumpWindowEvents();
+  Lock g(Reg().lock);
+  if (Reg().ownModal > 0) --Reg().ownModal;
+}
 
 BOOL SetPropA(HWND h, const char* name, void* value) {
   Lock g(Reg().lock);

@@ -110,6 +110,12 @@ void FocusWindow(HWND hwnd);
 // Main thread, while a dialog of another toolkit runs: the windows show their last frame again
 // where they were uncovered; their events wait in the queue.
 void RefreshWindowsDuringModal();
+// Around a box, dialog or chooser of the program: the focus it takes is still the program's, so
+// the program stays the active application (WM_ACTIVATEAPP tells only of switches to and from
+// other programs). A program that went inactive for such a window would, on coming back, restore
+// its drawing device while the game thread, just released from its request, draws.
+void BeginOwnModal();
+void EndOwnModal();
 // Runs fn on the thread that serves the window and waits for it (at once from that thread). False
 // when it could not run (no such window, or the program is closing).
 bool RunOnWindowThread(HWND hwnd, void (*fn)(void*), void* arg);

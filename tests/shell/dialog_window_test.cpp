@@ -1,6 +1,7 @@
 // The dialogs as windows of the program (display-less, driven by dialog scripts): the keyboard hook
 // and its relays, where the start-up and name dialogs go and where they put the pointer, the size
 // from the template font, and no frame for a template without a caption.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -210,6 +211,51 @@ TEST_F(DialogWindowTest, NameDialogPointerAndNoFrameWithoutACaption) {
   p = plat::LastCursorPosSet();
   EXPECT_EQ(p.x, 320);
   EXPECT_EQ(p.y, 285);
+}
+
+// The main window's focus as SDL reports it (the main window is the one SDL window alive).
+void PushMainFocus(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  for (Uint32 id = 1; id < 100000; ++id)
+    if (SDL_GetWindowFromID(id)) e.window.windowID = id;
+  ASSERT_NE(e.window.windowID, 0u);
+  SDL_PushEvent(&e);
+}
+
+void DispatchAll() {
+  plat::PumpWindowEvents();
+  plat::MSG m;
+  while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
+}
+
+class cFocusTakingDialog : public cProbeDialog {
+ public:
+  void OnInitDialog(plat::HDLG dlg) override {
+    cProbeDialog::OnInitDialog(dlg);
+    // The dialog takes the focus from the main window, and the modal loop reads SDL meanwhile.
+    PushMainFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+    plat::RefreshWindowsDuringModal();
+  }
+};
+
+TEST_F(DialogWindowTest, FocusGoingToADialogOfTheProgramLeavesItActive) {
+  plat::ShowWindow(main, plat::SW_SHOW);
+  DispatchAll();
+  ASSERT_TRUE(bActive);
+  plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+  cFocusTakingDialog dialog;
+  EXPECT_EQ(dialog.DoModal(0), 1);
+  DispatchAll();
+  EXPECT_TRUE(bActive) << "a dialog of the program is no switch to another application";
+  // Another program taking the focus is one.
+  PushMainFocus(SDL_WINDOWEVENT_FOCUS_LOST);
+  DispatchAll();
+  EXPECT_FALSE(bActive);
+  PushMainFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  DispatchAll();
+  EXPECT_TRUE(bActive);
 }
 
 TEST_F(DialogWindowTest, DialogSizeComesFromTheTemplateFont) {
