@@ -219,8 +219,10 @@ bool DDInit(int bDirect3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, i
   DDDisplay.bInitialized = 1;
   DDDisplay.bInitializedOnce = 1;
   SetFullScreenBoxHandler(FullScreenBox);
-  // Full screen covers the desktop with the picture scaled; the display mode stays as it is.
+  // Full screen covers the desktop with the picture scaled; the display mode stays as it is. No
+  // pointer over a full-screen game; a window shows it.
   if (hWnd) plat::SetWindowFullScreen(hWnd, !bWindowed);
+  plat::ShowPointer(bWindowed != 0);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
 #include "platform/vertical_blank.h"
+#include "platform/window.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 
@@ -96,15 +97,11 @@ bool PresentFrame(int nFrameRate, bool bFastPlayScene) {
 bool DDDialogMode(int bOn) {
   if (DDDisplay.bWindowed) return true;
   plat::RasterDevice& dev = plat::GetRasterDevice();
-  if (lpDTCon) {
-    if (bOn) DDEndScene();
-    dev.dialogBoxMode = bOn != 0;
-    return true;
-  }
-  if (lpDDCon) {
-    dev.dialogBoxMode = bOn != 0;
-    return true;
-  }
+  if (!lpDTCon && !lpDDCon) return true;
+  if (lpDTCon && bOn) DDEndScene();
+  dev.dialogBoxMode = bOn != 0;
+  // The pointer shows over the game while a dialog or box needs it.
+  plat::ShowPointer(bOn != 0);
   return true;
 }
 

@@ -730,6 +730,12 @@ POINT LastCursorPosSet() {
   return lastCursorSet;
 }
 
+void ShowPointer(bool show) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool PointerShown() { return !SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 bool IsMouseButtonDown(UINT vk) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);

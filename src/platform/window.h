@@ -133,6 +133,10 @@ BOOL GetCursorPos(POINT* point);
 // Moves the mouse pointer (screen coordinates). The last position asked for is kept for tests.
 BOOL SetCursorPos(int x, int y);
 POINT LastCursorPosSet();
+// Shows or hides the mouse pointer over the program's own windows (a full-screen game hides it;
+// the windows of dialogs and boxes keep theirs).
+void ShowPointer(bool show);
+bool PointerShown();
 bool IsMouseButtonDown(UINT virtualKey);  // VK_LBUTTON / VK_RBUTTON
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

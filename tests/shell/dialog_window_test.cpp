@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "draw/dd_device.h"
+#include "draw/dd_present.h"
+#include "draw/standard_surfaces.h"
 #include "platform/dialog.h"
 #include "platform/keyboard_hook.h"
 #include "platform/message_box.h"
@@ -211,6 +214,36 @@ TEST_F(DialogWindowTest, NameDialogPointerAndNoFrameWithoutACaption) {
   p = plat::LastCursorPosSet();
   EXPECT_EQ(p.x, 320);
   EXPECT_EQ(p.y, 285);
+}
+
+// The pointer as a dialog the main window runs for the game sees it.
+bool pointerDuringDialog = false;
+
+TEST_F(DialogWindowTest, FullScreenHidesThePointerAndADialogShowsIt) {
+  MainWindowServices& services = GetMainWindowServices();
+  const MainWindowServices saved = services;
+  services.dialogMode = [](int on) { DDDialogMode(on); };
+  services.nameDialog = [] {
+    plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+    cProbeDialog dialog;
+    pointerDuringDialog = false;
+    dialog.DoModal(0);
+    pointerDuringDialog = plat::PointerShown();
+  };
+  DDSURFACEINFO info[STD_SURFACE_COUNT];
+  BuildStdSurfaceInfo(info);
+  DDSURFACEDATA surfaces[STD_SURFACE_COUNT] = {};
+  for (const int windowed : {0, 1}) {
+    ASSERT_TRUE(DDInit(1, main, 640, 480, 32, 0, windowed, 1, 60, 0, surfaces, info, STD_SURFACE_COUNT, 0));
+    EXPECT_EQ(plat::PointerShown(), windowed == 1) << "over the game, windowed " << windowed;
+    plat::SendMessageA(main, WM_GAME_NAMEDLG, 0, 0);
+    EXPECT_TRUE(pointerDuringDialog) << "during the dialog, windowed " << windowed;
+    EXPECT_EQ(plat::PointerShown(), windowed == 1) << "after the dialog, windowed " << windowed;
+    DDRelease();
+  }
+  services = saved;
+  plat::SetWindowFullScreen(main, false);
+  plat::ShowPointer(true);
 }
 
 // The main window's focus as SDL reports it (the main window is the one SDL window alive).
