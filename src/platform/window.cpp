@@ -209,6 +209,20 @@ UINT VirtualKey(const SDL_Keysym& k) {
 // data) whenever the old one goes, so an unmarked surface holds nothing of ours yet.
 int g_surfaceMark;
 
+// Where a picture of w x h shows on a full-screen target: as large as it fits with its shape kept,
+// centred.
+SDL_Rect FitPicture(int targetW, int targetH, int w, int h) {
+  SDL_Rect dst{0, 0, targetW, targetH};
+  if (w < 1 || h < 1) return dst;
+  if (static_cast<long>(targetW) * h > static_cast<long>(targetH) * w)
+    dst.w = static_cast<int>(static_cast<long>(w) * targetH / h);
+  else
+    dst.h = static_cast<int>(static_cast<long>(h) * targetW / w);
+  dst.x = (targetW - dst.w) / 2;
+  dst.y = (targetH - dst.h) / 2;
+  return dst;
+}
+
 void ShowFrame(HWND h) {
   // Main thread, window known live by the caller.
   SDL_Surface* target = h->goneOutside ? nullptr : SDL_GetWindowSurface(h->sdl);
@@ -230,12 +244,7 @@ void ShowFrame(HWND h) {
     if (h->fullScreen) {
       // The whole desktop: the picture as large as it fits with its shape kept, black around it.
       SDL_FillRect(target, nullptr, 0);
-      if (static_cast<long>(target->w) * h->frameH > static_cast<long>(target->h) * h->frameW)
-        dst.w = static_cast<int>(static_cast<long>(h->frameW) * target->h / h->frameH);
-      else
-        dst.h = static_cast<int>(static_cast<long>(h->frameH) * target->w / h->frameW);
-      dst.x = (target->w - dst.w) / 2;
-      dst.y = (target->h - dst.h) / 2;
+      dst = FitPicture(target->w, target->h, h->frameW, h->frameH);
     }
     SDL_BlitScaled(src, nullptr, target, &dst);
     SDL_FreeSurface(src);
@@ -516,6 +525,22 @@ BOOL ClientToScreen(HWND h, POINT* p) {
   if (!Live(h) || !p) return 0;
   p->x += h->clientX;
   p->y += h->clientY;
+  return 1;
+}
+
+BOOL PictureToScreen(HWND h, POINT* p) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !p) return 0;
+  if (!h->fullScreen) {
+    p->x += h->clientX;
+    p->y += h->clientY;
+    return 1;
+  }
+  // The client area stays the game's picture; full screen shows it scaled on the whole desktop.
+  const RECT desk = GetDesktopRect();
+  const SDL_Rect dst = FitPicture(desk.right - desk.left, desk.bottom - desk.top, h->clientW, h->clientH);
+  p->x = desk.left + dst.x + static_cast<int>(static_cast<long>(p->x) * dst.w / h->clientW);
+  p->y = desk.top + dst.y + static_cast<int>(static_cast<long>(p->y) * dst.h / h->clientH);
   return 1;
 }
 

@@ -75,6 +75,9 @@ DWORD GetWindowThreadId(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // whole window, screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
 BOOL ClientToScreen(HWND hwnd, POINT* point);
+// A point of the game's picture (the client area) on the screen; for a full-screen window, where
+// the scaled picture shows it on the desktop.
+BOOL PictureToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 // Moves and sizes the whole window (frame included).
 BOOL SetWindowPos(HWND hwnd, int x, int y, int width, int height);

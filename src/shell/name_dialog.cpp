@@ -26,14 +26,18 @@ std::string* cNameDialog::ChooseTarget(int gameType, std::string* optionName, st
 }
 
 cNameDialog::cNameDialog(std::string* target) : cDialog(NameDialogTemplate()) {
-  // Over the main window in a window, at a fixed place on a full screen; the pointer goes onto it.
-  m_nPosX = 240;
-  m_nPosY = 220;
+  // Over the main window in a window; in full screen at that place of the game's screen, which the
+  // desktop shows scaled. The pointer goes onto the dialog.
+  plat::POINT at{240, 220};
   plat::RECT main{};
   if (bWindowMode && plat::GetWindowRect(hWndMain, &main)) {
-    m_nPosX += main.left;
-    m_nPosY += main.top;
+    at.x += main.left;
+    at.y += main.top;
+  } else if (!bWindowMode && plat::IsWindowFullScreen(hWndMain)) {
+    plat::PictureToScreen(hWndMain, &at);
   }
+  m_nPosX = at.x;
+  m_nPosY = at.y;
   plat::SetCursorPos(m_nPosX + 80, m_nPosY + 65);
   if (target) {
     EDITDESC d;

@@ -201,19 +201,22 @@ TEST_F(DialogWindowTest, NameDialogPointerAndNoFrameWithoutACaption) {
   EXPECT_EQ(r.window.right - r.window.left, r.client.right) << "no frame";
   EXPECT_EQ(r.window.bottom - r.window.top, r.client.bottom) << "no title bar";
 
-  // Full screen: at (240, 220) of the screen.
+  // Full screen: at (240, 220) of the game's 640 x 480 screen. The 1280 x 1024 desktop shows that
+  // screen doubled, with bands of 32 pixels above and below: the point is (480, 32 + 440).
   bWindowMode = false;
+  plat::SetWindowFullScreen(main, true);
   {
     plat::PushDialogScript({Act(DialogAction::Press, 1000)});
     cNameDialog dialog(&name);
     dialog.DoModal(0);
   }
+  plat::SetWindowFullScreen(main, false);
   r = LastDialog();
-  EXPECT_EQ(r.window.left, 240);
-  EXPECT_EQ(r.window.top, 220);
+  EXPECT_EQ(r.window.left, 480);
+  EXPECT_EQ(r.window.top, 472);
   p = plat::LastCursorPosSet();
-  EXPECT_EQ(p.x, 320);
-  EXPECT_EQ(p.y, 285);
+  EXPECT_EQ(p.x, 480 + 80);
+  EXPECT_EQ(p.y, 472 + 65);
 }
 
 // The pointer as a dialog the main window runs for the game sees it.
