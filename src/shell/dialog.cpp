@@ -107,11 +107,15 @@ void cDialog::OnInitDialog(plat::HDLG dlg) {
   vecControls.clear();
   // The dialog's window knows its object (its messages come to this object already).
   plat::SetPropA(m_hWnd, "DLG_CLASS", this);
+  // A client size the dialog asked for itself (SetGeometry) wins over the template's; reading the
+  // window back below would otherwise forget it.
+  const int storedW = m_nClientW, storedH = m_nClientH;
   UpdateStyle();
   Place();
   if (!m_Hook.KeyboardHook(m_hWnd)) ErrBox("KeyboardHookに失敗!");
   UpdateMouse(0, 7);
   m_MouseAtInit = m_Mouse;
+  if (storedW > 0 && storedH > 0) SetClientSize(storedW, storedH);
 }
 
 LRESULT cDialog::OnMessage(plat::HDLG, UINT msg, WPARAM wParam, LPARAM lParam) {

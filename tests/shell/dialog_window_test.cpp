@@ -294,6 +294,20 @@ TEST_F(DialogWindowTest, FocusGoingToADialogOfTheProgramLeavesItActive) {
   EXPECT_TRUE(bActive);
 }
 
+TEST_F(DialogWindowTest, AClientSizeTheDialogStoredWinsOverTheTemplate) {
+  // The probe's template is 100 x 50 units; the dialog asks for 300 x 200 pixels itself.
+  class cSizedDialog : public cProbeDialog {
+   public:
+    cSizedDialog() { SetGeometry(300, 200, 100, 100, 640, 480, 0); }
+  };
+  plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+  cSizedDialog dialog;
+  EXPECT_EQ(dialog.DoModal(0), 1);
+  const plat::DialogRecord r = LastDialog();
+  EXPECT_EQ(r.client.right, 300);
+  EXPECT_EQ(r.client.bottom, 200);
+}
+
 TEST_F(DialogWindowTest, DialogSizeComesFromTheTemplateFont) {
   // "ＭＳ Ｐゴシック" at 9 points is 12 pixels at 96 dots per inch and stands as IPA PGothic, whose
   // 52 Latin letters at that size average 7 pixels ((sum / 26 + 1) / 2) in a 12-pixel cell: a
