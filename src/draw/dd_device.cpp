@@ -8,6 +8,7 @@
 #include "draw/dd_surfaces.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "shell/log.h"
 
 namespace {
@@ -232,6 +233,8 @@ bool DDInit(int bDirect3D, plat::HWND hWnd, int nWidth, int nHeight, int nBpp, i
   DDDisplay.bInitialized = 1;
   DDDisplay.bInitializedOnce = 1;
   SetFullScreenBoxHandler(FullScreenBox);
+  // Full screen covers the desktop with the picture scaled; the display mode stays as it is.
+  if (hWnd) plat::SetWindowFullScreen(hWnd, !bWindowed);
   return true;
 }
 

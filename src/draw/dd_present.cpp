@@ -12,6 +12,7 @@
 #include "platform/frame_presenter.h"
 #include "platform/message_box.h"
 #include "platform/vertical_blank.h"
+#include "platform/window.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 

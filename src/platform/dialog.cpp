@@ -2,14 +2,20 @@
 
 #include <gtk/gtk.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/gtk_modal.h"
 #include "platform/gtk_shot.h"
+#include "platform/keyboard_hook.h"
 #include "platform/message_box.h"
+#include "platform/text_raster.h"
+#include "platform/thread_queue.h"
 #include "platform/virtual_keys.h"
 
 namespace plat {
@@ -22,10 +28,26 @@ struct DialogItem {
   GtkWidget* widget = nullptr;
 };
 
+// Moves and sizes asked of the dialog's window handle go to its GTK window.
+class DialogWindowOps : public ForeignWindowOps {
+ public:
+  GtkWidget* window = nullptr;
+  GtkWidget* fixed = nullptr;
+  void Move(int x, int y) override {
+    // The frame's top-left corner, as the window manager places a window of north-west gravity.
+    if (window) gtk_window_move(GTK_WINDOW(window), x, y);
+  }
+  void Resize(int w, int h) override {
+    if (fixed) gtk_widget_set_size_request(fixed, w, h);
+  }
+};
+
 class Dialog {
  public:
   std::vector<DialogItem> items;
   IDialogHandler* handler = nullptr;
+  HWND hwnd = nullptr;
+  DialogWindowOps ops;
   GtkWidget* window = nullptr;
   std::string caption;
   bool ended = false;
@@ -88,10 +110,72 @@ int CharsOfBytes(const std::string& cp932, int bytes) {
 
 // --- GTK side ---
 
-bool GtkUsable() {
-  static int state = -1;  // GTK is initialised once, on the main thread
-  if (state < 0) state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-  return state == 1;
+constexpr const char* kDialogProp = "plat.Dialog";
+
+// Messages to the dialog's window: posted ones (the hook's keys) are taken while the dialog runs.
+LRESULT DialogWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* dlg = static_cast<Dialog*>(GetPropA(hwnd, kDialogProp));
+  if (!dlg) return 0;
+  return dlg->handler->OnMessage(dlg, msg, wParam, lParam);
+}
+
+void DispatchDialogMessages(Dialog& dlg) {
+  MSG m;
+  while (dlg.hwnd && PeekMessageA(&m, dlg.hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// A key as Windows reports it to the hooks: key data with the repeat count 1, the scan code, and
+// for a key-up the previous-state and transition bits.
+void RunKeyThroughHooks(Dialog& dlg, int vk, int scanCode, bool down) {
+  if (vk <= 0) return;
+  LPARAM data = 1 | (static_cast<LPARAM>(scanCode & 0xFF) << 16);
+  if (!down) data |= static_cast<LPARAM>(0xC0000000u);
+  RunKeyboardHooks(HC_ACTION, static_cast<WPARAM>(vk), data);
+  DispatchDialogMessages(dlg);
+}
+
+// The virtual key of a GTK key; 0 for keys the dialogs never need.
+int VirtualKeyOfGdk(guint keyval) {
+  if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return static_cast<int>('A' + (keyval - GDK_KEY_a));
+  if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return static_cast<int>('A' + (keyval - GDK_KEY_A));
+  if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<int>('0' + (keyval - GDK_KEY_0));
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return static_cast<int>(0x70 + (keyval - GDK_KEY_F1));
+  switch (keyval) {
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: return 0x25;
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: return 0x26;
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: return 0x27;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: return 0x28;
+    case GDK_KEY_space: return 0x20;
+    case GDK_KEY_Return: case GDK_KEY_KP_Enter: return 0x0D;
+    case GDK_KEY_Escape: return 0x1B;
+    case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return 0x09;
+    case GDK_KEY_BackSpace: return 0x08;
+    case GDK_KEY_Delete: case GDK_KEY_KP_Delete: return 0x2E;
+    case GDK_KEY_Insert: return 0x2D;
+    case GDK_KEY_Home: return 0x24;
+    case GDK_KEY_End: return 0x23;
+    case GDK_KEY_Page_Up: return 0x21;
+    case GDK_KEY_Page_Down: return 0x22;
+    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return 0x10;
+    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return 0x11;
+    case GDK_KEY_Alt_L: case GDK_KEY_Alt_R: return 0x12;
+    default: return 0;
+  }
+}
+
+// Every key of the dialog goes through the hooks first; the key itself still reaches the focused
+// widget, as the Windows hook never swallows it.
+gboolean OnKeyEvent(GtkWidget*, GdkEventKey* key, gpointer data) {
+  auto* dlg = static_cast<Dialog*>(data);
+  RunKeyThroughHooks(*dlg, VirtualKeyOfGdk(key->keyval), key->hardware_keycode > 8 ? key->hardware_keycode - 8 : 0,
+                     key->type == GDK_KEY_PRESS);
+  return FALSE;
+}
+
+// An open input-method composition keeps its keys (the hook asks the window's input context).
+void OnPreeditChanged(GtkEntry*, gchar* preedit, gpointer data) {
+  auto* dlg = static_cast<Dialog*>(data);
+  SetComposition(dlg->hwnd, preedit ? Utf8ToCp932(preedit) : std::string());
 }
 
 struct Link {
@@ -193,18 +277,40 @@ gboolean OnKeyAfter(GtkWidget*, GdkEventKey* key, gpointer data) {
   return FALSE;
 }
 
-constexpr double kUnitX = 2.0;  // pixels per dialog unit
-constexpr double kUnitY = 2.0;
+// The template's font for every text of the dialog (inherited from the window by its widgets).
+void ApplyTemplateFont(GtkWidget* window, const DlgTemplate& tmpl) {
+  std::string family = StandInFamilyName(tmpl.fontFace);
+  if (family.empty()) family = Cp932ToUtf8(tmpl.fontFace);
+  const std::string css =
+      "* { font-family: \"" + family + "\"; font-size: " + std::to_string(tmpl.fontPoints) + "pt; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
 
-void BuildWidgets(Dialog& dlg, const DlgTemplate& tmpl, std::vector<Link>& links) {
+void BuildWidgets(Dialog& dlg, const DlgTemplate& tmpl, const DialogBaseUnits& units, HWND owner,
+                  std::vector<Link>& links) {
   dlg.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_modal(GTK_WINDOW(dlg.window), TRUE);
   gtk_window_set_resizable(GTK_WINDOW(dlg.window), FALSE);
   gtk_window_set_title(GTK_WINDOW(dlg.window), Cp932ToUtf8(dlg.caption).c_str());
-  gtk_window_set_position(GTK_WINDOW(dlg.window), GTK_WIN_POS_CENTER);
+  gtk_window_set_type_hint(GTK_WINDOW(dlg.window), GDK_WINDOW_TYPE_HINT_DIALOG);
+  // A template without a caption has neither title bar nor frame decoration.
+  gtk_window_set_decorated(GTK_WINDOW(dlg.window), (tmpl.style & WS_CAPTION) == WS_CAPTION);
+  gtk_window_set_deletable(GTK_WINDOW(dlg.window), (tmpl.style & WS_SYSMENU) != 0);
+  SetModalOwner(dlg.window, owner);
+  ApplyTemplateFont(dlg.window, tmpl);
+  RECT r{};
+  GetWindowRect(dlg.hwnd, &r);
+  gtk_window_move(GTK_WINDOW(dlg.window), r.left, r.top);
   GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, static_cast<int>(tmpl.cx * kUnitX), static_cast<int>(tmpl.cy * kUnitY));
+  RECT client{};
+  GetClientRect(dlg.hwnd, &client);
+  gtk_widget_set_size_request(fixed, client.right, client.bottom);
   gtk_container_add(GTK_CONTAINER(dlg.window), fixed);
+  dlg.ops.window = dlg.window;
+  dlg.ops.fixed = fixed;
   links.reserve(dlg.items.size());
   GSList* radioGroup = nullptr;
   for (auto& item : dlg.items) {
@@ -244,27 +350,17 @@ void BuildWidgets(Dialog& dlg, const DlgTemplate& tmpl, std::vector<Link>& links
         g_signal_connect(w, "insert-text", G_CALLBACK(OnInsertText), link);
         g_signal_connect(w, "changed", G_CALLBACK(OnEditChanged), link);
         g_signal_connect(w, "focus-out-event", G_CALLBACK(OnEditFocusOut), link);
+        g_signal_connect(w, "preedit-changed", G_CALLBACK(OnPreeditChanged), &dlg);
         break;
     }
     if (!w) continue;
-    gtk_widget_set_size_request(w, static_cast<int>(item.tmpl.cx * kUnitX), static_cast<int>(item.tmpl.cy * kUnitY));
-    gtk_fixed_put(GTK_FIXED(fixed), w, static_cast<int>(item.tmpl.x * kUnitX), static_cast<int>(item.tmpl.y * kUnitY));
+    gtk_widget_set_size_request(w, units.ToPixelsX(item.tmpl.cx), units.ToPixelsY(item.tmpl.cy));
+    gtk_fixed_put(GTK_FIXED(fixed), w, units.ToPixelsX(item.tmpl.x), units.ToPixelsY(item.tmpl.y));
     item.widget = w;
   }
-  if (tmpl.bPlaced) {
-    int x = tmpl.x, y = tmpl.y;
-    GtkRequisition size;
-    gtk_widget_get_preferred_size(dlg.window, nullptr, &size);
-    GdkDisplay* display = gdk_display_get_default();
-    if (GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, x, y) : nullptr) {
-      GdkRectangle area;
-      gdk_monitor_get_workarea(monitor, &area);
-      PlaceInWorkArea(x, y, size.width, size.height, area.x, area.y, area.width, area.height);
-    }
-    gtk_window_set_position(GTK_WINDOW(dlg.window), GTK_WIN_POS_NONE);
-    gtk_window_move(GTK_WINDOW(dlg.window), x, y);
-  }
   g_signal_connect(dlg.window, "delete-event", G_CALLBACK(OnDelete), &dlg);
+  g_signal_connect(dlg.window, "key-press-event", G_CALLBACK(OnKeyEvent), &dlg);
+  g_signal_connect(dlg.window, "key-release-event", G_CALLBACK(OnKeyEvent), &dlg);
   g_signal_connect_after(dlg.window, "key-press-event", G_CALLBACK(OnKeyAfter), &dlg);
 }
 
@@ -307,8 +403,15 @@ void Apply(Dialog& dlg, const DialogAction& a) {
     }
     case DialogAction::Press: dlg.Command(a.id, BN_CLICKED); return;
     case DialogAction::Key:
-      if (a.id == VK_ESCAPE) dlg.Command(IDCANCEL, BN_CLICKED);
-      if (a.id == VK_RETURN) dlg.Command(dlg.DefaultButton(), BN_CLICKED);
+    case DialogAction::KeyDown:
+    case DialogAction::KeyUp:
+      if (a.kind != DialogAction::KeyUp) RunKeyThroughHooks(dlg, a.id, 0, true);
+      if (a.kind == DialogAction::Key && !dlg.ended) {
+        // What the focused widget and the dialog then make of the key.
+        if (a.id == VK_ESCAPE) dlg.Command(IDCANCEL, BN_CLICKED);
+        if (a.id == VK_RETURN) dlg.Command(dlg.DefaultButton(), BN_CLICKED);
+      }
+      if (a.kind != DialogAction::KeyDown && !dlg.ended) RunKeyThroughHooks(dlg, a.id, 0, false);
       return;
     case DialogAction::Close:
       if (!dlg.ended) dlg.handler->OnClose(&dlg);
@@ -318,7 +421,21 @@ void Apply(Dialog& dlg, const DialogAction& a) {
 
 }  // namespace
 
-int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler) {
+DialogBaseUnits MeasureDialogBaseUnits(const std::string& faceCp932, int points) {
+  // The template font's size in pixels at 96 dots per inch; its cell is that tall.
+  const int pixels = (points * 96 + 36) / 72;
+  DialogBaseUnits units;
+  units.baseY = pixels;
+  units.baseX = pixels / 2;
+  if (auto font = TextFont::Create(faceCp932, pixels, 0, true)) {
+    units.baseY = font->CellHeight();
+    const int letters = font->MeasureLine("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    units.baseX = (letters / 26 + 1) / 2;
+  }
+  return units;
+}
+
+int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler, HWND owner) {
   Dialog dlg;
   dlg.handler = &handler;
   dlg.caption = tmpl.caption;
@@ -332,39 +449,74 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler) {
   const bool scripted = TakeScript(script);
   const bool headless = IsHeadless();
   std::vector<Link> links;
-  const bool gtk = !headless && GtkUsable();
+  const bool gtk = !headless && GtkReady();
   if (!gtk && !headless && !scripted) {
     // No display to show it on and nobody scripted an answer: the dialog counts as cancelled.
-    dialogLog.push_back({tmpl.caption, 0, false, {}});
+    dialogLog.push_back({tmpl.caption, 0, false, {}, {}, {}, tmpl.style});
     return 0;
   }
-  if (gtk) BuildWidgets(dlg, tmpl, links);
-  handler.OnInitDialog(&dlg);
-  if (gtk && !dlg.ended) {
-    gtk_widget_show_all(dlg.window);
-    SaveDialogShot(dlg.window);
+  if (!owner || !IsWindow(owner)) owner = GetMainTopLevelWindow();
+  // The window: the client area in dialog units of the template's font, centred over the owner
+  // (or the desktop) until the program places it.
+  static std::map<std::pair<std::string, int>, DialogBaseUnits> unitCache;
+  auto key = std::make_pair(tmpl.fontFace, tmpl.fontPoints);
+  if (!unitCache.count(key)) unitCache[key] = MeasureDialogBaseUnits(tmpl.fontFace, tmpl.fontPoints);
+  const DialogBaseUnits units = unitCache[key];
+  RECT size{0, 0, units.ToPixelsX(tmpl.cx), units.ToPixelsY(tmpl.cy)};
+  AdjustWindowRect(&size, tmpl.style);
+  const int width = size.right - size.left, height = size.bottom - size.top;
+  RECT around = GetDesktopRect();
+  if (owner) GetWindowRect(owner, &around);
+  dlg.hwnd = CreateForeignWindow(DialogWindowProc, tmpl.style, (around.left + around.right - width) / 2,
+                                 (around.top + around.bottom - height) / 2, width, height, owner, &dlg.ops);
+  SetPropA(dlg.hwnd, kDialogProp, &dlg);
+  SetWindowTextA(dlg.hwnd, tmpl.caption.c_str());
+  const HWND previousActive = GetActiveWindow();
+  SetActiveWindow(dlg.hwnd);
+  {
+    ModalRun modal(owner);
+    if (gtk) BuildWidgets(dlg, tmpl, units, owner, links);
+    handler.OnInitDialog(&dlg);
+    DispatchDialogMessages(dlg);
+    if (gtk && !dlg.ended) {
+      gtk_widget_show_all(dlg.window);
+      SaveDialogShot(dlg.window);
+    }
+    for (const auto& action : script) {
+      if (dlg.ended) break;
+      Apply(dlg, action);
+      DispatchDialogMessages(dlg);
+      if (gtk) PumpGtk();
+    }
+    if (!dlg.ended && !gtk) {
+      // Nobody is there: the default button answers, and a dialog without one is closed.
+      dlg.Command(dlg.DefaultButton(), BN_CLICKED);
+      if (!dlg.ended) handler.OnClose(&dlg);
+      if (!dlg.ended) EndDialog(&dlg, 0);
+    }
+    while (gtk && !dlg.ended) {
+      gtk_main_iteration_do(TRUE);
+      DispatchDialogMessages(dlg);
+    }
+    if (dlg.window) {
+      gtk_widget_destroy(dlg.window);
+      dlg.ops.window = dlg.ops.fixed = nullptr;
+      PumpGtk();
+    }
   }
-  for (const auto& action : script) {
-    if (dlg.ended) break;
-    Apply(dlg, action);
-    if (gtk) PumpGtk();
-  }
-  if (!dlg.ended && !gtk) {
-    // Nobody is there: the default button answers, and a dialog without one is closed.
-    dlg.Command(dlg.DefaultButton(), BN_CLICKED);
-    if (!dlg.ended) handler.OnClose(&dlg);
-    if (!dlg.ended) EndDialog(&dlg, 0);
-  }
-  while (gtk && !dlg.ended) gtk_main_iteration_do(TRUE);
-  if (dlg.window) {
-    gtk_widget_destroy(dlg.window);
-    PumpGtk();
-  }
-  DialogRecord record{dlg.caption, dlg.result, gtk, {}};
+  DialogRecord record{dlg.caption, dlg.result, gtk, {}, {}, {}, GetWindowStyle(dlg.hwnd)};
+  GetWindowRect(dlg.hwnd, &record.window);
+  GetClientRect(dlg.hwnd, &record.client);
   for (const auto& item : dlg.items) record.texts.emplace_back(item.tmpl.id, item.text);
   dialogLog.push_back(record);
+  SetComposition(dlg.hwnd, "");
+  DestroyWindow(dlg.hwnd);
+  dlg.hwnd = nullptr;
+  SetActiveWindow(previousActive);
   return dlg.result;
 }
+
+HWND DialogWindow(HDLG dlg) { return dlg ? dlg->hwnd : nullptr; }
 
 void PlaceInWorkArea(int& x, int& y, int w, int h, int areaX, int areaY, int areaW, int areaH) {
   if (x + w > areaX + areaW) x = areaX + areaW - w;
@@ -484,9 +636,10 @@ std::vector<std::vector<DialogAction>> ParseDialogScripts(const std::string& tex
       } else if (verb == "press") {
         a.kind = DialogAction::Press;
         a.id = id;
-      } else if (verb == "key" && fields.size() > 1) {
-        a.kind = DialogAction::Key;
-        a.id = fields[1] == "escape" ? VK_ESCAPE : VK_RETURN;
+      } else if ((verb == "key" || verb == "keydown" || verb == "keyup") && fields.size() > 1 &&
+                 VirtualKeyOfName(fields[1])) {
+        a.kind = verb == "key" ? DialogAction::Key : verb == "keydown" ? DialogAction::KeyDown : DialogAction::KeyUp;
+        a.id = VirtualKeyOfName(fields[1]);
       } else if (verb == "close") {
         a.kind = DialogAction::Close;
       } else {
@@ -497,6 +650,21 @@ std::vector<std::vector<DialogAction>> ParseDialogScripts(const std::string& tex
     out.push_back(std::move(actions));
   }
   return out;
+}
+
+int VirtualKeyOfName(const std::string& name) {
+  static const std::map<std::string, int> named = {
+      {"escape", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", 0x20}, {"tab", 0x09}, {"delete", 0x2E},
+      {"ctrl", 0x11},        {"left", 0x25},       {"up", 0x26},    {"right", 0x27}, {"down", 0x28}};
+  auto it = named.find(name);
+  if (it != named.end()) return it->second;
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {
+    const int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12) return 0x70 + n - 1;
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  return 0;
 }
 
 std::vector<DialogRecord> GetDialogLog() { return dialogLog; }

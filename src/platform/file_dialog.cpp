@@ -10,6 +10,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_system.h"
+#include "platform/gtk_modal.h"
 #include "platform/gtk_shot.h"
 #include "platform/message_box.h"
 
@@ -61,11 +62,6 @@ std::string BaseName(const std::string& p) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-bool GtkUsable() {
-  static int state = -1;
-  if (state < 0) state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-  return state == 1;
-}
 
 // A saved name without an extension gets the default one, as the Windows dialog adds it.
 std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
@@ -95,7 +91,8 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
       Cp932ToUtf8(r.title).c_str(), nullptr, r.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
       "_Cancel", GTK_RESPONSE_CANCEL, r.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  SetModalOwner(dialog, nullptr);
+  ModalRun modal(nullptr);
   std::string folder = r.initialFolder;
   if (r.save && r.proposedName.find_first_of("\\/") != std::string::npos)
     folder = r.proposedName.substr(0, r.proposedName.find_last_of("\\/"));
@@ -157,7 +154,7 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path) {
   if (TakeAnswer(answer)) {
     chosen = !answer.empty();
     if (chosen) path = answer;
-  } else if (!IsHeadless() && GtkUsable()) {
+  } else if (!IsHeadless() && GtkReady()) {
     chosen = RunChooser(request, path);
   }
   if (chosen && request.save) path = WithDefaultExtension(path, request.defaultExt);

@@ -22,10 +22,13 @@ namespace {
 std::mutex lock;
 std::vector<HookRecord*> hooks;  // oldest first
 std::map<HWND, std::string> compositions;
+bool failInstalls = false;
 }  // namespace
 
+void FailHookInstallsForTests(bool fail) { failInstalls = fail; }
+
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, void*, DWORD threadId) {
-  if (idHook != WH_KEYBOARD || !proc) return nullptr;
+  if (idHook != WH_KEYBOARD || !proc || failInstalls) return nullptr;
   auto* h = new HookRecord{proc, threadId ? threadId : GetCurrentThreadId()};
   std::lock_guard<std::mutex> g(lock);
   hooks.push_back(h);

@@ -24,6 +24,8 @@ constexpr DWORD GCS_COMPSTR = 0x0008;
 // current thread is supported). Null when proc is null.
 HHOOK SetWindowsHookExA(int idHook, HOOKPROC proc, void* module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
+// Tests: while set, installing a hook fails as it can on Windows.
+void FailHookInstallsForTests(bool fail);
 // Passes the key on to the next hook (the one installed before this one); 0 at the end.
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 // Runs the calling thread's newest hook for one key (wParam virtual key, lParam key data).

@@ -1,7 +1,8 @@
 #include "platform/message_box.h"
 
-#include <SDL.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/gtk_modal.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -50,41 +53,106 @@ int DefaultAnswer(UINT type) {
   }
 }
 
-int ShowSdlBox(const std::string& text, const std::string& caption, UINT type) {
-  std::string t = Cp932ToUtf8(text), c = Cp932ToUtf8(caption);
-  SDL_MessageBoxButtonData buttons[3];
+struct Button {
+  int id;
+  const char* label;  // CP932
+};
+
+// The buttons of a box type, as Windows labels them in Japanese.
+int ButtonsOf(UINT type, Button* out) {
   int n = 0;
   switch (type & 0xF) {
     case MB_YESNO:
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "はい"};
-      buttons[n++] = {0, IDNO, "いいえ"};
+      out[n++] = {IDYES, "はい(&Y)"};
+      out[n++] = {IDNO, "いいえ(&N)"};
       break;
     case MB_YESNOCANCEL:
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "はい"};
-      buttons[n++] = {0, IDNO, "いいえ"};
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "キャンセル"};
+      out[n++] = {IDYES, "はい(&Y)"};
+      out[n++] = {IDNO, "いいえ(&N)"};
+      out[n++] = {IDCANCEL, "キャンセル"};
       break;
     case MB_OKCANCEL:
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "キャンセル"};
+      out[n++] = {IDOK, "OK"};
+      out[n++] = {IDCANCEL, "キャンセル"};
       break;
-    default:
-      buttons[n++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
-      break;
+    default: out[n++] = {IDOK, "OK"}; break;
   }
-  // The button texts above are CP932 literals; SDL wants UTF-8.
-  std::string labels[3];
-  for (int i = 0; i < n; ++i) {
-    labels[i] = Cp932ToUtf8(buttons[i].text);
-    buttons[i].text = labels[i].c_str();
+  return n;
+}
+
+// Windows' mnemonic marker "&" is GTK's "_".
+std::string GtkLabel(const char* cp932) {
+  std::string utf8 = Cp932ToUtf8(cp932);
+  for (char& c : utf8)
+    if (c == '&') c = '_';
+  return utf8;
+}
+
+// A box whose type has no Cancel cannot be closed; Escape and the close box do nothing.
+gboolean KeepOpen(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
+int ShowGtkBox(const std::string& text, const std::string& caption, UINT type, HWND owner) {
+  Button buttons[3];
+  const int n = ButtonsOf(type, buttons);
+  bool hasCancel = n == 1;  // an OK box closes with OK
+  for (int i = 0; i < n; ++i) hasCancel = hasCancel || buttons[i].id == IDCANCEL;
+  const int closeAnswer = n == 1 ? IDOK : IDCANCEL;
+  if (!GtkReady()) return hasCancel ? closeAnswer : IDNO;
+  GtkMessageType kind = GTK_MESSAGE_OTHER;  // Windows shows no icon unless the type asks for one
+  switch (type & 0xF0) {
+    case MB_ICONERROR: kind = GTK_MESSAGE_ERROR; break;
+    case MB_ICONQUESTION: kind = GTK_MESSAGE_QUESTION; break;
+    case MB_ICONWARNING: kind = GTK_MESSAGE_WARNING; break;
+    case MB_ICONINFORMATION: kind = GTK_MESSAGE_INFO; break;
+    default: break;
   }
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  if ((type & 0xF0) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-  if ((type & 0xF0) == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  SDL_MessageBoxData data{flags, nullptr, c.c_str(), t.c_str(), n, buttons, nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) return DefaultAnswer(type) == IDYES ? IDNO : IDCANCEL;
-  return pressed;
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s",
+                                          Cp932ToUtf8(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  for (int i = 0; i < n; ++i) gtk_dialog_add_button(GTK_DIALOG(box), GtkLabel(buttons[i].label).c_str(), buttons[i].id);
+  // The first button is the default unless the type names the second or the third.
+  const int def = std::min(n - 1, static_cast<int>((type >> 8) & 0xF));
+  gtk_dialog_set_default_response(GTK_DIALOG(box), buttons[def].id);
+  if (!hasCancel) {
+    gtk_window_set_deletable(GTK_WINDOW(box), FALSE);
+    g_signal_connect(box, "delete-event", G_CALLBACK(KeepOpen), nullptr);
+  }
+  SetModalOwner(box, owner);
+  int answer;
+  {
+    ModalRun modal(owner);
+    answer = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  }
+  for (int i = 0; i < n; ++i)
+    if (buttons[i].id == answer) return answer;
+  return closeAnswer;
+}
+
+struct BoxCall {
+  const MessageBoxRecord* rec;
+  HWND owner;
+  int answer;
+};
+
+void ShowBoxCall(void* p) {
+  auto* call = static_cast<BoxCall*>(p);
+  call->answer = ShowGtkBox(call->rec->text, call->rec->caption, call->rec->type, call->owner);
+}
+
+// GTK lives on the main thread: a box asked for by another thread is shown there while the asking
+// thread waits, as a Windows message box would block it.
+int ShowBox(const MessageBoxRecord& rec, HWND owner) {
+  BoxCall call{&rec, owner, 0};
+  HWND main = GetMainTopLevelWindow();
+  if (main && GetWindowThreadId(main) != GetCurrentThreadId()) {
+    if (!RunOnWindowThread(main, ShowBoxCall, &call)) return DefaultAnswer(rec.type) == IDYES ? IDNO : IDCANCEL;
+    return call.answer;
+  }
+  ShowBoxCall(&call);
+  return call.answer;
 }
 
 }  // namespace
@@ -95,7 +163,7 @@ bool IsHeadless() {
   return drv && (std::strcmp(drv, "dummy") == 0 || std::strcmp(drv, "offscreen") == 0);
 }
 
-int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   MessageBoxRecord rec{text ? text : "", caption ? caption : "", type, 0};
   bool scripted = false;
   {
@@ -107,7 +175,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type) {
       scripted = true;
     }
   }
-  if (!scripted) rec.answer = IsHeadless() ? DefaultAnswer(type) : ShowSdlBox(rec.text, rec.caption, type);
+  if (!scripted) rec.answer = IsHeadless() ? DefaultAnswer(type) : ShowBox(rec, owner);
   if (const char* path = std::getenv("PLAYER_BOX_LOG")) {
     if (FILE* f = std::fopen(path, "ab")) {
       std::string line = Cp932ToUtf8(rec.caption) + "|" + Cp932ToUtf8(rec.text) + "\n";

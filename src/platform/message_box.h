@@ -15,7 +15,8 @@ struct MessageBoxRecord {
   int answer = 0;
 };
 
-// Shows a box (SDL) or takes the next scripted answer. Text and caption are CP932.
+// Shows a box (a GTK message dialog on the main thread, modal and kept above the main window) or
+// takes the next scripted answer. Text and caption are CP932.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
 // Scripted answers are taken first, in order. The environment variable PLAYER_BOX_ANSWERS

@@ -92,6 +92,8 @@ std::string StandInFamily(const std::string& name) {
 
 }  // namespace
 
+std::string StandInFamilyName(std::string_view faceCp932) { return StandInFamily(std::string(faceCp932)); }
+
 std::string ResolveFontFile(std::string_view faceCp932) {
   static std::mutex cacheLock;
   static std::map<std::string, std::string, std::less<>> cache;

@@ -40,6 +40,9 @@ struct CoverageBitmap {
 // The installed font file that stands for a Windows face name given in CP932 ("ＭＳ ゴシック" and
 // the like). Empty when not even the fallback face is installed.
 std::string ResolveFontFile(std::string_view faceCp932);
+// The installed family name that stands for a Japanese Windows face ("IPAPGothic" for
+// "ＭＳ Ｐゴシック"); empty for a face that is not one of them.
+std::string StandInFamilyName(std::string_view faceCp932);
 
 class TextFont {
  public:

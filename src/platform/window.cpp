@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/key_map.h"
 #include "platform/messages.h"
 #include "platform/window_internal.h"
+#include "platform/x11_session.h"
 
 struct plat::WindowHandle {
   SDL_Window* sdl = nullptr;
@@ -38,6 +40,13 @@ struct plat::WindowHandle {
   // only has to hand it to the display.
   SDL_Surface* surface = nullptr;
   bool frameInSurface = false;
+  ForeignWindowOps* ops = nullptr;  // drawn by another toolkit (no SDL window)
+  bool fullScreen = false;
+  bool goneOutside = false;  // the X server destroyed the window under us
+  // The whole window's position asked for before the window manager framed the window: it is
+  // settled once the frame is known, so that the frame (not the client area) lands there.
+  bool placePending = false;
+  int wantX = 0, wantY = 0;
 };
 
 namespace plat {
@@ -51,6 +60,7 @@ struct Registry {
   std::vector<WindowHandle*> order;  // creation order: the first top-level window takes SDL_QUIT
   HWND active = nullptr;
   bool appActive = false;
+  int ownModal = 0;  // the program's own modal windows (boxes, dialogs, choosers) up now
   int shownFrames = 0;
 };
 
@@ -79,6 +89,25 @@ void FrameOf(DWORD style, int& left, int& top, int& right, int& bottom) {
   bottom = frameY;
 }
 
+// The frame the window manager drew around a shown window, once it has said so.
+bool ManagerFrame(HWND h, int& left, int& top) {
+  if (!h->sdl || !h->visible || h->fullScreen) return false;
+  int t = 0, l = 0, b = 0, r = 0;
+  if (SDL_GetWindowBordersSize(h->sdl, &t, &l, &b, &r) != 0) return false;
+  if (t == 0 && l == 0 && b == 0 && r == 0) return false;
+  left = l;
+  top = t;
+  return true;
+}
+
+// Where the client area sits inside the whole window: the real frame when the window manager has
+// framed the window, else the program's own measures for the style.
+void ClientOffset(HWND h, int& left, int& top) {
+  if (ManagerFrame(h, left, top)) return;
+  int r, b;
+  FrameOf(h->style, left, top, r, b);
+}
+
 void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
   DWORD thread;
   {
@@ -89,10 +118,29 @@ void Post(HWND h, UINT msg, WPARAM w, LPARAM l) {
   PostQueueMessage(thread, h, msg, w, l);
 }
 
+// A window just shown: once the window manager has framed it, the frame goes where the program
+// asked (until then the client area stood there). Without a window manager there is no frame.
+void SettlePlacement(HWND h) {
+  if (!h->sdl || h->fullScreen || !h->placePending || !X11WindowManagerRunning()) return;
+  int left = 0, top = 0;
+  for (int i = 0; i < 400 && !ManagerFrame(h, left, top); ++i) {
+    SDL_PumpEvents();  // the frame's size arrives as an X event; SDL keeps the other events queued
+    SDL_Delay(5);
+  }
+  h->placePending = false;
+  if (!ManagerFrame(h, left, top)) return;
+  h->clientX = h->wantX + left;
+  h->clientY = h->wantY + top;
+  SDL_SetWindowPosition(h->sdl, h->clientX, h->clientY);
+}
+
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // A window destroyed by someone else must end the program in order, not through an X error.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  X11GuardErrors();
   // Frames are drawn in software, so on X11 the window takes them as a shared-memory image. Going
   // through an OpenGL texture instead would load the GL driver at the first frame: tens of
   // megabytes and a tenth of a second or more for nothing. SDL_FRAMEBUFFER_ACCELERATION still rules.
@@ -129,7 +177,7 @@ HWND FromSdlId(Uint32 id) {
 HWND MainTopLevel() {
   Lock g(Reg().lock);
   for (WindowHandle* h : Reg().order)
-    if (!h->parent) return h;
+    if (!h->parent && h->sdl) return h;
   return nullptr;
 }
 
@@ -138,10 +186,12 @@ void SetAppActive(bool active) {
   {
     Lock g(Reg().lock);
     if (Reg().appActive == active) return;
+    // The focus went to a box or dialog of the program itself: no other application is active.
+    if (!active && Reg().ownModal > 0) return;
     Reg().appActive = active;
     target = nullptr;
     for (WindowHandle* h : Reg().order)
-      if (!h->parent) {
+      if (!h->parent && h->sdl) {
         target = h;
         break;
       }
@@ -160,9 +210,23 @@ UINT VirtualKey(const SDL_Keysym& k) {
 // data) whenever the old one goes, so an unmarked surface holds nothing of ours yet.
 int g_surfaceMark;
 
+// Where a picture of w x h shows on a full-screen target: as large as it fits with its shape kept,
+// centred.
+SDL_Rect FitPicture(int targetW, int targetH, int w, int h) {
+  SDL_Rect dst{0, 0, targetW, targetH};
+  if (w < 1 || h < 1) return dst;
+  if (static_cast<long>(targetW) * h > static_cast<long>(targetH) * w)
+    dst.w = static_cast<int>(static_cast<long>(w) * targetH / h);
+  else
+    dst.h = static_cast<int>(static_cast<long>(h) * targetW / w);
+  dst.x = (targetW - dst.w) / 2;
+  dst.y = (targetH - dst.h) / 2;
+  return dst;
+}
+
 void ShowFrame(HWND h) {
   // Main thread, window known live by the caller.
-  SDL_Surface* target = SDL_GetWindowSurface(h->sdl);
+  SDL_Surface* target = h->goneOutside ? nullptr : SDL_GetWindowSurface(h->sdl);
   if (!target || h->frame.empty()) {
     h->surface = nullptr;
     h->frameInSurface = false;
@@ -178,6 +242,11 @@ void ShowFrame(HWND h) {
                                                           h->frameW * 4, SDL_PIXELFORMAT_XRGB8888);
     if (!src) return;
     SDL_Rect dst{0, 0, target->w, target->h};
+    if (h->fullScreen) {
+      // The whole desktop: the picture as large as it fits with its shape kept, black around it.
+      SDL_FillRect(target, nullptr, 0);
+      dst = FitPicture(target->w, target->h, h->frameW, h->frameH);
+    }
     SDL_BlitScaled(src, nullptr, target, &dst);
     SDL_FreeSurface(src);
     h->frameInSurface = true;
@@ -203,18 +272,23 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST: SetAppActive(false); break;
     case SDL_WINDOWEVENT_CLOSE: Post(h, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_MOVED: {
+      // Where SDL has the window now: an event taken late may tell of a place already left.
+      int x = e.data1, y = e.data2;
       {
         Lock g(Reg().lock);
-        h->clientX = e.data1;
-        h->clientY = e.data2;
+        if (h->fullScreen) break;
+        SDL_GetWindowPosition(h->sdl, &x, &y);
+        h->clientX = x;
+        h->clientY = y;
       }
-      Post(h, WM_MOVE, 0, MAKELPARAM(e.data1, e.data2));
+      Post(h, WM_MOVE, 0, MAKELPARAM(x, y));
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       WPARAM kind;
       {
         Lock g(Reg().lock);
+        if (h->fullScreen) break;  // the program's client area stays 640 x 480, shown scaled
         h->clientW = e.data1;
         h->clientH = e.data2;
         kind = h->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -302,6 +376,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
   h->clientY = y + t;
   h->clientW = cw;
   h->clientH = ch;
+  h->placePending = true;
+  h->wantX = x;
+  h->wantY = y;
   {
     Lock g(Reg().lock);
     Reg().windows.insert(h);
@@ -333,8 +410,10 @@ BOOL DestroyWindow(HWND h) {
   std::erase(Reg().order, h);
   if (Reg().active == h) Reg().active = nullptr;
   // The next main window is activated afresh.
-  if (!h->parent) Reg().appActive = false;
-  if (h->sdl) SDL_DestroyWindow(h->sdl);
+  if (!h->parent && h->sdl) Reg().appActive = false;
+  // SDL would wait for the unmapping of a window the X server no longer has: it stays in SDL's
+  // list of windows, which the process leaves behind at its end.
+  if (h->sdl && !h->goneOutside) SDL_DestroyWindow(h->sdl);
   delete h;
   return 1;
 }
@@ -350,6 +429,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     Lock g(Reg().lock);
     if (!Live(h)) return 0;
     wasVisible = h->visible;
+    if (h->goneOutside || !h->sdl) return wasVisible ? 1 : 0;
     switch (cmd) {
       case SW_HIDE:
         SDL_HideWindow(h->sdl);
@@ -363,9 +443,13 @@ BOOL ShowWindow(HWND h, int cmd) {
         break;
       case SW_SHOWMAXIMIZED:
         SDL_ShowWindow(h->sdl);
-        SDL_MaximizeWindow(h->sdl);
-        h->visible = h->maximized = true;
+        h->visible = true;
         h->minimized = false;
+        // Full screen already covers the desktop.
+        if (!h->fullScreen) {
+          SDL_MaximizeWindow(h->sdl);
+          h->maximized = true;
+        }
         break;
       case SW_RESTORE:
         SDL_ShowWindow(h->sdl);
@@ -380,6 +464,7 @@ BOOL ShowWindow(HWND h, int cmd) {
     }
     if (h->visible) h->style |= WS_VISIBLE;
     else h->style &= ~WS_VISIBLE;
+    if (h->visible && !wasVisible) SettlePlacement(h);
   }
   // Without a display no focus event ever comes: a shown window is the active one, or the game
   // would never tick.
@@ -420,7 +505,12 @@ BOOL GetWindowRect(HWND h, RECT* rc) {
   if (!Live(h) || !rc) return 0;
   int l, t, r, b;
   FrameOf(h->style, l, t, r, b);
-  *rc = RECT{h->clientX - l, h->clientY - t, h->clientX + h->clientW + r, h->clientY + h->clientH + b};
+  // The position is the frame's as the desktop shows it; the size follows the program's measures,
+  // so that a size given back to SetWindowPos keeps the client size.
+  int offsetX, offsetY;
+  ClientOffset(h, offsetX, offsetY);
+  const int x = h->clientX - offsetX, y = h->clientY - offsetY;
+  *rc = RECT{x, y, x + l + h->clientW + r, y + t + h->clientH + b};
   return 1;
 }
 
@@ -439,6 +529,22 @@ BOOL ClientToScreen(HWND h, POINT* p) {
   return 1;
 }
 
+BOOL PictureToScreen(HWND h, POINT* p) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !p) return 0;
+  if (!h->fullScreen) {
+    p->x += h->clientX;
+    p->y += h->clientY;
+    return 1;
+  }
+  // The client area stays the game's picture; full screen shows it scaled on the whole desktop.
+  const RECT desk = GetDesktopRect();
+  const SDL_Rect dst = FitPicture(desk.right - desk.left, desk.bottom - desk.top, h->clientW, h->clientH);
+  p->x = desk.left + dst.x + static_cast<int>(static_cast<long>(p->x) * dst.w / h->clientW);
+  p->y = desk.top + dst.y + static_cast<int>(static_cast<long>(p->y) * dst.h / h->clientH);
+  return 1;
+}
+
 BOOL ScreenToClient(HWND h, POINT* p) {
   Lock g(Reg().lock);
   if (!Live(h) || !p) return 0;
@@ -454,20 +560,34 @@ BOOL SetWindowPos(HWND h, int x, int y, int width, int height) {
     if (!Live(h)) return 0;
     int l, t, r, b;
     FrameOf(h->style, l, t, r, b);
-    cx = x + l;
-    cy = y + t;
     cw = width - l - r;
     ch = height - t - b;
     if (cw < 1) cw = 1;
     if (ch < 1) ch = 1;
+    int offsetX, offsetY;
+    if (!ManagerFrame(h, offsetX, offsetY)) {
+      // Not framed yet: the frame goes where asked once the window manager tells its size.
+      h->placePending = true;
+      h->wantX = x;
+      h->wantY = y;
+      offsetX = l;
+      offsetY = t;
+    }
+    cx = x + offsetX;
+    cy = y + offsetY;
     bool moved = cx != h->clientX || cy != h->clientY;
     bool sized = cw != h->clientW || ch != h->clientH;
     h->clientX = cx;
     h->clientY = cy;
     h->clientW = cw;
     h->clientH = ch;
-    SDL_SetWindowPosition(h->sdl, cx, cy);
-    SDL_SetWindowSize(h->sdl, cw, ch);
+    if (h->ops) {
+      h->ops->Move(x, y);
+      h->ops->Resize(cw, ch);
+    } else if (h->sdl && !h->fullScreen) {
+      SDL_SetWindowPosition(h->sdl, cx, cy);
+      SDL_SetWindowSize(h->sdl, cw, ch);
+    }
     if (!moved && !sized) return 1;
     if (!moved) cx = -1;
     if (!sized) cw = -1;
@@ -478,6 +598,16 @@ BOOL SetWindowPos(HWND h, int x, int y, int width, int height) {
   return 1;
 }
 
+void AdjustWindowRect(RECT* rc, DWORD style) {
+  if (!rc) return;
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  rc->left -= l;
+  rc->top -= t;
+  rc->right += r;
+  rc->bottom += b;
+}
+
 DWORD GetWindowStyle(HWND h) {
   Lock g(Reg().lock);
   return Live(h) ? h->style : 0;
@@ -485,7 +615,11 @@ DWORD GetWindowStyle(HWND h) {
 
 void SetWindowStyle(HWND h, DWORD style) {
   Lock g(Reg().lock);
-  if (Live(h)) h->style = style;
+  if (!Live(h)) return;
+  const bool thick = (style & WS_THICKFRAME) != 0;
+  // A thick frame is one the user can drag to resize (and maximise).
+  if (h->sdl && thick != ((h->style & WS_THICKFRAME) != 0)) SDL_SetWindowResizable(h->sdl, thick ? SDL_TRUE : SDL_FALSE);
+  h->style = style;
 }
 
 BOOL IsIconic(HWND h) {
@@ -500,7 +634,65 @@ BOOL IsZoomed(HWND h) {
 
 void SetWindowFullScreen(HWND h, bool fullScreen) {
   Lock g(Reg().lock);
-  if (Live(h)) SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!Live(h) || !h->sdl || h->goneOutside) return;
+  h->fullScreen = fullScreen;
+  h->frameInSurface = false;
+  SDL_SetWindowFullscreen(h->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool IsWindowFullScreen(HWND h) {
+  Lock g(Reg().lock);
+  return Live(h) && h->fullScreen;
+}
+
+HWND CreateForeignWindow(WNDPROC proc, DWORD style, int x, int y, int width, int height, HWND parent,
+                         ForeignWindowOps* ops) {
+  if (!proc) return nullptr;
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  auto* h = new WindowHandle;
+  h->className = "#32770";
+  h->proc = proc;
+  h->thread = GetCurrentThreadId();
+  h->style = style & ~WS_VISIBLE;
+  h->parent = parent;
+  h->clientX = x + l;
+  h->clientY = y + t;
+  h->clientW = std::max(1, width - l - r);
+  h->clientH = std::max(1, height - t - b);
+  h->ops = ops;
+  {
+    Lock g(Reg().lock);
+    Reg().windows.insert(h);
+    Reg().order.push_back(h);
+  }
+  MSG none;
+  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
+  InstallPostHandler();
+  return h;
+}
+
+HWND GetMainTopLevelWindow() { return MainTopLevel(); }
+
+void FocusWindow(HWND h) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !h->sdl || h->goneOutside || !h->visible) return;
+  SDL_RaiseWindow(h->sdl);
+  SDL_SetWindowInputFocus(h->sdl);
+}
+
+void RefreshWindowsDuringModal() { PumpWindowEvents(); }
+
+void BeginOwnModal() {
+  Lock g(Reg().lock);
+  ++Reg().ownModal;
+}
+
+void EndOwnModal() {
+  // Focus changes already reported are still taken as the modal window's.
+  PumpWindowEvents();
+  Lock g(Reg().lock);
+  if (Reg().ownModal > 0) --Reg().ownModal;
 }
 
 BOOL SetPropA(HWND h, const char* name, void* value) {
@@ -545,6 +737,26 @@ BOOL GetCursorPos(POINT* p) {
   p->y = y;
   return 1;
 }
+
+namespace {
+POINT lastCursorSet{-1, -1};
+}  // namespace
+
+BOOL SetCursorPos(int x, int y) {
+  {
+    Lock g(Reg().lock);
+    lastCursorSet = POINT{x, y};
+  }
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || IsDisplayless()) return 1;
+  return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+}
+
+POINT LastCursorPosSet() {
+  Lock g(Reg().lock);
+  return lastCursorSet;
+}
+
+bool PointerShown() { return !SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 bool IsMouseButtonDown(UINT vk) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
@@ -622,6 +834,21 @@ void HandleSdlEvent(const SDL_Event& e) {
         if (HWND main = MainTopLevel()) Post(main, WM_CLOSE, 0, 0);
         break;
       case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_SYSWMEVENT: {
+        // Destroyed from outside (another program, the session): the close goes the usual way.
+        HWND gone = nullptr;
+        {
+          Lock g(Reg().lock);
+          for (WindowHandle* h : Reg().order)
+            if (h->sdl && !h->goneOutside && X11IsDestroyOf(e, h->sdl)) {
+              h->goneOutside = true;
+              h->surface = nullptr;
+              gone = h;
+            }
+        }
+        if (gone) Post(gone, WM_CLOSE, 0, 0);
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         HWND h = FromSdlId(e.key.windowID);
@@ -694,6 +921,12 @@ int ShownFrameCount() {
 }
 
 namespace detail {
+unsigned long NativeWindowId(HWND h) {
+  Lock g(Reg().lock);
+  if (!Live(h) || !h->sdl || h->goneOutside) return 0;
+  return X11WindowOf(h->sdl);
+}
+
 bool WindowTarget(HWND h, WNDPROC* proc, DWORD* thread) {
   Lock g(Reg().lock);
   if (!Live(h)) return false;

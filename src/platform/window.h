@@ -75,15 +75,53 @@ DWORD GetWindowThreadId(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // whole window, screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
 BOOL ClientToScreen(HWND hwnd, POINT* point);
+// A point of the game's picture (the client area) on the screen; for a full-screen window, where
+// the scaled picture shows it on the desktop.
+BOOL PictureToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 // Moves and sizes the whole window (frame included).
 BOOL SetWindowPos(HWND hwnd, int x, int y, int width, int height);
 DWORD GetWindowStyle(HWND hwnd);
+// Grows a client rectangle by the frame of a window of that style.
+void AdjustWindowRect(RECT* rect, DWORD style);
 void SetWindowStyle(HWND hwnd, DWORD style);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
-// Full screen as a desktop-sized window; the display mode itself never changes.
+// Full screen as a borderless desktop-sized window showing the picture scaled with its aspect
+// kept; the display mode itself never changes.
 void SetWindowFullScreen(HWND hwnd, bool fullScreen);
+bool IsWindowFullScreen(HWND hwnd);
+
+// A window whose pixels another toolkit draws (the dialogs): the registry keeps its handle, style,
+// geometry, properties and message queue as for any window; moves, sizes and showing go to these.
+class ForeignWindowOps {
+ public:
+  virtual ~ForeignWindowOps() = default;
+  // The whole window's top-left corner, and the client size.
+  virtual void Move(int windowX, int windowY) = 0;
+  virtual void Resize(int clientW, int clientH) = 0;
+};
+// Made hidden on the calling thread, with no class: messages go straight to `proc`. The rectangle
+// is of the whole window, as for CreateWindowExA.
+HWND CreateForeignWindow(WNDPROC proc, DWORD style, int x, int y, int width, int height, HWND parent,
+                         ForeignWindowOps* ops);
+
+// The first top-level window made (the main window); null before it exists.
+HWND GetMainTopLevelWindow();
+// Gives the keyboard focus back to a window and raises it (after a dialog).
+void FocusWindow(HWND hwnd);
+// Main thread, while a dialog of another toolkit runs: the windows show their last frame again
+// where they were uncovered; their events wait in the queue.
+void RefreshWindowsDuringModal();
+// Around a box, dialog or chooser of the program: the focus it takes is still the program's, so
+// the program stays the active application (WM_ACTIVATEAPP tells only of switches to and from
+// other programs). A program that went inactive for such a window would, on coming back, restore
+// its drawing device while the game thread, just released from its request, draws.
+void BeginOwnModal();
+void EndOwnModal();
+// Runs fn on the thread that serves the window and waits for it (at once from that thread). False
+// when it could not run (no such window, or the program is closing).
+bool RunOnWindowThread(HWND hwnd, void (*fn)(void*), void* arg);
 
 // Window properties (named values on a window), as the dialog and hook records use them.
 BOOL SetPropA(HWND hwnd, const char* name, void* value);
@@ -95,6 +133,12 @@ HWND GetActiveWindow();
 void SetActiveWindow(HWND hwnd);
 
 BOOL GetCursorPos(POINT* point);
+// Moves the mouse pointer (screen coordinates). The last position asked for is kept for tests.
+BOOL SetCursorPos(int x, int y);
+POINT LastCursorPosSet();
+// Whether SDL shows the mouse pointer over the game window now (the display count of
+// platform/cursor.h decides it).
+bool PointerShown();
 bool IsMouseButtonDown(UINT virtualKey);  // VK_LBUTTON / VK_RBUTTON
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -14,5 +14,7 @@ constexpr UINT kFrameReadyMessage = 0xC7F1;
 bool DispatchSentRequest(const MSG& msg);
 // The procedure and owner thread of a live window (false when the handle is not a live window).
 bool WindowTarget(HWND hwnd, WNDPROC* proc, DWORD* thread);
+// The X window of a window the program drew itself; 0 for none (no X11, or another kind).
+unsigned long NativeWindowId(HWND hwnd);
 
 }  // namespace plat::detail

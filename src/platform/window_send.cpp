@@ -23,6 +23,8 @@ struct Request {
   LPARAM lParam = 0;
   LRESULT result = 0;
   bool done = false;
+  void (*fn)(void*) = nullptr;  // a call to run instead of the window procedure
+  void* arg = nullptr;
 };
 
 struct Requests {
@@ -42,7 +44,9 @@ thread_local bool lastSendFailed = false;
 
 }  // namespace
 
-LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, void (*fn)(void*), void* arg) {
   lastSendFailed = false;
   WNDPROC proc = nullptr;
   DWORD thread = 0;
@@ -50,7 +54,11 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     lastSendFailed = true;
     return 0;
   }
-  if (thread == GetCurrentThreadId()) return proc(hwnd, msg, wParam, lParam);
+  if (thread == GetCurrentThreadId()) {
+    if (!fn) return proc(hwnd, msg, wParam, lParam);
+    fn(arg);
+    return 0;
+  }
 
   Requests& r = Reqs();
   auto req = std::make_shared<Request>();
@@ -58,6 +66,8 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   req->msg = msg;
   req->wParam = wParam;
   req->lParam = lParam;
+  req->fn = fn;
+  req->arg = arg;
   WPARAM id;
   {
     std::lock_guard<std::mutex> g(r.lock);
@@ -82,6 +92,18 @@ LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return req->result;
+}
+
+}  // namespace
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Send(hwnd, msg, wParam, lParam, nullptr, nullptr);
+}
+
+bool RunOnWindowThread(HWND hwnd, void (*fn)(void*), void* arg) {
+  if (!fn) return false;
+  Send(hwnd, 0, 0, 0, fn, arg);
+  return !lastSendFailed;
 }
 
 bool LastSendFailed() { return lastSendFailed; }
@@ -123,7 +145,10 @@ bool DispatchSentRequest(const MSG& m) {
   WNDPROC proc = nullptr;
   DWORD thread = 0;
   LRESULT result = 0;
-  if (WindowTarget(req->hwnd, &proc, &thread)) result = proc(req->hwnd, req->msg, req->wParam, req->lParam);
+  if (WindowTarget(req->hwnd, &proc, &thread)) {
+    if (req->fn) req->fn(req->arg);
+    else result = proc(req->hwnd, req->msg, req->wParam, req->lParam);
+  }
   {
     std::lock_guard<std::mutex> g(r.lock);
     req->result = result;

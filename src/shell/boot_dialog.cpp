@@ -6,12 +6,15 @@
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
+#include "shell/main_window.h"
 #include "shell/system_ini.h"
 
 using plat::DlgItemKind;
 
 plat::DlgTemplate BootDialogTemplate() {
   plat::DlgTemplate t;
+  // A modal frame with a caption and no system menu.
+  t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::DS_MODALFRAME;
   t.cx = 222;
   t.cy = 171;
   t.items = {
@@ -28,6 +31,11 @@ plat::DlgTemplate BootDialogTemplate() {
 }
 
 cBootDlg::cBootDlg() : cDialog(BootDialogTemplate()) {
+  // Over the middle of the main window as the window code keeps its place, with the pointer on
+  // "ゲーム開始".
+  m_nPosX = MainWnd.m_nPosX + 320 - 187;
+  m_nPosY = MainWnd.m_nPosY + 240 - 136;
+  plat::SetCursorPos(static_cast<int>(m_nPosX + 181.9), static_cast<int>(m_nPosY + 198.9));
   vecRadio.resize(2);
   vecCheck.resize(1);
   vecStatic.resize(2);

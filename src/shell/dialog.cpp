@@ -1,6 +1,9 @@
 #include "shell/dialog.h"
 
 #include "platform/input_devices.h"
+#include "platform/messages.h"
+#include "shell/globals.h"
+#include "shell/log.h"
 
 void cControl::Enable(bool enable) { plat::EnableDlgItem(hDlg, wId, enable); }
 
@@ -67,11 +70,18 @@ void cCheckBox::Store() {
   if (lpVar) *lpVar = plat::IsDlgButtonChecked(hDlg, wId);
 }
 
+cDialog::cDialog(plat::DlgTemplate tmpl) : Template(std::move(tmpl)) {
+  m_bCreated = 1;
+  Init(0, hWndMain);
+  SetGeometry(0, 0, 100, 100, 640, 480, 0);
+}
+
 int cDialog::DoModal(int) {
   if (hDlg) return 0;
   End(0);
-  const int result = plat::RunDialog(Template, *this);
+  const int result = plat::RunDialog(Template, *this, m_hParent);
   hDlg = nullptr;
+  m_hWnd = nullptr;
   return result;
 }
 
@@ -93,7 +103,51 @@ void cDialog::StoreControls() {
 
 void cDialog::OnInitDialog(plat::HDLG dlg) {
   hDlg = dlg;
+  m_hWnd = plat::DialogWindow(dlg);
   vecControls.clear();
+  // The dialog's window knows its object (its messages come to this object already).
+  plat::SetPropA(m_hWnd, "DLG_CLASS", this);
+  // A client size the dialog asked for itself (SetGeometry) wins over the template's; reading the
+  // window back below would otherwise forget it.
+  const int storedW = m_nClientW, storedH = m_nClientH;
+  UpdateStyle();
+  Place();
+  if (!m_Hook.KeyboardHook(m_hWnd)) ErrBox("KeyboardHookに失敗!");
+  UpdateMouse(0, 7);
+  m_MouseAtInit = m_Mouse;
+  if (storedW > 0 && storedH > 0) SetClientSize(storedW, storedH);
+}
+
+LRESULT cDialog::OnMessage(plat::HDLG, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return HandleMessage(m_hWnd, msg, wParam, lParam);
+}
+
+LRESULT cDialog::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const int handled = WndProc(hwnd, msg, wParam, lParam);
+  if (msg == plat::WM_DESTROY) return 1;
+  if (msg == plat::WM_CLOSE) {
+    End(0);
+    return 1;
+  }
+  return handled;
+}
+
+int cDialog::WndProc(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case plat::WM_NOTIFY: {
+      const auto* hdr = reinterpret_cast<const plat::NMHDR*>(lParam);
+      const int code = hdr ? static_cast<int>(hdr->code) : 0;
+      for (cControl* c : vecControls)
+        if (c->OnNotify(code, lParam)) break;
+      break;
+    }
+    case plat::WM_KEYDOWN:
+      for (cControl* c : vecControls) c->OnKey(static_cast<int>(wParam), lParam, bHookCtrl != 0);
+      break;
+    case WM_HOOK_KEY: plat::SendMessageA(hwnd, plat::WM_KEYDOWN, wParam, lParam); break;
+    default: break;
+  }
+  return cWindow::WndProc(hwnd, msg, wParam, lParam);
 }
 
 void cDialog::OnCommand(plat::HDLG, int id, int code) {

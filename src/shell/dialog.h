@@ -7,6 +7,8 @@
 
 #include "platform/dialog.h"
 #include "shell/edit_limiter.h"
+#include "shell/keyboard_hook.h"
+#include "shell/window_base.h"
 
 class cDialog;
 
@@ -81,9 +83,11 @@ class cCheckBox : public cControl {
   std::int32_t* lpVar = nullptr;
 };
 
-class cDialog : public plat::IDialogHandler {
+// A modal dialog of the program: a window (placed, measured and given messages as every window of
+// the program is) run from a template, with the main window as its parent.
+class cDialog : public cWindow, public plat::IDialogHandler {
  public:
-  explicit cDialog(plat::DlgTemplate tmpl) : Template(std::move(tmpl)) {}
+  explicit cDialog(plat::DlgTemplate tmpl);
   ~cDialog() override = default;
 
   // The value given to End, or 0 when the dialog is already running.
@@ -93,12 +97,22 @@ class cDialog : public plat::IDialogHandler {
   void StoreControls();
   void AddControl(cControl* control) { vecControls.push_back(control); }
 
-  // Derived dialogs call these first.
+  // Derived dialogs call these first. The base part places the dialog at its stored position
+  // (kept inside the work area) and hooks the keyboard for it.
   void OnInitDialog(plat::HDLG dlg) override;
   void OnCommand(plat::HDLG dlg, int id, int code) override;
   // The close box ends the dialog with 0.
   void OnClose(plat::HDLG) override { End(0); }
+  // Messages to the dialog's window go to its message handler.
+  LRESULT OnMessage(plat::HDLG, UINT msg, WPARAM wParam, LPARAM lParam) override;
 
+  // The program's dialogs handle their messages this way: WM_CLOSE ends the dialog with 0.
+  LRESULT HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Relays: WM_NOTIFY to the controls' OnNotify, WM_KEYDOWN to every control's OnKey (with the
+  // hook's Ctrl state), the hook's WM_HOOK_KEY back to the dialog as WM_KEYDOWN.
+  int WndProc(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  cHook m_Hook;
   plat::DlgTemplate Template;
   std::vector<cControl*> vecControls;
   std::int32_t bLoading = 0;

@@ -11,6 +11,7 @@ namespace {
 plat::DlgTemplate HostTemplate() {
   plat::DlgTemplate t;
   t.caption = "ファイルの選択";
+  t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::DS_MODALFRAME;
   t.cx = 53;
   t.cy = 35;
   t.items = {{1075, plat::DlgItemKind::Bitmap, 0, 0, 20, 21, ""}};

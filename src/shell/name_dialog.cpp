@@ -1,11 +1,14 @@
 #include "shell/name_dialog.h"
 
+#include "shell/globals.h"
 #include "shell/system_ini.h"
 
 using plat::DlgItemKind;
 
 plat::DlgTemplate NameDialogTemplate() {
   plat::DlgTemplate t;
+  // No caption: a popup with a modal frame.
+  t.style = plat::WS_POPUP | plat::DS_MODALFRAME;
   t.cx = 110;
   t.cy = 65;
   t.items = {
@@ -23,6 +26,19 @@ std::string* cNameDialog::ChooseTarget(int gameType, std::string* optionName, st
 }
 
 cNameDialog::cNameDialog(std::string* target) : cDialog(NameDialogTemplate()) {
+  // Over the main window in a window; in full screen at that place of the game's screen, which the
+  // desktop shows scaled. The pointer goes onto the dialog.
+  plat::POINT at{240, 220};
+  plat::RECT main{};
+  if (bWindowMode && plat::GetWindowRect(hWndMain, &main)) {
+    at.x += main.left;
+    at.y += main.top;
+  } else if (!bWindowMode && plat::IsWindowFullScreen(hWndMain)) {
+    plat::PictureToScreen(hWndMain, &at);
+  }
+  m_nPosX = at.x;
+  m_nPosY = at.y;
+  plat::SetCursorPos(m_nPosX + 80, m_nPosY + 65);
   if (target) {
     EDITDESC d;
     d.nId = 1003;

@@ -1,0 +1,70 @@
+#include "platform/x11_session.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+XErrorHandler previousHandler = nullptr;
+
+int DropGoneWindowErrors(Display* display, XErrorEvent* error) {
+  // A window destroyed from outside is still drawn into until the close has gone through.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return previousHandler ? previousHandler(display, error) : 0;
+}
+
+bool OnX11() {
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver && std::strcmp(driver, "x11") == 0;
+}
+
+}  // namespace
+
+void X11GuardErrors() {
+  if (!OnX11()) return;
+  XErrorHandler current = XSetErrorHandler(DropGoneWindowErrors);
+  if (current != DropGoneWindowErrors) previousHandler = current;
+}
+
+unsigned long X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+bool X11IsDestroyOf(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  return x.type == DestroyNotify && x.xdestroywindow.window == X11WindowOf(window);
+}
+
+bool X11WindowManagerRunning() {
+  if (!OnX11()) return false;
+  static int known = -1;  // asked once: a window manager does not come and go during a run
+  if (known >= 0) return known == 1;
+  known = 0;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success && data) {
+      known = count > 0 ? 1 : 0;
+      XFree(data);
+    }
+  }
+  XCloseDisplay(display);
+  return known == 1;
+}
+
+}  // namespace plat

@@ -1,0 +1,308 @@
+#!/bin/bash
+# The real player on a desktop: Xvfb with the openbox window manager, real keys and window actions
+# from xdotool and wmctrl, the geometry as the X server and the window manager report it, and
+# pictures of the screen (kept in BUILD/e2e-pictures):
+# - the System.ini box and the double-start box show their Japanese texts and are answered with
+#   their buttons (desktop_system_ini_box.png, desktop_double_start_box.png);
+# - the start-up dialog sits 133 x 104 pixels right of and below the main window's corner, with the
+#   pointer on "ゲーム開始" (desktop_boot_dialog.png); full screen covers the screen
+#   (desktop_full_screen.png), and a dialog shows above it where the game's screen puts it
+#   (desktop_full_screen_dialog.png);
+# - the ranking-name dialog has no title bar, sits over the main window with the pointer on it
+#   (desktop_name_dialog.png), and the game runs on after it without a click;
+# - a closed window comes back where it was left, ten times; WindowMode=2 maximises and resizes
+#   with the picture scaled (desktop_maximised.png, desktop_resized.png);
+# - F1 in play, let go only once the replay save dialog is up, asks once for the replay file
+#   (desktop_replay_save.png), and the game runs on after it;
+# - a window closed from outside (xdotool windowclose) ends the program through its shutdown.
+set -u
+. "$(dirname "$0")/lib/common.sh"
+for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert; do
+  command -v $tool >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+pictures="$BUILD/e2e-pictures"
+mkdir -p "$pictures"
+demo_project "$work/game"
+
+# --- the desktop: a display number of its own, a window manager on it ---
+pids=()
+cleanup() {
+  exec 2>/dev/null
+  for p in "${pids[@]}"; do kill -9 "$p"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+exec 7>"$work/display"
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
+exec 7>&-
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+# GTK without a session bus or settings daemon, quietly.
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+# --- helpers ---
+start() {  # start NAME [ARGS...]: the player in the background, its status into $work/NAME.status
+  local name=$1
+  shift
+  (env -u SDL_VIDEODRIVER -u PLAYER_HEADLESS timeout -s KILL 120 "$PLAYER" "$@" >"$work/$name.log" 2>&1
+   echo $? >"$work/$name.status") &
+  pids+=($!)
+}
+finished() {  # finished NAME: waits (up to 60 s) for the player's end; prints its status
+  for _ in $(seq 600); do [ -s "$work/$1.status" ] && { cat "$work/$1.status"; return; }; sleep 0.1; done
+  echo "still running"
+}
+windows() { xdotool search --onlyvisible --classname player 2>/dev/null; }
+name_of() { xdotool getwindowname "$1" 2>/dev/null; }
+find_window() {  # find_window TITLE [EXCEPT]: a shown window of the program with that title (polls 30 s)
+  for _ in $(seq 300); do
+    for w in $(windows); do
+      [ "$w" != "${2:-}" ] && [ "$(name_of "$w")" = "$1" ] && { echo "$w"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+gone() {  # gone ID: waits (10 s) until the window is no longer shown
+  for _ in $(seq 100); do windows | grep -qx "$1" || return 0; sleep 0.1; done
+  return 1
+}
+geometry() {  # geometry ID: "frame-x frame-y client-width client-height" as the X server has them
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{ax=$NF} /Absolute upper-left Y/{ay=$NF}
+    /Relative upper-left X/{rx=$NF} /Relative upper-left Y/{ry=$NF} /Width:/{w=$NF} /Height:/{h=$NF}
+    END{print ax-rx, ay-ry, w, h}'
+}
+pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
+# Nothing below waits a fixed time for the program: each check is tried again every tenth of a
+# second until it holds, for generous limits, so a slow machine only takes longer.
+until_ok() {  # until_ok SECONDS COMMAND...: true as soon as the command succeeds
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+at() { [ "$(geometry "$1")" = "$2" ]; }                       # at ID "X Y W H"
+pointer_at() { [ "$(pointer)" = "$1" ]; }                      # pointer_at "X Y"
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# The window manager has framed the window (it sets the frame's extents then).
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; }
+# above LOWER UPPER: the window manager stacks UPPER above LOWER.
+above() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d , |
+    grep -q " $(printf '0x%x' "$1") \(.* \)*$(printf '0x%x' "$2")\( \|$\)"
+}
+# A picture only kept for people: the window is given a moment to paint.
+shot() { sleep 0.5; import -window root "$pictures/$1"; }
+snap() { import -window root "$pictures/$1"; }
+pixel() { convert "$pictures/$1" -crop "1x1+$2+$3" txt:- | grep -o '#[0-9A-F]\{6\}'; }
+client_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'; }
+polls() { wc -l 2>/dev/null <"$1" || echo 0; }
+polled() { [ "$(polls "$1")" -ge "$2" ]; }  # polled FILE COUNT
+# more_polls FILE N: waits (up to 30 s) until the game has polled its input N more times.
+more_polls() { until_ok 30 polled "$1" $(($(polls "$1") + $2)) || fail "the game stopped polling its input"; }
+# The game's last input poll as its trace has it: poll, direction bits, direction, button bits.
+# seen FIELD MASK 1|0: that poll had (1) or had not (0) the input.
+seen() {
+  local f
+  read -ra f < <(tail -n 1 "$trace" 2>/dev/null)
+  [ ${#f[@]} -eq 4 ] && [ $(((f[$1 - 1] & $2) != 0)) = "$3" ]
+}
+# tap KEY FIELD MASK: the key is held until a poll of the game sees it, then let go until one sees
+# it up (Down is direction bit 8, z is button bit 1).
+tap() {
+  xdotool keydown "$1"
+  until_ok 30 seen "$2" "$3" 1 || fail "the game never saw $1"
+  xdotool keyup "$1"
+  until_ok 30 seen "$2" "$3" 0 || fail "the game never saw $1 let go"
+}
+down() { tap Down 2 8; }
+decide() { tap z 4 1; }
+# The ranking-name dialog of the option screen: down to "オプション", decide, down to the name,
+# decide; its window (the one shown without a title) into $named. The last decide is let go in
+# the dialog: the game waits for the dialog and polls nothing meanwhile.
+open_name_dialog() {  # open_name_dialog MAIN
+  local w
+  more_polls "$trace" 60
+  for _ in 1 2 3 4 5; do down; done
+  decide
+  more_polls "$trace" 60
+  for _ in 1 2 3 4; do down; done
+  xdotool keydown z
+  until_ok 30 seen 4 1 1 || fail "the game never saw z"
+  xdotool keyup z
+  for _ in $(seq 300); do
+    for w in $(windows); do
+      [ "$w" != "$1" ] && [ -z "$(name_of "$w")" ] && framed "$w" && { named=$w; return 0; }
+    done
+    sleep 0.1
+  done
+  fail "no name dialog"
+}
+# dismiss ID: Escape to the window until it has gone (a window still setting up may miss a key).
+dismiss() {
+  for _ in 1 2 3 4 5 6; do
+    xdotool windowactivate --sync "$1" key Escape 2>/dev/null
+    for _ in $(seq 50); do windows | grep -qx "$1" || return 0; sleep 0.1; done
+  done
+  return 1
+}
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+
+# 1. No System.ini: its box, then the start-up question (the project leaves the renderer open),
+# then full screen (the project's default window mode).
+mv System.ini System.ini.demo
+trace="$work/trace1"
+PLAYER_INPUT_TRACE=$trace start first
+box=$(find_window "エラー") || fail "no System.ini box"
+shot desktop_system_ini_box.png
+xdotool windowactivate --sync "$box" key Return  # its one button, OK
+dialog=$(find_window "デモゲーム") || fail "no start-up dialog after the box"
+xdotool windowactivate --sync "$dialog" key Return  # the default button, "ゲーム開始"
+main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
+until_ok 30 at "$main" "0 0 $screen_w $screen_h" ||
+  fail "full screen is $(geometry "$main"), not the whole $screen_w x $screen_h screen"
+grep -q "^Mode : Fullscreen" Report_Game.txt || fail "report: $(grep Mode Report_Game.txt)"
+# The 4:3 picture fills the 5:4 screen's width: black bands above and below, the game between.
+full_screen_picture() {
+  snap desktop_full_screen.png
+  [ "$(pixel desktop_full_screen.png 640 10)" = "#000000" ] && [ "$(pixel desktop_full_screen.png 640 1014)" = "#000000" ] &&
+    [ "$(pixel desktop_full_screen.png 640 980)" != "#000000" ]
+}
+until_ok 30 full_screen_picture || fail "no black band above and below the picture, or the picture does not reach its bottom edge"
+# A dialog over the full-screen game, at (240, 220) of the game's 640 x 480 screen: the screen is
+# shown doubled below a 32-pixel band, so at (480, 472) of the desktop, with the pointer on it.
+open_name_dialog "$main"
+until_ok 10 at "$named" "480 472 192 97" || fail "full-screen name dialog at $(geometry "$named")"
+until_ok 10 pointer_at "560 537" || fail "pointer at $(pointer) over the full-screen name dialog"
+until_ok 10 active "$named" || fail "the name dialog does not have the keyboard"
+above "$main" "$named" || fail "the name dialog is not above the full-screen window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+shot desktop_full_screen_dialog.png
+xdotool key Return
+gone "$named" || fail "the full-screen name dialog stayed"
+until_ok 10 active "$main" || fail "the full-screen window did not get the keyboard back"
+xdotool windowactivate --sync "$main" key Escape
+[ "$(finished first)" = 0 ] || fail "full screen run ended with $(cat "$work/first.status" 2>/dev/null): $(cat "$work/first.log")"
+iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^System.ini の読み込みに失敗しました！" || fail "the box was not the System.ini one"
+
+# 2. The start-up dialog over the main window, a window this time.
+printf 'Direct3D=2\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
+rm -f user_data/Window.dat
+trace="$work/trace2"
+PLAYER_INPUT_TRACE=$trace start second
+dialog=$(find_window "デモゲーム") || fail "no start-up dialog"
+until_ok 10 framed "$dialog" || fail "the start-up dialog has no frame"
+read -r dx dy _ _ < <(geometry "$dialog")
+until_ok 10 pointer_at "$((dx + 181)) $((dy + 198))" || fail "pointer at $(pointer), start-up dialog at $dx $dy"
+shot desktop_boot_dialog.png
+xdotool windowactivate --sync "$dialog" key Return
+main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
+until_ok 10 at "$main" "$((dx - 133)) $((dy - 104)) 640 480" ||
+  fail "start-up dialog at $dx $dy, main window $(geometry "$main"): not 133, 104 apart with a 640 x 480 client area"
+read -r mx my _ _ < <(geometry "$main")
+
+# The ranking-name dialog of the option screen.
+open_name_dialog "$main"
+[ "$(xprop -id "$named" _NET_FRAME_EXTENTS)" = "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0" ] ||
+  fail "the caption-less name dialog got a frame: $(xprop -id "$named" _NET_FRAME_EXTENTS)"
+until_ok 10 at "$named" "$((mx + 240)) $((my + 220)) 192 97" || fail "name dialog at $(geometry "$named"), main window at $mx $my"
+until_ok 10 pointer_at "$((mx + 320)) $((my + 285))" || fail "pointer at $(pointer), main window at $mx $my"
+until_ok 10 active "$named" || fail "the name dialog does not have the keyboard"
+shot desktop_name_dialog.png
+xdotool type --delay 50 XYZ
+xdotool key Return
+gone "$named" || fail "the name dialog stayed"
+until_ok 10 active "$main" || fail "the main window did not get the keyboard back"
+# Without a click the game takes keys again: "もどる" and decide lead back to the title, which
+# writes the options with the name typed.
+down
+decide
+until_ok 30 grep -qs XYZ user_data/Option.dat || fail "the game took no keys after the name dialog (or lost the name)"
+# Moved by the user, then closed from outside: the shutdown saves where the window is.
+xdotool windowmove "$main" 150 120
+until_ok 10 at "$main" "150 120 640 480" || fail "moved to $(geometry "$main"), not 150 120"
+xdotool windowclose "$main"
+[ "$(finished second)" = 0 ] || fail "closed from outside, the program did not end in order: status $(cat "$work/second.status" 2>/dev/null)"
+set -- $(od -An -t d4 -v user_data/Window.dat)
+[ "$3 $4 $5 $6" = "150 120 640 480" ] || fail "Window.dat $* for a window at 150 120"
+
+# 3. Ten starts: the window comes back where it was left. A second copy asks first.
+printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
+for n in $(seq 10); do
+  start "run$n"
+  main=$(find_window "デモゲーム") || fail "start $n: no window"
+  until_ok 10 at "$main" "150 120 640 480" || fail "start $n: window at $(geometry "$main"), left at 150 120"
+  if [ "$n" = 1 ]; then
+    start double
+    box=$(find_window "二重起動") || fail "no double-start question"
+    shot desktop_double_start_box.png
+    xdotool windowactivate --sync "$box" key alt+n  # "いいえ"
+    [ "$(finished double)" = 0 ] || fail "the second copy answered No: $(cat "$work/double.log")"
+    [ ! -s "$work/run1.status" ] || fail "the first copy ended after No"
+  fi
+  xdotool windowactivate --sync "$main" key Escape
+  [ "$(finished "run$n")" = 0 ] || fail "start $n ended with $(cat "$work/run$n.status")"
+done
+
+# 4. WindowMode=2: a frame the user maximises and resizes; the picture follows.
+printf 'Direct3D=1\r\nWindowMode=2\r\nBpp=32\r\nExit\r\n' >System.ini
+start sizable
+main=$(find_window "デモゲーム") || fail "no resizable window"
+until_ok 10 framed "$main" || fail "the resizable window has no frame"
+wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
+big() { read -r _ _ w h < <(geometry "$main"); [ "$w" -gt 1200 ] && [ "$h" -gt 900 ]; }
+until_ok 10 big || fail "maximised to $(geometry "$main")"
+# The title's blue backdrop reaches the client area's bottom-right corner.
+corner_drawn() {  # corner_drawn PICTURE: the game's picture fills the client area
+  local cx cy w h
+  read -r cx cy < <(client_origin "$main")
+  read -r _ _ w h < <(geometry "$main")
+  snap "$1"
+  [ "$(pixel "$1" $((cx + w - 5)) $((cy + h - 5)))" != "#000000" ]
+}
+until_ok 10 corner_drawn desktop_maximised.png || fail "picture not scaled to the maximised window"
+wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+restored() { read -r _ _ w h < <(geometry "$main"); [ "$w $h" = "640 480" ]; }
+until_ok 10 restored || fail "restored to $(geometry "$main")"
+xdotool windowsize "$main" 800 600
+sized() { read -r _ _ w h < <(geometry "$main"); [ "$w $h" = "800 600" ]; }
+until_ok 10 sized || fail "resized to $(geometry "$main")"
+until_ok 10 corner_drawn desktop_resized.png || fail "picture not scaled to 800 x 600"
+xdotool windowactivate --sync "$main" key Escape
+[ "$(finished sizable)" = 0 ] || fail "resizable run"
+set -- $(od -An -t d4 -v user_data/Window.dat)
+[ "$5 $6 $7" = "800 600 0" ] || fail "Window.dat after resizing: $*"
+
+# 5. F1 held until the replay save dialog is up and let go in it: one dialog; after it the game
+# runs on without a click.
+printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
+rm -f user_data/Window.dat
+trace="$work/trace"
+PLAYER_INPUT_TRACE=$trace start play 'data\stg4\demo.stg4_000'
+main=$(find_window "デモゲーム") || fail "no window for play"
+# Two hundred polls in, play has recorded input (F1 is refused until it has).
+until_ok 60 polled "$trace" 200 || fail "the stage does not run"
+xdotool keydown F1
+chooser=$(find_window "リプレイファイルの保存") || fail "no replay save dialog"
+xdotool keyup F1
+shot desktop_replay_save.png
+dismiss "$chooser" || fail "the replay save dialog stayed"
+# A second request would come at the game's next poll and stop it there.
+again=$(($(polls "$trace") + 60))
+for _ in $(seq 300); do
+  for w in $(windows); do [ "$(name_of "$w")" != "リプレイファイルの保存" ] || fail "a second replay save dialog"; done
+  polled "$trace" $again && break
+  sleep 0.1
+done
+polled "$trace" $again || fail "the game stands still after the dialog"
+active "$main" || fail "the main window did not get the keyboard back"
+xdotool windowclose "$main"
+[ "$(finished play)" = 0 ] || fail "play run: $(cat "$work/play.status")"
+echo "ok (pictures in $pictures)"
