@@ -16,7 +16,7 @@ unsigned GameLoop(void* arg);
 // may be released any more.
 bool EndWorkers();
 // The grace, after Exit's own 200 ms.
-constexpr plat::DWORD kWorkerEndGraceMs = 500;
+constexpr plat::DWORD kWorkerEndGraceMs = 300;
 
 // Around every modal dialog run for the game thread.
 void SuspendWorkers();
