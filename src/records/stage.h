@@ -31,9 +31,9 @@ class cStageSub : public cDataRecord {
 };
 
 constexpr std::int32_t STAGE_END_CODE = 123456789;
-// The widest and highest map: the cells of placed objects are 16-bit, so nothing could stand
-// further out.
-constexpr std::int32_t kMaxStageCells = 32767;
+// The widest and highest map: the cells of placed objects are 16-bit (columns and rows up to
+// 32767), so nothing could stand further out.
+constexpr std::int32_t kMaxStageCells = 32768;
 // The most the scroll extras may add to a view, in pixels: far past any map, and small enough
 // that every sum of pixel positions made from them stays an int.
 constexpr std::int32_t kMaxScrollExtra = 1 << 24;

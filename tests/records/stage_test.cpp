@@ -163,9 +163,9 @@ TEST_F(StageRecord, SizesNoMapCanHaveAreRefusedByTheReader) {
     std::int32_t value;
     bool read;
   } cases[] = {
-      {kWidth, 32767, true},          {kWidth, 32768, false},        {kWidth, -1, false},
-      {kWidth, INT32_MAX - 15, false}, {kHeight, INT32_MIN, false},   {kHeight, 32767, true},
-      {kScrollMinX, -32767, true},    {kScrollMinX, -40000, false},  {kScrollMaxY, INT32_MIN, false},
+      {kWidth, 32768, true},          {kWidth, 32769, false},        {kWidth, -1, false},
+      {kWidth, INT32_MAX - 15, false}, {kHeight, INT32_MIN, false},   {kHeight, 32768, true},
+      {kScrollMinX, -32768, true},    {kScrollMinX, -32769, false},  {kScrollMaxY, INT32_MIN, false},
       {kExtraX, 1 << 24, true},       {kExtraX, (1 << 24) + 1, false}, {kExtraY, INT32_MIN, false},
   };
   for (const auto& c : cases) {
