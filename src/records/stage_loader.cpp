@@ -86,10 +86,15 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   // Keep this thread's messages flowing while the file is read; nothing here touches stage data.
   // The queue is looked at before the reader, so a quit already waiting ends the load however
   // quickly the file is read.
-  int closesHeld = 0;
   for (;;) {
     plat::MSG msg;
-    const bool got = plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE) != 0;
+    // Start-up loads a stage named on the command line on the main thread, whose window messages
+    // (activation among them) must still reach the window. A close (the reader's own, for a broken
+    // file, or one asked for before the load) stays in the queue, in its place, until the read has
+    // ended: handled now, it would destroy the window under the start-up, and whether it came
+    // before the reader ended would decide the outcome.
+    const bool got = plat::PeekMessageA(&msg, nullptr, 0, plat::WM_CLOSE - 1, plat::PM_REMOVE) ||
+                     plat::PeekMessageA(&msg, nullptr, plat::WM_CLOSE + 1, ~0u, plat::PM_REMOVE);
     if (got) {
       if (msg.message == plat::WM_QUIT) {
         LogPuts("msg.message == WM_QUIT");
@@ -100,14 +105,7 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
         plat::PostQuitMessage(static_cast<int>(msg.wParam));
         return 0;
       }
-      // Start-up loads a stage named on the command line on the main thread, whose window
-      // messages (activation among them) must still reach the window. A close (the reader's own,
-      // for a broken file) waits for the end of the read: handled now, it would destroy the window
-      // under the start-up, and whether it came before the reader ended would decide the outcome.
-      if (msg.hwnd && msg.message == plat::WM_CLOSE)
-        ++closesHeld;
-      else if (msg.hwnd)
-        plat::DispatchMessageA(&msg);
+      if (msg.hwnd) plat::DispatchMessageA(&msg);
     }
     if (!thLoad.IsRunning()) break;
     // Sleeps until a message comes, or briefly to look at the reader again; spinning here would
@@ -115,7 +113,6 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
     if (!got) plat::WaitMessageTimeout(1);
   }
   thLoad.WaitEnd();
-  for (; closesHeld > 0; --closesHeld) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
   // Closing ended the load (the main window's close handling cancels it and ends the thread, or
   // lets go of a thread that does not end): nothing to report, and LoadedStage stays as it was.
   if (!job->done || (!job->ok && plat::IsClosing())) return 0;
