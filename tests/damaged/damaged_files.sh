@@ -17,6 +17,11 @@ JOBS=${DAMAGED_JOBS:-6}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1
+# The sanitizer settings of scripts/test, so that a run of this script alone judges alike: without
+# the suppressions every run would end in a leak report from a system library's caches.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export PLAYER WORK="$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
