@@ -30,8 +30,9 @@
 namespace {
 
 constexpr int kMargin = 10;
-// The most cells the block map may have (rows of a power-of-two pitch, margins included): some
-// 600 MB of cells. A stage that needs more is too large to play.
+// The most cells the block map may have (rows of a power-of-two pitch, margins included): about
+// 700 MB of cells here, and more than a 32-bit process could hold of them, so no stage that was
+// ever played needs more. A stage that does is too large to play.
 constexpr std::int64_t kMaxBlockCells = std::int64_t{1} << 22;
 constexpr int kReplayGame = 4;
 constexpr int kTriggerStageStart = 21;  // "ステージ開始前"
