@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -104,5 +105,7 @@ bool GetExitCodeThread(HTHREAD thread, DWORD* exitCode) {
 }
 
 void FailNextThreadCreations(int n) { failCreations.store(n); }
+
+void ExitProcessNow(int code) { std::_Exit(code); }
 
 }  // namespace plat

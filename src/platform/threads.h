@@ -43,4 +43,8 @@ bool GetExitCodeThread(HTHREAD thread, DWORD* exitCode);
 // Tests: the next n thread creations fail as if the system had no resources left.
 void FailNextThreadCreations(int n);
 
+// Ends the process at once with the code. No destructor, exit handler or stream flush runs, so
+// nothing is freed under a thread that would not end and may still be using it.
+[[noreturn]] void ExitProcessNow(int code);
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 // Setting a stage up: the whole run-time state of an attempt, built from the stage record.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -29,6 +30,10 @@
 namespace {
 
 constexpr int kMargin = 10;
+// The most cells the block map may have (rows of a power-of-two pitch, margins included): about
+// 700 MB of cells here, and more than a 32-bit process could hold of them, so no stage that was
+// ever played needs more. A stage that does is too large to play.
+constexpr std::int64_t kMaxBlockCells = std::int64_t{1} << 22;
 constexpr int kReplayGame = 4;
 constexpr int kTriggerStageStart = 21;  // "ステージ開始前"
 constexpr int kSightMaskA = 65;
@@ -61,6 +66,12 @@ int SignificantBits(int v) {
   return bits;
 }
 
+// The cells of the block map of a map of that many cells, margins included (sizes in range).
+std::int64_t BlockMapCells(int width, int height) {
+  const int columns = width + 2 * kMargin;
+  return std::int64_t{height + 2 * kMargin} << SignificantBits(columns - 1);
+}
+
 bool AnySide(const cStageSub& r) { return r.bLeft || r.bRight || r.bTop || r.bBottom; }
 
 }  // namespace
@@ -90,6 +101,9 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
       // Whatever commands changed in the last attempt is undone.
       stage.CopySettingsFrom(StageStartCopy);
     }
+    // Nothing is made from the sizes of a stage too large to play: it ends as when the memory
+    // runs out.
+    if (!stage.SizesInRange() || BlockMapCells(stage.nWidth, stage.nHeight) > kMaxBlockCells) throw std::bad_alloc();
 
     nRandSeed = PrepareReplayAtStageStart(SceneManager.nGameType, nRandSeed, plat::timeGetTime());
     RandSeed(static_cast<std::uint32_t>(nRandSeed));
@@ -119,7 +133,6 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     ScrollX.nCells = stage.nWidth + 2 * kMargin;
     ScrollX.nObjLimit = stage.nScrollExtraX + 640;
     ScrollX.nPitchShift = SignificantBits(ScrollX.nCells - 1);
-    if (ScrollX.nPitchShift > 24) throw std::bad_alloc();  // no map is that wide
     ScrollX.nPitch = 1 << ScrollX.nPitchShift;
     ScrollX.nOrigin = kMargin * 32;
     ScrollX.nFar = std::max(0, (ScrollX.nCells - kMargin) * 32);
@@ -143,12 +156,12 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     empty.nImage = 0;
     empty.nHitKind = 0;
     empty.bNoOverwrite = 0;
-    const std::size_t cells = static_cast<std::size_t>(std::max(0, ScrollY.nCells)) *
-                              static_cast<std::size_t>(ScrollX.nPitch);
-    if (cells > vecBlockCell.max_size()) throw std::bad_alloc();
+    const std::size_t cells = static_cast<std::size_t>(ScrollY.nCells) * static_cast<std::size_t>(ScrollX.nPitch);
     vecBlockCell.assign(cells, empty);
     for (const cEdBlock& b : stage.vecPlacedBlock) {
-      cBlockCell& cell = VecAt(vecBlockCell, ((b.nCellY + kMargin) << ScrollX.nPitchShift) + b.nCellX + kMargin);
+      // A block placed outside the map reaches past the cells: reported, and the close follows.
+      const std::int64_t at = (std::int64_t{b.nCellY + kMargin} << ScrollX.nPitchShift) + b.nCellX + kMargin;
+      cBlockCell& cell = VecAt(vecBlockCell, at >= INT32_MIN && at <= INT32_MAX ? static_cast<int>(at) : -1);
       static_cast<cEdBlock&>(cell) = b;
       cell.bLatched = 0;
     }

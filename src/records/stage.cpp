@@ -1,5 +1,7 @@
 #include "records/stage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "records/database.h"
@@ -248,8 +250,9 @@ void cStage::SetDefaults() {
 }
 
 void cStage::SetHitLevel(int level) {
-  // Level 0 would divide by zero below; a file that holds it gets the default level.
-  if (level < 1) level = kDefaultHitLevel;
+  // Level 0 would divide by zero below, and a huge one would make a frame of endless ticks; a
+  // file that holds either gets the default level.
+  if (level < 1 || level > kMaxHitLevel) level = kDefaultHitLevel;
   nHitLevel = level;
   const bool fine = level >= 11 && level <= 19;
   const int n = fine ? level - 10 : level;
@@ -263,12 +266,26 @@ void cStage::SetHitLevel(int level) {
   dGravityStep = dGravity / (static_cast<double>(n) * n);
 }
 
+bool cStage::SizesInRange() const {
+  auto within = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
+  return within(nWidth, 0, kMaxStageCells) && within(nHeight, 0, kMaxStageCells) &&
+         within(nScrollMinX, -kMaxStageCells, kMaxStageCells) && within(nScrollMaxX, -kMaxStageCells, kMaxStageCells) &&
+         within(nScrollMinY, -kMaxStageCells, kMaxStageCells) && within(nScrollMaxY, -kMaxStageCells, kMaxStageCells) &&
+         within(nScrollExtraX, -kMaxScrollExtra, kMaxScrollExtra) &&
+         within(nScrollExtraY, -kMaxScrollExtra, kMaxScrollExtra);
+}
+
 void cStage::Normalize() {
   ScopedPaletteSource stage(this);
-  if (nScrollMinX > nWidth - 20) nScrollMinX = nWidth - 20;
-  if (nScrollMaxX > nWidth - 1) nScrollMaxX = nWidth - 1;
-  if (nScrollMinY > nHeight - 15) nScrollMinY = nHeight - 15;
-  if (nScrollMaxY > nHeight - 1) nScrollMaxY = nHeight - 1;
+  // Only ever lowered, so the limit is an int whenever it is stored; a size that is not one a map
+  // can have still gives no overflow here.
+  auto lower = [](std::int32_t& v, std::int64_t limit) {
+    if (v > limit) v = static_cast<std::int32_t>(std::max<std::int64_t>(limit, INT32_MIN));
+  };
+  lower(nScrollMinX, std::int64_t{nWidth} - 20);
+  lower(nScrollMaxX, std::int64_t{nWidth} - 1);
+  lower(nScrollMinY, std::int64_t{nHeight} - 15);
+  lower(nScrollMaxY, std::int64_t{nHeight} - 1);
   // Each stage derives its own values (the player reads every stage file into the loaded stage,
   // so this is the loaded stage's own level whenever it matters).
   SetHitLevel(nHitLevel);
@@ -297,6 +314,11 @@ void cStage::Read(cDataFile* f) {
   ScopedPaletteSource stage(this);
   cDataRecord::Read(f);
   if (f->Failed()) return;
+  // A map no stage can have (a damaged file) is refused before anything is made from its sizes.
+  if (!SizesInRange()) {
+    f->Fail();
+    return;
+  }
   if (!ReadValueList(f, vecResultSwitch)) return;
   for (auto& r : Ranges) {
     r.Read(f);

@@ -31,6 +31,15 @@ class cStageSub : public cDataRecord {
 };
 
 constexpr std::int32_t STAGE_END_CODE = 123456789;
+// The widest and highest map: the cells of placed objects are 16-bit (columns and rows up to
+// 32767), so nothing could stand further out.
+constexpr std::int32_t kMaxStageCells = 32768;
+// The most the scroll extras may add to a view, in pixels: far past any map, and small enough
+// that every sum of pixel positions made from them stays an int.
+constexpr std::int32_t kMaxScrollExtra = 1 << 24;
+// The highest collision level taken as it stands: the level above 19 is the number of ticks a
+// frame runs, and more than this would only stall the game.
+constexpr int kMaxHitLevel = 100;
 constexpr int kStageRanges = 5;
 constexpr int kResultSwitches = 5;
 constexpr std::size_t kStageVariables = 1000;
@@ -50,7 +59,12 @@ class cStage : public cDataRecord {
   // Lowers out-of-range scroll limits, derives the collision values, resets an unknown music
   // number, completes the palette lists and validates every definition.
   void Normalize();
-  // Stores the level and derives the per-tick values. A level below 1 is taken as 10.
+  // Whether width and height are 0..kMaxStageCells, the scroll columns within kMaxStageCells of 0
+  // and the scroll extras within kMaxScrollExtra of 0. The reader refuses a stage whose sizes are
+  // not, before any arithmetic on them; so does the stage set-up.
+  bool SizesInRange() const;
+  // Stores the level and derives the per-tick values. A level below 1 or above kMaxHitLevel is
+  // taken as 10.
   void SetHitLevel(int level);
   // The first placed character with a picture that the player operates; -1 when there is none.
   int FindProtagonist() const;

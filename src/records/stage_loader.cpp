@@ -88,7 +88,13 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   // quickly the file is read.
   for (;;) {
     plat::MSG msg;
-    const bool got = plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE) != 0;
+    // Start-up loads a stage named on the command line on the main thread, whose window messages
+    // (activation among them) must still reach the window. A close (the reader's own, for a broken
+    // file, or one asked for before the load) stays in the queue, in its place, until the read has
+    // ended: handled now, it would destroy the window under the start-up, and whether it came
+    // before the reader ended would decide the outcome.
+    const bool got = plat::PeekMessageA(&msg, nullptr, 0, plat::WM_CLOSE - 1, plat::PM_REMOVE) ||
+                     plat::PeekMessageA(&msg, nullptr, plat::WM_CLOSE + 1, ~0u, plat::PM_REMOVE);
     if (got) {
       if (msg.message == plat::WM_QUIT) {
         LogPuts("msg.message == WM_QUIT");
@@ -99,8 +105,6 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
         plat::PostQuitMessage(static_cast<int>(msg.wParam));
         return 0;
       }
-      // Start-up loads a stage named on the command line on the main thread, whose window
-      // messages (activation among them) must still reach the window.
       if (msg.hwnd) plat::DispatchMessageA(&msg);
     }
     if (!thLoad.IsRunning()) break;

@@ -7,6 +7,7 @@
 #include "platform/editor_link.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 #include "shell/app_init.h"
 #include "shell/game_threads.h"
@@ -90,7 +91,23 @@ void ReleaseMainWindowClass() { plat::UnregisterClassA(kMainWindowClass); }
 
 int GameMain(const std::string& commandLine) { return RunGame(commandLine, AppInit); }
 
-int RunGame(const std::string& commandLine, AppInitFn appInit) {
+namespace {
+
+// Every end after the window was made comes here: no thread may still run on what AppExit
+// releases. One that will not end leaves nothing that can be released safely, so the process ends
+// as it stands, after its line in the report; the user's files are whole all the same, each one
+// written under another name and renamed, or not at all.
+void ReleaseAll() {
+  if (!EndWorkers()) {
+    ReportPrintf("App : ended with a thread still running");
+    plat::ExitProcessNow(kExitThreadRunning);
+  }
+  AppExit();
+}
+
+}  // namespace
+
+int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop) {
   bActive = false;
   bRunning = false;
   LogSetFile(0, "EC_Game.txt");
@@ -115,25 +132,32 @@ int RunGame(const std::string& commandLine, AppInitFn appInit) {
   if (bTestPlay) NotifyEditorStart();
 
   if (!appInit(commandLine, showCommand)) {
-    AppExit();
+    ReleaseAll();
     if (bTestPlay) NotifyEditorEnd(0);
     ReleaseMainWindowClass();
     return StartFailed("initialisation");
   }
+  // The window was closed during start-up, or a close waits for it (a file read then asked for
+  // it): the program ends as after any close, and no game thread starts on it, to be stopped in
+  // the middle of its first frame.
+  plat::MSG waiting;
+  if (plat::IsClosing() || plat::PeekMessageA(&waiting, hwnd, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_NOREMOVE)) {
+    const int code = plat::IsClosing() ? 0 : RunMessagePump();
+    ReleaseAll();
+    ReleaseMainWindowClass();
+    return code;
+  }
 
   bRunning = true;
-  if (!thGame.StartWithHandshake(GameLoop, nullptr)) {
+  if (!thGame.StartWithHandshake(gameLoop ? gameLoop : GameLoop, nullptr)) {
     bRunning = false;
-    AppExit();
+    ReleaseAll();
     ReleaseMainWindowClass();
     return StartFailed("game thread");
   }
 
   int code = RunMessagePump();
-  // A slow game thread let go of by the close handling is still in its frame: it must be out of it
-  // before the scenes, surfaces and sounds it uses are released.
-  WaitForWorkersLetGo();
-  AppExit();
+  ReleaseAll();
   ReleaseMainWindowClass();
   return code;
 }

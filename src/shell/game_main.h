@@ -3,13 +3,18 @@
 #pragma once
 #include <string>
 
+#include "platform/threads.h"
 #include "platform/win_types.h"
 
 int GameMain(const std::string& commandLine);
 
-// The entry with another initialisation in place of AppInit (tests: a failing start).
+// The entry with another initialisation in place of AppInit (tests: a failing start), and another
+// body for the game thread in place of GameLoop when one is given (tests: a thread that will not end).
 using AppInitFn = bool (*)(const std::string& commandLine, int showCommand);
-int RunGame(const std::string& commandLine, AppInitFn appInit);
+int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop = nullptr);
+
+// The exit code of a process ended because a thread would not end at shutdown.
+constexpr int kExitThreadRunning = 3;
 
 // Registers the window class "Quorvane4" and creates the hidden, centred 640 x 480 main window;
 // null when either fails (the class is then not left registered).

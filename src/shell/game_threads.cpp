@@ -1,12 +1,14 @@
 #include "shell/game_threads.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "records/stage_loader.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 
@@ -41,12 +43,22 @@ unsigned GameLoop(void*) {
   }
 }
 
-void WaitForWorkersLetGo() {
-  // The game thread first: it may be waiting for one of the others to end.
-  thGame.WaitLetGo();
-  thPause.WaitLetGo();
-  thRanking.WaitLetGo();
-  thLoad.WaitLetGo();
+bool EndWorkers() {
+  // No request is served from here on, so no thread stays blocked in one.
+  plat::BeginClosing();
+  CancelStageLoad();
+  thLoad.Exit();
+  thPause.Exit();
+  thRanking.Exit();
+  thGame.Exit();
+  // One grace for all, in real time: the game thread first, it may be waiting for one of the
+  // others to end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerEndGraceMs);
+  for (cThread* th : {&thGame, &thPause, &thRanking, &thLoad}) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!th->WaitLetGoFor(left.count() > 0 ? static_cast<plat::DWORD>(left.count()) : 0)) return false;
+  }
+  return true;
 }
 
 void SuspendWorkers() {

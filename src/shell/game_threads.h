@@ -9,9 +9,14 @@ extern cThread thLoad;     // the stage-file loader
 
 unsigned GameLoop(void* arg);
 
-// Blocks until every worker that the close handling let go of (it did not end within Exit's wait)
-// has ended: they still run on what the application's shutdown releases.
-void WaitForWorkersLetGo();
+// Every end of the program passes here before AppExit releases what the threads use: the game
+// thread and the workers are told to end (again, wherever the close handling did not reach them,
+// as when the window closed during start-up), and those that Exit let go of get a short grace.
+// False when one of them still runs then; its frame may go on at any moment, so nothing it uses
+// may be released any more.
+bool EndWorkers();
+// The grace, after Exit's own 200 ms.
+constexpr plat::DWORD kWorkerEndGraceMs = 300;
 
 // Around every modal dialog run for the game thread.
 void SuspendWorkers();

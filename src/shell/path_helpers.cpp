@@ -197,7 +197,8 @@ int FindNumberedFile(char* dst, const char* name, const char* ext) {
   char base[kBuf];
   ChangeExtension(base, name, ext);
   for (int n = 999; n >= 0; --n) {
-    char candidate[kBuf + 8];
+    // Room for the whole name and its number, with a margin the compiler's size estimate needs.
+    char candidate[kBuf + 16];
     std::snprintf(candidate, sizeof(candidate), "%s_%d%d%d", base, n / 100, n / 10 % 10, n % 10);
     if (plat::FileExists(candidate)) {
       CopyToBuffer(dst, candidate);

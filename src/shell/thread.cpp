@@ -100,6 +100,28 @@ void cThread::WaitLetGo() {
   }
 }
 
+bool cThread::WaitLetGoFor(plat::DWORD ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::vector<plat::HTHREAD> letGo;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    letGo.swap(m_letGo);
+  }
+  std::vector<plat::HTHREAD> running;
+  for (plat::HTHREAD h : letGo) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const plat::DWORD wait = left.count() > 0 ? static_cast<plat::DWORD>(left.count()) : 0;
+    if (plat::WaitForSingleObject(h, wait) == plat::WAIT_OBJECT_0)
+      plat::CloseHandle(h);
+    else
+      running.push_back(h);
+  }
+  if (running.empty()) return true;
+  std::lock_guard<std::mutex> g(m_lock);
+  m_letGo.insert(m_letGo.end(), running.begin(), running.end());
+  return false;
+}
+
 void cThread::ExitThread(bool writeLogs) {
   std::lock_guard<std::mutex> g(m_lock);
   if (!m_hThread) return;
@@ -115,9 +137,11 @@ void cThread::ExitThread(bool writeLogs) {
   }
   int polls = 0;
   bool ended = true;
+  // 200 waits of 1 ms, and never much longer than 200 ms however slowly the waits come back.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitPolls);
   while (plat::WaitForSingleObject(m_hThread, 1) == plat::WAIT_TIMEOUT) {
     plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
-    if (++polls >= kExitPolls) {
+    if (++polls >= kExitPolls || std::chrono::steady_clock::now() >= giveUp) {
       if (writeLogs) ReportPrintf("スレッドが終了しません (id %u)", static_cast<unsigned>(m_dwThreadId));
       ended = false;
       break;

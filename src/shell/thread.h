@@ -37,6 +37,9 @@ class cThread {
   // what such a thread works on, or starts another one on the same data, calls this first: a slow
   // thread (a loaded machine) is not a stuck one, and it still reaches its queue.
   void WaitLetGo();
+  // The same for at most ms milliseconds: true when every such thread has ended. Those that still
+  // run stay let go of (the program's end then ends the process, see EndWorkers).
+  bool WaitLetGoFor(plat::DWORD ms);
 
   plat::DWORD ThreadId() const { return m_dwThreadId; }
   bool IsRunning();

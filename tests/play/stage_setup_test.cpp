@@ -6,6 +6,7 @@
 #include "draw/standard_surfaces.h"
 #include "frontend/replay_record.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "play_fixture.h"
 #include "stage/chara_def.h"
 #include "stage/rand_range.h"
@@ -365,6 +366,34 @@ TEST_F(StageSetup, TheStageStartFlowsCanRemoveCharactersBeforeTheFirstFrame) {
   ASSERT_EQ(scene->lstChara.size(), 1u);
   EXPECT_EQ(scene->lstChara.front().charDef.nCellX, 6);
   EXPECT_EQ(plat::ClosePostCount(), 0);
+}
+
+TEST_F(StageSetup, AStageTooLargeToPlayIsRefusedWithTheSetUpsMessage) {
+  // Sizes a damaged file may hold, and maps whose block map would pass 2^22 cells (rows of a
+  // power-of-two pitch, ten cells of margin on every side).
+  struct {
+    int width, height, extraX, minX;
+  } cases[] = {
+      {INT32_MAX - 15, 15, 0, 0}, {40, INT32_MAX, 0, 0}, {-30, 15, 0, 0},  {40, 15, INT32_MAX, 0},
+      {40, 15, 0, INT32_MIN},     {32767, 32767, 0, 0},  {1004, 4077, 0, 0}, {2028, 2029, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    plat::ClearMessageBoxLog();
+    plat::ResetClosePostCount();
+    scene->vecBlockCell.clear();
+    LoadedStage.nWidth = c.width;
+    LoadedStage.nHeight = c.height;
+    LoadedStage.nScrollExtraX = c.extraX;
+    LoadedStage.nScrollMinX = c.minX;
+    LoadedStage.bScrollMinX = 1;
+    scene->SetStage(0, 1);
+    const auto boxes = plat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "メモリ不足により、ステージの初期設定に失敗しました！");
+    EXPECT_EQ(plat::ClosePostCount(), 1);
+    EXPECT_TRUE(scene->vecBlockCell.empty());
+  }
 }
 
 TEST_F(StageSetup, AStageWithoutProtagonistIsReportedNotCrashed) {

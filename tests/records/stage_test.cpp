@@ -77,6 +77,8 @@ TEST_F(StageRecord, HitLevels) {
   } cases[] = {
       {10, 10, 60.0, 6.0, 0.4 / 100}, {13, 3, 60.0, 20.0, 0.4 / 9},  {20, 20, 120.0, 6.0, 0.4 / 400},
       {1, 1, 6.0, 6.0, 0.4},          {0, 10, 60.0, 6.0, 0.4 / 100}, {-4, 10, 60.0, 6.0, 0.4 / 100},
+      // Past 100 ticks a frame a level is taken as damage, like one below 1.
+      {100, 100, 600.0, 6.0, 0.4 / 10000}, {101, 10, 60.0, 6.0, 0.4 / 100}, {INT32_MAX, 10, 60.0, 6.0, 0.4 / 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
@@ -145,6 +147,34 @@ TEST_F(StageRecord, CurrentLayoutReadsAndWritesTheSameBytes) {
   EXPECT_EQ(back.vecPaletteChara[2].nMaxHp, 42);
   EXPECT_EQ(back.vecVarName[1].strName, "v1");
   EXPECT_EQ(WriteStage(back), file);
+}
+
+TEST_F(StageRecord, SizesNoMapCanHaveAreRefusedByTheReader) {
+  cStage s;
+  s.nWidth = 40;
+  s.nHeight = 20;
+  s.vecPlacedChara = {Protagonist(1, 2)};
+  const std::string whole = WriteStage(s);
+  // Byte positions in the field block of a version-819 file, which starts after the version word
+  // and the field count.
+  constexpr int kWidth = 0, kHeight = 12, kScrollMinX = 32, kScrollMaxY = 44, kExtraX = 340, kExtraY = 344;
+  struct {
+    int pos;
+    std::int32_t value;
+    bool read;
+  } cases[] = {
+      {kWidth, 32768, true},          {kWidth, 32769, false},        {kWidth, -1, false},
+      {kWidth, INT32_MAX - 15, false}, {kHeight, INT32_MIN, false},   {kHeight, 32768, true},
+      {kScrollMinX, -32768, true},    {kScrollMinX, -32769, false},  {kScrollMaxY, INT32_MIN, false},
+      {kExtraX, 1 << 24, true},       {kExtraX, (1 << 24) + 1, false}, {kExtraY, INT32_MIN, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << c.pos << " value " << c.value);
+    std::string file = whole;
+    file.replace(8 + c.pos, 4, ByteBuilder().I32(c.value).bytes);
+    cStage back;
+    EXPECT_EQ(ReadStage(back, file), c.read);
+  }
 }
 
 TEST_F(StageRecord, FieldCountsAndUpgradesByVersion) {

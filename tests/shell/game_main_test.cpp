@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -125,6 +126,39 @@ TEST_F(GameMainTest, ShutdownWaitsForAWorkerTheCloseHandlingGaveUpOn) {
   EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   EXPECT_TRUE(workerDone);
   EXPECT_FALSE(thRanking.IsRunning());
+}
+
+TEST_F(GameMainTest, AGameThreadThatIgnoresQuitEndsTheProcessWithinASecondOfTheClose) {
+  // The whole program with a game thread that never reads its queue after asking for the close.
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(STUCK_GAME_THREAD_PATH), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, STUCK_GAME_THREAD_PATH, &io, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&io);
+  int status = 0;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the process was still there 30 s after it started";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto ended = std::chrono::steady_clock::now().time_since_epoch();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << dir.Read("stderr.txt");
+  EXPECT_EQ(WEXITSTATUS(status), kExitThreadRunning) << dir.Read("stderr.txt");
+  const long long closeNs = std::stoll(dir.Read("close_time"));
+  const long long endNs = std::chrono::duration_cast<std::chrono::nanoseconds>(ended).count();
+  EXPECT_LT(endNs - closeNs, 1'000'000'000LL) << "ms from the close to the end: " << (endNs - closeNs) / 1'000'000;
+  const std::string report = ReadReport();
+  EXPECT_NE(report.find("スレッドが終了しません"), std::string::npos) << report;
+  EXPECT_NE(report.find("App : ended with a thread still running\r\n"), std::string::npos) << report;
+  // The close saved the placement whole before the end; the sanitizers (in their build) say nothing.
+  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(dir.Read("stderr.txt"), "");
 }
 
 TEST_F(GameMainTest, FailedStartSendsOnlyTheEndNoticeWithZeroAndSaysSo) {

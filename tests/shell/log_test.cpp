@@ -90,7 +90,7 @@ TEST_F(LogTest, LinesFromSeveralThreadsAreAllKeptWhole) {
   std::multiset<std::string> all, errors;
   for (int t = 0; t < kThreads; ++t)
     for (int i = 0; i < kLines; ++i) {
-      char line[32];
+      char line[48];  // room for any two ints, so the compiler sees no cut
       std::snprintf(line, sizeof line, "thread %d line %03d", t, i);
       all.insert(line);
       if (i % 2 == 0) errors.insert(line);

@@ -1,3 +1,6 @@
+// GCC 12 with the sanitizers wrongly finds a std::function inside <regex> "maybe uninitialized";
+// the pragma must come before any header that brings <functional> in.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
 #include <regex>
