@@ -66,8 +66,9 @@ play option 200 "" PLAYER_KEY_SCRIPT="$(keys 20:Down 26:Down 32:Down 38:Down 44:
 # A story saved in slot 1: new story, two steps on the map, the story menu, save, slot 1, save.
 play story 300 "" PLAYER_KEY_SCRIPT="$(keys 30:Z 80:Right 110:Right 140:X 190:Z 220:Z 250:Up 280:Z)" & pids+=($!)
 # The demo stage as free play: a replay saved during play (F1), the stage cleared and its ranking
-# entered on the result (F3; the name dialog takes its default), the ranking table left.
-play free 760 'data\stg4\demo.stg4' PLAYER_KEY_SCRIPT="30:+Right,$(hop 60 620),$(keys 200:F1 640:F3 700:Z 730:Z)" \
+# entered on the result (F3; the name dialog takes its default), the ranking table left. The dialog
+# lets go of every key when it ends, so Right is pressed again after it.
+play free 760 'data\stg4\demo.stg4' PLAYER_KEY_SCRIPT="30:+Right,$(hop 60 620),$(keys 200:F1 640:F3 700:Z 730:Z),210:+Right" \
   PLAYER_FILE_ANSWERS='user_data\rpl4\saved.rpl4_819' & pids+=($!)
 # The first challenge stage cleared, its ranking entered.
 play challenge 950 "" PLAYER_KEY_SCRIPT="$(keys 20:Down 26:Down 32:Z 70:Z 750:F3 810:Z 840:Z),130:+Right,$(hop 190 720)" & pids+=($!)
