@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
+#include "platform/midi_synth_settings.h"
 
 namespace plat {
 namespace {
@@ -26,6 +27,22 @@ constexpr DWORD kSongEndRecord = 0x002FFF;
 constexpr float kFadeFrames = 64.0f;
 
 }  // namespace
+
+void ConfigureMidiSynth(fluid_settings_t* settings, double rate) {
+  fluid_settings_setnum(settings, "synth.sample-rate", rate);
+  // The gain stays FluidSynth's default (0.2): real songs keep under full scale with it.
+  fluid_settings_setint(settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  // Songs made for General MIDI and GS sound modules (24 to 64 voices) never need more than 128
+  // voices at once; the synthesiser's default of 256 only doubles the cost of the rare song that
+  // piles up long release tails.
+  fluid_settings_setint(settings, "synth.polyphony", 128);
+  // The SoundFont's samples are read whole, not when a song first selects an instrument: a sample
+  // loaded on its own is played on past its end by the synthesiser (the words after it in the file
+  // follow every unlooped sound, a click after each drum hit), so songs would not sound the same.
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
+}
+
 }  // namespace plat
 
 struct plat::MidiStreamObject {
@@ -64,17 +81,7 @@ class Synth final : public AudioSource {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
     m_settings = new_fluid_settings();
     if (m_settings) {
-      fluid_settings_setnum(m_settings, "synth.sample-rate", m_rate);
-      // The gain stays FluidSynth's default (0.2): real songs keep under full scale with it.
-      fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);  // every call is under the mixer lock
-      fluid_settings_setint(m_settings, "synth.cpu-cores", 1);
-      // Songs made for General MIDI and GS sound modules (24 to 64 voices) never need more than 128
-      // voices at once; the synthesiser's default of 256 only doubles the cost of the rare song that
-      // piles up long release tails.
-      fluid_settings_setint(m_settings, "synth.polyphony", 128);
-      // A General MIDI SoundFont holds every instrument; only those a song selects are read into
-      // memory, when it selects them.
-      fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+      ConfigureMidiSynth(m_settings, m_rate);
       m_synth = new_fluid_synth(m_settings);
     }
     struct stat st {};
