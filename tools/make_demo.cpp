@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/file_system.h"
 #include "records/database.h"
 #include "records/movement.h"

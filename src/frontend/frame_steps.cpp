@@ -8,7 +8,7 @@
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
 #include "frontend/scene_manager.h"
-#include "frontend/surface_restore.h"
+#include "draw/surface_restore.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "shell/frame_timing.h"

@@ -4,7 +4,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/fade_effects.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 #include "frontend/scene_manager.h"
 #include "platform/messages.h"
 #include "records/global_objects.h"

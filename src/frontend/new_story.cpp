@@ -1,7 +1,7 @@
 #include "frontend/new_story.h"
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 #include "shell/guarded_access.h"
 

@@ -4,10 +4,10 @@
 
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/menu_cursor.h"
-#include "frontend/mode_palette.h"
+#include "shell/menu_cursor.h"
+#include "draw/mode_palette.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/data_paths.h"
 #include "records/global_objects.h"
 #include "shell/bgm.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/save_slot_access.h"
 #include "frontend/slot_info.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/data_paths.h"
 #include "shell/guarded_access.h"
 

@@ -151,19 +151,3 @@ int SendModeInfo(int music, int keep, int slot) {
   plat::SendMessageA(hWndMain, WM_GAME_BGM, static_cast<plat::WPARAM>(slot), 0);
   return 1;
 }
-
-int PingPong(int& value, int& down, int step, int low, int high) {
-  if (!down) {
-    value += step;
-    if (value >= high) {
-      value -= step;
-      down = 1;
-    }
-    return 0;
-  }
-  value -= step;
-  if (value > low) return 0;
-  value += step;
-  down = 0;
-  return 1;
-}

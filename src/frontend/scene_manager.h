@@ -59,6 +59,3 @@ extern std::int32_t nFrameMsAverage;
 
 // Asks the main window for the music of a slot, unless the same music is asked to go on.
 int SendModeInfo(int music, int keep, int slot);
-
-// Moves value by step between low and high, turning at the ends; 1 when a downward run ends.
-int PingPong(int& value, int& down, int step, int low, int high);

@@ -5,7 +5,7 @@
 #include <list>
 
 #include "draw/surface_records.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/data_record.h"
 
 class cSlotInfo : public cDataRecord {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "frontend/button_edge.h"
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 #include "frontend/front_scene.h"
 
 class cMapPoint;

@@ -2,7 +2,7 @@
 // stands on them and rides them, fires their triggers, and is crushed between them.
 #include <algorithm>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/block_chara_partners.h"
 #include "play/play_scene.h"
 #include "shell/log.h"

@@ -2,7 +2,7 @@
 // pushing out of solid cells, the contact flags and block triggers, landing and the fatal blocks.
 #include <cstdlib>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/block_chara_partners.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"

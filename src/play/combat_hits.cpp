@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/combat_grid.h"
 #include "play/play_scene.h"
 #include "records/item.h"

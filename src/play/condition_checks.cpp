@@ -1,6 +1,6 @@
 // Condition lists: whether a placed block, a character or an item is present, and whether a flow
 // may start. A list that held once stays held where its owner latches it.
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "play/play_scene.h"
 #include "records/block.h"
 #include "shell/guarded_access.h"

@@ -1,9 +1,9 @@
 // The protagonist on the field, and what follows once its death has been shown: the replay starts
 // again, the game is over, the miss menu opens or the stage starts again.
 #include "draw/dd_present.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 

@@ -2,7 +2,7 @@
 // conveyors, and blocks that hand out an item.
 #include <algorithm>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "shell/main_window.h"

@@ -1,5 +1,5 @@
 // The characters and items placed on the stage map, created when the stage is set up.
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/spawn_placement.h"
 #include "records/stage.h"

@@ -1,13 +1,13 @@
 // One frame of play: input, the time, then m ticks over the protagonist, the characters, the items
 // and the shots, and the drawing of the field.
 #include "draw/standard_surfaces.h"
-#include "frontend/ranking_file.h"
+#include "records/ranking_file.h"
 #include "frontend/ranking_panel.h"
 #include "frontend/replay_requests.h"
-#include "frontend/replay_record.h"
-#include "frontend/save_data.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "records/stage.h"

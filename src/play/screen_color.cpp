@@ -10,7 +10,7 @@
 #include "draw/palette_effects.h"
 #include "draw/standard_surfaces.h"
 #include "draw/tint_effects.h"
-#include "frontend/mode_palette.h"
+#include "draw/mode_palette.h"
 #include "play/play_scene.h"
 #include "platform/pixel_arithmetic.h"
 

@@ -4,7 +4,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/shape_effects.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/messages.h"
 #include "platform/pixel_arithmetic.h"
 #include "play/play_scene.h"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/menu_cursor.h"
-#include "frontend/rank_book.h"
-#include "frontend/ranking_file.h"
-#include "frontend/replay_record.h"
-#include "frontend/save_data.h"
+#include "shell/menu_cursor.h"
+#include "records/rank_book.h"
+#include "records/ranking_file.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
-#include "frontend/world_map_links.h"
+#include "records/system_data.h"
+#include "records/world_map_links.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"

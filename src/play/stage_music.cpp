@@ -1,5 +1,5 @@
 // The music of a stage, started on the main thread.
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "shell/globals.h"

@@ -1,7 +1,7 @@
 // The summon commands' placements: a character, an item or a block at one position of a formation.
 #include <algorithm>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/spawn_placement.h"
 #include "records/palette.h"

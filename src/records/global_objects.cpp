@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "draw/standard_surfaces.h"
-#include "frontend/menu_cursor.h"
-#include "frontend/rank_book.h"
-#include "frontend/replay_record.h"
-#include "frontend/save_data.h"
+#include "shell/menu_cursor.h"
+#include "records/rank_book.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "frontend/slot_info.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "records/effect_states.h"
 #include "records/frame_tables.h"

@@ -1,6 +1,6 @@
 #include "records/save_chara.h"
 
-#include "frontend/no_op_hook.h"
+#include "records/no_op_hook.h"
 
 void cSaveChara::BuildFields(int /*version*/) {
   ClearFieldList();

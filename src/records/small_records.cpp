@@ -1,6 +1,6 @@
 #include "records/small_records.h"
 
-#include "frontend/no_op_hook.h"
+#include "records/no_op_hook.h"
 
 void cCmdEntry::BuildFields(int) {
   ClearFieldList();

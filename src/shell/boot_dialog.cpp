@@ -1,6 +1,6 @@
 #include "shell/boot_dialog.h"
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/messages.h"
 #include "shell/boot_data.h"
 #include "shell/globals.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "shell/bgm.h"
 #include "shell/guarded_access.h"

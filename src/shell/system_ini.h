@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/win_types.h"
 
 struct SYSTEMINIDATA {

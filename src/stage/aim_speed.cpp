@@ -2,7 +2,7 @@
 // commands, with their rules for who moves with the automatic scroll.
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/scroll.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"

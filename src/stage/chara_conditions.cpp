@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "records/data_file.h"
 #include "records/stage.h"

@@ -2,7 +2,7 @@
 // the previous tick.
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/block_cell.h"
 #include "stage/chara_object.h"
 #include "stage/tick_values.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"

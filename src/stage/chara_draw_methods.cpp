@@ -12,7 +12,7 @@
 #include "draw/raster_effects.h"
 #include "draw/shape_effects.h"
 #include "draw/tint_effects.h"
-#include "frontend/mode_palette.h"
+#include "draw/mode_palette.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"

@@ -4,7 +4,7 @@
 
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "stage/chara_object.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "records/shot.h"
 #include "shell/guarded_access.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/scroll.h"
 #include "records/database.h"

@@ -1,7 +1,7 @@
 #include "stage/code_host.h"
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 
 std::vector<std::int32_t>& cCodeHost::CommonVars() { return SaveData.Vars; }

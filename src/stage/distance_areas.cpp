@@ -5,7 +5,7 @@
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "shell/globals.h"
 #include "shell/system_ini.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"

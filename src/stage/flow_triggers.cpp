@@ -3,7 +3,7 @@
 // that fired it into a target slot. Also the start of the commands' scheduled animations.
 #include <cstdint>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "records/frame_tables.h"
 #include "shell/guarded_access.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "play/play_scene.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"

@@ -5,7 +5,7 @@
 #include "draw/draw_state.h"
 #include "draw/raster_effects.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "stage/chara_def.h"
 #include "stage/player.h"
 

@@ -2,7 +2,7 @@
 // displays of those areas, and the item contact list.
 #include <algorithm>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/stage.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"

@@ -2,7 +2,7 @@
 // takes one.
 #include <utility>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/item_object.h"

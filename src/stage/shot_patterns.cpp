@@ -2,7 +2,7 @@
 // flies off.
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"

@@ -2,7 +2,7 @@
 // then its horizontal and vertical move and the block test.
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/scroll.h"
 #include "shell/guarded_access.h"

@@ -1,5 +1,5 @@
 // One tick of a placed character: its flows (the frame step), its moves and the jump command.
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "shell/main_window.h"
 #include "stage/stage_chara.h"

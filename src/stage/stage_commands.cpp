@@ -2,7 +2,7 @@
 // world map and the next stage start) and "ゲームウエイト" (the game stops for a while).
 #include <string>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "play/play_scene.h"
 #include "play/wait_loops.h"
 #include "records/world_map.h"

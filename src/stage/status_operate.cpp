@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "draw/standard_surfaces.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "play/play_scene.h"
 #include "records/command.h"
 #include "records/stage.h"

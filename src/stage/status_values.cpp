@@ -1,7 +1,7 @@
 #include "stage/status_values.h"
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "records/stage.h"
 #include "shell/guarded_access.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "platform/cp932.h"
 #include "play/play_scene.h"
 #include "records/global_objects.h"

@@ -1,6 +1,6 @@
 // The command "ワープ": the character jumps by a distance in a direction (from itself or from a
 // target) or to a target point; a place inside a block or outside the stage is refused.
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/challenge_scene.h"
-#include "frontend/menu_cursor.h"
-#include "frontend/save_data.h"
+#include "shell/menu_cursor.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/virtual_keys.h"
 #include "records/stage.h"
 #include "scene_fixture.h"

@@ -7,7 +7,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
 #include "front_fixture.h"
-#include "frontend/command_window.h"
+#include "draw/command_window.h"
 #include "support/temp_dir.h"
 
 namespace {

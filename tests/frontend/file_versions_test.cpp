@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "frontend/replay_record.h"
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/chara.h"
 #include "records/condition.h"
 #include "records/flow.h"

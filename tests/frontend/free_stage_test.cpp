@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frontend/free_stage.h"
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/free_stage.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/stage.h"
 #include "support/temp_dir.h"
 

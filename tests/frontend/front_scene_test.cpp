@@ -6,7 +6,7 @@
 
 #include "front_fixture.h"
 #include "frontend/front_scene.h"
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 #include "frontend/scene_manager.h"
 #include "shell/input.h"
 

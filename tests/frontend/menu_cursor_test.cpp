@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/wave_fixture.h"

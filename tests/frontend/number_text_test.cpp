@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "frontend/number_text.h"
-#include "frontend/save_data.h"
+#include "shell/number_text.h"
+#include "records/save_data.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/record_lists.h"
 
 // The record of `sd` as version v wrote it, its version number first.

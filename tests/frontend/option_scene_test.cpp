@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "front_fixture.h"
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 #include "frontend/option_scene.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/global_objects.h"
 #include "shell/bgm.h"
 #include "shell/main_window.h"

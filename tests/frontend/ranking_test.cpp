@@ -2,8 +2,8 @@
 // versions and files with other table or row counts, and which file each kind of play uses.
 #include <gtest/gtest.h>
 
-#include "frontend/rank_book.h"
-#include "frontend/ranking_file.h"
+#include "records/rank_book.h"
+#include "records/ranking_file.h"
 #include "platform/file_system.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "frontend/replay_record.h"
+#include "records/replay_record.h"
 #include "frontend/replay_requests.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"

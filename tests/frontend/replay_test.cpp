@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "frontend/replay_record.h"
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "platform/message_box.h"
 #include "records/database.h"
 #include "records/palette.h"

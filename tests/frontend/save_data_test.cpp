@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "platform/messages.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/record_lists.h"
 #include "records/stage.h"
 #include "records/world_map.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/save_slots.h"
 #include "frontend/slot_info.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/local_time.h"
 #include "platform/messages.h"
 #include "records/world_map.h"

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "shell/frame_timing.h"
+#include "shell/ping_pong.h"
 #include "records/global_objects.h"
 #include "shell/system_ini.h"
 #include "support/bmp_writer.h"

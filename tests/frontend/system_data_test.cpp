@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/system_data.h"
+#include "draw/text_list.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "records/record_lists.h"
 #include "support/temp_dir.h"

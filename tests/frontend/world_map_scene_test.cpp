@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "draw/standard_surfaces.h"
-#include "frontend/menu_cursor.h"
-#include "frontend/save_data.h"
+#include "shell/menu_cursor.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
-#include "frontend/world_map_links.h"
+#include "records/system_data.h"
+#include "records/world_map_links.h"
 #include "frontend/world_map_scene.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"

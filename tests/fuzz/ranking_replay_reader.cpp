@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/rank_book.h"
-#include "frontend/replay_record.h"
+#include "records/rank_book.h"
+#include "records/replay_record.h"
 #include "records/data_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

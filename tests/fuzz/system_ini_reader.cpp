@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "shell/system_ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

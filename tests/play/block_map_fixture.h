@@ -2,7 +2,7 @@
 // top-left corner of the authored stage, 3 ticks per frame, gravity 0.4), every cell empty until a
 // test places a block, and protagonist 0 set up from a plain definition.
 #pragma once
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/palette_context.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"

@@ -3,8 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "records/stage.h"

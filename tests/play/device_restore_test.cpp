@@ -20,7 +20,7 @@
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/frame_steps.h"
-#include "frontend/surface_restore.h"
+#include "draw/surface_restore.h"
 #include "platform/raster_device.h"
 #include "play_fixture.h"
 #include "records/database.h"

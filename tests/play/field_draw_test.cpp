@@ -12,7 +12,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/rank_book.h"
+#include "records/rank_book.h"
 #include "records/global_objects.h"
 #include "play_fixture.h"
 #include "stage/anime_player.h"

@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "frontend/menu_cursor.h"
-#include "frontend/save_data.h"
+#include "shell/menu_cursor.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/input_devices.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/replay_record.h"
+#include "records/replay_record.h"
 #include "play_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "block_map_fixture.h"
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/flow_fixtures.h"
 #include "stage/tick_values.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/menu_cursor.h"
-#include "frontend/rank_book.h"
-#include "frontend/replay_record.h"
-#include "frontend/world_map_links.h"
+#include "shell/menu_cursor.h"
+#include "records/rank_book.h"
+#include "records/replay_record.h"
+#include "records/world_map_links.h"
 #include "records/global_objects.h"
 #include "records/world_map.h"
 #include "stage/chara_def.h"

@@ -4,7 +4,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/replay_record.h"
+#include "records/replay_record.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "play_fixture.h"

@@ -8,7 +8,7 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
-#include "frontend/replay_record.h"
+#include "records/replay_record.h"
 #include "play_fixture.h"
 #include "support/coord_sheets.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "draw/standard_surfaces.h"
-#include "frontend/rank_book.h"
-#include "frontend/replay_record.h"
+#include "records/rank_book.h"
+#include "records/replay_record.h"
 #include "frontend/slot_info.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/global_objects.h"
 #include "records/stage.h"
 #include "shell/bgm.h"

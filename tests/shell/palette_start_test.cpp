@@ -12,11 +12,11 @@
 #include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/frame_presenter.h"
 #include "platform/pixel_arithmetic.h"
 #include "platform/raster_device.h"
-#include "shell/palette_setup.h"
+#include "draw/palette_setup.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

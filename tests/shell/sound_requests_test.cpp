@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/messages.h"
 #include "records/database.h"
 #include "shell/bgm.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "shell/system_ini.h"
 #include "support/temp_dir.h"
 

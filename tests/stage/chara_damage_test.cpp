@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/effect_states.h"
 #include "stage/chara_def.h"
 #include "stage/shot_object.h"

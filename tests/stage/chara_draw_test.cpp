@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "frontend/mode_palette.h"
+#include "draw/mode_palette.h"
 #include "frontend/scene_manager.h"
 #include "records/block.h"
 #include "stage/chara_def.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"

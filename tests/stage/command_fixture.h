@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/dd_surfaces.h"
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"

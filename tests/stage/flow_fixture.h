@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "records/flow_fixtures.h"
 #include "records/frame_tables.h"

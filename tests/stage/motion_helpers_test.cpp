@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/command.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "stage/action_executors.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"

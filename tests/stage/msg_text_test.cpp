@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/global_objects.h"
 #include "stage/msg_text.h"
 #include "object_draw_fixture.h"

@@ -10,7 +10,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "stage/draw_src.h"
 #include "stage_fixture.h"

@@ -9,7 +9,7 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "platform/frame_presenter.h"
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"

@@ -2,7 +2,7 @@
 // areas, the jump by hold time, the frame step and the motion that ends below the stage.
 #include <gtest/gtest.h>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"
 #include "stage/stage_fixture.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/command.h"
 #include "records/database.h"
 #include "stage/chara_def.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "play/block_cell.h"
 #include "records/database.h"
 #include "stage/chara_def.h"

@@ -1,4 +1,4 @@
-#include "frontend/surface_restore.h"
+#include "draw/surface_restore.h"
 
 #include <list>
 #include <vector>

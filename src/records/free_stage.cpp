@@ -1,9 +1,9 @@
-#include "frontend/free_stage.h"
+#include "records/free_stage.h"
 
 #include <cstring>
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "platform/win_types.h"
 #include "records/stage.h"
 #include "records/stage_loader.h"

@@ -1,9 +1,9 @@
-#include "frontend/ranking_file.h"
+#include "records/ranking_file.h"
 
 #include <cstring>
 
-#include "frontend/rank_book.h"
-#include "frontend/save_data.h"
+#include "records/rank_book.h"
+#include "records/save_data.h"
 #include "platform/win_types.h"
 #include "records/data_paths.h"
 #include "shell/path_helpers.h"

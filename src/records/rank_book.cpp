@@ -1,4 +1,4 @@
-#include "frontend/rank_book.h"
+#include "records/rank_book.h"
 
 #include "records/record_lists.h"
 

@@ -1,9 +1,9 @@
-#include "frontend/world_map_links.h"
+#include "records/world_map_links.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 #include "records/world_map.h"
 #include "shell/guarded_access.h"
 

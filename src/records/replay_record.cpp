@@ -1,9 +1,9 @@
-#include "frontend/replay_record.h"
+#include "records/replay_record.h"
 
 #include <limits>
 
-#include "frontend/save_data.h"
-#include "frontend/system_data.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/database.h"
 #include "records/record_lists.h"
 #include "records/shot.h"

@@ -1,4 +1,4 @@
-#include "frontend/command_window.h"
+#include "draw/command_window.h"
 
 #include <algorithm>
 

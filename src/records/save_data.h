@@ -32,6 +32,7 @@ class cSaveData : public cDataRecord {
   int GetBestScore(const std::string& base);
   void RecountTotalScore();
   void StoreStageStart();
+  // Built with the play scene (play/save_data_restore.cpp): it follows the mode manager's play kind.
   void RestoreStageStart(int all);
   void StoreCarryOver(int p, const cEdChara& def, int hp, int sp, std::int16_t fxNo, std::uint8_t fxParam1,
                       std::uint8_t fxParam2, int time, int lives, int bgm);

@@ -1,12 +1,11 @@
-#include "frontend/save_data.h"
+#include "records/save_data.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/number_text.h"
-#include "frontend/system_data.h"
+#include "shell/number_text.h"
+#include "records/system_data.h"
 #include "records/record_lists.h"
-#include "frontend/scene_manager.h"
 #include "records/stage.h"
 #include "records/world_map.h"
 #include "shell/guarded_access.h"
@@ -218,28 +217,6 @@ void cSaveData::StoreStageStart() {
   StartVars = Vars;
   nStartCopyLives = nLives;
   nStartCopyValue0 = nRankValue0;
-}
-
-void cSaveData::RestoreStageStart(int all) {
-  if (all) {
-    Vars = StartVars;
-    nRankValue0 = nStartCopyValue0;
-    nLives = nStartCopyLives;
-    return;
-  }
-  int on = 1;
-  if (bDirectStageStart) {
-    on = SystemData.bRestoreVarsDirect;
-  } else {
-    switch (SceneManager.nPlayKind) {
-      case 0: on = SystemData.bRestoreVarsStory; break;
-      case 1: on = SystemData.bRestoreVarsChallenge; break;
-      case 2: on = SystemData.bRestoreVarsFree; break;
-      default: on = 1; break;
-    }
-  }
-  if (on) Vars = StartVars;
-  nRankValue0 = nStartCopyValue0;
 }
 
 void cSaveData::ResetFlagged() {

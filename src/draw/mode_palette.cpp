@@ -1,4 +1,4 @@
-#include "frontend/mode_palette.h"
+#include "draw/mode_palette.h"
 
 #include <cstring>
 #include <string>
@@ -6,8 +6,8 @@
 #include "draw/dd_palette.h"
 #include "draw/palette_effects.h"
 #include "draw/tint_effects.h"
-#include "frontend/scene_manager.h"
-#include "frontend/system_data.h"
+#include "shell/ping_pong.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 #include "shell/strings.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/number_text.h"
+#include "shell/number_text.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "shell/palette_setup.h"
+#include "draw/palette_setup.h"
 
 #include <cstring>
 
 #include "draw/dd_palette.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 #include "records/global_objects.h"
 #include "shell/log.h"
 

@@ -1,6 +1,6 @@
 // What a new project's system data holds before System.dat is read, and so what every member that
 // an older file lacks (and no upgrade sets) keeps.
-#include "frontend/system_data.h"
+#include "records/system_data.h"
 
 void cSystemData::SetDefaults() {
   Clear();

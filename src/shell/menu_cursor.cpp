@@ -1,4 +1,4 @@
-#include "frontend/menu_cursor.h"
+#include "shell/menu_cursor.h"
 
 #include <algorithm>
 
