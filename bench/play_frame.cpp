@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/free_stage.h"
 #include "platform/window.h"
 #include "play/play_scene.h"
+#include "records/free_stage.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
@@ -69,7 +69,7 @@ cPlayScene* StartStage(const std::string& file) {
   SceneManager.nMode = kModePlay;
   SceneManager.nPrevMode = kModeTitle;
   SceneManager.SwitchMode(kModePlay);
-  return lpPlayScene;
+  return SceneManager.lpPlay;
 }
 
 void Frame(cPlayScene& scene) {

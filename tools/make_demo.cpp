@@ -12,7 +12,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records/system_data.h"
 #include "platform/file_system.h"
 #include "records/database.h"
 #include "records/movement.h"
@@ -20,6 +19,7 @@
 #include "records/record_lists.h"
 #include "records/small_records.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 
 namespace {

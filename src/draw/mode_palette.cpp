@@ -6,9 +6,9 @@
 #include "draw/dd_palette.h"
 #include "draw/palette_effects.h"
 #include "draw/tint_effects.h"
-#include "shell/ping_pong.h"
 #include "records/system_data.h"
 #include "shell/log.h"
+#include "shell/ping_pong.h"
 #include "shell/strings.h"
 
 ANIMCOLOR AnimColorTable[10] = {};

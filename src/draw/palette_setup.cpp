@@ -5,8 +5,8 @@
 #include "draw/dd_palette.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "records/system_data.h"
 #include "records/global_objects.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 
 bool SetUpPaletteAndTransparentColour(int nDeviceBpp) {

@@ -4,13 +4,13 @@
 #include "draw/dd_surfaces.h"
 #include "draw/fade_effects.h"
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
 #include "frontend/scene_manager.h"
 #include "platform/messages.h"
 #include "records/global_objects.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
+#include "shell/menu_cursor.h"
 
 void cFrontScene::Update() {
   cInput& input = Input();

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "draw/dd_blit.h"
-#include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
 #include "draw/mode_palette.h"
+#include "draw/standard_surfaces.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "records/data_paths.h"
 #include "records/global_objects.h"
+#include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/dialog_services.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 #include "shell/sound.h"
 #include "shell/strings.h"
 

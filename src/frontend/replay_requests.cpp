@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "records/replay_record.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
 #include "platform/win_types.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 #include "shell/main_window.h"
 #include "shell/path_helpers.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "records/save_data.h"
 #include "frontend/save_slot_access.h"
 #include "frontend/slot_info.h"
-#include "records/system_data.h"
 #include "records/data_paths.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "shell/system_ini.h"
 
 cSceneManager SceneManager;
-cPlayScene* lpPlayScene = nullptr;
 
 std::int32_t nFrameCount = 0;
 std::int32_t nFps = 0;
@@ -53,7 +52,8 @@ void DrawFpsText(int style, const char* text) {
 
 template <class T>
 void DeleteScene(T*& scene) {
-  if (scene && static_cast<cScene*>(scene) == static_cast<cScene*>(lpPlayScene)) lpPlayScene = nullptr;
+  // lpPlayScene is the scene seen as the stage objects' host.
+  if (scene && lpPlayScene && dynamic_cast<cStageHost*>(static_cast<cScene*>(scene)) == lpPlayScene) lpPlayScene = nullptr;
   delete scene;
   scene = nullptr;
 }

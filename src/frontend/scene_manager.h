@@ -43,7 +43,6 @@ class cSceneManager {
 };
 
 extern cSceneManager SceneManager;
-extern cPlayScene* lpPlayScene;
 
 // Makes the scene object of a mode; null for a mode outside 0..5. Throws std::bad_alloc when memory
 // runs out.

@@ -5,8 +5,8 @@
 #include <list>
 
 #include "draw/surface_records.h"
-#include "records/save_data.h"
 #include "records/data_record.h"
+#include "records/save_data.h"
 
 class cSlotInfo : public cDataRecord {
  public:

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "draw/dd_blit.h"
+#include "draw/mode_palette.h"
 #include "draw/raster_effects.h"
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
-#include "draw/mode_palette.h"
 #include "frontend/new_story.h"
 #include "frontend/open_requests.h"
-#include "records/save_data.h"
 #include "frontend/save_slot_access.h"
 #include "frontend/scene_manager.h"
 #include "frontend/slot_info.h"
-#include "records/system_data.h"
 #include "records/global_objects.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 #include "shell/strings.h"
 
 namespace {

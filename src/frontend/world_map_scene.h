@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "frontend/button_edge.h"
-#include "shell/menu_cursor.h"
 #include "frontend/front_scene.h"
+#include "shell/menu_cursor.h"
 
 class cMapPoint;
 class cMapStageLink;

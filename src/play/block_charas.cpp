@@ -2,9 +2,9 @@
 // stands on them and rides them, fires their triggers, and is crushed between them.
 #include <algorithm>
 
-#include "records/system_data.h"
 #include "play/block_chara_partners.h"
 #include "play/play_scene.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 #include "stage/tick_values.h"
 

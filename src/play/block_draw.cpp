@@ -2,6 +2,7 @@
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
 #include "play/play_scene.h"
+#include "stage/condition_lists.h"
 
 namespace {
 

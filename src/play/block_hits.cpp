@@ -2,9 +2,9 @@
 // pushing out of solid cells, the contact flags and block triggers, landing and the fatal blocks.
 #include <cstdlib>
 
-#include "records/system_data.h"
 #include "play/block_chara_partners.h"
 #include "play/play_scene.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
 #include "stage/tick_values.h"

@@ -1,7 +1,7 @@
 // Turning a defeat into a step result: the death of a character, the protagonist's defeat when a
 // player-controlled character falls, and the defeat check after a command left characters at 0 HP.
-#include "records/system_data.h"
 #include "play/play_scene.h"
+#include "records/system_data.h"
 #include "shell/main_window.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <iterator>
 
-#include "records/system_data.h"
 #include "play/combat_grid.h"
 #include "play/play_scene.h"
 #include "records/item.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/main_window.h"
 #include "stage/chara_def.h"
 #include "stage/item_object.h"

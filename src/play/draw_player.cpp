@@ -1,11 +1,11 @@
 // The protagonist on the field, and what follows once its death has been shown: the replay starts
 // again, the game is over, the miss menu opens or the stage starts again.
 #include "draw/dd_present.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "play/play_scene.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 
 void cPlayScene::DrawPlayer(int frozen) {
   cPlayer& p = Player();

@@ -2,8 +2,8 @@
 // conveyors, and blocks that hand out an item.
 #include <algorithm>
 
-#include "records/system_data.h"
 #include "play/play_scene.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/main_window.h"
 #include "stage/item_object.h"

@@ -1,8 +1,8 @@
 // The characters and items placed on the stage map, created when the stage is set up.
-#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/spawn_placement.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 #include "stage/chara_def.h"

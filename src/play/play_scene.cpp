@@ -5,21 +5,21 @@
 
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
-#include "records/ranking_file.h"
 #include "frontend/ranking_panel.h"
 #include "frontend/replay_requests.h"
-#include "records/rank_book.h"
-#include "records/replay_record.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
 #include "platform/messages.h"
 #include "records/global_objects.h"
+#include "records/rank_book.h"
+#include "records/ranking_file.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "shell/dialog_services.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 #include "stage/chara_def.h"
 #include "stage/draw_src.h"
 
@@ -177,8 +177,6 @@ int cPlayScene::LoseLife(cSaveData& save) {
   }
   return 0;
 }
-
-cPlayer& cPlayScene::Player() { return VecAt(vecPlayer, 0); }
 
 std::list<cStageChara>::iterator cPlayScene::RemoveChara(std::list<cStageChara>::iterator it) {
   std::erase(vecBlockChara, &*it);

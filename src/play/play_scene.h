@@ -9,18 +9,8 @@
 #include <vector>
 
 #include "frontend/scene.h"
-#include "play/block_cell.h"
-#include "play/game_wait.h"
-#include "play/screen_color.h"
-#include "play/scroll.h"
 #include "records/small_records.h"
-#include "stage/chara_object.h"
-#include "stage/effect_object.h"
-#include "stage/msg_text.h"
-#include "stage/player.h"
-#include "stage/scr_fx_state.h"
-#include "stage/shot_object.h"
-#include "stage/stage_chara.h"
+#include "stage/stage_host.h"
 
 class cSaveData;
 class cStageSub;
@@ -36,16 +26,13 @@ enum ePlayState {
   kPlayFadeOut = 7,
 };
 
-// What a routine run on behalf of the play frame reports: go on, the stage is cleared, the
-// protagonist is defeated.
-enum eStepResult { kStepGoOn = 0, kStepClear = 1, kStepDefeat = 2 };
-
 constexpr int kForces = 8;
 constexpr int kGroupSwitches = 60;
 constexpr int kRankValues = 5;
-constexpr int kUnlimitedLives = 999999;
 
-class cPlayScene : public cScene {
+// The play scene is the host of the stage objects (stage/stage_host.h): the members they share
+// are the host's, and its operations forward to the scene's own.
+class cPlayScene final : public cScene, public cStageHost {
  public:
   cPlayScene();
   ~cPlayScene() override;
@@ -84,8 +71,12 @@ class cPlayScene : public cScene {
   std::list<cStageChara>::iterator RemoveChara(std::list<cStageChara>::iterator it);
   // A character kept at the end of lstChara: a block character joins vecBlockChara.
   void IndexBlockChara(cStageChara& chara);
-  // Protagonist 0 (through the guarded accessor).
-  cPlayer& Player();
+
+  // ---- the host's operations that forward to the scene's own functions ----
+  int PickUpItem(cItem* item, cPlayer& player) override;
+  void RunPauseLoop() override;
+  std::int32_t GameType() override;
+  std::int32_t FrameRate() override;
 
   // ---- stage set-up ----
   void SetStage(int bLoadStage, int bFirst);
@@ -104,7 +95,7 @@ class cPlayScene : public cScene {
   void LoadCharaBitmaps();
   void LoadSwordBitmaps();
   void LoadEffectBitmaps();
-  void ClearPictures();
+  void ClearPictures() override;
   void ClearMsgSurfaces();
 
   // ---- screen effects ----
@@ -143,7 +134,7 @@ class cPlayScene : public cScene {
   void CountElapsedTime();
   int CheckCharaCond(cChara& chara);
   int CheckItemCond(cItem& item);
-  int CheckObjCond(cFlowRun& run, cChara& chara);
+  int CheckObjCond(cFlowRun& run, cChara& chara) override;
 
   // ---- block hit tests ----
   int HitBlocksX(cChara& obj);
@@ -164,17 +155,17 @@ class cPlayScene : public cScene {
   int HitBlockUp(cChara& obj);
   int HitBlockDown(cChara& obj);
   // 1 when a corner of the box is in a blocking cell or the box overlaps a block character.
-  int CheckBlockHit(cChara& obj);
+  int CheckBlockHit(cChara& obj) override;
   int TouchesBlockChara(const cChara& obj, const std::list<cStageChara>& charas);
   // Pulls a walker that just left a floor effect or changed floor blocks down onto the floor.
   void SnapToGround(cChara& obj);
 
   // ---- summons (spawning objects): (x, y) is the top-left corner of the target cell ----
   void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
-                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner);
+                   const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner) override;
   void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, cEdItem& def,
-                  std::int32_t& counter);
-  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def);
+                  std::int32_t& counter) override;
+  void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def) override;
 
   // ---- combat hits, block characters, riding and pick-up ----
   int CombatHits(std::list<cStageChara>& charas);
@@ -200,49 +191,23 @@ class cPlayScene : public cScene {
   // Gives the objects a new block covers a crush grace; 1 when the placement must be undone.
   int CheckSummonOverlap(int cell, int cx, int cy, const cEdShot& params);
 
-  // Members, in the order the scene declares them.
+  // Members, in the order the scene declares them (those the stage objects share are the host's).
   std::int32_t nResumeState = 0;     // where the pause menu returns to
   std::int32_t nResumeSubState = 0;
-  std::int32_t nPendingResult = 0;   // asked by a command: 1 clear the stage, 2 defeat the protagonist
-  cScroll ScrollX;
-  cScroll ScrollY;
-  std::list<cShot> lstShot;
-  std::vector<std::list<cChara*>> vecForceList;      // 8 lists: the characters of each force
-  std::vector<std::list<cShot*>> vecShotForceList;   // 8 lists: the shots of each force
-  std::list<cMsgText> lstMsgText;
-  std::list<cEffectObj> lstEffect;
-  std::list<cPictureObj> lstPicture;
-  cScrFxState ScrFx;
-  cScreenColor ScreenColor;
-  cGameWait GameWait;
-  std::int32_t bClose = 0;           // the window was closed while a wait ran on the pause thread
-  cChara* pCurObj = nullptr;         // the object whose step or triggers run
-  cFlowRun* pCurFlowRun = nullptr;   // the flow instance being executed
-  cActionElem* pCurElem = nullptr;   // the element being executed
   std::int32_t nPlayerCount = 0;
-  std::int32_t nStep = 0;            // 1-based tick of this frame
   std::int32_t nStepTotal = 0;
   std::vector<std::int32_t> vecStepPattern;  // per tick: shots are tested against characters
-  std::int32_t nTimeLeft = 0;        // seconds, 0..999
-  std::int32_t bNoTimeLimit = 0;
   std::int32_t nElapsedFrames = 0;
   std::int32_t nElapsedTime = 0;     // 1/100 s, at most 599999
   std::int32_t nBannerTimer = 0;
   std::int32_t nBanner2Timer = 0;
   std::int32_t nRandSeed = 0;
   std::int32_t bWaitRelease = 0;     // buttons read as 0 until all are released
-  std::int32_t bDefeatCheck = 0;
-  std::vector<std::int32_t> vecStageVar;
   std::vector<std::uint8_t> vecGroupSwitch;
   std::int32_t nFpsCopy = 0;
-  std::int32_t nNextCharaId = 0;
-  std::int32_t nNextItemId = 0;
-  std::int32_t nNextShotId = 0;
   std::int32_t bCullChara = 0;
   std::int32_t bCullBlockChara = 0;
   std::int32_t bCullItem = 0;
-  std::int32_t nPlayFrames = 0;
-  std::int32_t nNextStageNo = 0;
   std::int32_t bRankIn = 0;
   std::vector<std::int32_t> vecRank;       // rank reached in each table, -1 none
   std::vector<std::int32_t> vecRankValue;
@@ -251,43 +216,17 @@ class cPlayScene : public cScene {
   std::vector<cCmdEntry> vecPauseMenu;
 
   // Members of the stage clear, the spawning, the combat pass and the item commands.
-  std::string sNextStageName;        // the next stage given by name
   std::string sRegName;              // registration name for the rankings
-  std::int32_t bCombatPass = 0;      // shots are only flagged for erasing while it runs
-  std::int32_t nItemMsgChain = 0;    // message chain of an item's command list
-  std::vector<cPlayer> vecPlayer;    // the protagonists (one)
-  std::list<cStageChara> lstChara;   // characters in creation order
   // The block characters of lstChara in its order: the block-character tests of every other
   // character walk only these.
   std::vector<cStageChara*> vecBlockChara;
-  std::list<cItem> lstItem;          // items in creation order
-  std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
-  std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
 };
 
-// The play scene while game mode 4 is current (null otherwise): the stage objects and commands
-// reach the scene through it.
-extern cPlayScene* lpPlayScene;
-
-// Re-creates the limited-sight mask of protagonist 0 in surface A (B is the disc's scratch surface).
-void BuildSightMask(DDSURFACEDATA* a, DDSURFACEDATA* b);
 // The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):
 // its icon, its sound and its commands; the result of the commands (1 clears the stage).
 int PickUpItem(cItem* item, cPlayer& player);
 
 // Zeroes the five values a stage offers to the rankings.
 void ResetStageCounters(cSaveData& save);
-// The protagonist takes an item (its commands run at once): 0, or the commands' result (1 clears
-// the stage).
-int PickUpItem(cItem* item, cPlayer& player);
-// Stores the music option and asks the main window for the music of a stage.
-void PlayStageBgm(int number, int option);
 // The main window's close request while a wait runs: sets bClose of the play scene.
 void InstallPlayServices();
-
-// The appearance test of a block cell, against protagonist 0; latched in the cell.
-int CheckEntryCond(cBlockCell& cell);
-// A condition list in mode 0 (every condition holds; an empty list holds) or 1 (at least one
-// holds; an empty list fails) for the subject; any other mode fails.
-int CheckCondList(std::vector<cEdCond>& conds, int mode, cChara& subject);
-int CheckCond(cEdCond& cond, cChara& subject);

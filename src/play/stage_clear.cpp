@@ -4,27 +4,27 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/menu_cursor.h"
-#include "records/rank_book.h"
-#include "records/ranking_file.h"
-#include "records/replay_record.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
-#include "records/world_map_links.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "play/wait_loops.h"
 #include "records/data_paths.h"
 #include "records/global_objects.h"
+#include "records/rank_book.h"
+#include "records/ranking_file.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "records/stage_loader.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
+#include "records/world_map_links.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 #include "shell/path_helpers.h"
 
 namespace {
@@ -103,7 +103,7 @@ void cPlayScene::TallyClear() {
     cMsgText* sign = &lstMsgText.back();
     sign->Setup(3, nullptr, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 2, kExtraLifeFrames, 1, player.nId, 0, 0, 0, 0, 0, 0, 0, 0);
     GameWait.Set(kWaitExtraLife, 0, kExtraLifeFrames, 0);
-    RunPauseLoop(this);
+    ::RunPauseLoop(this);
     // The sign may have ended itself while it was drawn.
     for (auto it = lstMsgText.begin(); it != lstMsgText.end(); ++it) {
       if (&*it == sign) {

@@ -1,12 +1,13 @@
 // The summon commands' placements: a character, an item or a block at one position of a formation.
 #include <algorithm>
 
-#include "records/system_data.h"
 #include "play/play_scene.h"
 #include "play/spawn_placement.h"
 #include "records/palette.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
+#include "stage/condition_lists.h"
 #include "stage/shot_def.h"
 #include "stage/tick_values.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "records/save_data.h"
-#include "records/system_data.h"
 #include "platform/win_types.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "records/stage_loader.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/path_helpers.h"
 

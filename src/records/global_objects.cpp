@@ -10,21 +10,21 @@
 #include <cstring>
 
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
-#include "records/rank_book.h"
-#include "records/replay_record.h"
-#include "records/save_data.h"
 #include "frontend/slot_info.h"
-#include "records/system_data.h"
 #include "records/database.h"
 #include "records/effect_states.h"
 #include "records/frame_tables.h"
 #include "records/palette.h"
+#include "records/rank_book.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 #include "shell/bgm.h"
 #include "shell/game_threads.h"
 #include "shell/input.h"
+#include "shell/menu_cursor.h"
 #include "shell/sound.h"
 
 namespace {

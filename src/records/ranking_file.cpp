@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "records/rank_book.h"
-#include "records/save_data.h"
 #include "platform/win_types.h"
 #include "records/data_paths.h"
+#include "records/rank_book.h"
+#include "records/save_data.h"
 #include "shell/path_helpers.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "records/save_data.h"
-#include "records/system_data.h"
 #include "records/database.h"
 #include "records/record_lists.h"
+#include "records/save_data.h"
 #include "records/shot.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/log.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/number_text.h"
-#include "records/system_data.h"
 #include "records/record_lists.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 #include "shell/guarded_access.h"
+#include "shell/number_text.h"
 #include "shell/strings.h"
 
 

@@ -1,7 +1,7 @@
 #include "shell/boot_dialog.h"
 
-#include "records/system_data.h"
 #include "platform/messages.h"
+#include "records/system_data.h"
 #include "shell/boot_data.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "records/system_data.h"
 #include "records/database.h"
+#include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/guarded_access.h"
 #include "shell/sound.h"

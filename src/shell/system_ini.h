@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "records/system_data.h"
 #include "platform/win_types.h"
+#include "records/system_data.h"
 
 struct SYSTEMINIDATA {
   std::int32_t Direct3D = 0;         // 0 DirectDraw, 1 Direct3D, 2+ ask at start-up

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "records/system_data.h"
-#include "play/scroll.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
+#include "stage/scroll.h"
 
 namespace {
 

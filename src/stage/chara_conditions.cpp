@@ -6,13 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frontend/scene_manager.h"
-#include "records/system_data.h"
-#include "play/play_scene.h"
 #include "records/data_file.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
+#include "stage/stage_host.h"
 #include "stage/status_ops.h"
 #include "stage/status_values.h"
 
@@ -143,7 +142,7 @@ int cChara::TestDistanceCond(const cEdCond& c) {
   if (!subject) return 0;
 
   ScreenRect();
-  const bool oldReplay = SceneManager.nGameType == 4 && nLoadVersion <= 781;
+  const bool oldReplay = lpPlayScene && lpPlayScene->GameType() == 4 && nLoadVersion <= 781;
   if (!SystemData.bCompat782 && !oldReplay) subject->ScreenRect();
 
   const int size = CondSize(c);

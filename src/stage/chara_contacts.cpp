@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/system_data.h"
-#include "play/block_cell.h"
+#include "stage/block_cell.h"
 #include "stage/chara_object.h"
 #include "stage/tick_values.h"
 

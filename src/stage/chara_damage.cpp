@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "play/play_scene.h"
 #include "records/stage.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
 #include "stage/effect_object.h"
 #include "stage/shot_hit_fields.h"
 #include "stage/shot_object.h"
+#include "stage/stage_host.h"
 #include "stage/stage_settings.h"
 #include "stage/tick_values.h"
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "records/save_data.h"
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
 #include "stage/item_object.h"
 #include "stage/shot_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int cChara::Die() {
   int taken = 0;
   cItem* carried = GetCarriedItem();
   if (carried && carried->bCarried && lpPlayScene && !lpPlayScene->vecPlayer.empty())
-    taken = PickUpItem(carried, lpPlayScene->Player());
+    taken = lpPlayScene->PickUpItem(carried, lpPlayScene->Player());
 
   if ((lpPlayScene && lpPlayScene->nPendingResult == kStepClear) || taken == kStepClear) return 1;
 

@@ -4,16 +4,16 @@
 
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
-#include "draw/standard_surfaces.h"
 #include "draw/mode_palette.h"
-#include "frontend/scene_manager.h"
-#include "records/system_data.h"
+#include "draw/standard_surfaces.h"
 #include "records/database.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
 #include "stage/chara_draw_methods.h"
 #include "stage/chara_object.h"
 #include "stage/draw_src.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -186,5 +186,5 @@ int cChara::DrawDying(DDSURFACEDATA* dst, int paused) {
     return 0;
   }
   if (paused) return 0;
-  return ++nDyingFrames > SceneManager.nFrameRate ? 1 : 0;
+  return ++nDyingFrames > (lpPlayScene ? lpPlayScene->FrameRate() : 0) ? 1 : 0;
 }

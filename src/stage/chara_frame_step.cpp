@@ -1,7 +1,7 @@
 // What every character's frame step does alike: it names itself the current object, takes the
 // scroll's own motion as its speed, steps its running flows and tidies them afterwards.
-#include "play/play_scene.h"
 #include "stage/chara_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ double ScrollSpeed(const cScroll& s) { return s.bAtEdge ? 0 : s.dSpeed; }
 }  // namespace
 
 void cChara::BeginFrameStep(bool followScroll) {
-  if (cPlayScene* scene = lpPlayScene) {
+  if (cStageHost* scene = lpPlayScene) {
     scene->pCurObj = this;
     scene->bDefeatCheck = 0;
   }
@@ -42,7 +42,7 @@ int cChara::StepFlows(int dyingPass, bool endOnVanish) {
     if (endOnVanish && bVanish) return 1;
     if (!dyingPass && !deathFlow && nHP <= 0) return 1;
   }
-  if (cPlayScene* scene = lpPlayScene) {
+  if (cStageHost* scene = lpPlayScene) {
     scene->pCurObj = nullptr;
     scene->pCurFlowRun = nullptr;
     scene->pCurElem = nullptr;

@@ -2,7 +2,6 @@
 // animation run by a flow, and a character effect.
 #include <cstdint>
 
-#include "play/play_scene.h"
 #include "records/frame_tables.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
@@ -10,6 +9,7 @@
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/stage_host.h"
 
 void CmdChangeGraphicRun(cChara& chara, cEdCmd& cmd) {
   DefGraphicKind(chara.charDef) = static_cast<std::int8_t>(ParamOr0(cmd, 0));

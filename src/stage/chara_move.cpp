@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/system_data.h"
-#include "play/play_scene.h"
 #include "records/shot.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
 #include "stage/stage_chara.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {
@@ -175,7 +175,7 @@ void cChara::TurnBackSpeed(cActionElem& e, double s) {
     return;
   }
   if (!lpPlayScene) return;
-  const cPlayScene& scene = *lpPlayScene;
+  const cStageHost& scene = *lpPlayScene;
   const int pitchShift = scene.ScrollX.nPitchShift;
   const int pitch = 1 << pitchShift;
   const int rows = static_cast<int>(scene.vecBlockCell.size() >> pitchShift);

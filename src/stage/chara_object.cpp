@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/system_data.h"
-#include "play/play_scene.h"
-#include "play/scroll.h"
 #include "records/database.h"
 #include "records/frame_tables.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
+#include "stage/scroll.h"
 #include "stage/stage_chara.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

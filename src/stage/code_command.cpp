@@ -1,7 +1,6 @@
 // The command "コードの実行" and the game it works on: the language gets the characters' fields and
 // the play scene's values by reference from cPlayCodeHost.
 #include "draw/standard_surfaces.h"
-#include "play/play_scene.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
@@ -9,6 +8,8 @@
 #include "stage/play_code_host.h"
 #include "stage/rand_range.h"
 #include "stage/run_code.h"
+#include "stage/sight_mask.h"
+#include "stage/stage_host.h"
 
 namespace {
 

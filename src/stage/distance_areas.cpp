@@ -6,11 +6,11 @@
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "shell/globals.h"
 #include "shell/system_ini.h"
 #include "stage/chara_conditions.h"
 #include "stage/chara_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 

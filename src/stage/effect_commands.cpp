@@ -5,14 +5,13 @@
 
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
-#include "play/play_scene.h"
-#include "play/wait_loops.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/stage_host.h"
 
 void EffectPosition(double& x, double& y, int w, int h, const cChara& chara, int mode, int cellX, int cellY,
                     int offsetX, int offsetY) {
@@ -44,7 +43,7 @@ void EffectPosition(double& x, double& y, int w, int h, const cChara& chara, int
 }
 
 void CmdEffectRun(cChara& chara, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene || scene->bClose) return;
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
   if (p(0) == 0) {
@@ -65,11 +64,11 @@ void CmdEffectRun(cChara& chara, cEdCmd& cmd) {
   for (const cIntPair& f : e.Frames) frames += static_cast<std::int64_t>(f.nSecond) * 6;
   if (frames > 2147483647) frames = 2147483647;
   scene->GameWait.Set(2, 0, static_cast<int>(frames), 0);
-  RunPauseLoop(scene);
+  scene->RunPauseLoop();
 }
 
 void CmdScreenEffectRun(cChara& /*chara*/, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return;
   scene->ScrFx.Start(static_cast<std::int16_t>(ParamOr0(cmd, 0)), ParamOr0(cmd, 1), ParamOr0(cmd, 2));
   if (scene->ScrFx.nEffect == 0 && lpDTCon && lpDTCon->bVirBack) DDSetVirtualBackBuffer(0);

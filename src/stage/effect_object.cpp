@@ -10,7 +10,7 @@
 #include "stage/draw_src.h"
 #include "stage/game_obj.h"
 #include "stage/rand_range.h"
-#include "play/scroll.h"
+#include "stage/scroll.h"
 
 namespace {
 

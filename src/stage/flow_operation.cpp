@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/play_scene.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
+#include "stage/condition_lists.h"
 #include "stage/flow_run.h"
+#include "stage/stage_host.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/param_info.h"
+#include "stage/stage_host.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // that fired it into a target slot. Also the start of the commands' scheduled animations.
 #include <cstdint>
 
-#include "records/system_data.h"
-#include "play/play_scene.h"
 #include "records/frame_tables.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void cChara::ResetFlowFlags() {
 }
 
 void cChara::StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::int8_t group) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (scene) scene->pCurObj = this;
   const bool noGate = SystemData.bFlowNoGate != 0;
   const bool gateEarly = SystemData.bFlowGateEarly != 0 && !noGate;

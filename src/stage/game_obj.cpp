@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "play/play_scene.h"
-#include "play/scroll.h"
 #include "records/stage.h"
 #include "shell/guarded_access.h"
+#include "stage/scroll.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

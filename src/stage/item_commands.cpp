@@ -3,16 +3,16 @@
 // the protagonist's flows (at the end of its tick when its own flows are running).
 #include <vector>
 
-#include "play/play_scene.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
 #include "stage/status_ops.h"
 
 void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!now && scene && !scene->vecPlayer.empty() && scene->pCurObj == &scene->vecPlayer[0]) {
     scene->vecPlayer[0].QueuedFlowCmds.push_back(cmd);
     return;

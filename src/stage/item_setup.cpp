@@ -1,9 +1,9 @@
 // Setting up an item: its own copy of the definition, its box at the stage's item hit size, its
 // place on the map and the scale it is drawn at.
-#include "play/scroll.h"
 #include "records/stage.h"
 #include "stage/flow_run.h"
 #include "stage/item_object.h"
+#include "stage/scroll.h"
 
 int cItem::Setup(int id, cEdItem& def, int carried) {
   // A size factor of 0 is written back into the definition as 1.

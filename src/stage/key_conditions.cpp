@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "shell/input.h"
 #include "stage/chara_object.h"
 #include "stage/key_cursor.h"
+#include "stage/stage_host.h"
 
 namespace {
 

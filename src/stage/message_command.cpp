@@ -5,8 +5,6 @@
 #include <string>
 
 #include "draw/dd_surfaces.h"
-#include "play/play_scene.h"
-#include "play/wait_loops.h"
 #include "records/global_objects.h"
 #include "shell/main_window.h"
 #include "stage/action_executors.h"
@@ -14,11 +12,12 @@
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
 #include "stage/msg_text.h"
+#include "stage/stage_host.h"
 
 namespace {
 
 // Erases a message text and its surface.
-void RemoveMessage(cPlayScene& scene, std::list<cMsgText>::iterator it) {
+void RemoveMessage(cStageHost& scene, std::list<cMsgText>::iterator it) {
   if (it->lpSD) DDRemoveSurfaceFromList(Off_Msg, Off_MsgInfo, it->lpSD);
   it->lpSD = nullptr;
   it->lpSDInfo = nullptr;
@@ -28,7 +27,7 @@ void RemoveMessage(cPlayScene& scene, std::list<cMsgText>::iterator it) {
 }  // namespace
 
 void CmdMessageRun(cChara& chara, cEdCmd& cmd, int chained) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene || scene->bClose) return;
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
   auto& list = scene->lstMsgText;
@@ -89,7 +88,7 @@ void CmdMessageRun(cChara& chara, cEdCmd& cmd, int chained) {
       break;
   }
   const cMsgText* shown = &*msg;
-  RunPauseLoop(scene);
+  scene->RunPauseLoop();
   // The frozen field may have ended the message itself meanwhile.
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (&*it == shown) {

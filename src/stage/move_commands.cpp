@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/system_data.h"
-#include "play/play_scene.h"
 #include "records/command.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/main_window.h"
 #include "stage/action_executors.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

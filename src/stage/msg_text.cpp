@@ -10,12 +10,12 @@
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
 #include "platform/messages.h"
-#include "play/play_scene.h"
 #include "records/global_objects.h"
 #include "shell/globals.h"
 #include "shell/system_report.h"
 #include "stage/draw_src.h"
 #include "stage/shown_place.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ int cMsgText::Update(DDSURFACEDATA* dst, int frozen) {
     if (nTimer < 0) return finish();
   }
   if (nKind == 0) return 0;  // an invisible timer has nothing to place or draw
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return 0;
 
   if (nKind == 1 && bRefresh && bExpand) {

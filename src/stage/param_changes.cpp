@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "records/save_data.h"
-#include "play/play_scene.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/command_impl.h"
 #include "stage/param_info.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
 
 namespace {
 

@@ -7,10 +7,8 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "platform/messages.h"
-#include "play/play_scene.h"
-#include "play/wait_loops.h"
-#include "records/global_objects.h"
 #include "records/database.h"
+#include "records/global_objects.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
@@ -21,11 +19,12 @@
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
 #include "stage/msg_text.h"
+#include "stage/stage_host.h"
 
 namespace {
 
 // Removes picture i with its surface and description.
-void RemovePictureAt(cPlayScene& scene, std::size_t i) {
+void RemovePictureAt(cStageHost& scene, std::size_t i) {
   if (i < PictureSurfaces.size())
     DDRemoveSurfaceFromList(PictureSurfaces, PictureInfos,
                             &*std::next(PictureSurfaces.begin(), static_cast<std::ptrdiff_t>(i)));
@@ -45,7 +44,7 @@ int PictureInSystemMemory(int scale) {
 }  // namespace
 
 void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene || scene->bClose) return;
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
   if (p(0) == 0 && p(12) == 0) {
@@ -116,7 +115,7 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   if (!p(10)) return;
   if (p(8) == 0) scene->GameWait.Set(3, 1, 0, 0);
   if (p(8) == 2) scene->GameWait.Set(3, 0, timer, 0);
-  RunPauseLoop(scene);
+  scene->RunPauseLoop();
   // Take the picture off again, wherever the wait left it (the field may have ended it itself).
   std::size_t i = 0;
   for (auto it = scene->lstPicture.begin(); it != scene->lstPicture.end(); ++it, ++i) {

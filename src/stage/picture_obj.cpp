@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "draw/dd_blit.h"
-#include "play/play_scene.h"
 #include "stage/msg_text.h"
 #include "stage/shown_place.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int cPictureObj::Draw(DDSURFACEDATA* dst, DDSURFACEDATA* picture, int frozen) {
     if (!frozen || bRunWhileFrozen) --nTimer;
     if (nTimer < 0) return 1;
   }
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return 0;
   const int w = nWidth, h = nHeight;
   const double sx = scene->ScrollX.dPos, sy = scene->ScrollY.dPos;
@@ -80,7 +80,7 @@ int cPictureObj::Draw(DDSURFACEDATA* dst, DDSURFACEDATA* picture, int frozen) {
 }
 
 cChara* FindObjectById(int id) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return nullptr;
   for (auto& p : scene->vecPlayer)
     if (p.nId == id) return &p;

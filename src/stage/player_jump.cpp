@@ -2,10 +2,10 @@
 // held up to the command's hold limit, and is damped when the input is let go before it.
 #include <cmath>
 
-#include "play/play_scene.h"
 #include "records/command.h"
 #include "shell/main_window.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

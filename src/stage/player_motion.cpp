@@ -1,8 +1,8 @@
 // One tick of the protagonist's motion: the rate floor acting on its acceleration, the moves, the
 // view following it, and its screen rectangle.
-#include "play/play_scene.h"
-#include "play/scroll.h"
 #include "stage/player.h"
+#include "stage/scroll.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // displays of those areas, and the item contact list.
 #include <algorithm>
 
-#include "records/system_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"

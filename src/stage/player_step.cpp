@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/item_object.h"
 #include "stage/param_info.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // "アイテムの取得", which runs an item definition's commands on the protagonist.
 #include <cstdint>
 
-#include "play/play_scene.h"
 #include "records/item.h"
 #include "records/stage.h"
 #include "shell/main_window.h"
@@ -11,6 +10,8 @@
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
+#include "stage/stage_music.h"
 
 void CmdScreenColorRun(cChara& /*chara*/, cEdCmd& cmd) {
   if (!lpPlayScene) return;
@@ -38,7 +39,7 @@ void CmdSoundRun(cEdCmd& cmd, cChara& chara) {
 void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); }
 
 void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
   const cEdItem* def = nullptr;
   switch (ParamOr0(cmd, 0)) {

@@ -2,9 +2,9 @@
 // automatic scroll.
 #include <cmath>
 
-#include "play/scroll.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
+#include "stage/scroll.h"
 #include "stage/shot_def.h"
 #include "stage/shot_group.h"
 #include "stage/tick_values.h"

@@ -2,7 +2,6 @@
 // "ソード" draws one sword on its first tick.
 #include <algorithm>
 
-#include "play/play_scene.h"
 #include "records/command.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
@@ -10,6 +9,7 @@
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/shot_group.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

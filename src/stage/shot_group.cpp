@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/play_scene.h"
 #include "records/command.h"
 #include "records/palette.h"
 #include "records/stage.h"
@@ -16,6 +15,7 @@
 #include "stage/motion_helpers.h"
 #include "stage/rand_range.h"
 #include "stage/shot_def.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
 void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem,
                      cEdShot& def) {
   if (!lpPlayScene || !elem.pCmd) return;
-  cPlayScene& scene = *lpPlayScene;
+  cStageHost& scene = *lpPlayScene;
   switch (elem.pCmd->FlowKind()) {
     case kCmdKindShot: {
       cShot made;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
 #include "stage/shot_object.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {

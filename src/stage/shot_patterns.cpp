@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
 #include "stage/shot_def.h"
 #include "stage/shot_group.h"
+#include "stage/stage_host.h"
 
 namespace {
 

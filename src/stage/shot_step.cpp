@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "records/system_data.h"
-#include "play/play_scene.h"
-#include "play/scroll.h"
 #include "shell/guarded_access.h"
+#include "stage/scroll.h"
 #include "stage/shot_def.h"
 #include "stage/shot_guidance.h"
 #include "stage/shot_object.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 namespace {
@@ -129,7 +129,7 @@ int cShot::ClampX() {
 
 int cShot::HitsBlock() {
   if (ShotBlockMode(shot) == kBlockModePassThrough || !lpPlayScene) return 0;
-  const cPlayScene& scene = *lpPlayScene;
+  const cStageHost& scene = *lpPlayScene;
   const int shift = scene.ScrollX.nPitchShift;
   const int cells = static_cast<int>(scene.vecBlockCell.size());
   auto blocks = [&](double px, double py) {

@@ -1,14 +1,14 @@
 // Placing shared by message texts and pictures: the top left corner on the screen for the places
 // that need no character, and holding a place where the object first appeared.
 #pragma once
-#include "play/play_scene.h"
+#include "stage/stage_host.h"
 
 enum class eFreePlace { kScreenCells, kStageCells, kScreenCentre };
 
 // Cells of 32 pixels on the screen or on the stage (scrolled; the margin counts in cells), or the
 // object's centre at the screen's centre; the offsets move it from there.
 template <class Shown>
-void FreePlace(const Shown& s, eFreePlace how, const cPlayScene& scene, int& x, int& y) {
+void FreePlace(const Shown& s, eFreePlace how, const cStageHost& scene, int& x, int& y) {
   switch (how) {
     case eFreePlace::kScreenCells:
       x = s.nOffsetX + s.nCellX * 32;
@@ -28,7 +28,7 @@ void FreePlace(const Shown& s, eFreePlace how, const cPlayScene& scene, int& x, 
 // A place on the stage that is fixed stays on the screen where it first appeared; a place on the
 // screen that is not fixed scrolls with the stage from where it first appeared.
 template <class Shown>
-void HoldPlace(Shown& s, bool screenMode, const cPlayScene& scene, int& x, int& y) {
+void HoldPlace(Shown& s, bool screenMode, const cStageHost& scene, int& x, int& y) {
   const double sx = scene.ScrollX.dPos, sy = scene.ScrollY.dPos;
   if (!screenMode && s.bFixed) {
     if (!s.bCaptured) {

@@ -1,9 +1,9 @@
 #include "stage/stage_chara.h"
 
-#include "play/scroll.h"
 #include "records/stage.h"
 #include "stage/chara_def.h"
 #include "stage/game_obj.h"
+#include "stage/scroll.h"
 #include "stage/stage_boxes.h"
 
 cStageChara& cStageChara::operator=(const cStageChara& o) {

@@ -1,8 +1,8 @@
 // One tick of a placed character: its flows (the frame step), its moves and the jump command.
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "shell/main_window.h"
 #include "stage/stage_chara.h"
+#include "stage/stage_host.h"
 #include "stage/tick_values.h"
 
 int cStageChara::MoveX() {

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "records/save_data.h"
-#include "play/play_scene.h"
-#include "play/wait_loops.h"
 #include "records/world_map.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
@@ -12,6 +10,7 @@
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ int LimitTo(int v, int count) {
 
 int CmdChangeStage(cChara& /*chara*/, cEdCmd& cmd) {
   auto p = [&cmd](int i) { return ParamOr0(cmd, i); };
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   int next = -1;
   std::string name;
   switch (p(0)) {
@@ -79,14 +78,14 @@ void CmdStageClear(cChara& chara, cActionElem& elem) {
 }
 
 void CmdGameWaitRun(cChara& /*chara*/, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return;
   const int frames = ParamOr0(cmd, 0) * 6;
   // An invisible timer keeps the frozen field's message list running while the game waits.
   cMsgText& timer = scene->lstMsgText.emplace_back();
   timer.Setup(0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, frames, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   scene->GameWait.Set(0, 0, frames, 0);
-  RunPauseLoop(scene);
+  scene->RunPauseLoop();
   // The timer is taken out wherever it is (the frozen field ends timers that run out).
   for (auto it = scene->lstMsgText.begin(); it != scene->lstMsgText.end(); ++it) {
     if (&*it == &timer) {

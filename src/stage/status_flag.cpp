@@ -2,7 +2,6 @@
 // "飛行", "無敵", "巨大化", "オートスクロールとシンクロ"), or the stage's automatic scroll.
 #include <cstdint>
 
-#include "play/play_scene.h"
 #include "records/command.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"
@@ -10,6 +9,7 @@
 #include "stage/chara_object.h"
 #include "stage/flow_run.h"
 #include "stage/player.h"
+#include "stage/stage_host.h"
 #include "stage/status_ops.h"
 #include "stage/status_values.h"
 

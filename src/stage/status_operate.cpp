@@ -3,9 +3,8 @@
 #include <cstdint>
 
 #include "draw/standard_surfaces.h"
-#include "records/save_data.h"
-#include "play/play_scene.h"
 #include "records/command.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
@@ -13,6 +12,8 @@
 #include "stage/chara_object.h"
 #include "stage/flow_run.h"
 #include "stage/rand_range.h"
+#include "stage/sight_mask.h"
+#include "stage/stage_host.h"
 #include "stage/status_ops.h"
 #include "stage/status_values.h"
 

@@ -1,11 +1,11 @@
 #include "stage/status_values.h"
 
 #include "records/save_data.h"
-#include "records/system_data.h"
-#include "play/play_scene.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 

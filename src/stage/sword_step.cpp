@@ -1,9 +1,9 @@
 // A sword's tick: it stays at its owner's side through the frames of its sword type.
-#include "play/scroll.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
 #include "stage/chara_object.h"
 #include "stage/msg_text.h"
+#include "stage/scroll.h"
 #include "stage/shot_object.h"
 #include "stage/tick_values.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/stage_host.h"
 #include "stage/target_search.h"
 
 void cChara::SetTarget(int slot, cChara* target, int clear) {

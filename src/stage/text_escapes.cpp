@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "records/save_data.h"
 #include "platform/cp932.h"
-#include "play/play_scene.h"
 #include "records/global_objects.h"
+#include "records/save_data.h"
 #include "shell/guarded_access.h"
 #include "stage/msg_text.h"
+#include "stage/stage_host.h"
 
 namespace {
 

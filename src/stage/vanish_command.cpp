@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "play/play_scene.h"
 #include "shell/guarded_access.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
 #include "stage/shot_object.h"
+#include "stage/stage_host.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void VanishChara(cChara& c, const cChara& actor) {
 // Erases a shot from the list of its force and from the shot list (which destroys it); during the
 // combat pass it is only flagged for the pass to erase.
 void RemoveShot(cShot& shot) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return;
   if (scene->bCombatPass) {
     shot.nHitFlag = 1;
@@ -85,7 +85,7 @@ void RemoveOwnShots(cChara& chara) {
 }
 
 void CmdVanishRun(cChara& chara, cEdCmd& cmd) {
-  cPlayScene* scene = lpPlayScene;
+  cStageHost* scene = lpPlayScene;
   if (!scene) return;
   const int force = ParamOr0(cmd, 1);
   const bool onScreenOnly = ParamOr0(cmd, 2) == 0;

@@ -1,10 +1,10 @@
 // The command "ワープ": the character jumps by a distance in a direction (from itself or from a
 // target) or to a target point; a place inside a block or outside the stage is refused.
 #include "records/system_data.h"
-#include "play/play_scene.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/command_impl.h"
+#include "stage/stage_host.h"
 
 namespace {
 

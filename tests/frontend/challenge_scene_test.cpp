@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "frontend/challenge_scene.h"
-#include "shell/menu_cursor.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "platform/virtual_keys.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "scene_fixture.h"
+#include "shell/menu_cursor.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "draw/command_window.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
 #include "front_fixture.h"
-#include "draw/command_window.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,18 +4,18 @@
 
 #include <set>
 
-#include "records/replay_record.h"
-#include "records/save_data.h"
-#include "records/system_data.h"
 #include "records/chara.h"
 #include "records/condition.h"
+#include "records/database.h"
 #include "records/flow.h"
 #include "records/key_condition.h"
-#include "records/database.h"
 #include "records/palette_context.h"
+#include "records/replay_record.h"
+#include "records/save_chara.h"
+#include "records/save_data.h"
 #include "records/small_records.h"
 #include "records/stage.h"
-#include "records/save_chara.h"
+#include "records/system_data.h"
 #include "support/record_checks.h"
 #include "support/record_tables.h"
 #include "support/temp_dir.h"

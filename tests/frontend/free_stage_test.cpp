@@ -6,8 +6,8 @@
 
 #include "records/free_stage.h"
 #include "records/save_data.h"
-#include "records/system_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "support/temp_dir.h"
 
 namespace {

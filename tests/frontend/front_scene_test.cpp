@@ -6,9 +6,9 @@
 
 #include "front_fixture.h"
 #include "frontend/front_scene.h"
-#include "shell/menu_cursor.h"
 #include "frontend/scene_manager.h"
 #include "shell/input.h"
+#include "shell/menu_cursor.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "shell/menu_cursor.h"
 #include "shell/input.h"
+#include "shell/menu_cursor.h"
 #include "shell/sound.h"
 #include "shell/wave_fixture.h"
 #include "support/temp_dir.h"

@@ -7,11 +7,11 @@
 #include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
-#include "draw/standard_surfaces.h"
 #include "draw/mode_palette.h"
-#include "records/system_data.h"
+#include "draw/standard_surfaces.h"
 #include "platform/frame_presenter.h"
 #include "platform/raster_device.h"
+#include "records/system_data.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "shell/number_text.h"
 #include "records/save_data.h"
+#include "shell/number_text.h"
 
 namespace {
 

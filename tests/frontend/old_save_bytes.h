@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "records/save_data.h"
 #include "records/record_lists.h"
+#include "records/save_data.h"
 
 // The record of `sd` as version v wrote it, its version number first.
 inline std::string SaveBytesAt(int v, cSaveData& sd) {

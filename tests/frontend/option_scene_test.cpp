@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "front_fixture.h"
-#include "shell/menu_cursor.h"
 #include "frontend/option_scene.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "records/global_objects.h"
+#include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 #include "shell/sound.h"
 #include "shell/wave_fixture.h"
 

@@ -2,9 +2,9 @@
 // versions and files with other table or row counts, and which file each kind of play uses.
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
-#include "platform/file_system.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

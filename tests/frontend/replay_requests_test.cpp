@@ -4,11 +4,8 @@
 
 #include <filesystem>
 
-#include "records/replay_record.h"
 #include "frontend/replay_requests.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
@@ -18,8 +15,11 @@
 #include "records/database.h"
 #include "records/palette.h"
 #include "records/palette_context.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "records/stage_fixtures.h"
+#include "records/system_data.h"
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"

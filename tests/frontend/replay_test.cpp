@@ -5,18 +5,18 @@
 
 #include <utility>
 
-#include "records/replay_record.h"
-#include "records/save_data.h"
-#include "records/system_data.h"
+#include "old_save_bytes.h"
 #include "platform/message_box.h"
 #include "records/database.h"
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/record_lists.h"
+#include "records/replay_record.h"
+#include "records/save_data.h"
 #include "records/shot.h"
 #include "records/stage.h"
 #include "records/stage_fixtures.h"
-#include "old_save_bytes.h"
+#include "records/system_data.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "records/save_data.h"
-#include "platform/messages.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
-#include "records/record_lists.h"
-#include "records/stage.h"
-#include "records/world_map.h"
 #include "old_save_bytes.h"
+#include "platform/messages.h"
+#include "records/record_lists.h"
+#include "records/save_data.h"
+#include "records/stage.h"
+#include "records/system_data.h"
+#include "records/world_map.h"
 #include "support/temp_dir.h"
 
 namespace {

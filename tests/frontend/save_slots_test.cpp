@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "records/save_data.h"
 #include "frontend/save_slots.h"
 #include "frontend/slot_info.h"
-#include "records/system_data.h"
 #include "platform/local_time.h"
 #include "platform/messages.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 #include "shell/guarded_access.h"
 #include "support/temp_dir.h"

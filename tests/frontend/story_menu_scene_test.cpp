@@ -7,15 +7,15 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
 #include "frontend/slot_info.h"
 #include "frontend/story_menu_scene.h"
-#include "records/system_data.h"
 #include "platform/virtual_keys.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "scene_fixture.h"
 #include "shell/guarded_access.h"
+#include "shell/menu_cursor.h"
 
 namespace {
 

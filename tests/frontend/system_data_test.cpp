@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "draw/text_list.h"
-#include "records/system_data.h"
 #include "records/database.h"
 #include "records/record_lists.h"
+#include "records/system_data.h"
 #include "support/temp_dir.h"
 
 namespace {

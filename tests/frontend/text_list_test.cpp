@@ -10,11 +10,11 @@
 #include "draw/font.h"
 #include "draw/standard_surfaces.h"
 #include "draw/text_list.h"
-#include "records/system_data.h"
+#include "platform/frame_presenter.h"
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"
-#include "platform/frame_presenter.h"
 #include "records/global_objects.h"
+#include "records/system_data.h"
 
 namespace {
 

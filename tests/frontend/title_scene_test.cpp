@@ -10,18 +10,18 @@
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
 #include "front_fixture.h"
-#include "shell/menu_cursor.h"
 #include "frontend/new_story.h"
-#include "records/save_data.h"
 #include "frontend/save_slot_access.h"
 #include "frontend/scene_manager.h"
 #include "frontend/slot_info.h"
-#include "records/system_data.h"
 #include "frontend/title_scene.h"
 #include "platform/messages.h"
 #include "records/global_objects.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
 #include "shell/main_window.h"
+#include "shell/menu_cursor.h"
 
 namespace {
 

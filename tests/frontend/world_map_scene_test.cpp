@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "draw/standard_surfaces.h"
-#include "shell/menu_cursor.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
-#include "records/world_map_links.h"
 #include "frontend/world_map_scene.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "records/world_map.h"
+#include "records/world_map_links.h"
 #include "scene_fixture.h"
+#include "shell/menu_cursor.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "records/data_file.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
-#include "records/data_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -2,6 +2,7 @@
 
 #include "play_fixture.h"
 #include "stage/chara_def.h"
+#include "stage/condition_lists.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // top-left corner of the authored stage, 3 ticks per frame, gravity 0.4), every cell empty until a
 // test places a block, and protagonist 0 set up from a plain definition.
 #pragma once
-#include "records/system_data.h"
 #include "records/palette_context.h"
+#include "records/system_data.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"
 #include "stage/stage_fixture.h"

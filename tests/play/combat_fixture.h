@@ -3,11 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "records/save_data.h"
-#include "records/system_data.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "stage/chara_def.h"
 #include "support/test_scroll.h"
 

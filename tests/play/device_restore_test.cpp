@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,8 +19,8 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "frontend/frame_steps.h"
 #include "draw/surface_restore.h"
+#include "frontend/frame_steps.h"
 #include "platform/raster_device.h"
 #include "play_fixture.h"
 #include "records/database.h"

@@ -12,12 +12,13 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "records/rank_book.h"
-#include "records/global_objects.h"
 #include "play_fixture.h"
+#include "records/global_objects.h"
+#include "records/rank_book.h"
 #include "stage/anime_player.h"
 #include "stage/draw_src.h"
 #include "stage/shot_object.h"
+#include "stage/sight_mask.h"
 #include "support/coord_sheets.h"
 
 namespace {

@@ -5,18 +5,18 @@
 
 #include <array>
 
-#include "shell/menu_cursor.h"
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "platform/input_devices.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "play/play_scene.h"
+#include "records/save_data.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/input.h"
+#include "shell/menu_cursor.h"
 #include "stage/chara_def.h"
 
 class PlayFixture : public ::testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "records/replay_record.h"
 #include "play_fixture.h"
+#include "records/replay_record.h"
 
 namespace {
 

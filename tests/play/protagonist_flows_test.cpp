@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "block_map_fixture.h"
-#include "records/save_data.h"
 #include "records/flow_fixtures.h"
+#include "records/save_data.h"
 #include "stage/tick_values.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "play/game_wait.h"
-#include "play/scroll.h"
 #include "records/stage.h"
+#include "stage/game_wait.h"
+#include "stage/scroll.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/menu_cursor.h"
+#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
-#include "records/world_map_links.h"
-#include "records/global_objects.h"
 #include "records/world_map.h"
+#include "records/world_map_links.h"
+#include "shell/menu_cursor.h"
 #include "stage/chara_def.h"
 #include "wait_fixture.h"
 

@@ -4,10 +4,10 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/standard_surfaces.h"
-#include "records/replay_record.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "play_fixture.h"
+#include "records/replay_record.h"
 #include "stage/chara_def.h"
 #include "stage/rand_range.h"
 

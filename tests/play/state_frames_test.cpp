@@ -8,8 +8,8 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
-#include "records/replay_record.h"
 #include "play_fixture.h"
+#include "records/replay_record.h"
 #include "support/coord_sheets.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "draw/standard_surfaces.h"
+#include "frontend/slot_info.h"
+#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
-#include "frontend/slot_info.h"
-#include "records/system_data.h"
-#include "records/global_objects.h"
 #include "records/stage.h"
+#include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/input.h"
 #include "shell/sound.h"

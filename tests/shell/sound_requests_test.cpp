@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "records/system_data.h"
 #include "platform/messages.h"
 #include "records/database.h"
+#include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/sound.h"
 #include "support/temp_dir.h"

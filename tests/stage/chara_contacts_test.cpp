@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixture.h"
-#include "play/block_cell.h"
+#include "stage/block_cell.h"
 #include "stage/chara_def.h"
 #include "stage/motion_helpers.h"
 #include "stage/shot_object.h"

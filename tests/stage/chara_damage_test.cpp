@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "records/save_data.h"
 #include "records/effect_states.h"
+#include "records/save_data.h"
 #include "stage/chara_def.h"
 #include "stage/shot_object.h"
 #include "stage/stage_settings.h"

@@ -7,10 +7,10 @@
 
 #include "draw/mode_palette.h"
 #include "frontend/scene_manager.h"
+#include "object_draw_fixture.h"
 #include "records/block.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
-#include "object_draw_fixture.h"
 
 namespace {
 

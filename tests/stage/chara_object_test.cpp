@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "records/system_data.h"
+#include "draw/standard_surfaces.h"
 #include "records/database.h"
+#include "records/system_data.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
 #include "stage/draw_src.h"
-#include "draw/standard_surfaces.h"
 #include "stage_fixture.h"
 
 namespace {

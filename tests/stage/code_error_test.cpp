@@ -5,9 +5,9 @@
 #include <string>
 
 #include "code_fixture.h"
+#include "platform/message_box.h"
 #include "records/save_data.h"
 #include "records/system_data.h"
-#include "platform/message_box.h"
 #include "stage/code_names.h"
 #include "support/temp_dir.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "records/save_data.h"
 #include "frontend/scene_manager.h"
-#include "records/system_data.h"
 #include "records/database.h"
 #include "records/flow_fixtures.h"
 #include "records/frame_tables.h"
+#include "records/save_data.h"
+#include "records/system_data.h"
 #include "shell/input.h"
 #include "stage/chara_object.h"
 #include "stage/flow_run.h"

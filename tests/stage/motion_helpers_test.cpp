@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "records/system_data.h"
 #include "records/command.h"
+#include "records/system_data.h"
 #include "stage/chara_object.h"
 #include "stage/motion_helpers.h"
 #include "stage_fixture.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "records/save_data.h"
-#include "records/global_objects.h"
-#include "stage/msg_text.h"
 #include "object_draw_fixture.h"
+#include "records/global_objects.h"
+#include "records/save_data.h"
+#include "stage/msg_text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "records/system_data.h"
 #include "records/command.h"
 #include "records/database.h"
+#include "records/system_data.h"
 #include "stage/chara_def.h"
 #include "stage/shot_def.h"
 #include "stage/shot_group.h"

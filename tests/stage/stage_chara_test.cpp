@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "records/system_data.h"
-#include "play/block_cell.h"
 #include "records/database.h"
+#include "records/system_data.h"
+#include "stage/block_cell.h"
 #include "stage/chara_def.h"
 #include "stage/player.h"
 #include "stage/stage_chara.h"

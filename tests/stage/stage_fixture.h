@@ -3,9 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "records/save_data.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "records/save_data.h"
 #include "records/stage.h"
 #include "support/test_scroll.h"
 

@@ -4,9 +4,9 @@
 
 #include "flow_fixture.h"
 #include "platform/messages.h"
-#include "play/scroll.h"
 #include "stage/chara_def.h"
 #include "stage/rand_range.h"
+#include "stage/scroll.h"
 #include "stage/status_ops.h"
 
 using namespace flowfix;

@@ -1,9 +1,10 @@
-// The music of a stage, started on the main thread.
-#include "records/save_data.h"
+#include "stage/stage_music.h"
+
 #include "platform/messages.h"
-#include "play/play_scene.h"
+#include "records/save_data.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
+#include "stage/stage_host.h"
 
 namespace {
 constexpr int kBgmSituationStage = 4;

@@ -1,18 +1,16 @@
-// The screen colour change: a tint toward a colour, its release, or flashes, laid over the
-// finished frame (Direct3D) or blended into the display palette (8-bit DirectDraw).
-#include "play/screen_color.h"
-
+// The screen colour change laid over the finished frame (Direct3D) or blended into the display
+// palette (8-bit DirectDraw).
 #include <cstring>
 
 #include "draw/dd_blit.h"
 #include "draw/dd_palette.h"
 #include "draw/draw_state.h"
+#include "draw/mode_palette.h"
 #include "draw/palette_effects.h"
 #include "draw/standard_surfaces.h"
 #include "draw/tint_effects.h"
-#include "draw/mode_palette.h"
-#include "play/play_scene.h"
 #include "platform/pixel_arithmetic.h"
+#include "play/play_scene.h"
 
 namespace {
 
@@ -35,41 +33,6 @@ void Overlay(const cScreenColor& c, int level) {
 }
 
 }  // namespace
-
-void cScreenColor::Set(int red, int green, int blue, int strength, int mode, int time, int flash, int flashCount) {
-  if (mode != 0) {
-    // A release without anything to release is ignored.
-    if (lpDTCon && !bActive) return;
-    if (!lpDTCon && EightBitDirectDraw() && !bTinted) return;
-  }
-  byPrevRed = byRed;
-  byPrevGreen = byGreen;
-  byPrevBlue = byBlue;
-  nPrevStrength = nStrength;
-  nPrevLevel = nLevel;
-  byRed = static_cast<std::uint8_t>(red);
-  byGreen = static_cast<std::uint8_t>(green);
-  byBlue = static_cast<std::uint8_t>(blue);
-  nStrength = strength;
-  nMode = mode;
-  nDuration = time * 6;
-  bFlash = flash;
-  nFlashCount = flashCount;
-  bActive = 1;
-  nFrame = 0;
-  nFlashDone = 0;
-  if (nMode == 0) {
-    nLevel = 0;
-    bTinted = 1;
-  } else {
-    // A release fades out the tint that is on screen, whatever colour it names itself.
-    byRed = byPrevRed;
-    byGreen = byPrevGreen;
-    byBlue = byPrevBlue;
-    nStrength = nPrevStrength;
-    nLevel = nPrevLevel;
-  }
-}
 
 void cPlayScene::DrawScreenColor(int frozen) {
   cScreenColor& c = ScreenColor;

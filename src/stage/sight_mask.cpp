@@ -1,16 +1,17 @@
-// The limited sight of protagonist 0: a mask twice the screen size plus the sight, dark except for
-// the visible square or disc in its middle. The protagonist's drawing shows a window of it.
+// The protagonist's drawing shows a window of the sight mask.
+#include "stage/sight_mask.h"
+
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/shape_effects.h"
-#include "records/system_data.h"
 #include "platform/messages.h"
 #include "platform/pixel_arithmetic.h"
-#include "play/play_scene.h"
+#include "records/system_data.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "stage/chara_def.h"
+#include "stage/stage_host.h"
 
 namespace {
 

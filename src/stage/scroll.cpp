@@ -1,4 +1,4 @@
-#include "play/scroll.h"
+#include "stage/scroll.h"
 
 #include "stage/tick_values.h"
 
