@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/scene_manager.h"
 #include "platform/window.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "records/free_stage.h"
 #include "records/save_data.h"
 #include "records/stage.h"

@@ -3,8 +3,8 @@
 // whole run with start-up and shutdown is given too), and how evenly frames are spaced.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 #include <pthread.h>
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/frame_steps.h"
+#include "play/frame_steps.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
 #include "shell/system_ini.h"

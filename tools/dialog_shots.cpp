@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "records/file_dialog_host.h"
 #include "shell/boot_dialog.h"
-#include "shell/file_dialog_host.h"
 #include "shell/name_dialog.h"
 #include "shell/system_ini.h"
 

@@ -2,7 +2,7 @@
 // menu filters over the input before the states run, the fades from and to black, the mode switch
 // at the end of the fade-out, and the loading and release of their pictures.
 #pragma once
-#include "frontend/scene.h"
+#include "play/scene.h"
 
 class cInput;
 

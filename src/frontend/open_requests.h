@@ -3,7 +3,7 @@
 // replay's open request lives with the other replay requests.
 #pragma once
 
-#include "frontend/replay_requests.h"
+#include "play/replay_requests.h"
 
 // The open-stage dialog; on OK the main window starts the chosen stage in free play. 1 when a
 // stage was chosen and loaded.

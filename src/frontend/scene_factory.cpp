@@ -1,11 +1,12 @@
-// The scene object of each game mode.
+#include "frontend/scene_factory.h"
+
 #include "frontend/challenge_scene.h"
 #include "frontend/option_scene.h"
-#include "frontend/scene_manager.h"
 #include "frontend/story_menu_scene.h"
 #include "frontend/title_scene.h"
 #include "frontend/world_map_scene.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 
 cScene* CreateSceneForMode(int mode) {
   switch (mode) {

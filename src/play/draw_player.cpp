@@ -1,8 +1,8 @@
 // The protagonist on the field, and what follows once its death has been shown: the replay starts
 // again, the game is over, the miss menu opens or the stage starts again.
 #include "draw/dd_present.h"
-#include "frontend/scene_manager.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

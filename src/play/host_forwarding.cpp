@@ -1,7 +1,7 @@
 // The play scene's operations as the stage objects' host: each forwards to what the scene already
 // has.
-#include "frontend/scene_manager.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "play/wait_loops.h"
 
 int cPlayScene::PickUpItem(cItem* item, cPlayer& player) { return ::PickUpItem(item, player); }

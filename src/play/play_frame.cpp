@@ -1,11 +1,11 @@
 // One frame of play: input, the time, then m ticks over the protagonist, the characters, the items
 // and the shots, and the drawing of the field.
 #include "draw/standard_surfaces.h"
-#include "frontend/ranking_panel.h"
-#include "frontend/replay_requests.h"
-#include "frontend/scene_manager.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "play/ranking_panel.h"
+#include "play/replay_requests.h"
+#include "play/scene_manager.h"
 #include "records/ranking_file.h"
 #include "records/replay_record.h"
 #include "records/save_data.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/scene.h"
+#include "play/scene.h"
 #include "records/small_records.h"
 #include "stage/stage_host.h"
 

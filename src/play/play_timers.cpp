@@ -1,8 +1,8 @@
 // The pause key and the two clocks of a stage: the time limit and the elapsed play time.
-#include "frontend/scene_manager.h"
 #include "platform/input_devices.h"
 #include "platform/virtual_keys.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "shell/frame_timing.h"
 #include "shell/main_window.h"
 

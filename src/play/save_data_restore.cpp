@@ -1,7 +1,7 @@
 // The save record's stage-start copies put back after a miss or a retry. Which variables come back
 // follows the play kind of the mode manager, so this member of the save record is built with the
 // play scene that calls it.
-#include "frontend/scene_manager.h"
+#include "play/scene_manager.h"
 #include "records/save_data.h"
 #include "records/system_data.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "play/wait_loops.h"
 #include "records/data_paths.h"
 #include "records/global_objects.h"

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "play/scene_manager.h"
 #include "records/stage_loader.h"
 #include "shell/globals.h"
 #include "shell/log.h"

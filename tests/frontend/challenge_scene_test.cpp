@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/challenge_scene.h"
-#include "frontend/scene_manager.h"
 #include "platform/virtual_keys.h"
+#include "play/scene_manager.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

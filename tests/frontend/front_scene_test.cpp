@@ -6,7 +6,7 @@
 
 #include "front_fixture.h"
 #include "frontend/front_scene.h"
-#include "frontend/scene_manager.h"
+#include "play/scene_manager.h"
 #include "shell/input.h"
 #include "shell/menu_cursor.h"
 

@@ -7,7 +7,7 @@
 
 #include "front_fixture.h"
 #include "frontend/option_scene.h"
-#include "frontend/scene_manager.h"
+#include "play/scene_manager.h"
 #include "records/global_objects.h"
 #include "records/system_data.h"
 #include "shell/bgm.h"

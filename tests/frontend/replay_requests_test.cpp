@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "frontend/replay_requests.h"
-#include "frontend/scene_manager.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "play/replay_requests.h"
+#include "play/scene_manager.h"
 #include "records/database.h"
 #include "records/palette.h"
 #include "records/palette_context.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frontend/scene_manager.h"
 #include "old_save_bytes.h"
 #include "platform/messages.h"
+#include "play/scene_manager.h"
 #include "records/record_lists.h"
 #include "records/save_data.h"
 #include "records/stage.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "draw/standard_surfaces.h"
-#include "frontend/scene_manager.h"
 #include "frontend/world_map_scene.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
+#include "play/scene_manager.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "frontend/scene_manager.h"
 #include "platform/input_devices.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

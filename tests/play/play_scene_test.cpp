@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frontend/scene_factory.h"
 #include "play_fixture.h"
 #include "records/replay_record.h"
 

@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/frame_steps.h"
 #include "platform/clock.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "play/dialog_services.h"
+#include "play/frame_steps.h"
 #include "play_fixture.h"
-#include "shell/dialog_services.h"
 #include "shell/frame_timing.h"
 #include "shell/game_threads.h"
 #include "shell/main_window.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "frontend/scene_manager.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "play/scene_manager.h"
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"

@@ -9,9 +9,9 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/virtual_keys.h"
+#include "records/file_dialog_host.h"
 #include "shell/boot_data.h"
 #include "shell/boot_dialog.h"
-#include "shell/file_dialog_host.h"
 #include "shell/name_dialog.h"
 #include "shell/system_ini.h"
 #include "support/temp_dir.h"
@@ -239,8 +239,8 @@ TEST(DialogWithoutDisplay, AnswersCancelled) {
 
 }  // namespace
 
-#include "frontend/scene_manager.h"
-#include "shell/dialog_services.h"
+#include "play/dialog_services.h"
+#include "play/scene_manager.h"
 #include "shell/main_window.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,12 +22,12 @@
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
+#include "play/scene_manager.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
-#include "frontend/scene_manager.h"
 #include "support/temp_dir.h"
 
 namespace {

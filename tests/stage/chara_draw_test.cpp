@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "draw/mode_palette.h"
-#include "frontend/scene_manager.h"
 #include "object_draw_fixture.h"
+#include "play/scene_manager.h"
 #include "records/block.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "frontend/scene_manager.h"
+#include "play/scene_manager.h"
 #include "records/database.h"
 #include "records/flow_fixtures.h"
 #include "records/frame_tables.h"

@@ -1,12 +1,12 @@
-#include "frontend/replay_requests.h"
+#include "play/replay_requests.h"
 
 #include <cstring>
 
-#include "frontend/scene_manager.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
 #include "platform/win_types.h"
+#include "play/scene_manager.h"
 #include "records/replay_record.h"
 #include "records/save_data.h"
 #include "records/stage.h"

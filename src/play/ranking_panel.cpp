@@ -1,4 +1,4 @@
-#include "frontend/ranking_panel.h"
+#include "play/ranking_panel.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
 #include "draw/text_list.h"
-#include "frontend/scene_manager.h"
+#include "play/scene_manager.h"
 #include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/save_data.h"

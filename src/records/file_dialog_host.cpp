@@ -1,4 +1,4 @@
-#include "shell/file_dialog_host.h"
+#include "records/file_dialog_host.h"
 
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"

@@ -1,4 +1,4 @@
-#include "frontend/frame_steps.h"
+#include "play/frame_steps.h"
 
 #include <atomic>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
 #include "draw/surface_restore.h"
-#include "frontend/scene_manager.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "play/scene_manager.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/input.h"

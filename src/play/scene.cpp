@@ -1,8 +1,8 @@
-#include "frontend/scene.h"
+#include "play/scene.h"
 
 #include <exception>
 
-#include "frontend/frame_steps.h"
+#include "play/frame_steps.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 

@@ -1,7 +1,7 @@
-#include "shell/dialog_services.h"
+#include "play/dialog_services.h"
 
-#include "frontend/scene_manager.h"
-#include "shell/file_dialog_host.h"
+#include "play/scene_manager.h"
+#include "records/file_dialog_host.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "shell/name_dialog.h"

@@ -1,8 +1,10 @@
-// The game-mode manager and the frame driver: one Tick is one whole frame of the game.
+// The game-mode manager: the current, requested and previous game mode, the game type, the frame
+// rate and the scenes it owns. Its frame driver (Tick, one whole frame of the game) and the mode
+// switch create the scenes of every mode and are built with the front end (frontend/frame_driver.cpp).
 #pragma once
 #include <cstdint>
 
-#include "frontend/scene.h"
+#include "play/scene.h"
 
 class cPlayScene;
 
@@ -18,6 +20,8 @@ class cSceneManager {
   void SwitchMode(int mode);
   // Deletes all scenes.
   void Release();
+  // Deletes the scene of a mode, if there is one.
+  void DeleteSceneOf(int mode);
   // The scene of a mode (null when none exists).
   cScene* SceneOf(int mode) const;
 
@@ -43,10 +47,6 @@ class cSceneManager {
 };
 
 extern cSceneManager SceneManager;
-
-// Makes the scene object of a mode; null for a mode outside 0..5. Throws std::bad_alloc when memory
-// runs out.
-cScene* CreateSceneForMode(int mode);
 
 // Frame statistics of the frame driver.
 extern std::int32_t nFrameCount;

@@ -1,28 +1,20 @@
-#include "frontend/scene_manager.h"
-
+// The frame driver and the switch of game modes. They create the scene of every mode, so they are
+// the front end's, though the mode manager they belong to is declared with the play scene.
 #include <exception>
 #include <new>
 #include <string>
 
 #include "draw/font.h"
-#include "frontend/frame_steps.h"
+#include "frontend/scene_factory.h"
+#include "play/frame_steps.h"
 #include "play/play_scene.h"
+#include "play/scene_manager.h"
 #include "records/global_objects.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/log.h"
-#include "shell/main_window.h"
 #include "shell/strings.h"
 #include "shell/system_ini.h"
-
-cSceneManager SceneManager;
-
-std::int32_t nFrameCount = 0;
-std::int32_t nFps = 0;
-std::int32_t nFrameMs = 0;
-std::int32_t FrameMsRing[16] = {};
-std::int32_t nFrameMsIndex = 0;
-std::int32_t nFrameMsAverage = 0;
 
 namespace {
 
@@ -50,37 +42,11 @@ void DrawFpsText(int style, const char* text) {
     Font::PrintfBox(&Fonts[1], &BackBuffer, 495, 463, 0, 0, "%s", text);
 }
 
-template <class T>
-void DeleteScene(T*& scene) {
-  // lpPlayScene is the scene seen as the stage objects' host.
-  if (scene && lpPlayScene && dynamic_cast<cStageHost*>(static_cast<cScene*>(scene)) == lpPlayScene) lpPlayScene = nullptr;
-  delete scene;
-  scene = nullptr;
-}
-
 }  // namespace
 
-cSceneManager::~cSceneManager() { Release(); }
-
-cScene* cSceneManager::SceneOf(int mode) const {
-  switch (mode) {
-    case kModeTitle: return lpTitle;
-    case kModeWorldMap: return lpWorldMap;
-    case kModeStoryMenu: return lpStoryMenu;
-    case kModeChallenge: return lpChallenge;
-    case kModePlay: return lpPlay;
-    case kModeOption: return lpOption;
-    default: return nullptr;
-  }
-}
-
 void cSceneManager::SwitchMode(int mode) {
-  if (mode != kModeTitle) DeleteScene(lpTitle);
-  if (mode != kModeStoryMenu) DeleteScene(lpStoryMenu);
-  if (mode != kModeWorldMap) DeleteScene(lpWorldMap);
-  if (mode != kModeChallenge) DeleteScene(lpChallenge);
-  if (mode != kModePlay) DeleteScene(lpPlay);
-  if (mode != kModeOption) DeleteScene(lpOption);
+  for (int other : {kModeTitle, kModeStoryMenu, kModeWorldMap, kModeChallenge, kModePlay, kModeOption})
+    if (mode != other) DeleteSceneOf(other);
   if (mode < 0 || mode > 5 || SceneOf(mode)) return;
   cScene* scene = nullptr;
   try {
@@ -103,15 +69,6 @@ void cSceneManager::SwitchMode(int mode) {
     case kModeOption: lpOption = scene; break;
     default: break;
   }
-}
-
-void cSceneManager::Release() {
-  DeleteScene(lpTitle);
-  DeleteScene(lpWorldMap);
-  DeleteScene(lpStoryMenu);
-  DeleteScene(lpChallenge);
-  DeleteScene(lpOption);
-  DeleteScene(lpPlay);
 }
 
 int cSceneManager::Tick() {
@@ -141,13 +98,5 @@ int cSceneManager::Tick() {
     (hooks.drawFpsText ? hooks.drawFpsText : DrawFpsText)(showFps, text.c_str());
   }
   PresentFrame();
-  return 1;
-}
-
-int SendModeInfo(int music, int keep, int slot) {
-  if (music != 0 && keep != 0 && music == SceneManager.nLastBgm && SceneManager.bLastBgmKeep != 0) return 0;
-  SceneManager.nLastBgm = music;
-  SceneManager.bLastBgmKeep = keep ? 1 : 0;
-  plat::SendMessageA(hWndMain, WM_GAME_BGM, static_cast<plat::WPARAM>(slot), 0);
   return 1;
 }
