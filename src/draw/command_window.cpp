@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "shell/log.h"
 #include "shell/strings.h"
 

@@ -1,4 +1,5 @@
 #include "draw/draw_state.h"
+#include "shell/global_order.h"
 
 DTCONTROLLER* lpDTCon = nullptr;
 DDCONTROLLER* lpDDCon = nullptr;
@@ -20,7 +21,8 @@ DDPIXELLAYOUT SurfacePixelFormat;
 DDPIXELLAYOUT BackPixelFormat;
 PALETTEENTRY SrcPalette[256];
 PALETTEENTRY WorkPalette[256];
-std::vector<DTSURFACE*> RestoreList;
+// Made before the global surfaces and fonts, which leave it when they are released at exit.
+std::vector<DTSURFACE*> RestoreList GLOBAL_RANK(kRankRegistries);
 std::int32_t bBltPresent = 0;
 RGBTRIPLE TransmitRGB{};
 

@@ -1,5 +1,5 @@
-#include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
 #include "draw/font.h"
+#include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,10 +15,12 @@
 #include "platform/messages.h"
 #include "platform/pixel_arithmetic.h"
 #include "platform/text_raster.h"
+#include "shell/global_order.h"
 #include "shell/globals.h"
 #include "shell/strings.h"
 
-std::list<Font*> FontList;
+// Made before the global fonts, which leave it when they are released at exit.
+std::list<Font*> FontList GLOBAL_RANK(kRankRegistries);
 
 namespace {
 

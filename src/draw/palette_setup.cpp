@@ -4,8 +4,8 @@
 
 #include "draw/dd_palette.h"
 #include "draw/draw_state.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
-#include "records/global_objects.h"
 #include "records/system_data.h"
 #include "shell/log.h"
 

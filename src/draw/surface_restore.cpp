@@ -7,7 +7,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/font.h"
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "shell/log.h"
 #include "shell/main_window.h"
 

@@ -1,7 +1,7 @@
 #include "draw/text_list.h"
 
 #include "draw/font.h"
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/strings.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "draw/font.h"
+#include "draw/global_objects.h"
 #include "frontend/scene_factory.h"
 #include "play/frame_steps.h"
 #include "play/play_scene.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
 #include "shell/log.h"

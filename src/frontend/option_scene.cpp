@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/mode_palette.h"
 #include "draw/standard_surfaces.h"
 #include "play/dialog_services.h"
 #include "play/scene_manager.h"
 #include "records/data_paths.h"
-#include "records/global_objects.h"
+#include "records/small_records.h"
 #include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/guarded_access.h"

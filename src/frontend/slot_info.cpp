@@ -1,6 +1,6 @@
 #include "frontend/slot_info.h"
 
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 
 void cSlotInfo::BuildFields(int /*version*/) {
   ClearFieldList();

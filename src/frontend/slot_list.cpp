@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "frontend/save_slots.h"
 #include "frontend/slot_info.h"
-#include "records/global_objects.h"
 
 namespace {
 constexpr int kRowHeight = 16;

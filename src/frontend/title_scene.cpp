@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/mode_palette.h"
 #include "draw/raster_effects.h"
 #include "draw/standard_surfaces.h"
@@ -11,7 +12,6 @@
 #include "frontend/save_slot_access.h"
 #include "frontend/slot_info.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "records/system_data.h"
 #include "shell/guarded_access.h"

@@ -1,12 +1,12 @@
 #include "frontend/world_map_scene.h"
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "draw/text_list.h"
 #include "platform/messages.h"
 #include "play/ranking_panel.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "records/save_data.h"

@@ -4,11 +4,11 @@
 
 #include "draw/dd_blit.h"
 #include "draw/font.h"
+#include "draw/global_objects.h"
 #include "draw/mode_palette.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/world_map_scene.h"
 #include "play/ranking_panel.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "records/save_data.h"

@@ -3,10 +3,10 @@
 // screen colour.
 #include "draw/dd_blit.h"
 #include "draw/dd_present.h"
+#include "draw/global_objects.h"
 #include "draw/mode_palette.h"
 #include "draw/standard_surfaces.h"
 #include "play/play_scene.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

@@ -1,11 +1,11 @@
 // The heads-up display on its status strip (result value, score, HP and SP gauges, lives) and the
 // remaining time with its warning sound.
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/raster_effects.h"
 #include "draw/standard_surfaces.h"
 #include "play/play_scene.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"

@@ -6,10 +6,10 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "play/play_scene.h"
 #include "records/database.h"
-#include "records/global_objects.h"
 #include "shell/log.h"
 
 namespace {

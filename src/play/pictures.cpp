@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "draw/dd_surfaces.h"
+#include "draw/global_objects.h"
 #include "play/play_scene.h"
-#include "records/global_objects.h"
 
 void cPlayScene::DrawPictures(DDSURFACEDATA* dst, int pass, int frozen) {
   auto pic = lstPicture.begin();

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "draw/dd_surfaces.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "platform/messages.h"
 #include "play/dialog_services.h"
 #include "play/ranking_panel.h"
 #include "play/replay_requests.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "records/replay_record.h"

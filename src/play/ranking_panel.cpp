@@ -4,10 +4,10 @@
 #include <string>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "draw/text_list.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/save_data.h"
 #include "records/stage.h"

@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <string>
 
+#include "draw/global_objects.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "play/play_scene.h"
 #include "play/scene_manager.h"
 #include "play/wait_loops.h"
 #include "records/data_paths.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "records/replay_record.h"
 #include "records/save_data.h"
+#include "records/small_records.h"
 #include "records/stage.h"
 #include "records/stage_loader.h"
 #include "records/system_data.h"

@@ -94,3 +94,6 @@ class cOptionData : public cDataRecord {
   std::int32_t nRankingMode = 0;  // ranking registration mode 0..3
   std::string strRankingName = "aaa";
 };
+
+// The user's options (user_data\Option.dat).
+extern cOptionData OptionData;

@@ -1,6 +1,7 @@
 #include "shell/boot_data.h"
+#include "shell/global_order.h"
 
-cBootData BootData;
+cBootData BootData GLOBAL_RANK(kRankMainWindow);
 
 cBootData::cBootData() {
   Clear();

@@ -7,6 +7,7 @@
 #include "records/stage_loader.h"
 #include "shell/bgm.h"
 #include "shell/game_threads.h"
+#include "shell/global_order.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
@@ -14,7 +15,7 @@
 #include "shell/sound_requests.h"
 #include "shell/window_data.h"
 
-cMainWnd MainWnd;
+cMainWnd MainWnd GLOBAL_RANK(kRankMainWindow);
 std::atomic<int> bRequestDone{0};
 std::atomic<int> bRequestResult{0};
 std::atomic<int> bNameDialogDone{0};

@@ -1,9 +1,10 @@
 #include "shell/window_data.h"
 
 #include "platform/window_metrics.h"
+#include "shell/global_order.h"
 #include "shell/window_base.h"
 
-cWindowData WindowData;
+cWindowData WindowData GLOBAL_RANK(kRankMainWindow);
 
 cWindowData::cWindowData() { Clear(); }
 

@@ -2,11 +2,11 @@
 
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "records/block.h"
 #include "records/chara_image_record.h"
 #include "records/database.h"
-#include "records/global_objects.h"
 #include "shell/guarded_access.h"
 #include "shell/system_ini.h"
 #include "stage/game_obj.h"

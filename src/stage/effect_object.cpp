@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "records/database.h"
 #include "records/frame_tables.h"
-#include "records/global_objects.h"
 #include "shell/guarded_access.h"
 #include "stage/draw_src.h"
 #include "stage/game_obj.h"

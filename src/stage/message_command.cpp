@@ -5,7 +5,7 @@
 #include <string>
 
 #include "draw/dd_surfaces.h"
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "shell/main_window.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"

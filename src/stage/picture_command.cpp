@@ -6,9 +6,9 @@
 
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
+#include "draw/global_objects.h"
 #include "platform/messages.h"
 #include "records/database.h"
-#include "records/global_objects.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "records/database.h"
-#include "records/effect_states.h"
 #include "records/effect_vocabulary.h"
+#include "stage/effect_states.h"
 #include "stage/fx_passes.h"
 
 namespace {

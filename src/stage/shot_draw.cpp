@@ -1,8 +1,8 @@
 // Drawing a shot (a cell of the shot picture) or a sword (the current frame of its sword picture).
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "records/database.h"
-#include "records/global_objects.h"
 #include "shell/guarded_access.h"
 #include "stage/draw_src.h"
 #include "stage/motion_helpers.h"

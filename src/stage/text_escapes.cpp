@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "draw/global_objects.h"
 #include "platform/cp932.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "shell/guarded_access.h"
 #include "stage/msg_text.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "draw/global_objects.h"
 #include "front_fixture.h"
 #include "frontend/option_scene.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/system_data.h"
 #include "shell/bgm.h"
 #include "shell/main_window.h"

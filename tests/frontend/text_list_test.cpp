@@ -8,12 +8,12 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "draw/font.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "draw/text_list.h"
 #include "platform/frame_presenter.h"
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"
-#include "records/global_objects.h"
 #include "records/system_data.h"
 
 namespace {

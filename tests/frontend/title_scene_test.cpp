@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/dd_blit.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "front_fixture.h"
 #include "frontend/new_story.h"
@@ -16,7 +17,6 @@
 #include "frontend/title_scene.h"
 #include "platform/messages.h"
 #include "play/scene_manager.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "records/system_data.h"
 #include "records/world_map.h"

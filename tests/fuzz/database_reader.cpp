@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "records/database.h"
-#include "records/effect_states.h"
 #include "records/frame_tables.h"
 #include "records/record_lists.h"
+#include "stage/effect_states.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
 #include "records/world_map.h"

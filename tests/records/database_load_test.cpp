@@ -7,10 +7,10 @@
 
 #include "platform/message_box.h"
 #include "records/database.h"
-#include "records/database_setup.h"
-#include "records/effect_states.h"
 #include "records/frame_tables.h"
 #include "records/record_lists.h"
+#include "stage/database_setup.h"
+#include "stage/effect_states.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/slot_info.h"
-#include "records/global_objects.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
 #include "records/stage.h"

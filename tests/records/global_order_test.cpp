@@ -9,10 +9,10 @@
 #include <atomic>
 #include <string>
 
+#include "draw/global_objects.h"
 #include "frontend/slot_info.h"
 #include "records/database.h"
 #include "records/frame_tables.h"
-#include "records/global_objects.h"
 #include "records/palette.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"

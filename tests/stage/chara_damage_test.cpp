@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "records/effect_states.h"
 #include "records/save_data.h"
 #include "stage/chara_def.h"
+#include "stage/effect_states.h"
 #include "stage/shot_object.h"
 #include "stage/stage_settings.h"
 #include "stage_fixture.h"

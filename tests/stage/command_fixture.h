@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "draw/dd_surfaces.h"
+#include "draw/global_objects.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "records/database.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "records/system_data.h"
 #include "shell/globals.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "draw/global_objects.h"
 #include "object_draw_fixture.h"
-#include "records/global_objects.h"
 #include "records/save_data.h"
 #include "stage/msg_text.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "command_fixture.h"
-#include "records/global_objects.h"
+#include "draw/global_objects.h"
 #include "records/frame_tables.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"

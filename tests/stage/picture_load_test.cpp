@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "command_fixture.h"
-#include "records/global_objects.h"
 #include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "platform/raster_device.h"
 #include "shell/globals.h"

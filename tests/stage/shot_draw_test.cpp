@@ -9,12 +9,12 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "platform/frame_presenter.h"
 #include "platform/raster_device.h"
-#include "records/global_objects.h"
-#include "stage/action_executors.h"
 #include "shot_fixture.h"
+#include "stage/action_executors.h"
 
 namespace {
 

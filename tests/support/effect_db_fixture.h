@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "draw/global_objects.h"
 #include "platform/messages.h"
 #include "records/database.h"
-#include "records/effect_states.h"
 #include "records/frame_tables.h"
-#include "records/global_objects.h"
+#include "stage/effect_states.h"
 
 struct EffectDb {
   // Entry i + 1 of the list gets kind and parameters of element i (entry 0 stays "none").

@@ -1,4 +1,4 @@
-#include "records/effect_states.h"
+#include "stage/effect_states.h"
 
 #include "records/database.h"
 

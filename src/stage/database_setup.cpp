@@ -1,9 +1,9 @@
-#include "records/database_setup.h"
+#include "stage/database_setup.h"
 
 #include "records/database.h"
-#include "records/effect_states.h"
 #include "records/frame_tables.h"
 #include "shell/log.h"
+#include "stage/effect_states.h"
 
 int SetUpDatabase() {
   if (!Database.LoadDatabase()) {

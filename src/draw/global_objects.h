@@ -1,14 +1,12 @@
-// The long-lived objects that have no other home: the surface lists loaded per scene, the three
-// game fonts with their settings and number sheets, the palette of the standard bitmaps and the
-// user's options. All global objects are defined together, in one fixed order, in
-// global_objects.cpp; the others are declared with their classes.
+// The drawing layer's long-lived objects that have no other home: the surface lists loaded per
+// scene, the three game fonts with their settings and number sheets and the palette of the standard
+// bitmaps. They are made in the program's fixed order of global objects (shell/global_order.h).
 #pragma once
 #include <list>
 #include <vector>
 
 #include "draw/font.h"
 #include "draw/surface_records.h"
-#include "records/small_records.h"
 
 // Pictures loaded by the play scene and the front end, each surface with the row that made it.
 extern std::vector<DDSURFACEDATA> CharaBmpSurfaces;
@@ -34,6 +32,3 @@ extern DDSURFACEINFO NumberFontInfos[kGameFonts];
 // The palette of the standard bitmaps, and a copy of it as loaded.
 extern PALETTEENTRY palCurrent[256];
 extern PALETTEENTRY palBase[256];
-
-// The user's options (user_data\Option.dat).
-extern cOptionData OptionData;
