@@ -9,7 +9,7 @@
 #include "draw/font.h"
 #include "draw/global_objects.h"
 #include "shell/log.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "frontend/open_requests.h"
 
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 int RequestOpenStage() { return SendDialogRequest(WM_GAME_OPENSTAGE, 0); }

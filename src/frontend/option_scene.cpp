@@ -14,10 +14,10 @@
 #include "shell/bgm.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
 #include "shell/sound.h"
 #include "shell/strings.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "records/system_data.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
 #include "shell/number_text.h"
 #include "shell/strings.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // player-controlled character falls, and the defeat check after a command left characters at 0 HP.
 #include "play/play_scene.h"
 #include "records/system_data.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "records/item.h"
 #include "records/stage.h"
 #include "records/system_data.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/chara_def.h"
 #include "stage/item_object.h"
 #include "stage/shot_hit_fields.h"

@@ -3,8 +3,8 @@
 #include "play/scene_manager.h"
 #include "records/file_dialog_host.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
 #include "shell/name_dialog.h"
+#include "shell/window_requests.h"
 
 std::string* lpOptionNameTarget = nullptr;
 std::string* lpPlayResultNameTarget = nullptr;

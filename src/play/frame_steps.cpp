@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "shell/input.h"
 #include "shell/input_frame.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 FrameHooks hooks;

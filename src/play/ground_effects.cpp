@@ -5,7 +5,7 @@
 #include "play/play_scene.h"
 #include "records/system_data.h"
 #include "shell/guarded_access.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/item_object.h"
 #include "stage/tick_values.h"
 

@@ -10,8 +10,8 @@
 #include "records/stage.h"
 #include "records/system_data.h"
 #include "shell/frame_timing.h"
-#include "shell/main_window.h"
 #include "shell/strings.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "shell/log.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/chara_def.h"
 #include "stage/tick_values.h"
 

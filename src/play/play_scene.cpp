@@ -18,8 +18,8 @@
 #include "records/stage.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
+#include "shell/window_requests.h"
 #include "stage/chara_def.h"
 #include "stage/draw_src.h"
 

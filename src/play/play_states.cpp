@@ -25,9 +25,9 @@
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
 #include "shell/strings.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "play/play_scene.h"
 #include "play/scene_manager.h"
 #include "shell/frame_timing.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 constexpr int kSePause = 4;

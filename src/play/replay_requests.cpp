@@ -12,9 +12,9 @@
 #include "records/stage.h"
 #include "records/system_data.h"
 #include "shell/log.h"
-#include "shell/main_window.h"
 #include "shell/path_helpers.h"
 #include "shell/strings.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Between objects once per tick: a rider carried along by the block character it stands on, and the
 // items the protagonist touches and takes.
 #include "play/play_scene.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "play/play_scene.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 cSceneManager SceneManager;
 

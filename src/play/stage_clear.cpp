@@ -24,9 +24,9 @@
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
 #include "shell/path_helpers.h"
+#include "shell/window_requests.h"
 
 namespace {
 

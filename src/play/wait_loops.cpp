@@ -20,7 +20,7 @@
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "shell/input_frame.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 

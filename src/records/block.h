@@ -27,7 +27,8 @@ class cEdBlock : public cPaletteObject {
   // How the block hits an object of `value` (0: no contact): 0 while its appearance conditions
   // fail or when value is the block's exception, else nHitKind.
   std::int8_t HitKind(int value) const;
-  // Draws the block's 32 x 32 picture (and its mark cell when bMark is 1) with the colour key.
+  // Draws the block's 32 x 32 picture (and its mark cell when bMark is 1) with the colour key; the
+  // drawing layer implements it (draw/block_icon.cpp).
   void DrawIcon(DDSURFACEDATA* lpDst, int x, int y) const;
 
   std::int16_t nImage;      // cell in the picture sheet; 0 = no block
@@ -51,20 +52,6 @@ class cEdBlock : public cPaletteObject {
 using EntryCondCheck = int (*)(const cPaletteObject& entry);
 void SetEntryCondCheck(EntryCondCheck check);
 int CheckEntryCondHook(const cPaletteObject& entry);
-
-// Where a 32 x 32 cell of a picture sheet comes from: the surface and the cell's corner. The block
-// sheet (0) is the standard surface of "bmp\Block.bmp", 15 cells per column; the character, item,
-// shot and own-bitmap sheets belong to the stage objects, which install their selection here.
-struct cSheetCell {
-  DDSURFACEDATA* lpSrc = nullptr;
-  int nX = 0;
-  int nY = 0;
-};
-using SheetCellSource = bool (*)(int sheet, int cell, int sub, cSheetCell* out);
-void SetSheetCellSource(SheetCellSource source);
-// The corner of cell n on a sheet of 15 cells per column.
-inline int SheetCellX(int cell) { return 32 * (cell / 15); }
-inline int SheetCellY(int cell) { return 32 * (cell % 15); }
 
 // Choice lists of the block settings, each closed by an empty string. The player reads only the
 // two switch lists (through the command parameter tables).

@@ -8,8 +8,8 @@
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/record_lists.h"
+#include "shell/game_threads.h"
 
-std::atomic<bool> bStageReadCancel{false};
 
 const char* const BoxColorTable[9] = {"赤", "緑", "青", "黄", "赤紫", "青紫", "黒", "虹", ""};
 

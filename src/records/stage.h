@@ -166,9 +166,6 @@ class cStage : public cDataRecord {
 extern cStage LoadedStage;
 extern cStage StageStartCopy;
 
-// Set to stop a stage read between two elements; the read then fails.
-extern std::atomic<bool> bStageReadCancel;
-
 // The colour names of the box colours; colour i is drawn with palette entry 208 + 4 i.
 extern const char* const BoxColorTable[9];
 // Labels of the collision levels 1..19 (value v is entry v - 1).

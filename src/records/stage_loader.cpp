@@ -8,6 +8,7 @@
 #include "platform/thread_queue.h"
 #include "platform/window.h"
 #include "records/stage.h"
+#include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
@@ -144,4 +145,3 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   return 1;
 }
 
-void CancelStageLoad() { bStageReadCancel = true; }

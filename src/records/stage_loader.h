@@ -20,6 +20,3 @@ int CheckStageTrailer(const char* name);
 // each shown as the player shows it. A broken or cancelled read never touches LoadedStage.
 int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out);
 
-// Makes a stage read in progress stop between two elements (the program is closing); the next
-// LoadStageForPlay starts afresh.
-void CancelStageLoad();

@@ -1,8 +1,8 @@
 #include "shell/boot_dialog.h"
 
 #include "platform/messages.h"
+#include "records/boot_data.h"
 #include "records/system_data.h"
-#include "shell/boot_data.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"

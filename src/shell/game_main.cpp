@@ -7,15 +7,17 @@
 #include "platform/editor_link.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 #include "platform/threads.h"
 #include "platform/window.h"
+#include "play/scene_manager.h"
 #include "shell/app_init.h"
+#include "shell/game_main.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/log.h"
-#include "shell/system_report.h"
-#include "shell/game_main.h"
 #include "shell/main_window.h"
+#include "shell/system_report.h"
 
 namespace {
 
@@ -90,6 +92,30 @@ plat::HWND CreateMainWindow() {
 void ReleaseMainWindowClass() { plat::UnregisterClassA(kMainWindowClass); }
 
 int GameMain(const std::string& commandLine) { return RunGame(commandLine, AppInit); }
+
+unsigned GameLoop(void*) {
+  const int closeAfter = CloseAfterFrames();
+  int frames = 0;
+  plat::MSG msg;
+  for (;;) {
+    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
+      if (msg.message == plat::WM_QUIT) {
+        LogPrintf("GameLoop WM_QUIT!");
+        return 1;
+      }
+      continue;  // the start message and anything else is dropped
+    }
+    if (!bActive) {
+      plat::Sleep(1);
+      continue;
+    }
+    if (!SceneManager.Tick()) {
+      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+      return 1;
+    }
+    if (closeAfter && ++frames == closeAfter) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  }
+}
 
 namespace {
 

@@ -8,6 +8,10 @@
 
 int GameMain(const std::string& commandLine);
 
+// The body of the game thread thGame: one frame of the frame driver per turn while the application
+// is active, 1 ms of sleep while it is not; a failed frame closes the main window.
+unsigned GameLoop(void* arg);
+
 // The entry with another initialisation in place of AppInit (tests: a failing start), and another
 // body for the game thread in place of GameLoop when one is given (tests: a thread that will not end).
 using AppInitFn = bool (*)(const std::string& commandLine, int showCommand);

@@ -7,8 +7,6 @@
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
-#include "play/scene_manager.h"
-#include "records/stage_loader.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 
@@ -19,29 +17,9 @@ int CloseAfterFrames() {
   return n > 0 ? n : 0;
 }
 
-unsigned GameLoop(void*) {
-  const int closeAfter = CloseAfterFrames();
-  int frames = 0;
-  plat::MSG msg;
-  for (;;) {
-    if (plat::PeekMessageA(&msg, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (msg.message == plat::WM_QUIT) {
-        LogPrintf("GameLoop WM_QUIT!");
-        return 1;
-      }
-      continue;  // the start message and anything else is dropped
-    }
-    if (!bActive) {
-      plat::Sleep(1);
-      continue;
-    }
-    if (!SceneManager.Tick()) {
-      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
-      return 1;
-    }
-    if (closeAfter && ++frames == closeAfter) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
-  }
-}
+std::atomic<bool> bStageReadCancel{false};
+
+void CancelStageLoad() { bStageReadCancel = true; }
 
 bool EndWorkers() {
   // No request is served from here on, so no thread stays blocked in one.

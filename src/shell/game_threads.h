@@ -1,5 +1,8 @@
-// The program's four thread objects and the body of the game thread.
+// The program's four thread objects and how they are ended; the game thread's body, GameLoop, is
+// the program entry's (shell/game_main.h).
 #pragma once
+#include <atomic>
+
 #include "shell/thread.h"
 
 extern cThread thGame;     // GameLoop: one frame per turn while the application is active
@@ -7,7 +10,12 @@ extern cThread thPause;    // nested frame loops for waits inside play
 extern cThread thRanking;  // the ranking display after a stage clear
 extern cThread thLoad;     // the stage-file loader
 
-unsigned GameLoop(void* arg);
+// Set to stop a stage read between two elements (the loader on thLoad then fails); the next load
+// clears it.
+extern std::atomic<bool> bStageReadCancel;
+// Makes a stage read in progress stop between two elements (the program is closing); the next
+// LoadStageForPlay starts afresh.
+void CancelStageLoad();
 
 // Every end of the program passes here before AppExit releases what the threads use: the game
 // thread and the workers are told to end (again, wherever the close handling did not reach them,

@@ -2,9 +2,9 @@
 
 #include "draw/draw_state.h"
 #include "platform/clock.h"
-#include "platform/editor_link.h"
 #include "platform/messages.h"
-#include "records/stage_loader.h"
+#include "records/sound_requests.h"
+#include "records/window_data.h"
 #include "shell/bgm.h"
 #include "shell/game_threads.h"
 #include "shell/global_order.h"
@@ -12,17 +12,13 @@
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 #include "shell/sound.h"
-#include "shell/sound_requests.h"
-#include "shell/window_data.h"
 
 cMainWnd MainWnd GLOBAL_RANK(kRankMainWindow);
-std::atomic<int> bRequestDone{0};
-std::atomic<int> bRequestResult{0};
-std::atomic<int> bNameDialogDone{0};
 
 namespace {
 
-MainWindowServices services;
+// The services the subsystems filled in (shell/window_requests.h).
+MainWindowServices& services = GetMainWindowServices();
 
 bool UsesDirect3D() { return services.usesDirect3D && services.usesDirect3D(); }
 
@@ -110,9 +106,6 @@ void OnClose(plat::HWND hwnd) {
 
 }  // namespace
 
-void SetMainWindowServices(const MainWindowServices& s) { services = s; }
-MainWindowServices& GetMainWindowServices() { return services; }
-
 plat::LRESULT MainWndProc(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return MainWnd.HandleMessage(hwnd, msg, wParam, lParam);
 }
@@ -199,24 +192,3 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     default: return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
   }
 }
-
-int SendDialogRequest(UINT msg, WPARAM wParam) {
-  std::atomic<int>& done = msg == WM_GAME_NAMEDLG ? bNameDialogDone : bRequestDone;
-  done = 0;
-  bRequestResult = 0;
-  plat::SendMessageA(hWndMain, msg, wParam, 0);
-  // A request that could not be delivered (closing, no window) is a failed one.
-  if (plat::LastSendFailed()) return 0;
-  while (!done && !plat::IsClosing()) plat::Sleep(1);
-  return done && msg != WM_GAME_NAMEDLG ? bRequestResult.load() : 0;
-}
-
-void PlaySe(int slot) { plat::SendMessageA(hWndMain, WM_GAME_PLAYSE, static_cast<WPARAM>(slot), 0); }
-
-void PlaySeEx(std::int16_t number) {
-  if (number != 0) PlaySe(number + 16);
-}
-
-void NotifyEditorStart() { plat::SendEditorNotice(CD_TESTPLAY_START, 1); }
-
-void NotifyEditorEnd(int result) { plat::SendEditorNotice(CD_TESTPLAY_END, result); }

@@ -1,13 +1,11 @@
 // System.ini: the user-editable settings file in the program's folder (renderer, window mode,
 // colour depth, vertical sync, font caches, frame-rate display, a stage to start directly and the
-// English texts). Its recognised keys and their defaults come from the project's system data.
+// English texts). Its recognised keys and their defaults come from the project's system data, so
+// it is read with the records (records/system_ini_reader.h).
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 #include "platform/win_types.h"
-#include "records/system_data.h"
 
 struct SYSTEMINIDATA {
   std::int32_t Direct3D = 0;         // 0 DirectDraw, 1 Direct3D, 2+ ask at start-up
@@ -24,14 +22,3 @@ struct SYSTEMINIDATA {
 
 // The settings of this run.
 extern SYSTEMINIDATA SystemIni;
-
-// The first ten entries of the setting list give the defaults of the fields in the order above
-// (entry 8 is FreeStage); English always starts as 0.
-void SystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);
-
-// Reads the file over the block, changing only the fields whose keys it meets. 1 when the file
-// was read to its end mark (a line "Exit", a NUL byte where a key starts, or 10000 items); 0 when
-// it cannot be opened or ends before that mark (the caller then applies the defaults again).
-int ReadSystemIni(const char* fileName, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);
-// The same on an open stream, which it closes.
-int ReadSystemIniStream(std::FILE* file, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);

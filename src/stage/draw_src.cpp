@@ -1,5 +1,6 @@
 #include "stage/draw_src.h"
 
+#include "draw/block_icon.h"
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"

@@ -6,7 +6,7 @@
 
 #include "draw/dd_surfaces.h"
 #include "draw/global_objects.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"

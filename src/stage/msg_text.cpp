@@ -7,6 +7,7 @@
 
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
+#include "draw/display_report.h"
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"

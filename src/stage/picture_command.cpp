@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "draw/dd_surfaces.h"
+#include "draw/display_report.h"
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
 #include "platform/messages.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/command.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/player.h"
 #include "stage/stage_host.h"
 #include "stage/tick_values.h"

@@ -4,7 +4,7 @@
 
 #include "records/item.h"
 #include "records/stage.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"

@@ -5,7 +5,7 @@
 #include "records/command.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/shot_group.h"

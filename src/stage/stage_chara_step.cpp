@@ -1,6 +1,6 @@
 // One tick of a placed character: its flows (the frame step), its moves and the jump command.
 #include "records/system_data.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/stage_chara.h"
 #include "stage/stage_host.h"
 #include "stage/tick_values.h"

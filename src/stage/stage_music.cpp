@@ -3,7 +3,7 @@
 #include "platform/messages.h"
 #include "records/save_data.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/stage_host.h"
 
 namespace {

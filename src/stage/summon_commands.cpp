@@ -1,7 +1,7 @@
 // The summon commands "ブロック召喚", "キャラ召喚" and "アイテム召喚": every tenth of a second while
 // they run they place one group of blocks, characters or items by their shot part.
 #include "records/command.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/shot_group.h"

@@ -22,8 +22,8 @@
 #include "shell/globals.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
+#include "shell/window_requests.h"
 #include "support/byte_builder.h"
 
 std::vector<Request> FrontTest::requests;

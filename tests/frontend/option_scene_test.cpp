@@ -11,10 +11,10 @@
 #include "play/scene_manager.h"
 #include "records/system_data.h"
 #include "shell/bgm.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
 #include "shell/sound.h"
 #include "shell/wave_fixture.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "shell/globals.h"
 #include "shell/input.h"
 #include "shell/key_config.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "support/byte_builder.h"
 
 namespace {

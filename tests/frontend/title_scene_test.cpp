@@ -20,8 +20,8 @@
 #include "records/save_data.h"
 #include "records/system_data.h"
 #include "records/world_map.h"
-#include "shell/main_window.h"
 #include "shell/menu_cursor.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "records/system_data.h"
+#include "records/system_ini_reader.h"
 #include "shell/system_ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -19,7 +19,7 @@
 #include "play_fixture.h"
 #include "shell/frame_timing.h"
 #include "shell/game_threads.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "support/temp_dir.h"
 
 class FrameKeys : public plat::IInputSource {

@@ -13,6 +13,7 @@
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/stage_loader.h"
+#include "shell/game_threads.h"
 #include "stage_fixtures.h"
 #include "support/temp_dir.h"
 

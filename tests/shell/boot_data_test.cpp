@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/boot_data.h"
+#include "records/boot_data.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
-#include "shell/boot_data.h"
+#include "records/boot_data.h"
 #include "shell/boot_dialog.h"
 #include "shell/dialog.h"
 #include "shell/game_main.h"

@@ -9,8 +9,8 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/virtual_keys.h"
+#include "records/boot_data.h"
 #include "records/file_dialog_host.h"
-#include "shell/boot_data.h"
 #include "shell/boot_dialog.h"
 #include "shell/name_dialog.h"
 #include "shell/system_ini.h"
@@ -241,7 +241,7 @@ TEST(DialogWithoutDisplay, AnswersCancelled) {
 
 #include "play/dialog_services.h"
 #include "play/scene_manager.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
+#include "records/window_data.h"
 #include "shell/game_main.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "shell/main_window.h"
-#include "shell/window_data.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "shell/sound_requests.h"
+#include "records/sound_requests.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/system_data.h"
+#include "records/system_ini_reader.h"
 #include "shell/system_ini.h"
 #include "support/temp_dir.h"
 

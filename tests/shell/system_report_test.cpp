@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "draw/display_report.h"
 #include "draw/draw_state.h"
 #include "platform/machine_info.h"
 #include "shell/system_report.h"

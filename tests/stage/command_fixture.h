@@ -14,7 +14,7 @@
 #include "records/save_data.h"
 #include "records/system_data.h"
 #include "shell/globals.h"
-#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "stage/chara_def.h"
 #include "stage/flow_run.h"
 #include "stage/stage_chara.h"

@@ -1,4 +1,4 @@
-#include "shell/window_data.h"
+#include "records/window_data.h"
 
 #include "platform/window_metrics.h"
 #include "shell/global_order.h"

@@ -1,4 +1,4 @@
-#include "shell/boot_data.h"
+#include "records/boot_data.h"
 #include "shell/global_order.h"
 
 cBootData BootData GLOBAL_RANK(kRankMainWindow);

@@ -1,4 +1,6 @@
 // Drawing a block definition's icon.
+#include "draw/block_icon.h"
+
 #include "draw/dd_blit.h"
 #include "draw/standard_surfaces.h"
 #include "records/block.h"
