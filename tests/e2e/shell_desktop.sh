@@ -32,16 +32,24 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A busy machine can be slow to bring either up: each is waited for generously, the window manager
+# started again once if it ended, and what they said is shown when they never come.
 exec 7>"$work/display"
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
 exec 7>&-
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 400); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for attempt in 1 2; do
+  openbox >"$work/openbox.log" 2>&1 &
+  wm=$!
+  pids+=($wm)
+  for _ in $(seq 1200); do wm_running && break; kill -0 $wm 2>/dev/null || break; sleep 0.05; done
+  wm_running && break
+done
+wm_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
 # GTK without a session bus or settings daemon, quietly.
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
