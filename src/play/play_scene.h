@@ -12,7 +12,9 @@
 #include "records/small_records.h"
 #include "stage/stage_host.h"
 
+class cInput;
 class cSaveData;
+class cStage;
 class cStageSub;
 
 enum ePlayState {
@@ -220,6 +222,54 @@ class cPlayScene final : public cScene, public cStageHost {
   // The block characters of lstChara in its order: the block-character tests of every other
   // character walk only these.
   std::vector<cStageChara*> vecBlockChara;
+
+ private:
+  // ---- the phases of a frame of play, in their order; true when the frame ends there ----
+  // The window's close, the pause key or a replay to save leave the play state.
+  bool LeavePlayOnRequest();
+  // The first player's input of the frame: from the replay (true when it has ended and the stage
+  // starts again) or from the devices, recorded for a replay.
+  bool ReadFrameInput(cPlayer& player);
+  bool ReadReplayInput(cInput& in);
+  void ReadLiveInput(cPlayer& player, cInput& in);
+  // The elapsed time and the time limit, whose end defeats the protagonist.
+  bool CountPlayTime(cPlayer& player);
+  // The flow flags and the screen-fixing flags that hold for one frame.
+  void ResetFrameFlags(cPlayer& player);
+  // One tick of every object, `tick` counted from 1.
+  bool RunTick(cPlayer& player, int tick);
+  // Characters and items whose life runs out are removed.
+  void ExpireLifetimes();
+  // Invincibility counts down, the touch flags clear and the last tick's positions are kept.
+  void BeginObjectsTick(cPlayer& player);
+  bool StepBlockCharas();
+  // The protagonist's flows, its pending results, the floor's effect and its ride, then its moves.
+  bool StepProtagonist(cPlayer& player);
+  // The moves against the view and the blocks; every crush defeats the protagonist.
+  bool MoveProtagonist(cPlayer& player);
+  bool StepOtherCharas();
+  void StepShots(int tick);
+  // Characters and items that left their allowed area are removed.
+  void CullOutOfRange();
+  // Items on the floor, the combat hits and the items touched.
+  bool TakeContacts(cPlayer& player);
+
+  // ---- the phases of the stage set-up, in their order ----
+  void ClearLastAttempt();
+  void SeedStageRandom();
+  void SetUpScrolls(const cStage& stage);
+  void BuildBlockMap(const cStage& stage);
+  void SetUpProtagonist(cStage& stage);
+  void CentreViewOn(cPlayer& player);
+  void JoinForceLists(cPlayer& player);
+  // Culling is on for the kinds whose allowed area has a side set.
+  void DecideCulling(const cStage& stage);
+  // Texts, effects, the screen effect and colour, the wait and the pictures of the last attempt go.
+  void ClearScreenState();
+  void ResetStageTimers(const cStage& stage);
+  void ResetStageProgress();
+  void ClearSummoners(cPlayer& player);
+  void RunStageStartFlows(cPlayer& player);
 };
 
 // The protagonist takes an item (from the item list, a shot, a floor block or a defeated carrier):

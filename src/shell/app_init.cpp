@@ -1,6 +1,9 @@
-// Start-up in its fixed order (folders, data, settings, device, window, palette, surfaces, fonts,
-// input, options, music, sound, world map, a stage named on the command line) and the release at
-// the end. Main thread only; no other thread of the program runs during either.
+// The one place that wires every subsystem together: the start-up reaches the platform, the
+// records, the drawing layer, the stage, the play scene and the front end, and installs the services
+// each hands to the others, so none of them needs to know how another is started. Start-up in its
+// fixed order (folders, data, settings, device, window, palette, surfaces, fonts, input, options,
+// music, sound, world map, a stage named on the command line) and the release at the end. Main
+// thread only; no other thread of the program runs during either.
 #include "shell/app_init.h"
 
 #include <algorithm>
@@ -144,6 +147,178 @@ void StartStageFromCommandLine() {
   SceneManager.nPrevMode = kModeTitle;
 }
 
+// The random numbers start from the clock; records are read and written in this version's format.
+void SeedRandomAndRecordFormat() {
+  RandSeed(plat::timeGetTime());
+  DATA_VERSION = 819;
+  bStripCR = 1;
+  bLoadTooNew = 0;
+}
+
+// The data folder (copied from "default" when missing) and the 22 folders.
+bool PrepareDataFolders() {
+  if (!CreateDefaultData(MainWnd.m_hWnd)) {
+    ReportErrBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    return false;
+  }
+  CreateDataFolders();
+  return true;
+}
+
+bool LoadSystemData() {
+  if (!SystemData.Load(kSystemDataFile)) {
+    ReportErrBox("%s の読み込みに失敗…", kSystemDataFile);
+    return false;
+  }
+  bSysKeepTestFlows = SystemData.bCompat113;
+  return true;
+}
+
+// System.ini, over the project's defaults; an unreadable one leaves the defaults.
+void ReadSystemIniOverDefaults() {
+  SystemIniDefaults(SystemIni, SystemData.IniSettings);
+  if (!ReadSystemIni("System.ini", SystemIni, SystemData.IniSettings)) {
+    ReportErrBox("System.ini の読み込みに失敗しました！");
+    SystemIniDefaults(SystemIni, SystemData.IniSettings);
+  }
+}
+
+// A stage on the command line replaces the one of System.ini.
+void TakeStageFromCommandLine(const std::string& commandLine) {
+  if (!commandLine.empty()) {
+    std::strncpy(SystemIni.FreeStage, commandLine.c_str(), sizeof SystemIni.FreeStage - 1);
+    SystemIni.FreeStage[sizeof SystemIni.FreeStage - 1] = '\0';
+  }
+}
+
+void SetFrameRateFadeAndRepeat() {
+  SceneManager.nFrameRate = 60;
+  SceneManager.nFadeSpeed = 10;
+  for (cInput& input : InputList) input.SetRepeat(18, 6);
+}
+
+// Window, vertical sync and depth as decided, or the reason they cannot run together.
+bool ApplyScreenMode(const ScreenMode& mode) {
+  bWindowMode = mode.windowMode;
+  SystemIni.VSync = mode.vsync;
+  SystemIni.Bpp = mode.bpp;
+  if (!mode.ok) {
+    ErrBoxPrintf("%s", mode.error);
+    return false;
+  }
+  if (mode.thickFrame) MainWnd.AddStyle(plat::WS_THICKFRAME);
+  return true;
+}
+
+// The main window object, the services the other subsystems reach it through, and its caption.
+void AttachMainWindow() {
+  MainWnd.Attach(0, nullptr);
+  hWndMain = MainWnd.m_hWnd;
+  InstallDialogServices();
+  InstallReplayServices();
+  InstallPlayServices();
+  InstallSurfaceRestoreServices();
+  MainWindowServices& services = GetMainWindowServices();
+  services.dialogMode = [](int on) { DDDialogMode(on); };
+  services.usesDirect3D = [] { return lpDTCon != nullptr; };
+  services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
+  services.startFreeStage = [](const std::string& path) { return StartFreeStage(path.c_str(), 0) != 0; };
+  plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
+}
+
+// The drawing device, falling back to DirectDraw; `showCommand` becomes the one the window is shown with.
+bool StartDrawingDevice(int& direct3D, const ScreenMode& mode, int& showCommand) {
+  if (mode.bpp == 8) SystemIni.DD_VideoStretch = 0;
+  if (showCommand == plat::SW_SHOWDEFAULT) showCommand = plat::SW_SHOWNORMAL;
+  if (!InitDevice(direct3D, mode, showCommand)) return false;
+  SystemIni.Direct3D = direct3D;
+  nDeviceBpp = mode.bpp;
+  return true;
+}
+
+// Direct3D: the advice for failed textures, and the surfaces that share a texture.
+void SetUpDirect3DTextures() {
+  if (lpDTCon) {
+    lpDTCon->strTexErrMsg = kTextureAdvice;
+    LinkMirrorSurfaces(StdSurface);
+  }
+}
+
+// Window placement as last left, then the window is shown.
+void ShowMainWindow(int showCommand) {
+  if (bWindowMode && WindowData.Load(kWindowDataFile)) {
+    MainWnd.Move(WindowData.x, WindowData.y);
+    if (lpDTCon && SystemIni.WindowMode == 2) MainWnd.SetClientSize(WindowData.width, WindowData.height);
+    if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
+  }
+  plat::ShowWindow(hWndMain, lpDTCon || bWindowMode ? showCommand : plat::SW_SHOWMAXIMIZED);
+}
+
+// Every frame the drawing layer presents goes to the window.
+void PresentFramesToWindow() {
+  static std::shared_ptr<plat::FramePresenter> windowPresenter;
+  if (windowPresenter) plat::RemoveFramePresenter(windowPresenter);
+  windowPresenter = std::make_shared<plat::WindowFramePresenter>(hWndMain);
+  plat::AddFramePresenter(windowPresenter);
+}
+
+// DirectDraw presents by Blt in a window, or when flipping cannot keep the frame rate.
+void ChoosePresentMethod(const ScreenMode& mode) {
+  LogPuts("1");
+  if (!lpDTCon) {
+    if (bWindowMode || mode.vsync == 0)
+      bBltPresent = 1;
+    else
+      bBltPresent = static_cast<int>(plat::GetDisplayRefreshRate()) < 60 ? 1 : 0;
+  }
+}
+
+// Standard surface 1 now; the scenes make the others.
+bool LoadFirstSurfaces() {
+  static const int kFirstSurfaces[] = {1};
+  return DDLoadSurfaces(StdSurface, kFirstSurfaces, 1);
+}
+
+// Input devices, joystick buttons and the key configuration.
+void StartInput() {
+  plat::InitInputDevices();
+  InitInput(InputList);
+}
+
+// The user's options, kept inside the option scene's ranges.
+void LoadOptions() {
+  OptionData.Load(DataPaths[PATH_OPTION].c_str());
+  OptionData.ClampToRanges();
+}
+
+// Sound slots and sound. Without a sound device the game runs silently.
+void StartSound() {
+  BuildSoundTablesFromData();
+  SoundStartUp(hWndMain, OptionData.nSeVolume);
+}
+
+bool LoadWorldMapAndCommonPalette() {
+  if (!LoadWorldMap(kWorldMapFile)) {
+    ReportErr("%s のロードに失敗！", kWorldMapFile);
+    return false;
+  }
+  if (!LoadCommonPalette(kCommonPaletteFile)) {
+    ReportErr("%s のロードに失敗！", kCommonPaletteFile);
+    return false;
+  }
+  LogPuts("4");
+  return true;
+}
+
+// The frame timer and the frame-rate display of the frame driver.
+void SetUpFrameTimer() {
+  DDSetFrameTimer(DrawFpsStats);
+  SetFpsStatsDrawing({[] { return lpDTCon != nullptr; },
+                      [](DDSURFACEDATA* sheet, int x, int y, const char* text) {
+                        DDDebugPrint(&BackBuffer, x, y, 8, 16, sheet, text);
+                      }});
+}
+
 }  // namespace
 
 const char* GameFontFace(int fontNo) {
@@ -166,142 +341,41 @@ ScreenModeInputs ScreenModeInputsNow(int direct3D) {
 }
 
 bool AppInit(const std::string& commandLine, int showCommand) {
-  // 1. Clock and the record format.
-  RandSeed(plat::timeGetTime());
-  DATA_VERSION = 819;
-  bStripCR = 1;
-  bLoadTooNew = 0;
-  // 2. The action elements' parameter descriptors.
+  SeedRandomAndRecordFormat();
   BuildParamInfoTable();
-  // 3, 4. The data folder (copied from "default" when missing) and the 22 folders.
-  if (!CreateDefaultData(MainWnd.m_hWnd)) {
-    ReportErrBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
-    return false;
-  }
-  CreateDataFolders();
-  // 5, 6. The database and the tables made from it.
+  if (!PrepareDataFolders()) return false;
   if (!SetUpDatabase()) return false;
-  // 7. The system data.
-  if (!SystemData.Load(kSystemDataFile)) {
-    ReportErrBox("%s の読み込みに失敗…", kSystemDataFile);
-    return false;
-  }
-  bSysKeepTestFlows = SystemData.bCompat113;
-  // 8. System.ini, over the project's defaults.
-  SystemIniDefaults(SystemIni, SystemData.IniSettings);
-  if (!ReadSystemIni("System.ini", SystemIni, SystemData.IniSettings)) {
-    ReportErrBox("System.ini の読み込みに失敗しました！");
-    SystemIniDefaults(SystemIni, SystemData.IniSettings);
-  }
-  // 9. The drawing mode asked at start-up.
+  if (!LoadSystemData()) return false;
+  ReadSystemIniOverDefaults();
   if (SystemIni.Direct3D >= 2 && !ChooseDrawingMode(SystemIni.Direct3D)) return false;
-  // 10. A stage on the command line replaces the one of System.ini.
-  if (!commandLine.empty()) {
-    std::strncpy(SystemIni.FreeStage, commandLine.c_str(), sizeof SystemIni.FreeStage - 1);
-    SystemIni.FreeStage[sizeof SystemIni.FreeStage - 1] = '\0';
-  }
-  // 11. Frame rate, fade speed, menu repeat.
-  SceneManager.nFrameRate = 60;
-  SceneManager.nFadeSpeed = 10;
-  for (cInput& input : InputList) input.SetRepeat(18, 6);
-  // 12, 13. Window, vertical sync and depth, and whether they can run together.
+  TakeStageFromCommandLine(commandLine);
+  SetFrameRateFadeAndRepeat();
   int direct3D = SystemIni.Direct3D;
   ScreenMode mode = DecideScreenMode(ScreenModeInputsNow(direct3D));
-  bWindowMode = mode.windowMode;
-  SystemIni.VSync = mode.vsync;
-  SystemIni.Bpp = mode.bpp;
-  if (!mode.ok) {
-    ErrBoxPrintf("%s", mode.error);
-    return false;
-  }
-  if (mode.thickFrame) MainWnd.AddStyle(plat::WS_THICKFRAME);
-  // 14. The main window object and its caption.
-  MainWnd.Attach(0, nullptr);
-  hWndMain = MainWnd.m_hWnd;
-  InstallDialogServices();
-  InstallReplayServices();
-  InstallPlayServices();
-  InstallSurfaceRestoreServices();
-  MainWindowServices& services = GetMainWindowServices();
-  services.dialogMode = [](int on) { DDDialogMode(on); };
-  services.usesDirect3D = [] { return lpDTCon != nullptr; };
-  services.isFullScreen = [] { return DDDisplay.bInitialized && !DDDisplay.bWindowed; };
-  services.startFreeStage = [](const std::string& path) { return StartFreeStage(path.c_str(), 0) != 0; };
-  plat::SetWindowTextA(hWndMain, SystemData.strTitle.c_str());
-  // 15, 16. The drawing device, falling back to DirectDraw.
-  if (mode.bpp == 8) SystemIni.DD_VideoStretch = 0;
-  if (showCommand == plat::SW_SHOWDEFAULT) showCommand = plat::SW_SHOWNORMAL;
-  if (!InitDevice(direct3D, mode, showCommand)) return false;
-  SystemIni.Direct3D = direct3D;
-  nDeviceBpp = mode.bpp;
-  // 17. Direct3D: the advice for failed textures, and the surfaces that share a texture.
-  if (lpDTCon) {
-    lpDTCon->strTexErrMsg = kTextureAdvice;
-    LinkMirrorSurfaces(StdSurface);
-  }
-  // 18, 19. Window placement, then the window is shown.
-  if (bWindowMode && WindowData.Load(kWindowDataFile)) {
-    MainWnd.Move(WindowData.x, WindowData.y);
-    if (lpDTCon && SystemIni.WindowMode == 2) MainWnd.SetClientSize(WindowData.width, WindowData.height);
-    if (WindowData.maximised) showCommand = plat::SW_SHOWMAXIMIZED;
-  }
-  plat::ShowWindow(hWndMain, lpDTCon || bWindowMode ? showCommand : plat::SW_SHOWMAXIMIZED);
-  // Every frame the drawing layer presents goes to the window.
-  static std::shared_ptr<plat::FramePresenter> windowPresenter;
-  if (windowPresenter) plat::RemoveFramePresenter(windowPresenter);
-  windowPresenter = std::make_shared<plat::WindowFramePresenter>(hWndMain);
-  plat::AddFramePresenter(windowPresenter);
-  // 20. The display in the report.
+  if (!ApplyScreenMode(mode)) return false;
+  AttachMainWindow();
+  if (!StartDrawingDevice(direct3D, mode, showCommand)) return false;
+  SetUpDirect3DTextures();
+  ShowMainWindow(showCommand);
+  PresentFramesToWindow();
   ReportDisplay(1);
   LogPuts("DDInit成功");
-  // 21. Palette and transparent colour.
   if (!SetUpPaletteAndTransparentColour(nDeviceBpp)) return false;
-  // 22. DirectDraw presents by Blt in a window, or when flipping cannot keep the frame rate.
-  LogPuts("1");
-  if (!lpDTCon) {
-    if (bWindowMode || mode.vsync == 0)
-      bBltPresent = 1;
-    else
-      bBltPresent = static_cast<int>(plat::GetDisplayRefreshRate()) < 60 ? 1 : 0;
-  }
-  // 23. Standard surface 1 now; the scenes make the others.
-  static const int kFirstSurfaces[] = {1};
-  if (!DDLoadSurfaces(StdSurface, kFirstSurfaces, 1)) return false;
-  // 24. Fonts.
+  ChoosePresentMethod(mode);
+  if (!LoadFirstSurfaces()) return false;
   if (!CreateGameFonts()) return false;
-  // 25. Input devices, joystick buttons and the key configuration.
-  plat::InitInputDevices();
-  InitInput(InputList);
-  // 26. The user's options, kept inside the option scene's ranges.
-  OptionData.Load(DataPaths[PATH_OPTION].c_str());
-  OptionData.ClampToRanges();
-  // 27. The colour scheme in 8-bit colour.
+  StartInput();
+  LoadOptions();
+  // The colour scheme in 8-bit colour.
   if (nDeviceBpp == 8 && !LoadModePalette(OptionData.nPalette)) return false;
-  // 28. The music manager, when the user wants music.
+  // The music manager, when the user wants music.
   StartMusic(OptionData.bTitleBgm);
-  // 29, 30. Sound slots and sound. Without a sound device the game runs silently.
-  BuildSoundTablesFromData();
-  SoundStartUp(hWndMain, OptionData.nSeVolume);
-  // 31. World map and common palette.
-  if (!LoadWorldMap(kWorldMapFile)) {
-    ReportErr("%s のロードに失敗！", kWorldMapFile);
-    return false;
-  }
-  if (!LoadCommonPalette(kCommonPaletteFile)) {
-    ReportErr("%s のロードに失敗！", kCommonPaletteFile);
-    return false;
-  }
-  LogPuts("4");
+  StartSound();
+  if (!LoadWorldMapAndCommonPalette()) return false;
   InstallSaveSlotAccess();
-  // 32. A stage named on the command line or in System.ini.
+  // A stage named on the command line or in System.ini.
   if (SystemIni.FreeStage[0]) StartStageFromCommandLine();
-
-  // The frame timer and the frame-rate display of the frame driver.
-  DDSetFrameTimer(DrawFpsStats);
-  SetFpsStatsDrawing({[] { return lpDTCon != nullptr; },
-                      [](DDSURFACEDATA* sheet, int x, int y, const char* text) {
-                        DDDebugPrint(&BackBuffer, x, y, 8, 16, sheet, text);
-                      }});
+  SetUpFrameTimer();
   return true;
 }
 
