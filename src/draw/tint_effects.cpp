@@ -18,11 +18,7 @@ BYTE BlendTable8[kHbtTableSize];
 
 bool DDLoadBlendTable(BYTE* lpTable, const char* lpFileName) {
   if (lpDTCon) return true;
-  std::FILE* f = plat::OpenFile(lpFileName ? lpFileName : "", "rb");
-  if (!f) return false;
-  std::fread(lpTable, 1, kHbtTableSize, f);
-  std::fclose(f);
-  return true;
+  return plat::ReadFileStart(lpFileName ? lpFileName : "", lpTable, kHbtTableSize);
 }
 
 namespace {

@@ -414,19 +414,83 @@ bool ReadWholeFile(const std::string& programPath, std::string& out) {
   return ok;
 }
 
-bool WriteWholeFileAtomic(const std::string& programPath, const std::string& bytes) {
-  Resolved r = Resolve(programPath);
-  if (r.disk.empty()) return false;
-  std::string tmp = r.disk + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size) {
+  std::FILE* f = OpenFile(programPath, "rb");
+  if (!f) return false;
+  if (size) (void)std::fread(dst, 1, size, f);
+  std::fclose(f);
+  return true;
+}
+
+bool WriteWholeFile(const std::string& programPath, const std::string& bytes) {
+  std::FILE* f = OpenFile(programPath, "wb");
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(tmp.c_str(), r.disk.c_str()) == 0;
-  if (!ok) std::remove(tmp.c_str());
-  ForgetListing(r.parentDir);
   return ok;
+}
+
+bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist) {
+  std::FILE* f = nullptr;
+  if (mustExist) {
+    f = OpenFile(programPath, "rb+");
+    if (f && std::fseek(f, 0, SEEK_END) != 0) {
+      std::fclose(f);
+      return false;
+    }
+  } else {
+    f = OpenFile(programPath, "ab");
+  }
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = (std::fclose(f) == 0) && ok;
+  return ok;
+}
+
+cAtomicFile::~cAtomicFile() { Discard(); }
+
+void cAtomicFile::Discard() {
+  if (!m_pFile) return;
+  std::fclose(m_pFile);
+  m_pFile = nullptr;
+  std::remove(m_temp.c_str());
+}
+
+bool cAtomicFile::Open(const std::string& programPath) {
+  Discard();
+  m_bFailed = false;
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty()) return false;
+  m_target = r.disk;
+  m_parent = r.parentDir;
+  m_temp = r.disk + ".tmp";
+  m_pFile = std::fopen(m_temp.c_str(), "wb");
+  return m_pFile != nullptr;
+}
+
+bool cAtomicFile::Write(const void* src, std::size_t n) {
+  if (!m_pFile || m_bFailed) return false;
+  if (n && std::fwrite(src, 1, n, m_pFile) != n) m_bFailed = true;
+  return !m_bFailed;
+}
+
+bool cAtomicFile::Commit() {
+  if (!m_pFile) return false;
+  bool ok = !m_bFailed;
+  ok = (std::fflush(m_pFile) == 0) && ok;
+  ok = (std::fclose(m_pFile) == 0) && ok;
+  m_pFile = nullptr;
+  if (ok) ok = std::rename(m_temp.c_str(), m_target.c_str()) == 0;
+  if (!ok) std::remove(m_temp.c_str());
+  ForgetListing(m_parent);
+  return ok;
+}
+
+bool WriteWholeFileAtomic(const std::string& programPath, const std::string& bytes) {
+  cAtomicFile out;
+  if (!out.Open(programPath)) return false;
+  out.Write(bytes.data(), bytes.size());
+  return out.Commit();
 }
 
 }  // namespace plat

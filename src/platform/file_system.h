@@ -61,6 +61,41 @@ bool SetCurrentDirectoryA(const std::string& programPath);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& programPath, std::string& out);
 
+// Reads up to `size` bytes from the start of a file over dst; what a short file lacks stays as it
+// was. False only when the file cannot be opened.
+bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size);
+
+// Writes a file whole in place (a report or log started afresh); false when it cannot.
+bool WriteWholeFile(const std::string& programPath, const std::string& bytes);
+
+// Appends bytes to a file, creating it unless mustExist (then a missing file stays missing and the
+// answer is false). False when it cannot be opened or written.
+bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist);
+
+// A file written whole or not at all: the bytes go to a temporary file beside the target and
+// Commit renames it over the target. A writer dropped before Commit removes its temporary, so a
+// crash or a full disk never leaves a half-written file in the target's place.
+class cAtomicFile {
+ public:
+  cAtomicFile() = default;
+  cAtomicFile(const cAtomicFile&) = delete;
+  cAtomicFile& operator=(const cAtomicFile&) = delete;
+  ~cAtomicFile();
+  // Creates the temporary; false (nothing made) when it cannot.
+  bool Open(const std::string& programPath);
+  bool IsOpen() const { return m_pFile != nullptr; }
+  // False once any write has failed; later writes are dropped.
+  bool Write(const void* src, std::size_t n);
+  // Flushes, closes and renames; false (target untouched, temporary removed) on any failure.
+  bool Commit();
+
+ private:
+  void Discard();
+  std::FILE* m_pFile = nullptr;
+  bool m_bFailed = false;
+  std::string m_temp, m_target, m_parent;
+};
+
 // Writes a whole file under a temporary name and renames it over the target, so a crash or a full
 // disk never leaves a half-written file. False (target untouched) on any failure.
 bool WriteWholeFileAtomic(const std::string& programPath, const std::string& bytes);

@@ -13,17 +13,12 @@ int bStripCR = 0;
 
 cDataFile::cDataFile(std::string bytes) : m_data(std::move(bytes)) {}
 
-cDataFile::cDataFile(std::FILE* out, std::string tempPath, std::string targetPath)
-    : m_bWriting(true), m_pOut(out), m_tempPath(std::move(tempPath)), m_targetPath(std::move(targetPath)) {}
+cDataFile::cDataFile(std::unique_ptr<plat::cAtomicFile> out) : m_bWriting(true), m_pOut(std::move(out)) {}
 
 cDataFile::cDataFile() : m_bWriting(true) {}
 
-cDataFile::~cDataFile() {
-  if (m_pOut) {
-    std::fclose(m_pOut);
-    std::remove(m_tempPath.c_str());
-  }
-}
+// A writer never finished drops its temporary file with m_pOut.
+cDataFile::~cDataFile() = default;
 
 bool cDataFile::ReadBytes(void* dst, std::size_t n) {
   if (m_bFailed || m_bWriting || n > m_data.size() - m_pos) {
@@ -75,7 +70,7 @@ bool cDataFile::ReadCountedString(std::string& s) {
 void cDataFile::WriteBytes(const void* src, std::size_t n) {
   if (!m_bWriting || m_bFailed || n == 0) return;
   if (m_pOut) {
-    if (std::fwrite(src, 1, n, m_pOut) != n) m_bFailed = true;
+    if (!m_pOut->Write(src, n)) m_bFailed = true;
   } else {
     m_data.append(static_cast<const char*>(src), n);
   }
@@ -96,12 +91,9 @@ void cDataFile::WriteCountedString(const std::string& s) {
 
 bool cDataFile::Finish() {
   if (!m_pOut) return !m_bFailed;
-  bool ok = !m_bFailed;
-  ok = (std::fflush(m_pOut) == 0) && ok;
-  ok = (std::fclose(m_pOut) == 0) && ok;
-  m_pOut = nullptr;
-  if (ok) ok = std::rename(m_tempPath.c_str(), m_targetPath.c_str()) == 0;
-  if (!ok) std::remove(m_tempPath.c_str());
+  // A writer that failed drops its temporary (with m_pOut) and leaves the target as it was.
+  const bool ok = !m_bFailed && m_pOut->Commit();
+  m_pOut.reset();
   m_bFailed = !ok;
   return ok;
 }
@@ -146,11 +138,9 @@ cDataFile* OpenDataMemory(std::string bytes) { return AcceptVersion(new cDataFil
 cDataFile* CreateDataFile(const char* name) {
   if (!name || !*name) name = "err";
   if (!NameFits(name)) return nullptr;
-  std::string target = plat::ResolvePath(name);
-  std::string temp = target + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return nullptr;
-  auto* f = new cDataFile(out, temp, target);
+  auto out = std::make_unique<plat::cAtomicFile>();
+  if (!out->Open(name)) return nullptr;
+  auto* f = new cDataFile(std::move(out));
   f->WriteInt32(DATA_VERSION);
   return f;
 }

@@ -3,8 +3,10 @@
 // goes on out of step). Writing goes to a temporary file that replaces the target on close.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
+
+#include "platform/file_system.h"
 
 // The version written by this program and the newest one it reads.
 extern int DATA_VERSION;
@@ -21,8 +23,8 @@ class cDataFile {
  public:
   // A reader over bytes already in memory (a whole file, or a test's bytes).
   explicit cDataFile(std::string bytes);
-  // A writer into a stdio file (temporary name, renamed to target on Close) or, with no file, into memory.
-  cDataFile(std::FILE* out, std::string tempPath, std::string targetPath);
+  // A writer into a file written whole on Finish or, with no file, into memory.
+  explicit cDataFile(std::unique_ptr<plat::cAtomicFile> out);
   cDataFile();
   ~cDataFile();
   cDataFile(const cDataFile&) = delete;
@@ -54,7 +56,7 @@ class cDataFile {
   bool Failed() const { return m_bFailed; }
   void Fail() { m_bFailed = true; }
 
-  // Finishes a writer: flushes, closes and renames the temporary file over the target.
+  // Finishes a writer: the file replaces its target whole, or is left as it was.
   bool Finish();
 
  private:
@@ -62,8 +64,7 @@ class cDataFile {
   bool m_bFailed = false;
   std::string m_data;  // reader: the bytes; memory writer: what was written
   std::size_t m_pos = 0;
-  std::FILE* m_pOut = nullptr;
-  std::string m_tempPath, m_targetPath;
+  std::unique_ptr<plat::cAtomicFile> m_pOut;
 };
 
 // Opens a record file for reading and reads its version word into nLoadVersion. Null when the name

@@ -66,30 +66,30 @@ void SystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& setti
 }
 
 int ReadSystemIni(const char* fileName, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings) {
-  return ReadSystemIniStream(plat::OpenFile(fileName ? fileName : "", "rb"), ini, settings);
+  std::string text;
+  if (!plat::ReadWholeFile(fileName ? fileName : "", text)) return 0;
+  return ReadSystemIniText(text, ini, settings);
 }
 
-int ReadSystemIniStream(std::FILE* f, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings) {
-  if (!f) return 0;
-  auto finish = [f](int result) {
-    std::fclose(f);
-    return result;
-  };
+int ReadSystemIniText(const std::string& text, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings) {
+  std::size_t at = 0;
+  constexpr int kEnd = -1;
+  auto next = [&]() { return at < text.size() ? static_cast<unsigned char>(text[at++]) : kEnd; };
   std::string key, value;
   for (int item = 0; item < kMaxItems; ++item) {
     key.clear();
     bool haveValue = false;
     for (;;) {
-      int c = std::fgetc(f);
-      if (c == EOF) return finish(0);  // ended inside a key: no "Exit" line
-      if (c == '\0') return finish(1);
+      int c = next();
+      if (c == kEnd) return 0;  // ended inside a key: no "Exit" line
+      if (c == '\0') return 1;
       if (c == '\r' || c == ' ' || c == '\t') continue;
       if (c == '=') {
         haveValue = true;
         break;
       }
       if (c == '\n') {
-        if (key == "Exit") return finish(1);
+        if (key == "Exit") return 1;
         break;  // a line without "=": ignored
       }
       if (key.size() < kMaxText) key.push_back(static_cast<char>(c));
@@ -97,13 +97,13 @@ int ReadSystemIniStream(std::FILE* f, SYSTEMINIDATA& ini, const std::vector<cIni
     if (!haveValue) continue;
     value.clear();
     for (;;) {
-      int c = std::fgetc(f);
+      int c = next();
       // A file that ends inside a value has no "Exit" line after it either: a failed read.
-      if (c == EOF) return finish(0);
+      if (c == kEnd) return 0;
       if (c == ' ' || c == '\t' || c == '/' || c == '\n' || c == '\0') break;
       if (value.size() < kMaxText) value.push_back(static_cast<char>(c));  // a CR stays
     }
     Apply(ini, settings, key, value);
   }
-  return finish(1);
+  return 1;
 }

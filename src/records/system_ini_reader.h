@@ -1,6 +1,6 @@
 // Reading System.ini against the project's setting list (the keys and defaults of the system data).
 #pragma once
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "records/system_data.h"
@@ -14,5 +14,5 @@ void SystemIniDefaults(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& setti
 // was read to its end mark (a line "Exit", a NUL byte where a key starts, or 10000 items); 0 when
 // it cannot be opened or ends before that mark (the caller then applies the defaults again).
 int ReadSystemIni(const char* fileName, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);
-// The same on an open stream, which it closes.
-int ReadSystemIniStream(std::FILE* file, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);
+// The same on a file's bytes already read.
+int ReadSystemIniText(const std::string& text, SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings);

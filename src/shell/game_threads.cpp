@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/messages.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
@@ -12,8 +13,7 @@
 
 
 int CloseAfterFrames() {
-  const char* env = std::getenv("PLAYER_CLOSE_AFTER_FRAMES");
-  int n = env ? std::atoi(env) : 0;
+  int n = std::atoi(plat::EnvironmentValue("PLAYER_CLOSE_AFTER_FRAMES").c_str());
   return n > 0 ? n : 0;
 }
 

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/key_script.h"
 #include "shell/guarded_access.h"
 #include "shell/key_config.h"
@@ -15,12 +17,11 @@ constexpr int kJoystickRetry = 60;
 std::atomic<int> pollCount{0};
 
 void TracePoll(int poll, const cInput& input) {
-  const char* path = std::getenv("PLAYER_INPUT_TRACE");
-  if (!path || !*path) return;
-  if (std::FILE* f = std::fopen(path, "ab")) {
-    std::fprintf(f, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
-    std::fclose(f);
-  }
+  const std::string path = plat::EnvironmentValue("PLAYER_INPUT_TRACE");
+  if (path.empty()) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
+  plat::AppendToFile(path, line, false);
 }
 
 }  // namespace

@@ -48,13 +48,9 @@ void KEYCONFIG::FromBytes(const std::array<unsigned char, KEYCONFIG_SIZE>& b) {
 }
 
 int LoadKeyConfig(const std::string& path, KEYCONFIG& config) {
-  std::FILE* f = plat::OpenFile(path, "rb");
-  if (!f) return 0;
   // Read over the record's own bytes, so whatever a short file lacks stays as it was.
   auto bytes = config.ToBytes();
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  (void)got;
+  if (!plat::ReadFileStart(path, bytes.data(), bytes.size())) return 0;
   config.FromBytes(bytes);
   return 1;
 }

@@ -41,32 +41,24 @@ std::mutex& FileLock() {
 constexpr std::size_t kLineBuffer = 1024;
 
 // Text files end their lines with CR LF, as the Windows text mode wrote them.
-void WriteLine(std::FILE* f, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fwrite("\r\n", 1, 2, f);
-}
+std::string Line(const std::string& text) { return text + "\r\n"; }
 
 void DebugWrite(const std::string& text) {
   DebugLogState& s = DebugLog();
   if (!s.enabled) return;
   std::lock_guard<std::mutex> hold(FileLock());
-  std::FILE* f = nullptr;
+  // The first line of a run starts the file afresh.
   if (!s.started) {
     s.started = true;
-    f = plat::OpenFile(s.fileName, "wb");
+    plat::WriteWholeFile(s.fileName, Line(text));
   } else {
-    f = plat::OpenFile(s.fileName, "ab");
+    plat::AppendToFile(s.fileName, Line(text), false);
   }
-  if (!f) return;
-  WriteLine(f, text);
-  std::fclose(f);
 }
 
-std::FILE* OpenReport() {
-  if (ReportFile().empty()) return nullptr;
-  std::FILE* f = plat::OpenFile(ReportFile(), "rb+");
-  if (f) std::fseek(f, 0, SEEK_END);
-  return f;
+// The report is only written while the file ReportOpen made is there.
+bool AppendToReport(const std::string& text) {
+  return !ReportFile().empty() && plat::AppendToFile(ReportFile(), Line(text), true);
 }
 
 }  // namespace
@@ -125,10 +117,7 @@ void LogFatal(plat::HWND hwnd, const char* format, ...) {
 int ReportOpen(const char* path) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
-  std::FILE* f = plat::OpenFile(ReportFile(), "wb");
-  if (!f) return 0;
-  std::fclose(f);
-  return 1;
+  return plat::WriteWholeFile(ReportFile(), "") ? 1 : 0;
 }
 
 const std::string& ReportPath() { return ReportFile(); }
@@ -139,11 +128,7 @@ int ReportPrintf(const char* format, ...) {
   std::string s = FormatBounded(5120, format, ap);
   va_end(ap);
   std::lock_guard<std::mutex> hold(FileLock());
-  std::FILE* f = OpenReport();
-  if (!f) return 0;
-  WriteLine(f, s);
-  std::fclose(f);
-  return 1;
+  return AppendToReport(s) ? 1 : 0;
 }
 
 namespace {
@@ -153,10 +138,7 @@ int ReportErrLine(bool box, const char* format, va_list ap) {
   const std::string s = FormatBounded(kLineBuffer, format, ap);
   {
     std::lock_guard<std::mutex> hold(FileLock());
-    std::FILE* f = OpenReport();
-    if (!f) return 0;
-    WriteLine(f, s);
-    std::fclose(f);
+    if (!AppendToReport(s)) return 0;
   }
   DebugWrite(s);
   if (box) ErrBoxPrintf("%s", s.c_str());  // shown as text, never formatted a second time
