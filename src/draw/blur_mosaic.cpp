@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/surface_lock.h"
+#include "platform/vectorize.h"
 #include "shell/log.h"
 
 namespace {
@@ -98,7 +99,7 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
 
 // The channels of a row of 32-bit pixels added to per-column sums, in a form the compiler turns
 // into vector code.
-__attribute__((optimize("tree-vectorize"))) void AddChannels(const std::uint32_t* __restrict s, int n,
+PLAYER_VECTORIZE void AddChannels(const std::uint32_t* __restrict s, int n,
                                                              std::uint32_t* __restrict r, std::uint32_t* __restrict g,
                                                              std::uint32_t* __restrict b) {
   for (int i = 0; i < n; ++i) {
@@ -111,7 +112,7 @@ __attribute__((optimize("tree-vectorize"))) void AddChannels(const std::uint32_t
 // Means of windows `width` columns wide that no edge cuts, from running sums (window i covers
 // running-sum entries i .. i + width), a power of two of samples each: a shift divides.
 template <bool kKeepTop>
-__attribute__((optimize("tree-vectorize"))) void WindowMeans(std::uint32_t* __restrict out,
+PLAYER_VECTORIZE void WindowMeans(std::uint32_t* __restrict out,
                                                              const std::uint32_t* __restrict r,
                                                              const std::uint32_t* __restrict g,
                                                              const std::uint32_t* __restrict b, int count, int width,

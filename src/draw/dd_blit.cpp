@@ -13,6 +13,7 @@
 #include "draw/dd_present.h"
 #include "draw/dd_surfaces.h"
 #include "platform/pixel_arithmetic.h"
+#include "platform/vectorize.h"
 #include "shell/log.h"
 
 namespace {
@@ -127,7 +128,7 @@ void Direct3DPixelBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACE
 
 // Keyed row copies as selects, so the compiler can make vector code of them.
 template <class T>
-__attribute__((optimize("tree-vectorize"))) void KeyedRow(T* d, const T* s, int n, T key) {
+PLAYER_VECTORIZE void KeyedRow(T* d, const T* s, int n, T key) {
   for (int i = 0; i < n; ++i) d[i] = s[i] != key ? s[i] : d[i];
 }
 

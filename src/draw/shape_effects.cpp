@@ -12,6 +12,7 @@
 #include "draw/dd_surfaces.h"
 #include "draw/surface_lock.h"
 #include "draw/tint_effects.h"
+#include "platform/vectorize.h"
 
 void DDCircleBlt(DDSURFACEDATA* lpDst, int cx, int cy, int nHalfWidth, int nHalfHeight, int nRadius, int nBand,
                  DDSURFACEDATA* lpSrc, int scx, int scy, int nFlags) {
@@ -32,7 +33,7 @@ namespace {
 
 // The lens offsets of distances a = 0 .. n - 1 on one row, a v / z and j v / z, as plain loops the
 // compiler makes vector code of (the same division, two at a time); z = 0 is left to the caller.
-__attribute__((optimize("tree-vectorize"))) void LensQuotients(const double* z, int n, int jv, int v, double* qx,
+PLAYER_VECTORIZE void LensQuotients(const double* z, int n, int jv, int v, double* qx,
                                                                double* qy) {
   for (int a = 0; a < n; ++a) {
     const double q = z[a] != 0.0 ? z[a] : 1.0;

@@ -12,6 +12,7 @@
 #include "draw/surface_lock.h"
 #include "platform/file_system.h"
 #include "platform/pixel_arithmetic.h"
+#include "platform/vectorize.h"
 #include "shell/log.h"
 
 BYTE BlendTable8[kHbtTableSize];
@@ -27,7 +28,7 @@ namespace {
 constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
 // True when every texel of the row has the alpha of the first.
-__attribute__((optimize("tree-vectorize"))) bool SameAlpha(const std::uint32_t* s, int n) {
+PLAYER_VECTORIZE bool SameAlpha(const std::uint32_t* s, int n) {
   std::uint32_t differ = 0;
   for (int i = 0; i < n; ++i) differ |= (s[i] ^ s[0]) & 0xFF000000u;
   return differ == 0;
@@ -36,7 +37,7 @@ __attribute__((optimize("tree-vectorize"))) bool SameAlpha(const std::uint32_t* 
 // A row of texels whose colour the stage passes through, all with output alpha a, blended onto the
 // target as Blend8 does channel by channel; `opaque` marks an X8R8G8B8 target (read and written
 // with alpha 255).
-__attribute__((optimize("tree-vectorize"))) void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n,
+PLAYER_VECTORIZE void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n,
                                                           std::uint32_t a, std::uint32_t opaque) {
   const std::uint32_t b = 255 - a;
   for (int i = 0; i < n; ++i) {
@@ -49,7 +50,7 @@ __attribute__((optimize("tree-vectorize"))) void BlendRow(std::uint32_t* d, cons
   }
 }
 
-__attribute__((optimize("tree-vectorize"))) void PutRow(std::uint32_t* d, const std::uint32_t* s, int n,
+PLAYER_VECTORIZE void PutRow(std::uint32_t* d, const std::uint32_t* s, int n,
                                                         std::uint32_t alpha) {
   for (int i = 0; i < n; ++i) d[i] = (s[i] & 0x00FFFFFFu) | alpha;
 }

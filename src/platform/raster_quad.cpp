@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pixel_arithmetic.h"
+#include "platform/vectorize.h"
 
 namespace plat {
 namespace {
@@ -73,7 +74,7 @@ inline void PutTexel32(std::uint32_t& d, std::uint32_t t, bool keepAlpha) {
 
 // Rows of a keyed sprite are opaque or clear in almost every texel. Those rows are done as one
 // select per texel, in a form the compiler turns into vector code; rows with partial alpha blend.
-__attribute__((optimize("tree-vectorize"))) bool RowIsOpaqueOrClear(const std::uint32_t* s, int n) {
+PLAYER_VECTORIZE bool RowIsOpaqueOrClear(const std::uint32_t* s, int n) {
   std::uint32_t partial = 0;
   for (int i = 0; i < n; ++i) {
     const std::uint32_t a = s[i] >> 24;
@@ -82,14 +83,14 @@ __attribute__((optimize("tree-vectorize"))) bool RowIsOpaqueOrClear(const std::u
   return partial == 0;
 }
 
-__attribute__((optimize("tree-vectorize"))) void SelectOpaqueTexels(std::uint32_t* d, const std::uint32_t* s, int n) {
+PLAYER_VECTORIZE void SelectOpaqueTexels(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) {
     const std::uint32_t m = static_cast<std::uint32_t>(static_cast<std::int32_t>(s[i]) >> 31);
     d[i] = (s[i] & m) | (d[i] & ~m);
   }
 }
 
-__attribute__((optimize("tree-vectorize"))) void OpaqueCopyRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+PLAYER_VECTORIZE void OpaqueCopyRow(std::uint32_t* d, const std::uint32_t* s, int n) {
   for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
 }
 

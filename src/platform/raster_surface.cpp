@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/pixel_arithmetic.h"
+#include "platform/vectorize.h"
 
 namespace plat {
 
@@ -118,7 +119,7 @@ static std::vector<std::uint32_t> Build16BitTable(RasterFormat f) {
   return lut;
 }
 
-__attribute__((optimize("tree-vectorize"))) static void OpaqueRow(std::uint32_t* o, const std::uint32_t* row, int w) {
+PLAYER_VECTORIZE static void OpaqueRow(std::uint32_t* o, const std::uint32_t* row, int w) {
   for (int x = 0; x < w; ++x) o[x] = row[x] | 0xFF000000u;
 }
 

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kSeDecide = 1;
 constexpr int kSeStageClear = 14;
 constexpr int kSeExtraLife = 15;
 constexpr int kSeRegistered = 16;

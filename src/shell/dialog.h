@@ -101,6 +101,8 @@ class cDialog : public cWindow, public plat::IDialogHandler {
   // (kept inside the work area) and hooks the keyboard for it.
   void OnInitDialog(plat::HDLG dlg) override;
   void OnCommand(plat::HDLG dlg, int id, int code) override;
+  // The window's own command handler stays reachable beside the dialog's.
+  using cWindow::OnCommand;
   // The close box ends the dialog with 0.
   void OnClose(plat::HDLG) override { End(0); }
   // Messages to the dialog's window go to its message handler.
