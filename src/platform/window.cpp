@@ -328,6 +328,37 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// A new window belongs to the thread that creates it; its client area is what the style's frame leaves of
+// the outer rectangle, never less than a pixel.
+WindowHandle* NewWindowHandle(const char* className, WNDPROC proc, DWORD style, int x, int y, int width, int height,
+                              HWND parent) {
+  int l, t, r, b;
+  FrameOf(style, l, t, r, b);
+  auto* h = new WindowHandle;
+  h->className = className;
+  h->proc = proc;
+  h->thread = GetCurrentThreadId();
+  h->style = style & ~WS_VISIBLE;
+  h->parent = parent;
+  h->clientX = x + l;
+  h->clientY = y + t;
+  h->clientW = std::max(1, width - l - r);
+  h->clientH = std::max(1, height - t - b);
+  return h;
+}
+
+// Lists the window; the creating thread serves it, so it must have a queue from now on.
+void AdoptWindow(WindowHandle* h) {
+  {
+    Lock g(Reg().lock);
+    Reg().windows.insert(h);
+    Reg().order.push_back(h);
+  }
+  MSG none;
+  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
+  InstallPostHandler();
+}
+
 }  // namespace
 
 bool IsDisplayless() {
@@ -356,38 +387,18 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     proc = it->second;
   }
   if (!InitVideo()) return nullptr;
-  int l, t, r, b;
-  FrameOf(style, l, t, r, b);
-  int cw = width - l - r, ch = height - t - b;
-  if (cw < 1) cw = 1;
-  if (ch < 1) ch = 1;
+  auto* h = NewWindowHandle(className, proc, style, x, y, width, height, parent);
   std::string utf8 = Cp932ToUtf8(title ? title : "");
-  SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), x + l, y + t, cw, ch, SDL_WINDOW_HIDDEN);
-  if (!sdl) return nullptr;
-  auto* h = new WindowHandle;
-  h->sdl = sdl;
-  h->className = className;
-  h->proc = proc;
-  h->thread = GetCurrentThreadId();
-  h->style = style & ~WS_VISIBLE;
-  h->parent = parent;
+  h->sdl = SDL_CreateWindow(utf8.c_str(), h->clientX, h->clientY, h->clientW, h->clientH, SDL_WINDOW_HIDDEN);
+  if (!h->sdl) {
+    delete h;
+    return nullptr;
+  }
   h->title = title ? title : "";
-  h->clientX = x + l;
-  h->clientY = y + t;
-  h->clientW = cw;
-  h->clientH = ch;
   h->placePending = true;
   h->wantX = x;
   h->wantY = y;
-  {
-    Lock g(Reg().lock);
-    Reg().windows.insert(h);
-    Reg().order.push_back(h);
-  }
-  // The creating thread serves the window: it must have a queue from now on.
-  MSG none;
-  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
-  InstallPostHandler();
+  AdoptWindow(h);
   if (proc(h, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(h);
     return nullptr;
@@ -648,27 +659,9 @@ bool IsWindowFullScreen(HWND h) {
 HWND CreateForeignWindow(WNDPROC proc, DWORD style, int x, int y, int width, int height, HWND parent,
                          ForeignWindowOps* ops) {
   if (!proc) return nullptr;
-  int l, t, r, b;
-  FrameOf(style, l, t, r, b);
-  auto* h = new WindowHandle;
-  h->className = "#32770";
-  h->proc = proc;
-  h->thread = GetCurrentThreadId();
-  h->style = style & ~WS_VISIBLE;
-  h->parent = parent;
-  h->clientX = x + l;
-  h->clientY = y + t;
-  h->clientW = std::max(1, width - l - r);
-  h->clientH = std::max(1, height - t - b);
+  auto* h = NewWindowHandle("#32770", proc, style, x, y, width, height, parent);
   h->ops = ops;
-  {
-    Lock g(Reg().lock);
-    Reg().windows.insert(h);
-    Reg().order.push_back(h);
-  }
-  MSG none;
-  PeekMessageA(&none, nullptr, 0xFFFF, 0xFFFF, PM_NOREMOVE);
-  InstallPostHandler();
+  AdoptWindow(h);
   return h;
 }
 
