@@ -265,6 +265,11 @@ bool CarryEnabled(int k) {
   return static_cast<std::size_t>(k) < SystemData.CarryOverFlags.size() && SystemData.CarryOverFlags[static_cast<std::size_t>(k)] != 0;
 }
 
+// Whether parameter k was stored at the last stage clear and may still be applied.
+bool CarryStored(int k, const std::vector<std::int32_t>& stored) {
+  return CarryEnabled(k) && static_cast<std::size_t>(k) < stored.size() && stored[static_cast<std::size_t>(k)];
+}
+
 // Copies the definition values of parameter k between two character definitions.
 void CopyCarried(int k, cEdChara& to, const cEdChara& from) {
   switch (k) {
@@ -337,7 +342,7 @@ void cSaveData::ApplyCarryOver(int p, cEdChara& def) {
   cSaveChara& slot = CharaList[static_cast<std::size_t>(p)];
   for (int k = 0; k < 25; ++k) {
     if (k == 11 || k == 12) continue;
-    if (!CarryEnabled(k) || static_cast<std::size_t>(k) >= CarryFlags.size() || !CarryFlags[static_cast<std::size_t>(k)]) continue;
+    if (!CarryStored(k, CarryFlags)) continue;
     switch (k) {
       case 0:
         CopyCarried(0, def, slot.Chara);
@@ -354,9 +359,6 @@ void cSaveData::ApplyCarryOver(int p, cEdChara& def) {
 void cSaveData::GetCarryOverExtra(int p, int* hp, int* sp) {
   if (!bCarryStored || p < 0 || static_cast<std::size_t>(p) >= CharaList.size()) return;
   cSaveChara& slot = CharaList[static_cast<std::size_t>(p)];
-  auto stored = [&](int k) {
-    return CarryEnabled(k) && static_cast<std::size_t>(k) < CarryFlags.size() && CarryFlags[static_cast<std::size_t>(k)];
-  };
-  if (stored(11) && hp) *hp = slot.nValue1;
-  if (stored(12) && sp) *sp = slot.nValue2;
+  if (CarryStored(11, CarryFlags) && hp) *hp = slot.nValue1;
+  if (CarryStored(12, CarryFlags) && sp) *sp = slot.nValue2;
 }
