@@ -17,12 +17,18 @@
 #include "records/stage.h"
 #include "records/system_data.h"
 #include "support/record_checks.h"
+#include "support/record_members.h"
 #include "support/record_tables.h"
-#include "support/temp_dir.h"
+#include "support/version_test.h"
 
 namespace {
 
 using rv::Members;
+using rv::kCharaMembers;
+using rv::kCondMembers;
+using rv::kFlowMembers;
+using rv::kKeyMembers;
+using rv::kPairMembers;
 
 const Members<cSystemData> kSystemMembers{
     {
@@ -65,45 +71,6 @@ const Members<cIniSetting> kIniMembers{
 };
 const Members<cCmdEntry> kCmdEntryMembers{{RV_NUM(cCmdEntry, bEnabled)}, {RV_TXT(cCmdEntry, strText)}};
 
-const Members<cEdChara> kCharaMembers{
-    {
-    RV_NUM(cEdChara, nParentSrc), RV_NUM(cEdChara, nParentIdx), RV_NUM(cEdChara, nCondMode),
-    RV_NUM(cEdChara, bCondLatch), RV_NUM(cEdChara, nOpt1), RV_NUM(cEdChara, nOpt2), RV_NUM(cEdChara, nGroupBaseX),
-    RV_NUM(cEdChara, nGroupStepX), RV_NUM(cEdChara, nGroupBaseY), RV_NUM(cEdChara, nGroupStepY),
-    RV_NUM(cEdChara, bGroupMirrorX), RV_NUM(cEdChara, bGroupMirrorY), RV_NUM(cEdChara, nImage),
-    RV_NUM(cEdChara, nImageKind), RV_NUM(cEdChara, nImageSub), RV_NUM(cEdChara, nAnimeSet), RV_NUM(cEdChara, nZ),
-    RV_NUM(cEdChara, bTransparent), RV_NUM(cEdChara, nCharaEffect), RV_NUM(cEdChara, nOpt4), RV_NUM(cEdChara, nOpt5),
-    RV_NUM(cEdChara, nDieEffect), RV_NUM(cEdChara, nOpt6), RV_NUM(cEdChara, nOpt7), RV_NUM(cEdChara, nMark),
-    RV_NUM(cEdChara, nOperator), RV_NUM(cEdChara, nOpt8), RV_NUM(cEdChara, nOpt9), RV_NUM(cEdChara, nCid),
-    RV_NUM(cEdChara, nOpt10), RV_NUM(cEdChara, bFixDir), RV_NUM(cEdChara, nInvincible), RV_NUM(cEdChara, nOpt13),
-    RV_NUM(cEdChara, nOpt14), RV_NUM(cEdChara, nScale), RV_NUM(cEdChara, bScrollSync), RV_NUM(cEdChara, nOpt16),
-    RV_NUM(cEdChara, nSight), RV_NUM(cEdChara, nMaxHp), RV_NUM(cEdChara, nMaxSp), RV_NUM(cEdChara, nStop),
-    RV_NUM(cEdChara, nOpt17), RV_NUM(cEdChara, nPower), RV_NUM(cEdChara, nImpact), RV_NUM(cEdChara, nEffect),
-    RV_NUM(cEdChara, nDefence), RV_NUM(cEdChara, nImpactResist), RV_NUM(cEdChara, nScore), RV_NUM(cEdChara, nOpt18),
-    RV_NUM(cEdChara, bInGroup), RV_NUM(cEdChara, nGroupNo), RV_NUM(cEdChara, nOpt21), RV_NUM(cEdChara, nWakeMode),
-    RV_NUM(cEdChara, nCellX), RV_NUM(cEdChara, nCellY), RV_NUM(cEdChara, nTag3),
-    },
-    {RV_TXT(cEdChara, strText)},
-};
-const Members<cEdFlow> kFlowMembers{
-    {RV_NUM(cEdFlow, nGroup), RV_NUM(cEdFlow, nId), RV_NUM(cEdFlow, bTestOnly), RV_NUM(cEdFlow, nCondMode),
-     RV_NUM(cEdFlow, bCondOnce), RV_NUM(cEdFlow, nTrigger), RV_NUM(cEdFlow, bBind), RV_NUM(cEdFlow, nBindSlot),
-     RV_NUM(cEdFlow, nKeyGap), RV_NUM(cEdFlow, bKeyHold)},
-    {RV_TXT(cEdFlow, strMemo)},
-};
-const Members<cEdCond> kCondMembers{
-    {RV_NUM(cEdCond, nKind), RV_NUM(cEdCond, nValue), RV_NUM(cEdCond, nRandMin), RV_NUM(cEdCond, nRandMax),
-     RV_NUM(cEdCond, nSubject), RV_NUM(cEdCond, nStatus), RV_NUM(cEdCond, nLeftType), RV_NUM(cEdCond, nLeftVarKind),
-     RV_NUM(cEdCond, nVarIndex), RV_NUM(cEdCond, nRightType), RV_NUM(cEdCond, nRightSubject),
-     RV_NUM(cEdCond, nRightStatus), RV_NUM(cEdCond, nRightVarKind), RV_NUM(cEdCond, nRightVarIndex),
-     RV_NUM(cEdCond, nOperator), RV_NUM(cEdCond, bPercent), RV_NUM(cEdCond, nShape)},
-    {},
-};
-const Members<cEdKeyCond> kKeyMembers{
-    {RV_NUM(cEdKeyCond, bMirror), RV_NUM(cEdKeyCond, nMinFrames), RV_NUM(cEdKeyCond, nMaxFrames),
-     RV_NUM(cEdKeyCond, bAnyDuration), RV_NUM(cEdKeyCond, nMode)},
-    {},
-};
 const Members<cSaveData> kSaveMembers{
     {
     RV_NUM(cSaveData, bCarryStored), RV_NUM(cSaveData, nMapX), RV_NUM(cSaveData, nMapY),
@@ -132,44 +99,23 @@ const Members<cSaveNamedEntry> kNamedMembers{
      RV_NUM(cSaveNamedEntry, nValue4)},
     {RV_TXT(cSaveNamedEntry, strKey), RV_TXT(cSaveNamedEntry, strKey2)},
 };
-const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair, nSecond)}, {}};
 const Members<cReplay> kReplayMembers{{RV_NUM(cReplay, nSeed)}, {}};
 
 
-class FileVersions : public ::testing::Test {
+// The system data is the program's: a test that loads its own gives the old one back.
+class FileVersions : public rv::VersionTest {
  protected:
-  TempDir dir;
   cSystemData savedSystem = SystemData;
-  // Room in the database, so that references to it can hold values of their own, and the system
-  // data's switch that keeps test-only flows, so that their flag can hold one too.
-  void SetUp() override {
-    UseProjectPalettes();  // as start-up leaves it
-    Database.m_AnimeSet.resize(100);
-    Database.m_Anime.resize(100);
-    Database.m_Effect.resize(100);
-    Database.m_CharaEffect.resize(100);
-    Database.m_Sound.resize(100);
-    Database.m_Bgm.resize(100);
-    bSysKeepTestFlows = 1;
-  }
   void TearDown() override {
-    bSysKeepTestFlows = 0;
     SystemData = savedSystem;
-    Database.Reset();
+    rv::VersionTest::TearDown();
   }
 };
 
 // Lists whose entries the upgrade steps of older versions move are compared from the version on
 // that no longer moves them.
 TEST_F(FileVersions, SystemDataOfEveryVersion) {
-  for (int v : rv::VersionsToTry(rv::SystemDataFile)) {
-    SCOPED_TRACE("version " + std::to_string(v));
-    rv::Values written;
-    dir.Write("System.dat", rv::FileAt(rv::SystemDataFile, v, rv::Filling{}, written));
-    cSystemData sd;
-    ASSERT_EQ(sd.Load("System.dat"), 1);
-    ASSERT_EQ(sd.Save("again.dat"), 1);
-    const rv::Values parsed = rv::ParseWritten(rv::SystemDataFile, dir.Read("again.dat"));
+  EveryVersion<cSystemData>(rv::SystemDataFile, {}, {}, [](int v, cSystemData& sd, auto& written, auto& parsed) {
     rv::ExpectRecord(rv::SystemDataFile, sd, kSystemMembers, "", v, written, parsed);
     for (std::size_t i = 0; i < 2; ++i) {
       // Files before 587 give display items 2 and 3 their warning level; 0 and 1 keep theirs.
@@ -180,7 +126,7 @@ TEST_F(FileVersions, SystemDataOfEveryVersion) {
       rv::ExpectRecord(rv::CmdEntryRecord, sd.OptionMenu[i], kCmdEntryMembers, rv::At("OptionMenu", i), v, written, parsed);
       if (v >= 286) rv::ExpectRecord(rv::IniSettingRecord, sd.IniSettings[i], kIniMembers, rv::At("IniSettings", i), v, written, parsed);
     }
-  }
+  });
 }
 
 TEST_F(FileVersions, SystemDataOf184KeepsItsExtraLifeStepAndChallengeStages) {
@@ -209,14 +155,7 @@ rv::Filling SaveFilling() {
 
 TEST_F(FileVersions, SaveRecordOfEveryVersion) {
   SystemData.nChallengeStages = 2;
-  for (int v : rv::VersionsToTry(rv::SaveDataFile)) {
-    SCOPED_TRACE("version " + std::to_string(v));
-    rv::Values written;
-    dir.Write("Story01.dat", rv::FileAt(rv::SaveDataFile, v, SaveFilling(), written));
-    cSaveData sd;
-    ASSERT_EQ(sd.Load("Story01.dat"), 1);
-    ASSERT_EQ(sd.Save("again.dat"), 1);
-    const rv::Values parsed = rv::ParseWritten(rv::SaveDataFile, dir.Read("again.dat"));
+  EveryVersion<cSaveData>(rv::SaveDataFile, SaveFilling(), {}, [](int v, cSaveData& sd, auto& written, auto& parsed) {
     rv::ExpectRecord(rv::SaveDataFile, sd, kSaveMembers, "", v, written, parsed);
     ASSERT_EQ(sd.CharaList.size(), 1u);
     rv::ExpectRecord(rv::SaveCharaRecord, sd.CharaList[0], kSaveCharaMembers, "CharaList[0]", v, written, parsed);
@@ -243,20 +182,13 @@ TEST_F(FileVersions, SaveRecordOfEveryVersion) {
       }
       rv::ExpectRecord(rv::IntPairRecord, sd.ChallengeList[i], kPairMembers, rv::At("ChallengeList", i), v, written, parsed);
     }
-  }
+  });
 }
 
 TEST_F(FileVersions, ReplayBodyOfEveryVersion) {
-  for (int v : rv::VersionsToTry(rv::ReplayRecord)) {
-    SCOPED_TRACE("version " + std::to_string(v));
-    rv::Filling fill;
-    fill.listLength = 3;
-    rv::Values written;
-    dir.Write("r.bin", rv::FileAt(rv::ReplayRecord, v, fill, written));
-    cReplay r;
-    ASSERT_EQ(r.Load("r.bin"), 1);
-    ASSERT_EQ(r.Save("again.bin"), 1);
-    const rv::Values parsed = rv::ParseWritten(rv::ReplayRecord, dir.Read("again.bin"));
+  rv::Filling fill;
+  fill.listLength = 3;
+  EveryVersion<cReplay>(rv::ReplayRecord, fill, {}, [](int v, cReplay& r, auto& written, auto& parsed) {
     rv::ExpectRecord(rv::ReplayRecord, r, kReplayMembers, "", v, written, parsed);
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(r.ValuesA[i], written.numbers.at(rv::At("ValuesA", i)));
@@ -265,7 +197,7 @@ TEST_F(FileVersions, ReplayBodyOfEveryVersion) {
       EXPECT_EQ(r.RunsB[i], written.numbers.at(rv::At("RunsB", i)));
       EXPECT_EQ(parsed.numbers.at(rv::At("RunsB", i)), r.RunsB[i]);
     }
-  }
+  });
 }
 
 // A whole replay file of each version loaded as the title's "リプレイ" loads it, and saved again

@@ -29,50 +29,25 @@
 #include "records/world_map.h"
 #include "records/small_records.h"
 #include "support/record_checks.h"
+#include "support/record_members.h"
 #include "support/record_tables.h"
-#include "support/temp_dir.h"
+#include "support/version_test.h"
 
 namespace {
 
 using rv::Members;
-
-void GrowDatabase() {
-  Database.m_AnimeSet.resize(100);
-  Database.m_Anime.resize(100);
-  Database.m_BmpCharaExc.resize(100);
-  Database.m_SwordType.resize(100);
-  Database.m_Effect.resize(100);
-  Database.m_CharaEffect.resize(100);
-  Database.m_ScrEffect.resize(100);
-  Database.m_Sound.resize(100);
-  Database.m_Bgm.resize(100);
-}
+using rv::kCharaMembers;
+using rv::kCondMembers;
+using rv::kFlowMembers;
+using rv::kKeyMembers;
+using rv::kPairMembers;
 
 const Members<cOptionData> kOptionMembers{
     {RV_NUM(cOptionData, nPalette), RV_NUM(cOptionData, bTitleBgm), RV_NUM(cOptionData, nSeVolume),
      RV_NUM(cOptionData, nRankingMode)},
     {RV_TXT(cOptionData, strRankingName)},
 };
-const Members<cEdCond> kCondMembers{
-    {RV_NUM(cEdCond, nKind), RV_NUM(cEdCond, nValue), RV_NUM(cEdCond, nRandMin), RV_NUM(cEdCond, nRandMax),
-     RV_NUM(cEdCond, nSubject), RV_NUM(cEdCond, nStatus), RV_NUM(cEdCond, nLeftType), RV_NUM(cEdCond, nLeftVarKind),
-     RV_NUM(cEdCond, nVarIndex), RV_NUM(cEdCond, nRightType), RV_NUM(cEdCond, nRightSubject),
-     RV_NUM(cEdCond, nRightStatus), RV_NUM(cEdCond, nRightVarKind), RV_NUM(cEdCond, nRightVarIndex),
-     RV_NUM(cEdCond, nOperator), RV_NUM(cEdCond, bPercent), RV_NUM(cEdCond, nShape)},
-    {},
-};
 const Members<cCondList> kCondListMembers{{RV_NUM(cCondList, bEnabled), RV_NUM(cCondList, nMode)}, {}};
-const Members<cEdKeyCond> kKeyMembers{
-    {RV_NUM(cEdKeyCond, bMirror), RV_NUM(cEdKeyCond, nMinFrames), RV_NUM(cEdKeyCond, nMaxFrames),
-     RV_NUM(cEdKeyCond, bAnyDuration), RV_NUM(cEdKeyCond, nMode)},
-    {},
-};
-const Members<cEdFlow> kFlowMembers{
-    {RV_NUM(cEdFlow, nGroup), RV_NUM(cEdFlow, nId), RV_NUM(cEdFlow, bTestOnly), RV_NUM(cEdFlow, nCondMode),
-     RV_NUM(cEdFlow, bCondOnce), RV_NUM(cEdFlow, nTrigger), RV_NUM(cEdFlow, bBind), RV_NUM(cEdFlow, nBindSlot),
-     RV_NUM(cEdFlow, nKeyGap), RV_NUM(cEdFlow, bKeyHold)},
-    {RV_TXT(cEdFlow, strMemo)},
-};
 const Members<cEdBlock> kBlockMembers{
     {RV_NUM(cEdBlock, nParentSrc), RV_NUM(cEdBlock, nParentIdx), RV_NUM(cEdBlock, nCondMode),
      RV_NUM(cEdBlock, bCondLatch), RV_NUM(cEdBlock, nImage), RV_NUM(cEdBlock, nImageKind),
@@ -286,24 +261,6 @@ const Members<cBgLayer> kLayerMembers{
     {RV_TXT(cBgLayer, strFile)},
 };
 const Members<cStageVarName> kVarNameMembers{{}, {RV_TXT(cStageVarName, strName)}};
-const Members<cEdChara> kCharaMembers{
-    {RV_NUM(cEdChara, nParentSrc), RV_NUM(cEdChara, nParentIdx), RV_NUM(cEdChara, nCondMode),
-     RV_NUM(cEdChara, bCondLatch), RV_NUM(cEdChara, nOpt1), RV_NUM(cEdChara, nOpt2), RV_NUM(cEdChara, nGroupBaseX),
-     RV_NUM(cEdChara, nGroupStepX), RV_NUM(cEdChara, nGroupBaseY), RV_NUM(cEdChara, nGroupStepY),
-     RV_NUM(cEdChara, bGroupMirrorX), RV_NUM(cEdChara, bGroupMirrorY), RV_NUM(cEdChara, nImage),
-     RV_NUM(cEdChara, nImageKind), RV_NUM(cEdChara, nImageSub), RV_NUM(cEdChara, nAnimeSet), RV_NUM(cEdChara, nZ),
-     RV_NUM(cEdChara, bTransparent), RV_NUM(cEdChara, nCharaEffect), RV_NUM(cEdChara, nOpt4), RV_NUM(cEdChara, nOpt5),
-     RV_NUM(cEdChara, nDieEffect), RV_NUM(cEdChara, nOpt6), RV_NUM(cEdChara, nOpt7), RV_NUM(cEdChara, nMark),
-     RV_NUM(cEdChara, nOperator), RV_NUM(cEdChara, nOpt8), RV_NUM(cEdChara, nOpt9), RV_NUM(cEdChara, nCid),
-     RV_NUM(cEdChara, nOpt10), RV_NUM(cEdChara, bFixDir), RV_NUM(cEdChara, nInvincible), RV_NUM(cEdChara, nOpt13),
-     RV_NUM(cEdChara, nOpt14), RV_NUM(cEdChara, nScale), RV_NUM(cEdChara, bScrollSync), RV_NUM(cEdChara, nOpt16),
-     RV_NUM(cEdChara, nSight), RV_NUM(cEdChara, nMaxHp), RV_NUM(cEdChara, nMaxSp), RV_NUM(cEdChara, nStop),
-     RV_NUM(cEdChara, nOpt17), RV_NUM(cEdChara, nPower), RV_NUM(cEdChara, nImpact), RV_NUM(cEdChara, nEffect),
-     RV_NUM(cEdChara, nDefence), RV_NUM(cEdChara, nImpactResist), RV_NUM(cEdChara, nScore), RV_NUM(cEdChara, nOpt18),
-     RV_NUM(cEdChara, bInGroup), RV_NUM(cEdChara, nGroupNo), RV_NUM(cEdChara, nOpt21), RV_NUM(cEdChara, nWakeMode),
-     RV_NUM(cEdChara, nCellX), RV_NUM(cEdChara, nCellY), RV_NUM(cEdChara, nTag3)},
-    {RV_TXT(cEdChara, strText)},
-};
 
 const Members<cWorldMap> kMapMembers{
     {RV_NUM(cWorldMap, nWidth), RV_NUM(cWorldMap, nHeight), RV_NUM(cWorldMap, nPitch), RV_NUM(cWorldMap, nPitch_Shift),
@@ -354,57 +311,8 @@ template <class T>
 const Members<T> kMediaMembers{{RV_NUM(T, nReserved)}, {RV_TXT(T, strName), RV_TXT(T, strFile)}};
 const Members<cDbBgm> kBgmMembers{{RV_NUM(cDbBgm, nReserved), RV_NUM(cDbBgm, nVolume)},
                                   {RV_TXT(cDbBgm, strName), RV_TXT(cDbBgm, strFile)}};
-const Members<cIntPair> kPairMembers{{RV_NUM(cIntPair, nFirst), RV_NUM(cIntPair, nSecond)}, {}};
 
-template <class T>
-T& Target(T& fresh) {
-  if constexpr (std::is_same_v<T, cStage>) return LoadedStage;
-  else return fresh;
-}
-
-class RecordVersions : public ::testing::Test {
- protected:
-  TempDir dir;
-  // Room in the database, so that references to it can hold values of their own, and the system
-  // data's switch that keeps test-only flows, so that their flag can hold one too.
-  void SetUp() override {
-    UseProjectPalettes();  // as start-up leaves it
-    Database.Reset();
-    GrowDatabase();
-    bSysKeepTestFlows = 1;
-  }
-  void TearDown() override {
-    bSysKeepTestFlows = 0;
-    Database.Reset();
-    LoadedStage = cStage();
-  }
-
-  // Each version: the described file is loaded into a fresh T, which is saved again; `check` then
-  // compares what it holds with what was written and what the current version's bytes hold.
-  // The object read is a fresh T, or for a stage the loaded stage, as the program reads stages.
-  template <class T>
-  void EveryVersion(const rv::Record& r, const rv::Filling& fill, std::vector<int> extra,
-                    const std::function<void(int v, T&, const rv::Values& written, const rv::Values& parsed)>& check) {
-    std::vector<int> versions = rv::VersionsToTry(r);
-    versions.insert(versions.end(), extra.begin(), extra.end());
-    for (int v : versions) {
-      SCOPED_TRACE(std::string(r.name) + " version " + std::to_string(v));
-      rv::Values written;
-      dir.Write("in.dat", rv::FileAt(r, v, fill, written));
-      T fresh;
-      T& obj = Target(fresh);
-      obj = T();
-      if constexpr (std::is_same_v<T, cStage>) {
-        // The stage read before leaves switches of its own: what a file lacks must not come from it.
-        for (cStageSub& r : obj.Ranges) r.bLeft = r.bRight = r.bTop = r.bBottom = 9;
-      }
-      ASSERT_EQ(obj.Load("in.dat"), 1);
-      ASSERT_EQ(obj.Save("out.dat"), 1);
-      const rv::Values parsed = rv::ParseWritten(r, dir.Read("out.dat"));
-      check(v, obj, written, parsed);
-    }
-  }
-};
+class RecordVersions : public rv::VersionTest {};
 
 // Values inside the ranges the reader keeps.
 TEST_F(RecordVersions, OptionFile) {
