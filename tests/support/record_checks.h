@@ -19,6 +19,12 @@ double Elem(const M& m, int i) {
   else return static_cast<double>(m);
 }
 
+// Where element i of field f stands below prefix p ("p." or empty): a lone value by its name,
+// an array's elements by index.
+inline std::string ElemPath(const std::string& p, const Field& f, int i) {
+  return f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]";
+}
+
 // The members of record class T by their table names.
 template <class T>
 struct Members {
@@ -33,27 +39,19 @@ struct Members {
 template <class T>
 void Snapshot(const Record& r, T& obj, const Members<T>& m, const std::string& prefix, Values& out) {
   const std::string p = prefix.empty() ? "" : prefix + ".";
-  for (const Field& f : r.fields) {
-    if (!f.HeldAt(819) || !f.name[0]) continue;
+  auto number = [&](const Field& f) {
     auto it = m.numbers.find(f.name);
     if (it == m.numbers.end()) {
       ADD_FAILURE() << r.name << " has no member for " << f.name;
-      continue;
+      return;
     }
     for (int i = 0; i < f.count; ++i)
-      out.numbers[f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]"] = it->second(obj, i);
-  }
+      out.numbers[ElemPath(p, f, i)] = it->second(obj, i);
+  };
+  for (const Field& f : r.fields)
+    if (f.HeldAt(819) && f.name[0]) number(f);
   for (const Item& item : r.after)
-    if (item.kind == Item::Plain && !item.plain.isConstant) {
-      const Field& f = item.plain;
-      auto it = m.numbers.find(f.name);
-      if (it == m.numbers.end()) {
-        ADD_FAILURE() << r.name << " has no member for " << f.name;
-        continue;
-      }
-      for (int i = 0; i < f.count; ++i)
-        out.numbers[f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]"] = it->second(obj, i);
-    }
+    if (item.kind == Item::Plain && !item.plain.isConstant) number(item.plain);
   for (const Field& s : r.strings) {
     if (!s.HeldAt(819)) continue;
     auto it = m.texts.find(s.name);
@@ -75,7 +73,7 @@ inline Values Expected(const Record& r, int v, const std::string& prefix, const 
   auto one = [&](const Field& f) {
     if (!f.name[0] || !f.HeldAt(819)) return;
     for (int i = 0; i < f.count; ++i) {
-      const std::string path = f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]";
+      const std::string path = ElemPath(p, f, i);
       if (skip.count(path) || skip.count(f.name)) continue;
       if (f.HeldAt(v)) {
         if (f.width == 0) out.texts[path] = written.texts.at(path);
@@ -124,7 +122,7 @@ inline void ExpectOwnValues(const Record& r, int v, const std::string& prefix, c
   for (const Field& f : r.fields) {
     if (!f.name[0] || f.isConstant || !f.HeldAt(v) || skip.count(f.name)) continue;
     for (int i = 0; i < f.count; ++i) {
-      const std::string path = f.count == 1 ? p + f.name : p + f.name + "[" + std::to_string(i) + "]";
+      const std::string path = ElemPath(p, f, i);
       auto it = written.numbers.find(path);
       if (skip.count(path) || it == written.numbers.end()) continue;
       auto [at, fresh] = seen.emplace(std::make_pair(f.width, it->second), path);
