@@ -5,23 +5,17 @@
 // ride, HP) is folded into a running hash; the hashes every 20 frames were recorded from the
 // program as it stood before that change.
 //
-// Recording again (when a change to the stage objects is meant to move them): put this file and
-// support/stress_stage.h into a tree whose results are the truth (the code with the change, without
+// Recording again (when a change to the stage objects is meant to move them): put this file,
+// track_fixture.h and support/stress_stage.h into a tree whose results are the truth (the code with the change, without
 // the speed work, say), build test_play there, run
 //   PLAYER_TRACK_RECORD=/tmp/track.txt build/test_play --gtest_filter='BlockCharaTrack.*'
 // and paste the lines written to that file over kRecorded below.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "play_fixture.h"
-#include "records/stage_loader.h"
 #include "support/stress_stage.h"
-#include "support/temp_dir.h"
+#include "track_fixture.h"
 
 namespace {
 
@@ -53,20 +47,6 @@ constexpr std::uint64_t kRecorded[][kMarks] = {
      0xc243f49770f94b3eull, 0x104eaa54600d49ceull, 0x1e60ab3487cffb5cull,},
 };
 
-class Fnv {
- public:
-  template <class T>
-  void Add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h_ = (h_ ^ b) * 0x100000001b3ull;
-  }
-  std::uint64_t Value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0xcbf29ce484222325ull;
-};
-
 void AddChara(Fnv& h, const cChara& c) {
   h.Add(c.nId);
   h.Add(c.dX);
@@ -84,31 +64,20 @@ void AddChara(Fnv& h, const cChara& c) {
   h.Add(c.bDying);
 }
 
-class BlockCharaTrack : public PlayFixture {
+class BlockCharaTrack : public TrackFixture {
  protected:
-  // The stage written as a stage file, loaded for play and set up as a restart does.
-  void Start(const StressStageOptions& options) {
-    SystemData.bReplay = 0;  // the random numbers start from the same seed every time
-    dir.Write("data/stg4/track.stg4_000", "");
-    cStage stage = StressStage(options);
-    ASSERT_TRUE(stage.Save("data/stg4/track.stg4_000"));
-    ASSERT_EQ(LoadStageForPlay("data\\stg4\\track.stg4_000", 0, &StageStartCopy), 1);
-    scene->SetStage(1, 1);
-    scene->nState = kPlayPlaying;
-  }
-  TempDir dir;
+  void Start(const StressStageOptions& options) { StartStage(StressStage(options), "track.stg4_000"); }
 };
 
 TEST_F(BlockCharaTrack, PositionsFrameForFrameAsRecorded) {
-  const char* record = std::getenv("PLAYER_TRACK_RECORD");
-  std::string lines;
+  TrackRecording recording;
   for (std::size_t k = 0; k < std::size(kCases); ++k) {
     const TrackCase& c = kCases[k];
     SCOPED_TRACE(c.name);
     Start(c.options);
     Fnv h;
     int ridingFrames = 0, pushed = 0, heroRides = 0;
-    lines += "    {";
+    recording.BeginRow();
     for (int f = 1; f <= kFrames; ++f) {
       Frame();
       ASSERT_EQ(scene->nState, kPlayPlaying) << "frame " << f;
@@ -122,27 +91,18 @@ TEST_F(BlockCharaTrack, PositionsFrameForFrameAsRecorded) {
       heroRides += scene->Player().bRiding != 0;
       h.Add(scene->lstShot.size());
       if (f % kEvery) continue;
-      char text[32];
-      const int mark = f / kEvery;
-      std::snprintf(text, sizeof text, "0x%016llxull,%s", static_cast<unsigned long long>(h.Value()),
-                    mark == kMarks ? "" : mark % 4 ? " " : "\n     ");
-      lines += text;
-      if (!record) {
+      recording.Mark(f / kEvery, kMarks, h.Value());
+      if (!recording.Recording()) {
         EXPECT_EQ(h.Value(), kRecorded[k][f / kEvery - 1]) << "frames up to " << f;
       }
     }
-    lines += "},\n";
+    recording.EndRow();
     // The stage does what it is for: characters and the protagonist ride, block characters push.
     EXPECT_GT(ridingFrames, kFrames);
     EXPECT_GT(heroRides, 0);
     EXPECT_GT(pushed, 0);
   }
-  if (record) {
-    if (std::FILE* f = std::fopen(record, "w")) {
-      std::fputs(lines.c_str(), f);
-      std::fclose(f);
-    }
-  }
+  recording.Write();
 }
 
 }  // namespace

@@ -6,23 +6,17 @@
 // every character after each frame (place, HP) and the number of shots are folded into a running
 // hash; the hashes every 20 frames were recorded from the program as it stood before that change.
 //
-// Recording again (when a change to the stage objects is meant to move them): put this file and
-// support/stress_stage.h into a tree whose results are the truth, build test_play there, run
+// Recording again (when a change to the stage objects is meant to move them): put this file,
+// track_fixture.h and support/stress_stage.h into a tree whose results are the truth, build test_play there, run
 //   PLAYER_TRACK_RECORD=/tmp/combat.txt build/test_play --gtest_filter='CombatTrack.*'
 // and paste the lines written to that file over kRecorded below.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "play_fixture.h"
-#include "records/stage_loader.h"
 #include "support/stress_stage.h"
-#include "support/temp_dir.h"
+#include "track_fixture.h"
 
 namespace {
 
@@ -119,20 +113,6 @@ cStage CrossfireStage() {
   return stage;
 }
 
-class Fnv {
- public:
-  template <class T>
-  void Add(const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h_ = (h_ ^ b) * 0x100000001b3ull;
-  }
-  std::uint64_t Value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0xcbf29ce484222325ull;
-};
-
 void AddChara(Fnv& h, const cChara& c) {
   h.Add(c.nId);
   h.Add(c.dX);
@@ -141,25 +121,16 @@ void AddChara(Fnv& h, const cChara& c) {
   h.Add(c.nInvincible);
 }
 
-class CombatTrack : public PlayFixture {
+class CombatTrack : public TrackFixture {
  protected:
-  void Start() {
-    SystemData.bReplay = 0;  // the random numbers start from the same seed every time
-    dir.Write("data/stg4/combat.stg4_000", "");
-    cStage stage = CrossfireStage();
-    ASSERT_TRUE(stage.Save("data/stg4/combat.stg4_000"));
-    ASSERT_EQ(LoadStageForPlay("data\\stg4\\combat.stg4_000", 0, &StageStartCopy), 1);
-    scene->SetStage(1, 1);
-    scene->nState = kPlayPlaying;
-  }
-  TempDir dir;
+  void Start() { StartStage(CrossfireStage(), "combat.stg4_000"); }
 };
 
 TEST_F(CombatTrack, HitsFrameForFrameAsRecorded) {
-  const char* record = std::getenv("PLAYER_TRACK_RECORD");
+  TrackRecording recording;
   Start();
   Fnv h;
-  std::string lines = "    {";
+  recording.BeginRow();
   int warps = 0, heroHits = 0;
   std::size_t mostShots = 0;
   double heroX = scene->Player().dX;
@@ -177,27 +148,19 @@ TEST_F(CombatTrack, HitsFrameForFrameAsRecorded) {
     h.Add(scene->lstShot.size());
     mostShots = std::max(mostShots, scene->lstShot.size());
     if (f % kEvery) continue;
-    char text[32];
     const int mark = f / kEvery;
-    std::snprintf(text, sizeof text, "0x%016llxull,%s", static_cast<unsigned long long>(h.Value()),
-                  mark == kMarks ? "" : mark % 4 ? " " : "\n     ");
-    lines += text;
-    if (!record) {
+    recording.Mark(mark, kMarks, h.Value());
+    if (!recording.Recording()) {
       EXPECT_EQ(h.Value(), kRecorded[mark - 1]) << "frames up to " << f;
     }
   }
-  lines += "},\n";
+  recording.EndRow();
   // The stage does what it is for: the protagonist is warped and hit, and each side has shots
   // enough to be filed.
   EXPECT_GT(warps, 5);
   EXPECT_GT(heroHits, 5);
   EXPECT_GT(mostShots, 40u);
-  if (record) {
-    if (std::FILE* f = std::fopen(record, "w")) {
-      std::fputs(lines.c_str(), f);
-      std::fclose(f);
-    }
-  }
+  recording.Write();
 }
 
 }  // namespace
