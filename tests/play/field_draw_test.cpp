@@ -66,6 +66,18 @@ class FieldDraw : public PlayFixture, protected CoordSheets {
   cBlockCell& Block(int col, int row) {
     return scene->vecBlockCell[(static_cast<std::size_t>(row) << scene->ScrollX.nPitchShift) + col];
   }
+  // The shot picture and its mirrored strip as coordinate sheets, and the shot sheets the scene
+  // builds from them into surfaces 63 and 64.
+  void MakeShotSheets() {
+    Sheet(20, 128, 480);
+    Sheet(21, 128, 480, kStripTag);
+    for (int i : {63, 64}) {
+      DDReleaseSurface(&StdSurface[i]);
+      ASSERT_TRUE(DDCreateSurface(&StdSurface[i], 256, 960, 1, 1, 0, 0, 0));
+      made.push_back(i);
+    }
+    scene->BuildShotSheets();
+  }
   void ShowHudItem(int item, int icon, int digits) {
     cHudEntry& e = SystemData.HudEntries[static_cast<std::size_t>(item)];
     e.bShow = 1;
@@ -308,14 +320,7 @@ TEST_F(FieldDraw, CharacterWhoseDefeatHasBeenShownLeavesTheField) {
 namespace {
 
 TEST_F(FieldDraw, ShotSheetsCentreEveryShotCellInA32PixelCell) {
-  Sheet(20, 128, 480);
-  Sheet(21, 128, 480, kStripTag);
-  for (int i : {63, 64}) {
-    DDReleaseSurface(&StdSurface[i]);
-    ASSERT_TRUE(DDCreateSurface(&StdSurface[i], 256, 960, 1, 1, 0, 0, 0));
-    made.push_back(i);
-  }
-  scene->BuildShotSheets();
+  ASSERT_NO_FATAL_FAILURE(MakeShotSheets());
   plat::RasterSurface* sheet = DDRasterOf(&StdSurface[63]);
   plat::RasterSurface* mirror = DDRasterOf(&StdSurface[64]);
   EXPECT_EQ(sheet->Get(32 * 2 + 8, 32 * 3 + 8) & 0xFFFFFFu, Coords(32, 48));
@@ -325,14 +330,7 @@ TEST_F(FieldDraw, ShotSheetsCentreEveryShotCellInA32PixelCell) {
 }
 
 TEST_F(FieldDraw, ABlockWithAShotPictureShowsWhatAShotOfThatGraphicShows) {
-  Sheet(20, 128, 480);
-  Sheet(21, 128, 480, kStripTag);
-  for (int i : {63, 64}) {
-    DDReleaseSurface(&StdSurface[i]);
-    ASSERT_TRUE(DDCreateSurface(&StdSurface[i], 256, 960, 1, 1, 0, 0, 0));
-    made.push_back(i);
-  }
-  scene->BuildShotSheets();
+  ASSERT_NO_FATAL_FAILURE(MakeShotSheets());
   // Each graphic with the corner of its first frame in "bmp\Shot.bmp": 30 graphics to a column of
   // 16-pixel cells, their two frames side by side.
   const struct {
