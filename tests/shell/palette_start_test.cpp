@@ -130,6 +130,16 @@ class PaletteStartTest : public ::testing::TestWithParam<Mode> {
     DDFillSurface(&BackBuffer, 200);
     DDBlt(&BackBuffer, x, y, sd.nWidth, sd.nHeight, &sd, 0, 0, 1);
   }
+  // A keyed surface filled with colour 0, blitted onto a back buffer of palette colour 200, leaves
+  // it showing through everywhere.
+  void ExpectColourZeroTransparent() {
+    DDSURFACEDATA& empty = m_pictures[m_used++];
+    ASSERT_TRUE(DDCreateSurface(&empty, 8, 8, 1, 0, 0, 0, 0));
+    DDFillSurface(&empty, 0);
+    DDFillSurface(&BackBuffer, 200);
+    DDBlt(&BackBuffer, 10, 10, 8, 8, &empty, 0, 0, 1);
+    EXPECT_TRUE(Near(Shown(13, 13), Pal(200))) << std::hex << Shown(13, 13);
+  }
 
   std::unique_ptr<TempDir> m_dir;
   DDSURFACEDATA m_pictures[4];
@@ -153,12 +163,7 @@ TEST_P(PaletteStartTest, PaletteNumbersAndTheKeyComeFromThePalettePicture) {
   BlitPicture("pic24.bmp", 10, 10);
   EXPECT_TRUE(Near(Shown(11, 12), Pal(200))) << std::hex << Shown(11, 12);
   EXPECT_TRUE(Near(Shown(16, 12), Pal(77))) << std::hex << Shown(16, 12);
-  DDSURFACEDATA& empty = m_pictures[m_used++];
-  ASSERT_TRUE(DDCreateSurface(&empty, 8, 8, 1, 0, 0, 0, 0));
-  DDFillSurface(&empty, 0);
-  DDFillSurface(&BackBuffer, 200);
-  DDBlt(&BackBuffer, 10, 10, 8, 8, &empty, 0, 0, 1);
-  EXPECT_TRUE(Near(Shown(13, 13), Pal(200))) << std::hex << Shown(13, 13);
+  ASSERT_NO_FATAL_FAILURE(ExpectColourZeroTransparent());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, PaletteStartTest, ::testing::ValuesIn(kModes), ModeName);
@@ -175,12 +180,7 @@ TEST_P(RgbKeyTest, TheProjectsRgbColourIsTransparentInTrueColourPictures) {
   EXPECT_TRUE(Near(Shown(14, 12), Pal(0))) << "green is a colour like any other: " << std::hex << Shown(14, 12);
   EXPECT_TRUE(Near(Shown(16, 12), Pal(77))) << std::hex << Shown(16, 12);
   // Colour 0 is still transparent: the transparent pixel is the palette picture's.
-  DDSURFACEDATA& empty = m_pictures[m_used++];
-  ASSERT_TRUE(DDCreateSurface(&empty, 8, 8, 1, 0, 0, 0, 0));
-  DDFillSurface(&empty, 0);
-  DDFillSurface(&BackBuffer, 200);
-  DDBlt(&BackBuffer, 10, 10, 8, 8, &empty, 0, 0, 1);
-  EXPECT_TRUE(Near(Shown(13, 13), Pal(200))) << std::hex << Shown(13, 13);
+  ASSERT_NO_FATAL_FAILURE(ExpectColourZeroTransparent());
   if (!GetParam().bDirect3D) {
     // DirectDraw copies palette pictures as they are: their colour 0 is the transparent pixel.
     m_dir->Write("pic8.bmp", Bmp8(8, 8, [](int x, int) { return x < 4 ? 0 : 77; }));
