@@ -24,11 +24,6 @@
 namespace {
 
 using rv::Members;
-using rv::kCharaMembers;
-using rv::kCondMembers;
-using rv::kFlowMembers;
-using rv::kKeyMembers;
-using rv::kPairMembers;
 
 const Members<cSystemData> kSystemMembers{
     {
@@ -160,17 +155,17 @@ TEST_F(FileVersions, SaveRecordOfEveryVersion) {
     ASSERT_EQ(sd.CharaList.size(), 1u);
     rv::ExpectRecord(rv::SaveCharaRecord, sd.CharaList[0], kSaveCharaMembers, "CharaList[0]", v, written, parsed);
     cEdChara& chara = sd.CharaList[0].Chara;
-    rv::ExpectRecord(rv::CharaRecord, chara, kCharaMembers, "CharaList[0].Chara", v, written, parsed);
+    rv::ExpectRecord(rv::CharaRecord, chara, rv::kCharaMembers, "CharaList[0].Chara", v, written, parsed);
     ASSERT_EQ(chara.Flows.size(), 2u);
     ASSERT_EQ(chara.Conds.size(), 1u);
-    rv::ExpectRecord(rv::CondRecord, chara.Conds[0], kCondMembers, "CharaList[0].Chara.Conds[0]", v, written, parsed);
+    rv::ExpectRecord(rv::CondRecord, chara.Conds[0], rv::kCondMembers, "CharaList[0].Chara.Conds[0]", v, written, parsed);
     for (std::size_t f = 0; f < 2; ++f) {
       const std::string fp = rv::At("CharaList[0].Chara.Flows", f);
-      rv::ExpectRecord(rv::FlowRecord, chara.Flows[f], kFlowMembers, fp, v, written, parsed, {"strMemo"});
+      rv::ExpectRecord(rv::FlowRecord, chara.Flows[f], rv::kFlowMembers, fp, v, written, parsed, {"strMemo"});
       EXPECT_EQ(chara.Flows[f].strMemo, "") << "the memo is never kept";
       for (std::size_t i = 0; i < 2; ++i) {
-        rv::ExpectRecord(rv::CondRecord, chara.Flows[f].Conds[i], kCondMembers, rv::At(fp + ".Conds", i), v, written, parsed);
-        rv::ExpectRecord(rv::KeyCondRecord, chara.Flows[f].KeyConds[i], kKeyMembers, rv::At(fp + ".KeyConds", i), v,
+        rv::ExpectRecord(rv::CondRecord, chara.Flows[f].Conds[i], rv::kCondMembers, rv::At(fp + ".Conds", i), v, written, parsed);
+        rv::ExpectRecord(rv::KeyCondRecord, chara.Flows[f].KeyConds[i], rv::kKeyMembers, rv::At(fp + ".KeyConds", i), v,
                      written, parsed);
       }
     }
@@ -180,7 +175,7 @@ TEST_F(FileVersions, SaveRecordOfEveryVersion) {
       if (v < 759) {
         EXPECT_EQ(sd.BestList[i].strKey2, sd.BestList[i].strKey);
       }
-      rv::ExpectRecord(rv::IntPairRecord, sd.ChallengeList[i], kPairMembers, rv::At("ChallengeList", i), v, written, parsed);
+      rv::ExpectRecord(rv::IntPairRecord, sd.ChallengeList[i], rv::kPairMembers, rv::At("ChallengeList", i), v, written, parsed);
     }
   });
 }
