@@ -425,9 +425,9 @@ bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size) 
 bool WriteWholeFile(const std::string& programPath, const std::string& bytes) {
   std::FILE* f = OpenFile(programPath, "wb");
   if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
 }
 
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist) {
@@ -442,9 +442,9 @@ bool AppendToFile(const std::string& programPath, const std::string& bytes, bool
     f = OpenFile(programPath, "ab");
   }
   if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  return ok;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
 }
 
 cAtomicFile::~cAtomicFile() { Discard(); }

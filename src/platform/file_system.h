@@ -65,11 +65,12 @@ bool ReadWholeFile(const std::string& programPath, std::string& out);
 // was. False only when the file cannot be opened.
 bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size);
 
-// Writes a file whole in place (a report or log started afresh); false when it cannot.
+// For the report, the logs and the traces, which go on whatever the disk says: false only when the
+// file cannot be opened, never for a short write.
+// Writes a file whole in place (a report or log started afresh).
 bool WriteWholeFile(const std::string& programPath, const std::string& bytes);
-
 // Appends bytes to a file, creating it unless mustExist (then a missing file stays missing and the
-// answer is false). False when it cannot be opened or written.
+// answer is false).
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist);
 
 // A file written whole or not at all: the bytes go to a temporary file beside the target and

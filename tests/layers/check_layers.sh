@@ -51,8 +51,25 @@ plant platform/window.cpp '#include <SDL2/SDL.h>'
 plant shell/app_init.cpp '#include "frontend/title_scene.h"'
 expect pass "lower folders, the platform's outside headers and the frame's includes"
 
+fresh; plant shell/log.cpp '#include "shell/main_window.h"'
+expect fail "a service of the shell including the frame's header" "shell/log.cpp shell/main_window.h"
+fresh; plant stage/draw_src.cpp '#include "stage/../play/play_scene.h"'
+expect fail "an include that climbs out of its folder" "climbs:stage/../play/play_scene.h"
+fresh; plant draw/tint_effects.cpp '#define SNEAK "play/play_scene.h"'
+plant draw/tint_effects.cpp '#include SNEAK'
+expect fail "an include through a macro" "macro:SNEAK"
+fresh; printf '#pragma once\nstatic int Sneak() { return std::fclose(nullptr); }\n' >"$work/src/records/sneak.hpp"
+expect fail "a header of another suffix" "records/sneak.hpp io:fclose"
+
+# The list: a line with its reason is an exception, but only while the list is no longer than the
+# script allows (none now).
 fresh; plant draw/tint_effects.cpp '#include <png.h>'
 printf 'draw/tint_effects.cpp <png.h> reads the table format the library defines\n' >>"$work/allowed"
+expect fail "a list grown beyond its length" "the list only shrinks"
+mkdir -p "$work/scripts"
+sed 's/^most_allowed=0$/most_allowed=1/' "$check" >"$work/scripts/check-layers"
+chmod +x "$work/scripts/check-layers"
+check="$work/scripts/check-layers"
 expect pass "an allowed exception with its reason"
 printf 'draw/tint_effects.cpp <png.h>\n' >"$work/allowed"
 expect fail "an allow-list line without a reason" "no reason given"
