@@ -34,7 +34,8 @@ struct Device {
     DDCreateSurface(&g_picture, 640, 480, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0);
     plat::RasterSurface* rs = DDRasterOf(&g_picture);
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) rs->Put(x, y, 0xFF000000u | static_cast<std::uint32_t>(x & 255) << 16 | (y & 255) << 8 | ((x ^ y) & 255));
+      for (int x = 0; x < 640; ++x)
+        rs->Put(x, y, 0xFF000000u | static_cast<std::uint32_t>(x & 255) << 16 | (y & 255) << 8 | ((x ^ y) & 255));
   }
 };
 

@@ -130,7 +130,8 @@ std::string BigSong() {
       const int root = 48 + (b * 5) % 12;
       const int step = ch < 4 ? kDivision / 2 : (ch < 9 ? kDivision : 2 * kDivision);
       for (std::uint32_t tick = 0; tick < bar; tick += static_cast<std::uint32_t>(step)) {
-        const int key = root + (ch * 7 + static_cast<int>(tick / static_cast<std::uint32_t>(step)) * 4) % 24 - (ch == 3 ? 24 : 0);
+        const int key =
+            root + (ch * 7 + static_cast<int>(tick / static_cast<std::uint32_t>(step)) * 4) % 24 - (ch == 3 ? 24 : 0);
         w.Add(at + tick, Msg(0x90 | ch, key, 70 + (ch * 13 + static_cast<int>(tick)) % 40));
         w.Add(at + tick + static_cast<std::uint32_t>(step) - 20, Msg(0x80 | ch, key, 64));
       }
@@ -213,7 +214,8 @@ void OwnPath(benchmark::State& state) {
 BENCHMARK(OwnPath)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void FluidSynthPlayer(benchmark::State& state) {
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
   // The synthesiser as the program sets it up.
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.sample-rate", plat::kMixerRate);

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<double> frameTimes;  // seconds, one per frame, from the frame driver's thread
+std::vector<double> frameTimes;    // seconds, one per frame, from the frame driver's thread
 std::vector<double> mainCpuTimes;  // the main thread's processor time at each of those frames
 clockid_t mainCpuClock;
 std::string mainStatusPath;  // /proc/self/task/<main thread>/status
@@ -40,9 +40,7 @@ long VoluntarySwitches(const std::string& statusPath) {
   return n;
 }
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 double CpuSeconds(clockid_t clock) {
   timespec t{};
@@ -66,8 +64,8 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   std::string tools = n > 0 ? std::string(self, n) : std::string();
   tools = tools.substr(0, tools.find_last_of('/') + 1);
   // The frame-rate text is what times the frames, so the project's System.ini switches it on.
-  std::string make = tools + "make_demo " + dir + " >/dev/null && sed -i 's/^ShowFps=.*/ShowFps=2\r/' " + dir +
-                     "/System.ini";
+  std::string make =
+      tools + "make_demo " + dir + " >/dev/null && sed -i 's/^ShowFps=.*/ShowFps=2\r/' " + dir + "/System.ini";
   if (std::system(make.c_str()) != 0 || chdir(dir) != 0) {
     state.SkipWithError("the demo project could not be made (build make_demo first)");
     return;
@@ -109,7 +107,8 @@ void BM_MainThreadAndFramePacing(benchmark::State& state) {
   mean /= ms.size();
   double var = 0;
   for (double v : ms) var += (v - mean) * (v - mean);
-  if (getenv("BENCH_DUMP")) for (double v : ms) std::fprintf(stderr, "%.1f\n", v);
+  if (getenv("BENCH_DUMP"))
+    for (double v : ms) std::fprintf(stderr, "%.1f\n", v);
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   const std::size_t first = 10, last = frameTimes.size() - 1;

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     return 3;
   }
   double energy = 0;
-  for (long i = 0; i < length; ++i) energy += double(x[static_cast<std::size_t>(from + i)]) * x[static_cast<std::size_t>(from + i)];
+  for (long i = 0; i < length; ++i)
+    energy += double(x[static_cast<std::size_t>(from + i)]) * x[static_cast<std::size_t>(from + i)];
   long best = period;
   double bestMatch = -2;
   for (long lag = period - search; lag <= period + search; ++lag) {

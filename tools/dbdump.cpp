@@ -75,8 +75,8 @@ void PrintEntries(const cDatabase& db) {
   Header(2, db.m_BmpCharaExc.size());
   for (std::size_t i = 0; i < db.m_BmpCharaExc.size(); ++i) {
     const auto& e = db.m_BmpCharaExc[i];
-    std::printf("  [%zu] \"%s\" file \"%s\" large cells %d scale %d\n", i, U(e.strName).c_str(),
-                U(e.strFile).c_str(), e.bLargeCells, e.nCellScale);
+    std::printf("  [%zu] \"%s\" file \"%s\" large cells %d scale %d\n", i, U(e.strName).c_str(), U(e.strFile).c_str(),
+                e.bLargeCells, e.nCellScale);
   }
   Header(3, db.m_SwordType.size());
   for (std::size_t i = 0; i < db.m_SwordType.size(); ++i) {
@@ -101,10 +101,10 @@ void PrintEntries(const cDatabase& db) {
 }
 
 void PrintCounts(const cDatabase& db) {
-  const std::size_t counts[kDatabaseFileCount] = {
-      db.m_AnimeSet.size(), db.m_Anime.size(),       db.m_BmpCharaExc.size(), db.m_SwordType.size(),
-      db.m_Effect.size(),   db.m_CharaEffect.size(), db.m_ScrEffect.size(),   db.m_Picture.size(),
-      db.m_Sound.size(),    db.m_Bgm.size()};
+  const std::size_t counts[kDatabaseFileCount] = {db.m_AnimeSet.size(),  db.m_Anime.size(),   db.m_BmpCharaExc.size(),
+                                                  db.m_SwordType.size(), db.m_Effect.size(),  db.m_CharaEffect.size(),
+                                                  db.m_ScrEffect.size(), db.m_Picture.size(), db.m_Sound.size(),
+                                                  db.m_Bgm.size()};
   for (int i = 0; i < kDatabaseFileCount; ++i) Header(i, counts[i]);
 }
 
@@ -114,8 +114,8 @@ void PrintStage(const char* path, const cStage& s) {
               s.nHeight, s.nFrameRate, s.nHitLevel, s.nHitStep, s.dGravity);
   std::printf("  scroll limits x %d..%d (%s/%s), y %d..%d (%s/%s), modes %d %d, auto speed %d %d\n", s.nScrollMinX,
               s.nScrollMaxX, s.bScrollMinX ? "on" : "off", s.bScrollMaxX ? "on" : "off", s.nScrollMinY, s.nScrollMaxY,
-              s.bScrollMinY ? "on" : "off", s.bScrollMaxY ? "on" : "off", s.nScrollModeX, s.nScrollModeY,
-              s.nAutoSpeedX, s.nAutoSpeedY);
+              s.bScrollMinY ? "on" : "off", s.bScrollMaxY ? "on" : "off", s.nScrollModeX, s.nScrollModeY, s.nAutoSpeedX,
+              s.nAutoSpeedY);
   std::printf("  time limit %s %d (warning %d), music %d, keep music %d, carry over take %d give %d\n",
               s.bTimeLimit ? "on" : "off", s.nTimeLimit, s.nTimeWarning, s.nBgm, s.bKeepBgm, s.bTakeCarryOver,
               s.bGiveCarryOver);
@@ -124,8 +124,8 @@ void PrintStage(const char* path, const cStage& s) {
   std::printf("\n  erase ranges:");
   for (const auto& r : s.Ranges)
     std::printf(" [%d%d%d%d %d %d %d %d]", r.bLeft, r.bRight, r.bTop, r.bBottom, r.nLeft, r.nRight, r.nTop, r.nBottom);
-  std::printf("\n  palette: %zu blocks, %zu characters, %zu items\n", s.vecPaletteBlock.size(), s.vecPaletteChara.size(),
-              s.vecPaletteItem.size());
+  std::printf("\n  palette: %zu blocks, %zu characters, %zu items\n", s.vecPaletteBlock.size(),
+              s.vecPaletteChara.size(), s.vecPaletteItem.size());
   std::size_t flows = 0;
   for (const auto& c : s.vecPlacedChara) flows += c.Flows.size();
   std::printf("  placed: %zu blocks, %zu characters (%zu flows), %zu items\n", s.vecPlacedBlock.size(),

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     int d3d, bpp, windowed;
   };
   const Mode modes[] = {{"d3d32", 1, 32, 1}, {"d3d16", 1, 16, 1}, {"d3d16fs", 1, 16, 0},
-                        {"dd8", 0, 8, 0},    {"dd16", 0, 16, 1}, {"dd32", 0, 32, 0}};
+                        {"dd8", 0, 8, 0},    {"dd16", 0, 16, 1},  {"dd32", 0, 32, 0}};
   const Mode* mode = &modes[0];
   if (argc > 1)
     for (const Mode& m : modes)

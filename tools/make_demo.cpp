@@ -62,8 +62,8 @@ std::vector<Rgb> MakePalette() {
                          {0, 0, 255},   {255, 255, 0},   {0, 255, 255},   {255, 0, 255},   {128, 64, 0},
                          {255, 128, 0}, {0, 128, 0},     {0, 0, 128},     {128, 0, 0},     {64, 64, 64}};
   for (int i = 0; i < 15; ++i) p[1 + i] = plain[i];
-  const Rgb hues[12] = {{255, 64, 64}, {255, 160, 64}, {255, 255, 64}, {160, 255, 64}, {64, 255, 64}, {64, 255, 160},
-                        {64, 255, 255}, {64, 160, 255}, {64, 64, 255}, {160, 64, 255}, {255, 64, 255}, {255, 64, 160}};
+  const Rgb hues[12] = {{255, 64, 64},  {255, 160, 64}, {255, 255, 64}, {160, 255, 64}, {64, 255, 64},  {64, 255, 160},
+                        {64, 255, 255}, {64, 160, 255}, {64, 64, 255},  {160, 64, 255}, {255, 64, 255}, {255, 64, 160}};
   for (int h = 0; h < 12; ++h)
     for (int k = 0; k < 16; ++k) {
       double t = (k + 1) / 16.0;
@@ -144,20 +144,20 @@ const std::uint8_t* Glyph(char ch) {
     char c;
     std::uint8_t rows[7];
   } font[] = {
-      {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},     {'2', {14, 17, 1, 2, 4, 8, 31}},
-      {'3', {30, 1, 1, 14, 1, 1, 30}},     {'4', {2, 6, 10, 18, 31, 2, 2}},   {'5', {31, 16, 30, 1, 1, 17, 14}},
-      {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},     {'8', {14, 17, 17, 14, 17, 17, 14}},
+      {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},      {'2', {14, 17, 1, 2, 4, 8, 31}},
+      {'3', {30, 1, 1, 14, 1, 1, 30}},     {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},
+      {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},       {'8', {14, 17, 17, 14, 17, 17, 14}},
       {'9', {14, 17, 17, 15, 1, 2, 12}},   {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
       {'C', {14, 17, 16, 16, 16, 17, 14}}, {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
       {'F', {31, 16, 16, 30, 16, 16, 16}}, {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
-      {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},    {'K', {17, 18, 20, 24, 20, 18, 17}},
+      {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},      {'K', {17, 18, 20, 24, 20, 18, 17}},
       {'L', {16, 16, 16, 16, 16, 16, 31}}, {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}},
       {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}},
-      {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},  {'T', {31, 4, 4, 4, 4, 4, 4}},
-      {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}}, {'W', {17, 17, 17, 21, 21, 21, 10}},
-      {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},    {'Z', {31, 1, 2, 4, 8, 16, 31}},
-      {'-', {0, 0, 0, 31, 0, 0, 0}},       {'!', {4, 4, 4, 4, 4, 0, 4}},      {':', {0, 12, 12, 0, 12, 12, 0}},
-      {'.', {0, 0, 0, 0, 0, 12, 12}},      {'?', {14, 17, 1, 2, 4, 0, 4}},    {'/', {1, 1, 2, 4, 8, 16, 16}},
+      {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},
+      {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}},
+      {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},
+      {'-', {0, 0, 0, 31, 0, 0, 0}},       {'!', {4, 4, 4, 4, 4, 0, 4}},        {':', {0, 12, 12, 0, 12, 12, 0}},
+      {'.', {0, 0, 0, 0, 0, 12, 12}},      {'?', {14, 17, 1, 2, 4, 0, 4}},      {'/', {1, 1, 2, 4, 8, 16, 16}},
   };
   for (const auto& g : font)
     if (g.c == ch) return g.rows;
@@ -238,9 +238,7 @@ Picture Accessory() {
   a.Disc(24, 56, 3, 7);
   // From (0, 64): the walking figure: down (0, 64), up (64, 64), right (0, 96), left (64, 96), each
   // with its second frame 32 pixels to the right.
-  const struct {
-    int x, y, facing;
-  } cells[] = {{0, 64, 0}, {64, 64, 1}, {0, 96, 3}, {64, 96, 2}};
+  const struct { int x, y, facing; } cells[] = {{0, 64, 0}, {64, 64, 1}, {0, 96, 3}, {64, 96, 2}};
   for (const auto& c : cells)
     for (int frame = 0; frame < 2; ++frame) DrawWalker(a, c.x + 32 * frame, c.y, c.facing, frame);
   // From (0, 32): the 16 x 16 icons of the result value, score, HP, SP and lives.
@@ -255,7 +253,8 @@ Picture Accessory() {
     const int x = 64 * g;
     a.Fill(x, 128, 50, 16, 1);
     a.Frame(x, 128, 50, 16, 2);
-    a.Fill(x, 144, 50, 16, g == 0 ? static_cast<std::uint8_t>(16 + 16 * 4 + 11) : static_cast<std::uint8_t>(16 + 16 * 7 + 11));
+    a.Fill(x, 144, 50, 16,
+           g == 0 ? static_cast<std::uint8_t>(16 + 16 * 4 + 11) : static_cast<std::uint8_t>(16 + 16 * 7 + 11));
     a.Fill(x, 160, 50, 16, 5);
     a.Fill(x, 176, 50, 2, 16 + 16 * 0 + 13);
     a.Fill(x, 192, 50, 2, 2);
@@ -413,11 +412,11 @@ cEdChara DemoHero(int cx, int cy) {
   hero.nImage = 1;
   hero.nImageKind = 1;
   hero.nOperator = 0;
-  hero.nOpt9 = 0;    // force 0, the enemies' is 1
-  hero.nOpt18 = 1;   // facing right
+  hero.nOpt9 = 0;   // force 0, the enemies' is 1
+  hero.nOpt18 = 1;  // facing right
   hero.nMaxHp = 5;
   hero.nPower = 10;
-  hero.nTag3 = -1;   // carries no item
+  hero.nTag3 = -1;  // carries no item
   hero.nCellX = static_cast<std::int16_t>(cx);
   hero.nCellY = static_cast<std::int16_t>(cy);
   cEdCmd jump;
@@ -442,12 +441,12 @@ cEdChara DemoEnemy(int cx, int cy, int image, int tenths, bool flying) {
   e.nImage = static_cast<std::int16_t>(image);
   e.nImageKind = 1;
   e.nOperator = 1;
-  e.nOpt9 = 1;    // force 1
-  e.nOpt18 = 0;   // facing left
+  e.nOpt9 = 1;   // force 1
+  e.nOpt18 = 0;  // facing left
   e.nOpt10 = flying ? 1 : 0;
-  e.nOpt2 = 1;    // placed on the map
-  e.nOpt1 = 0;    // no clones
-  e.nTag3 = -1;   // carries no item
+  e.nOpt2 = 1;   // placed on the map
+  e.nOpt1 = 0;   // no clones
+  e.nTag3 = -1;  // carries no item
   e.nMaxHp = 10;
   e.nPower = 1;
   e.nScore = 100;
@@ -522,14 +521,14 @@ cStage DemoStage(int variant) {
 cEdChara RandomWalker(int cx, int cy) {
   cEdChara e = DemoEnemy(cx, cy, 6, 10, true);
   cEdCond chance;
-  chance.nKind = 4;        // "ステータス条件"
-  chance.nLeftType = 0;    // a status
-  chance.nSubject = 0;     // of itself
-  chance.nStatus = 1;      // HP (10)
-  chance.nRightType = 1;   // against a random number
+  chance.nKind = 4;       // "ステータス条件"
+  chance.nLeftType = 0;   // a status
+  chance.nSubject = 0;    // of itself
+  chance.nStatus = 1;     // HP (10)
+  chance.nRightType = 1;  // against a random number
   chance.nRandMin = 0;
   chance.nRandMax = 20;
-  chance.nOperator = 2;    // at least
+  chance.nOperator = 2;  // at least
   cEdFlow follow;
   follow.nTrigger = 0;
   follow.Conds = {chance};
@@ -578,8 +577,7 @@ struct Demo {
   // the twelve ramps (entries 16 to 207) down by n ramps; schemes 12 and above repeat ramp n - 11.
   std::vector<Rgb> SchemePalette(int n) const {
     std::vector<Rgb> p = pal;
-    for (int k = 0; k < 192; ++k)
-      p[16 + k] = n < 12 ? pal[16 + (k + 16 * n) % 192] : pal[16 * (n - 11) + k % 16];
+    for (int k = 0; k < 192; ++k) p[16 + k] = n < 12 ? pal[16 + (k + 16 * n) % 192] : pal[16 * (n - 11) + k % 16];
     return p;
   }
 
@@ -607,7 +605,8 @@ struct Demo {
       std::string table(65536, '\0');
       for (int a = 0; a < 256; ++a)
         for (int b = a; b < 256; ++b) {
-          const char m = static_cast<char>(find((p[a].r + p[b].r) >> 1, (p[a].g + p[b].g) >> 1, (p[a].b + p[b].b) >> 1));
+          const char m =
+              static_cast<char>(find((p[a].r + p[b].r) >> 1, (p[a].g + p[b].g) >> 1, (p[a].b + p[b].b) >> 1));
           table[static_cast<std::size_t>(256 * a + b)] = m;
           table[static_cast<std::size_t>(256 * b + a)] = m;
         }
@@ -630,7 +629,8 @@ struct Demo {
 
     // Blocks: 15 cells to a column, as the block sheet is addressed.
     Picture block(256, 480, 0);
-    for (int cell = 1; cell < 120; ++cell) DrawBlock(block, 32 * (cell / 15), 32 * (cell % 15), static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 9));
+    for (int cell = 1; cell < 120; ++cell)
+      DrawBlock(block, 32 * (cell / 15), 32 * (cell % 15), static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 9));
     SaveBmp("bmp/Block.bmp", block);
 
     // Character sheets: 15 cells to a row, a row for each picture row of the animations. Each cell
@@ -641,14 +641,15 @@ struct Demo {
       Picture chara(15 * 32, 20 * 32, 0);
       for (int row = 0; row < 20; ++row)
         for (int col = 0; col < 15; ++col)
-          DrawFigure(chara, 32 * col, 32 * row, static_cast<std::uint8_t>(16 + 16 * ((hues[col] + n - 1) % 12) + 12), row,
-                     FeetOfRow(row));
+          DrawFigure(chara, 32 * col, 32 * row, static_cast<std::uint8_t>(16 + 16 * ((hues[col] + n - 1) % 12) + 12),
+                     row, FeetOfRow(row));
       SaveBmp("bmp/Character" + std::to_string(n) + ".bmp", chara);
     }
 
     Picture shot(256, 480, 0);
     for (int r = 0; r < 30; ++r)
-      for (int c = 0; c < 16; ++c) shot.Disc(16 * c + 8, 16 * r + 8, 3 + (c % 4), static_cast<std::uint8_t>(16 + 16 * (r % 12) + 14));
+      for (int c = 0; c < 16; ++c)
+        shot.Disc(16 * c + 8, 16 * r + 8, 3 + (c % 4), static_cast<std::uint8_t>(16 + 16 * (r % 12) + 14));
     SaveBmp("bmp/Shot.bmp", shot);
 
     Picture item(256, 256, 0);
@@ -659,11 +660,13 @@ struct Demo {
     }
     SaveBmp("bmp/Item.bmp", item);
     Picture mini(128, 128, 0);
-    for (int cell = 0; cell < 64; ++cell) mini.Disc(16 * (cell % 8) + 8, 16 * (cell / 8) + 8, 5, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
+    for (int cell = 0; cell < 64; ++cell)
+      mini.Disc(16 * (cell % 8) + 8, 16 * (cell / 8) + 8, 5, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
     SaveBmp("bmp/Item_Mini.bmp", mini);
 
     Picture mark(256, 128, 0);
-    for (int cell = 0; cell < 32; ++cell) mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
+    for (int cell = 0; cell < 32; ++cell)
+      mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
     SaveBmp("bmp/Mark.bmp", mark);
 
     // The window pattern behind menus and the option screen, as large as the screen, so that
@@ -832,11 +835,11 @@ struct Demo {
     db.m_Bgm.resize(2);
     db.m_Bgm[1].strName = "タイトル";
     db.m_Bgm[1].strFile = "bgm\\Title.mid";
-    const char* files[kDatabaseFileCount] = {"data/database/AnimeSet.dat",  "data/database/Anime.dat",
+    const char* files[kDatabaseFileCount] = {"data/database/AnimeSet.dat",     "data/database/Anime.dat",
                                              "data/database/Bmp_CharaExc.dat", "data/database/SwordType.dat",
-                                             "data/database/Effect.dat",    "data/database/CharaEffect.dat",
-                                             "data/database/ScrEffect.dat", "data/database/Picture.dat",
-                                             "data/database/Sound.dat",     "data/database/Bgm.dat"};
+                                             "data/database/Effect.dat",       "data/database/CharaEffect.dat",
+                                             "data/database/ScrEffect.dat",    "data/database/Picture.dat",
+                                             "data/database/Sound.dat",        "data/database/Bgm.dat"};
     SaveList(files[0], db.m_AnimeSet);
     SaveList(files[1], db.m_Anime);
     SaveList(files[2], db.m_BmpCharaExc);

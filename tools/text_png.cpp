@@ -48,13 +48,14 @@ bool WriteGreyPng(const char* path, int w, int h, const std::vector<std::uint8_t
 }
 
 // The lines in a framed box of a cached font, drawn on the back buffer as a scene would.
-bool WriteFramePng(const std::string& path, int height, const std::string& face, const std::vector<std::string>& lines) {
+bool WriteFramePng(const std::string& path, int height, const std::string& face,
+                   const std::vector<std::string>& lines) {
   static DDSURFACEDATA stdSurfaces[STD_SURFACE_COUNT];
   static DDSURFACEINFO stdInfo[STD_SURFACE_COUNT];
   BuildStdSurfaceInfo(stdInfo);
   for (int i = 0; i < 256; ++i) SrcPalette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
-  SrcPalette[1] = {24, 32, 96, 0};    // box background
-  SrcPalette[2] = {240, 240, 255, 0}; // frame
+  SrcPalette[1] = {24, 32, 96, 0};     // box background
+  SrcPalette[2] = {240, 240, 255, 0};  // frame
   if (!DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, stdSurfaces, stdInfo, STD_SURFACE_COUNT, 0)) return false;
   DDSetTransmit(255, 0, 255);
   bool ok = false;

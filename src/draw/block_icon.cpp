@@ -30,6 +30,7 @@ void SetSheetCellSource(SheetCellSource source) { sheetCellSource = source; }
 
 void cEdBlock::DrawIcon(DDSURFACEDATA* lpDst, int x, int y) const {
   cSheetCell cell;
-  if (FindCell(nImageKind, nImage, nImageSub, &cell)) DDBlt(lpDst, x, y, 32, 32, cell.lpSrc, cell.nX, cell.nY, kColorKey);
+  if (FindCell(nImageKind, nImage, nImageSub, &cell))
+    DDBlt(lpDst, x, y, 32, 32, cell.lpSrc, cell.nX, cell.nY, kColorKey);
   if (bMark == 1) DDBlt(lpDst, x, y, 32, 32, &StdSurface[kStdMark], SheetCellX(nMark), SheetCellY(nMark), kColorKey);
 }

@@ -99,9 +99,8 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
 
 // The channels of a row of 32-bit pixels added to per-column sums, in a form the compiler turns
 // into vector code.
-PLAYER_VECTORIZE void AddChannels(const std::uint32_t* __restrict s, int n,
-                                                             std::uint32_t* __restrict r, std::uint32_t* __restrict g,
-                                                             std::uint32_t* __restrict b) {
+PLAYER_VECTORIZE void AddChannels(const std::uint32_t* __restrict s, int n, std::uint32_t* __restrict r,
+                                  std::uint32_t* __restrict g, std::uint32_t* __restrict b) {
   for (int i = 0; i < n; ++i) {
     r[i] += (s[i] >> 16) & 0xFF;
     g[i] += (s[i] >> 8) & 0xFF;
@@ -112,11 +111,9 @@ PLAYER_VECTORIZE void AddChannels(const std::uint32_t* __restrict s, int n,
 // Means of windows `width` columns wide that no edge cuts, from running sums (window i covers
 // running-sum entries i .. i + width), a power of two of samples each: a shift divides.
 template <bool kKeepTop>
-PLAYER_VECTORIZE void WindowMeans(std::uint32_t* __restrict out,
-                                                             const std::uint32_t* __restrict r,
-                                                             const std::uint32_t* __restrict g,
-                                                             const std::uint32_t* __restrict b, int count, int width,
-                                                             int shift) {
+PLAYER_VECTORIZE void WindowMeans(std::uint32_t* __restrict out, const std::uint32_t* __restrict r,
+                                  const std::uint32_t* __restrict g, const std::uint32_t* __restrict b, int count,
+                                  int width, int shift) {
   for (int i = 0; i < count; ++i) {
     const std::uint32_t ar = (r[i + width] - r[i]) >> shift, ag = (g[i + width] - g[i]) >> shift,
                         ab = (b[i + width] - b[i]) >> shift;
@@ -226,8 +223,8 @@ bool CellColour(cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy, int c0, in
     sg /= n;
     sb /= n;
     if constexpr (P == PixelPath::DD16) {
-      colour = (sr * f.nMaskR / 255) << f.nShiftR | (sg * f.nMaskG / 255) << f.nShiftG |
-               (sb * f.nMaskB / 255) << f.nShiftB;
+      colour =
+          (sr * f.nMaskR / 255) << f.nShiftR | (sg * f.nMaskG / 255) << f.nShiftG | (sb * f.nMaskB / 255) << f.nShiftB;
     } else {
       colour = sr << 16 | sg << 8 | sb;
     }
@@ -286,14 +283,18 @@ bool DDBlur(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nRa
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
   bool keyed = nFlags == 1;
   switch (path) {
-    case PixelPath::D3D16: BlurLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::D3D16:
+      BlurLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
+      break;
     case PixelPath::D3D32:
       if (keyed)
         BlurLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
       else
         BlurLoop32Unkeyed<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy);
       break;
-    case PixelPath::DD16: BlurLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::DD16:
+      BlurLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
+      break;
     case PixelPath::DD32:
       if (keyed)
         BlurLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nRadiusX, nRadiusY, sl, lpSrc, sx, sy, keyed);
@@ -316,11 +317,21 @@ bool DDMosaic(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int n
   if (nCellSize < 0 || bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
   bool keyed = nFlags == 1;
   switch (path) {
-    case PixelPath::D3D16: MosaicLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::D3D32: MosaicLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::DD8: MosaicLoop<PixelPath::DD8>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::DD16: MosaicLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
-    case PixelPath::DD32: MosaicLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed); break;
+    case PixelPath::D3D16:
+      MosaicLoop<PixelPath::D3D16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed);
+      break;
+    case PixelPath::D3D32:
+      MosaicLoop<PixelPath::D3D32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed);
+      break;
+    case PixelPath::DD8:
+      MosaicLoop<PixelPath::DD8>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed);
+      break;
+    case PixelPath::DD16:
+      MosaicLoop<PixelPath::DD16>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed);
+      break;
+    case PixelPath::DD32:
+      MosaicLoop<PixelPath::DD32>(dl, lpDst, x, y, nWidth, nHeight, nCellSize, sl, lpSrc, sx, sy, keyed);
+      break;
     default: break;
   }
   return true;

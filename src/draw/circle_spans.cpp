@@ -46,8 +46,10 @@ std::vector<CircleSpan> CircleSpans(int cx, int cy, int halfW, int halfH, int ra
     if (j >= halfH) continue;
     if (j + band <= -halfH) break;
     // A band reaching past the limits is moved inside them; the walk goes on from there.
-    if (j + band > halfH) j = halfH - band;
-    else if (j < -halfH) j = -halfH;
+    if (j + band > halfH)
+      j = halfH - band;
+    else if (j < -halfH)
+      j = -halfH;
     int m = j + (band >> 1);
     spans.push_back(MakeSpan(cx, cy, srcCx, srcCy, HalfSpan(radius, m), j, band, xmin, xmax));
   }

@@ -33,8 +33,7 @@ void cCmd::Draw(DDSURFACEDATA* lpDst, int x, int y, const std::vector<cCmdEntry>
   if (longest == 0) return;
   Font& font = Fonts[1];
   font.DrawFrame(lpDst, x, y, (longest + 1) * 16, count * 16);
-  for (int j = 0; j < count; ++j)
-    font.Draw(lpDst, x + 16, y + 16 * j, list[GetCmdNum(j, list)].strText.c_str(), 0);
+  for (int j = 0; j < count; ++j) font.Draw(lpDst, x + 16, y + 16 * j, list[GetCmdNum(j, list)].strText.c_str(), 0);
 }
 
 std::int32_t cCmd::CenterX(int x, const std::vector<cCmdEntry>& list) {

@@ -556,8 +556,10 @@ bool DDDebugPrint(DDSURFACEDATA* dst, int x, int y, int cw, int ch, DDSURFACEDAT
       continue;
     }
     int row = static_cast<int>(b / 16);
-    if (b >= 0xA6 && b <= 0xBF) row -= 10;
-    else if (b >= 0xC0 && b <= 0xDD) row -= 4;
+    if (b >= 0xA6 && b <= 0xBF)
+      row -= 10;
+    else if (b >= 0xC0 && b <= 0xDD)
+      row -= 4;
     DDBlt(dst, x + off, line, cw, ch, font, cw * static_cast<int>(b % 16), row * ch, 1);
     off += cw;
     if (x + off >= DDDisplay.nWidth) {

@@ -29,8 +29,8 @@ void DDBltStretch(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDAT
                   int sh, int nFlags);
 void DDBltBlend(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int nFlags,
                 const DDBLENDPARAM& blend);
-void DDBltStretchBlend(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy,
-                       int sw, int sh, int nFlags, const DDBLENDPARAM& blend);
+void DDBltStretchBlend(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw,
+                       int sh, int nFlags, const DDBLENDPARAM& blend);
 
 void DDBeginSpriteBatch(int bSort);
 void DDAddBatchSurface(DDSURFACEDATA* lpSD);

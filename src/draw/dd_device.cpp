@@ -83,12 +83,12 @@ bool Direct3DSetUp() {
     SurfacePixelFormat = Layout(16, 8, 0, 24, 0xFF, 0xFF, 0xFF, 0xFF);
     BackPixelFormat = DDPIXELLAYOUT{};
   } else if (DDDisplay.nBpp == 16) {
-    dev.personality = DDDisplay.bWindowed ? plat::RasterPersonality::Direct3D16Window
-                                          : plat::RasterPersonality::Direct3D16FullScreen;
+    dev.personality =
+        DDDisplay.bWindowed ? plat::RasterPersonality::Direct3D16Window : plat::RasterPersonality::Direct3D16FullScreen;
     lpDTCon->fmtTexture = plat::RasterFormat::A1R5G5B5;
     SurfacePixelFormat = Layout(10, 5, 0, 15, 0x1F, 0x1F, 0x1F, 1);
-    BackPixelFormat = DDDisplay.bWindowed ? Layout(10, 5, 0, 15, 0x1F, 0x1F, 0x1F, 1)
-                                          : Layout(11, 5, 0, 16, 0x1F, 0x3F, 0x1F, 0);
+    BackPixelFormat =
+        DDDisplay.bWindowed ? Layout(10, 5, 0, 15, 0x1F, 0x1F, 0x1F, 1) : Layout(11, 5, 0, 16, 0x1F, 0x3F, 0x1F, 0);
   } else {
     return false;
   }
@@ -145,9 +145,7 @@ int DirectDrawSetUp() {
     case 8: dev.personality = plat::RasterPersonality::DirectDraw8; break;
     case 16: dev.personality = plat::RasterPersonality::DirectDraw16; break;
     case 32: dev.personality = plat::RasterPersonality::DirectDraw32; break;
-    default:
-      ReportErr("SetDisplayMode Err");
-      return SETDISPLAYMODE_ERR;
+    default: ReportErr("SetDisplayMode Err"); return SETDISPLAYMODE_ERR;
   }
   dev.state = plat::DeviceState::Ok;
   const int w = DDDisplay.nWidth, h = DDDisplay.nHeight;
@@ -167,8 +165,10 @@ int DirectDrawSetUp() {
   if (!DDDisplay.bWindowed) dev.displayPalette[0].peBlue = 255;
   if (DDDisplay.nBpp != 8) DDMaskToShift(&SurfacePixelFormat);
   BackPixelFormat = DDPIXELLAYOUT{};
-  if (DDDisplay.bWindowed) DDShowCursor();
-  else DDHideCursor();
+  if (DDDisplay.bWindowed)
+    DDShowCursor();
+  else
+    DDHideCursor();
   return 0;
 }
 
@@ -355,7 +355,12 @@ void DDMaskToShift(DDPIXELLAYOUT* f) {
     while (s < bitCount && !((masks[c] >> s) & 1)) ++s;
     shifts[c] = s;
   }
-  *f = DDPIXELLAYOUT{shifts[0], shifts[1], shifts[2], 0, static_cast<std::int32_t>(masks[0] >> shifts[0]),
-                     static_cast<std::int32_t>(masks[1] >> shifts[1]), static_cast<std::int32_t>(masks[2] >> shifts[2]),
+  *f = DDPIXELLAYOUT{shifts[0],
+                     shifts[1],
+                     shifts[2],
+                     0,
+                     static_cast<std::int32_t>(masks[0] >> shifts[0]),
+                     static_cast<std::int32_t>(masks[1] >> shifts[1]),
+                     static_cast<std::int32_t>(masks[2] >> shifts[2]),
                      0};
 }

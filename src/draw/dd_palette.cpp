@@ -87,8 +87,10 @@ void DDSetTransmit(BYTE r, BYTE g, BYTE b) {
   if (lpDTCon) {
     lpDTCon->rgbTransmit = RGBTRIPLE{b, g, r};
     lpDTCon->rgbTransmit_16 = RGBTRIPLE{b, g, r};
-    LogPrintf("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue = %d",
-              r, g, b);
+    LogPrintf(
+        "SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,lpDTCon->rgbTransmit.rgbtBlue "
+        "= %d",
+        r, g, b);
     lpDTCon->dwTransmit_32 = 0;
     lpDTCon->dwClearColor = plat::Argb(255, r, g, b);
     lpDTCon->wTransmit_16 = 0;

@@ -139,7 +139,7 @@ void DDRelinkSurfaceOwners(DDSURFACEDATA* first, std::size_t n) {
 // A new Direct3D surface (not a restore): its names, memory type and key, no texture yet, and a
 // number and vertex buffer of its own unless it shares another surface's picture.
 static void StartDirect3DPart(DDSURFACEDATA* lpSD, DTSURFACE* dt, const char* name, const char* file, int nDTMemType,
-                       int bColorKey, int bAlias) {
+                              int bColorKey, int bAlias) {
   DDCopyName(lpSD->szName, name);
   DDCopyName(lpSD->szFileName, file);
   dt->nDTMemType = nDTMemType;
@@ -212,9 +212,8 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
   return true;
 }
 
-int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey, int nBpp, int nSysMem,
-                            int nDTMemType, int bAlias, int bPalIndexMap, int nMirrorWidth, int nMirrorHeight,
-                            int bRestore) {
+int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey, int nBpp, int nSysMem, int nDTMemType,
+                            int bAlias, int bPalIndexMap, int nMirrorWidth, int nMirrorHeight, int bRestore) {
   if (!lpSD) return CREATESURFACE_ERR;
   const char* name = file ? file : "";
   if (lpDTCon) {
@@ -238,7 +237,9 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
     DDFitTextureSize(tw, th);
     if (!DDCheckTextureSize(tw, th)) ReportErr("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", name);
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_NORT) {
-      LogPuts("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。");
+      LogPuts(
+          "DDCreateSurfaceFromFile Err "
+          "DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。");
       dt->nDTMemType = DTMEMORYTYPE_VIDEO_RT;
     }
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
@@ -369,9 +370,9 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpStd, const int* lpIndex, int nCount) {
         }
       }
     } else {
-      const int code = DDCreateSurfaceFromFile(sd, info.szName, info.bColorKey, DDDisplay.nBpp, info.nSysMem,
-                                               info.nDTMemType, info.bAlias, info.bPalIndexMap, info.nMirrorWidth,
-                                               info.nMirrorHeight, 0);
+      const int code =
+          DDCreateSurfaceFromFile(sd, info.szName, info.bColorKey, DDDisplay.nBpp, info.nSysMem, info.nDTMemType,
+                                  info.bAlias, info.bPalIndexMap, info.nMirrorWidth, info.nMirrorHeight, 0);
       if (!DDCheckError(code) && !info.bMayFail) {
         ErrBoxPrintf("%s の読み込みに失敗！", info.szName);
         return false;
@@ -417,8 +418,8 @@ bool DDAddSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEI
   return DDCreateSurface(&surfaces.back(), w, h, bColorKey, nSysMem, nDTMemType, bAlias, 0);
 }
 
-bool DDInsertSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int pos, int w,
-                           int h, int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
+bool DDInsertSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int pos, int w, int h,
+                           int bColorKey, int nSysMem, int nDTMemType, int bAlias) {
   if (pos < 0) pos = 0;
   if (static_cast<std::size_t>(pos) >= surfaces.size())
     return DDAddSurfaceToList(surfaces, infos, w, h, bColorKey, nSysMem, nDTMemType, bAlias);
@@ -429,8 +430,7 @@ bool DDInsertSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFA
   return DDCreateSurface(&*sit, w, h, bColorKey, nSysMem, nDTMemType, bAlias, 0);
 }
 
-bool DDRemoveSurfaceFromList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos,
-                             DDSURFACEDATA* lpSD) {
+bool DDRemoveSurfaceFromList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, DDSURFACEDATA* lpSD) {
   std::size_t pos = 0;
   for (auto it = surfaces.begin(); it != surfaces.end(); ++it, ++pos) {
     if (&*it != lpSD) continue;
@@ -501,8 +501,8 @@ bool DDCreatePalIndexMap(std::unique_ptr<BYTE[]>& map, DDSURFACEDATA* lpSD) {
       if (p == plat::RasterPersonality::DirectDraw16) {
         eq = px == DDPalToRGB16(e);
       } else if (p == plat::RasterPersonality::Direct3D16Window || p == plat::RasterPersonality::Direct3D16FullScreen) {
-        eq = plat::WidenChannel((px >> 10) & 31, 31) == e.peRed && plat::WidenChannel((px >> 5) & 31, 31) == e.peGreen &&
-             plat::WidenChannel(px & 31, 31) == e.peBlue;
+        eq = plat::WidenChannel((px >> 10) & 31, 31) == e.peRed &&
+             plat::WidenChannel((px >> 5) & 31, 31) == e.peGreen && plat::WidenChannel(px & 31, 31) == e.peBlue;
       } else {
         eq = ((px >> 16) & 0xFF) == e.peRed && ((px >> 8) & 0xFF) == e.peGreen && (px & 0xFF) == e.peBlue;
       }

@@ -17,12 +17,11 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpStdSD, const int* lpIndex, int nCount);
 
 bool DDAddSurfaceToVector(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>& infos, int nWidth,
                           int nHeight, int bColorKey, int nSysMem, int nDTMemType, int bAlias);
-bool DDAddSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int nWidth,
-                        int nHeight, int bColorKey, int nSysMem, int nDTMemType, int bAlias);
+bool DDAddSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int nWidth, int nHeight,
+                        int bColorKey, int nSysMem, int nDTMemType, int bAlias);
 bool DDInsertSurfaceToList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, int nPosition,
                            int nWidth, int nHeight, int bColorKey, int nSysMem, int nDTMemType, int bAlias);
-bool DDRemoveSurfaceFromList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos,
-                             DDSURFACEDATA* lpSD);
+bool DDRemoveSurfaceFromList(std::list<DDSURFACEDATA>& surfaces, std::list<DDSURFACEINFO>& infos, DDSURFACEDATA* lpSD);
 
 void DDReleaseSurface(DDSURFACEDATA* lpSD);
 void DDFreeSurface(DDSURFACEDATA* lpSD);

@@ -53,8 +53,8 @@ struct DTCONTROLLER {
 };
 
 struct DDCONTROLLER {
-  RGBTRIPLE rgbTransmit{};     // from a 32-bit pixel
-  RGBTRIPLE rgbSetting{};      // from the project's settings
+  RGBTRIPLE rgbTransmit{};  // from a 32-bit pixel
+  RGBTRIPLE rgbSetting{};   // from the project's settings
   std::int32_t nReserved = 0;
 };
 

@@ -109,15 +109,13 @@ bool FadeDirectDraw(FadeKind kind, double& angle, PALETTEENTRY* work, int first,
 bool DDFadeOut(PALETTEENTRY* lpWork, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,
                const PALETTEENTRY* lpSrc, bool bFinish) {
   if (lpDTCon) return FadeDirect3D(FadeKind::Out, g_outAngleD3D, dStep, bFinish);
-  return FadeDirectDraw(FadeKind::Out, g_outAngleDD, lpWork, nFirst, nLast, bRed, bGreen, bBlue, dStep, lpSrc,
-                        bFinish);
+  return FadeDirectDraw(FadeKind::Out, g_outAngleDD, lpWork, nFirst, nLast, bRed, bGreen, bBlue, dStep, lpSrc, bFinish);
 }
 
 bool DDFadeIn(PALETTEENTRY* lpWork, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,
               const PALETTEENTRY* lpSrc, bool bFinish) {
   if (lpDTCon) return FadeDirect3D(FadeKind::In, g_inAngleD3D, dStep, bFinish);
-  return FadeDirectDraw(FadeKind::In, g_inAngleDD, lpWork, nFirst, nLast, bRed, bGreen, bBlue, dStep, lpSrc,
-                        bFinish);
+  return FadeDirectDraw(FadeKind::In, g_inAngleDD, lpWork, nFirst, nLast, bRed, bGreen, bBlue, dStep, lpSrc, bFinish);
 }
 
 void DDResetFades() {

@@ -27,7 +27,8 @@ namespace {
 // The fixed full-width characters that fill a new full-width cache, in slot order.
 const char kFullWidthSet[] =
     "０１２３４５６７８９ー～、。．！？「」（）・…※→↑↓←＋－＝○●×ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
-    "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみ"
+    "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま"
+    "み"
     "むめもやゆよらりるれろわをんがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉっゃゅょアイウエオカキクケ"
     "コサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデトバビブベボ"
     "ヴパピプペポァィゥェォッャュョ□■☆★％＆＜＞：";
@@ -69,7 +70,11 @@ int ForEachLine(const char* lpText, Take take) {
 // FastFont
 
 FastFont::FastFont(int kind, int cellWidth, int cellHeight, int columns, int rows)
-    : nKind(kind), nCellWidth(cellWidth), nCellHeight(cellHeight), nColumns(columns), nRows(rows),
+    : nKind(kind),
+      nCellWidth(cellWidth),
+      nCellHeight(cellHeight),
+      nColumns(columns),
+      nRows(rows),
       nCapacity(columns * rows) {}
 
 FastFont::~FastFont() { DDReleaseSurface(&Surface); }
@@ -149,8 +154,8 @@ void Font::FreeCaches() {
   m_lpFastFont_FullAdd.reset();
 }
 
-bool Font::Create(const char* face, int width, int height, int pitchX, int pitchY, DWORD palNum,
-                  DDSURFACEDATA* frameSD, int frameWidth, DWORD framePalNum, DDSURFACEDATA* iconSD, int cacheMode) {
+bool Font::Create(const char* face, int width, int height, int pitchX, int pitchY, DWORD palNum, DDSURFACEDATA* frameSD,
+                  int frameWidth, DWORD framePalNum, DDSURFACEDATA* iconSD, int cacheMode) {
   std::string_view faceView = face ? face : "";
   // The platform font takes 32 bytes of the face name, terminator included.
   lpszFace.assign(faceView.substr(0, plat::Cp932CutLength(faceView, 31)));
@@ -183,8 +188,10 @@ bool Font::Create(const char* face, int width, int height, int pitchX, int pitch
   }
 
   if (!m_bCreated) {
-    if (lpDTCon) nIndex = lpDTCon->nFontCount++;
-    else if (lpDDCon) nIndex = lpDDCon->nReserved++;
+    if (lpDTCon)
+      nIndex = lpDTCon->nFontCount++;
+    else if (lpDDCon)
+      nIndex = lpDDCon->nReserved++;
     FontList.push_back(this);
     m_bCreated = true;
     if (!g_hooksInstalled) {
@@ -299,13 +306,17 @@ void Font::RenderGlyph(DDSURFACEDATA* target, int x, int y, const plat::GlyphIma
       if (tx < 0 || tx >= w || cov[gx] == 0) continue;
       if (solid) {
         if (cov[gx] < 128) continue;
-        if (palette) rs->Put(tx, ty, dwPalNum & 0xFF);
-        else rs->PutArgb(tx, ty, m_argb);
+        if (palette)
+          rs->Put(tx, ty, dwPalNum & 0xFF);
+        else
+          rs->PutArgb(tx, ty, m_argb);
         continue;
       }
       const std::uint32_t a = cov[gx] * alpha / 255;
-      if (a == 255) rs->PutArgb(tx, ty, m_argb);
-      else rs->PutArgb(tx, ty, plat::RasterBlendArgb(a << 24 | rgb, rs->GetArgb(tx, ty)));
+      if (a == 255)
+        rs->PutArgb(tx, ty, m_argb);
+      else
+        rs->PutArgb(tx, ty, plat::RasterBlendArgb(a << 24 | rgb, rs->GetArgb(tx, ty)));
     }
   }
 }
@@ -380,8 +391,10 @@ void Font::LayOut(DDSURFACEDATA* target, int x, int y, const char* lpText, bool 
     }
     unsigned char b = static_cast<unsigned char>(*p);
     if (b != ' ' && !(icons && b >= 'a' && b <= 'z')) {
-      if (caches) m_lpFastFont_Half->DrawCell(target, pen, penY, b, 1);
-      else RenderGridGlyph(target, pen, penY, p, 1, keyed);
+      if (caches)
+        m_lpFastFont_Half->DrawCell(target, pen, penY, b, 1);
+      else
+        RenderGridGlyph(target, pen, penY, p, 1, keyed);
     }
     pen += nPitchX;
     ++i;

@@ -86,8 +86,7 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   bool Create(const char* lpszFace, int nWidth, int nHeight, int nPitchX, int nPitchY, DWORD dwPalNum,
-              DDSURFACEDATA* lpFrameSD, int nFrameWidth, DWORD dwFramePalNum, DDSURFACEDATA* lpIconSD,
-              int nCacheMode);
+              DDSURFACEDATA* lpFrameSD, int nFrameWidth, DWORD dwFramePalNum, DDSURFACEDATA* lpIconSD, int nCacheMode);
   void Release();
   int Draw(DDSURFACEDATA* lpDst, int x, int y, const char* lpText, int bNoIcons);
   int Printf(DDSURFACEDATA* lpDst, int x, int y, const char* lpFormat, ...) PLAYER_PRINTF(5, 6);

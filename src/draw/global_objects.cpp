@@ -61,8 +61,8 @@ DDSURFACEDATA NumberFontSurfaces[kGameFonts] GLOBAL_RANK(kRankSurfacesAndFonts);
 DDSURFACEINFO StdSurfaceInfo[STD_SURFACE_COUNT] GLOBAL_RANK(kRankSurfacesAndFonts);
 static const StdSurfaceInfoBuilder stdSurfaceInfoBuilt GLOBAL_RANK(kRankSurfacesAndFonts);
 FONTDEF FontSettings[kGameFonts] GLOBAL_RANK(kRankSurfacesAndFonts) = {FontDef(9, 10, 10, 2), FontDef(16, 16, 16, 2),
-                                                                         FontDef(30, 32, 32, 0)};
+                                                                       FontDef(30, 32, 32, 0)};
 DDSURFACEINFO NumberFontInfos[kGameFonts] GLOBAL_RANK(kRankSurfacesAndFonts) = {EmptyKeyedRow(), EmptyKeyedRow(),
-                                                                                  EmptyKeyedRow()};
+                                                                                EmptyKeyedRow()};
 PALETTEENTRY palCurrent[256];
 PALETTEENTRY palBase[256];

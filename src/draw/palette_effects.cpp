@@ -59,8 +59,8 @@ int DDFade_UnPal(DDSURFACEDATA* lpDst, int nWeight, BYTE bRed, BYTE bGreen, BYTE
           std::uint32_t mixed = (c8 * wt + colour * inv) >> 8;
           return (mixed * mask / 255) << shift;
         };
-        dl.Put(x, y, chan(f.nShiftR, f.nMaskR, bRed) | chan(f.nShiftG, f.nMaskG, bGreen) |
-                         chan(f.nShiftB, f.nMaskB, bBlue));
+        dl.Put(x, y,
+               chan(f.nShiftR, f.nMaskR, bRed) | chan(f.nShiftG, f.nMaskG, bGreen) | chan(f.nShiftB, f.nMaskB, bBlue));
       } else {
         std::uint32_t r = (bRed * inv + ((p >> 16) & 0xFF) * wt) >> 8;
         std::uint32_t g = (bGreen * inv + ((p >> 8) & 0xFF) * wt) >> 8;

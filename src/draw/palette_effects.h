@@ -10,8 +10,7 @@ void DDBlendPalette(PALETTEENTRY* lpDst, int nFirst, int nLast, int nWeight, BYT
 // The destination becomes the source with entries first..last rotated by n places: direction 0
 // moves entry i to i + n, direction 1 to i - n, both wrapping inside the range. Only in 8-, 16- and
 // 32-bit colour; a count or range outside the palette leaves the plain copy.
-void DDRotatePalette(PALETTEENTRY* lpDst, int nFirst, int nLast, int nCount, int nDirection,
-                     const PALETTEENTRY* lpSrc);
+void DDRotatePalette(PALETTEENTRY* lpDst, int nFirst, int nLast, int nCount, int nDirection, const PALETTEENTRY* lpSrc);
 // DirectDraw 16 and 32 bits: the destination gets the source picture blended toward the colour
 // with the weight. 1 on success (also under Direct3D, where it only logs), 0 when a lock fails.
 int DDFade_UnPal(DDSURFACEDATA* lpDst, int nWeight, BYTE bRed, BYTE bGreen, BYTE bBlue, DDSURFACEDATA* lpSrc);

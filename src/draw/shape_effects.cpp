@@ -33,8 +33,7 @@ namespace {
 
 // The lens offsets of distances a = 0 .. n - 1 on one row, a v / z and j v / z, as plain loops the
 // compiler makes vector code of (the same division, two at a time); z = 0 is left to the caller.
-PLAYER_VECTORIZE void LensQuotients(const double* z, int n, int jv, int v, double* qx,
-                                                               double* qy) {
+PLAYER_VECTORIZE void LensQuotients(const double* z, int n, int jv, int v, double* qx, double* qy) {
   for (int a = 0; a < n; ++a) {
     const double q = z[a] != 0.0 ? z[a] : 1.0;
     qx[a] = a * v / q;

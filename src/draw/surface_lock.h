@@ -36,15 +36,27 @@ class cSurfaceLock {
     const std::uint8_t* p = m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitchBytes + x * m_nBytes;
     switch (m_nBytes) {
       case 1: return *p;
-      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
-      default: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+      case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+      }
+      default: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
     }
   }
   void Put(int x, int y, std::uint32_t v) {
     std::uint8_t* p = m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitchBytes + x * m_nBytes;
     switch (m_nBytes) {
       case 1: *p = static_cast<std::uint8_t>(v); break;
-      case 2: { std::uint16_t w = static_cast<std::uint16_t>(v); std::memcpy(p, &w, 2); break; }
+      case 2: {
+        std::uint16_t w = static_cast<std::uint16_t>(v);
+        std::memcpy(p, &w, 2);
+        break;
+      }
       default: std::memcpy(p, &v, 4); break;
     }
   }
@@ -56,9 +68,9 @@ class cSurfaceLock {
 
   DDSURFACEDATA* m_lpSD = nullptr;  // the locked record; null when nothing is locked
   std::uint8_t* m_lpBits = nullptr;
-  int nBpp = 32;    // display depth
-  int nBytes = 4;   // bytes per pixel
-  int nPitch = 0;   // row pitch in pixels
+  int nBpp = 32;   // display depth
+  int nBytes = 4;  // bytes per pixel
+  int nPitch = 0;  // row pitch in pixels
 
  private:
   bool m_bSystemCopy = false;  // a render target read back into its system-memory copy

@@ -20,19 +20,19 @@ struct DDRAWSURFACE;
 // One drawing surface. A plain record: callers own it (arrays, vectors, lists), zero it before
 // first use, and the layer fills it. Releasing it frees both parts and leaves it reusable.
 struct DDSURFACEDATA {
-  DTSURFACE* lpDT;          // Direct3D part, null under DirectDraw
-  DDRAWSURFACE* lpDD;       // DirectDraw part, null under Direct3D
-  char szName[260];         // "OffScreen", "OffScreenFromFile", "BackBuffer", "VirBackBuffer", "WorkSD"
-  std::int32_t nWidth;      // image size: what callers draw from and clip against
+  DTSURFACE* lpDT;      // Direct3D part, null under DirectDraw
+  DDRAWSURFACE* lpDD;   // DirectDraw part, null under Direct3D
+  char szName[260];     // "OffScreen", "OffScreenFromFile", "BackBuffer", "VirBackBuffer", "WorkSD"
+  std::int32_t nWidth;  // image size: what callers draw from and clip against
   std::int32_t nHeight;
-  std::int32_t nTexWidth;   // size of the texture behind it (may be larger under Direct3D)
+  std::int32_t nTexWidth;  // size of the texture behind it (may be larger under Direct3D)
   std::int32_t nTexHeight;
-  char szFileName[260];     // bitmap file, "E" for an empty surface, "" for none
-  std::int32_t nSysMem;     // DirectDraw memory: 0 video, 1 system
-  std::int32_t nMirrorWidth;   // cell size of a mirrored sprite sheet, 0 when not mirrored
+  char szFileName[260];       // bitmap file, "E" for an empty surface, "" for none
+  std::int32_t nSysMem;       // DirectDraw memory: 0 video, 1 system
+  std::int32_t nMirrorWidth;  // cell size of a mirrored sprite sheet, 0 when not mirrored
   std::int32_t nMirrorHeight;
-  DDSURFACEDATA* lpAliasSD;    // the surface whose texture this one shares (Direct3D), or null
-  std::int32_t bLost;          // recreated empty after a device loss: the owner must redraw it
+  DDSURFACEDATA* lpAliasSD;  // the surface whose texture this one shares (Direct3D), or null
+  std::int32_t bLost;        // recreated empty after a device loss: the owner must redraw it
 };
 
 // Direct3D memory types.
@@ -65,16 +65,16 @@ static_assert(sizeof(DTVERTEX) == 28);
 // The Direct3D part of a surface; heap-allocated by the layer, so its address is stable even when
 // the record that owns it moves.
 struct DTSURFACE {
-  std::int32_t nIndex = 0;                    // creation number; BackBuffer has 0
-  plat::RasterSurface* lpSurface = nullptr;   // level 0 of the texture (BackBuffer: the device's back buffer)
+  std::int32_t nIndex = 0;                   // creation number; BackBuffer has 0
+  plat::RasterSurface* lpSurface = nullptr;  // level 0 of the texture (BackBuffer: the device's back buffer)
   std::unique_ptr<plat::RasterSurface> lpSystemSurface;  // system copy of a render-target texture
-  std::unique_ptr<DTVERTEX[]> lpVB;           // four vertices; each blit from this surface writes its quad here
+  std::unique_ptr<DTVERTEX[]> lpVB;  // four vertices; each blit from this surface writes its quad here
   std::unique_ptr<plat::RasterSurface> lpTexture;
   DTSURFACEDESC TexDesc;
   std::int32_t nDTMemType = 0;
   std::int32_t bColorKey = 0;
   std::int32_t bRenderTarget = 0;
-  std::unique_ptr<BYTE[]> lpPalIndexMap;      // one palette index per pixel, or null
+  std::unique_ptr<BYTE[]> lpPalIndexMap;  // one palette index per pixel, or null
   // The record this part belongs to. The layer points it at the record whenever it creates the
   // part or moves records (vector helpers); the restore walk reaches records through it.
   DDSURFACEDATA* lpOwner = nullptr;
@@ -88,16 +88,16 @@ struct DDRAWSURFACE {
 
 // Definition of a surface to create.
 struct DDSURFACEINFO {
-  char szName[260];            // bitmap file, or "E" for an empty surface
+  char szName[260];  // bitmap file, or "E" for an empty surface
   std::int32_t bColorKey;
   std::int32_t nSysMem;
   std::int32_t nDTMemType;
-  std::int32_t bAlias;         // under Direct3D shares the texture of another standard surface
+  std::int32_t bAlias;  // under Direct3D shares the texture of another standard surface
   std::int32_t bPalIndexMap;
   std::int32_t bMayFail;
   std::int32_t nMirrorWidth;
   std::int32_t nMirrorHeight;
-  std::int32_t nWidth;         // size of an empty surface
+  std::int32_t nWidth;  // size of an empty surface
   std::int32_t nHeight;
 };
 

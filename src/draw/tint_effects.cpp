@@ -37,8 +37,7 @@ PLAYER_VECTORIZE bool SameAlpha(const std::uint32_t* s, int n) {
 // A row of texels whose colour the stage passes through, all with output alpha a, blended onto the
 // target as Blend8 does channel by channel; `opaque` marks an X8R8G8B8 target (read and written
 // with alpha 255).
-PLAYER_VECTORIZE void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n,
-                                                          std::uint32_t a, std::uint32_t opaque) {
+PLAYER_VECTORIZE void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t a, std::uint32_t opaque) {
   const std::uint32_t b = 255 - a;
   for (int i = 0; i < n; ++i) {
     const std::uint32_t t = s[i], u = d[i] | opaque;
@@ -50,8 +49,7 @@ PLAYER_VECTORIZE void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n,
   }
 }
 
-PLAYER_VECTORIZE void PutRow(std::uint32_t* d, const std::uint32_t* s, int n,
-                                                        std::uint32_t alpha) {
+PLAYER_VECTORIZE void PutRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t alpha) {
   for (int i = 0; i < n; ++i) d[i] = (s[i] & 0x00FFFFFFu) | alpha;
 }
 
@@ -118,8 +116,8 @@ bool DDUsesDevicePath(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc) {
          lpSrc->lpDT->nDTMemType != DTMEMORYTYPE_SYSTEM;
 }
 
-bool DDDrawDeviceQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const DTVERTEX v[4],
-                      const plat::RasterStage& stage, const DDDEVICERECT* rect) {
+bool DDDrawDeviceQuad(DDSURFACEDATA* lpDst, DDSURFACEDATA* lpSrc, const DTVERTEX v[4], const plat::RasterStage& stage,
+                      const DDDEVICERECT* rect) {
   DTSURFACE* sdt = lpSrc->lpDT;
   if (!sdt || !sdt->lpVB) return true;
   std::memcpy(sdt->lpVB.get(), v, sizeof(DTVERTEX) * 4);
@@ -225,8 +223,8 @@ void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int
   }
 }
 
-bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const SourceSpan& span,
-                int flags, const PALETTEENTRY& tint, int tintIndex, int level) {
+bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const SourceSpan& span, int flags,
+                const PALETTEENTRY& tint, int tintIndex, int level) {
   cSurfaceLock dl, sl;
   if (!dl.Lock(dst) || !sl.Lock(src, true)) return false;
   PixelPath path = CurrentPixelPath();
@@ -299,8 +297,9 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
           g = (g + tg) >> 1;
           b = (b + tb) >> 1;
         }
-        dl.Put(dx, dy, (r * f.nMaskR / 255) << f.nShiftR | (g * f.nMaskG / 255) << f.nShiftG |
-                           (b * f.nMaskB / 255) << f.nShiftB);
+        dl.Put(
+            dx, dy,
+            (r * f.nMaskR / 255) << f.nShiftR | (g * f.nMaskG / 255) << f.nShiftG | (b * f.nMaskB / 255) << f.nShiftB);
       });
       break;
     }
@@ -383,8 +382,9 @@ bool HalfMixPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA
         auto avg = [](std::uint32_t a, std::uint32_t b, std::uint32_t m) {
           return (((a * 255 / m) + (b * 255 / m)) >> 1) * m / 255;
         };
-        dl.Put(dx, dy, avg(s.r, d.r, f.nMaskR) << f.nShiftR | avg(s.g, d.g, f.nMaskG) << f.nShiftG |
-                           avg(s.b, d.b, f.nMaskB) << f.nShiftB);
+        dl.Put(dx, dy,
+               avg(s.r, d.r, f.nMaskR) << f.nShiftR | avg(s.g, d.g, f.nMaskG) << f.nShiftG |
+                   avg(s.b, d.b, f.nMaskB) << f.nShiftB);
       });
       break;
     case PixelPath::DD32:
@@ -474,8 +474,8 @@ int DDChangeColorBlt(DDSURFACEDATA* lpDst, int /*x*/, int /*y*/, int /*nWidth*/,
   DDRedirectBackBuffer(lpSrc);
   if (!lpSrc->lpDT) return 1;
   int w = lpDst->nWidth, h = lpDst->nHeight;
-  DWORD diffuse = static_cast<DWORD>(255 - nAlpha) << 24 | static_cast<DWORD>(bRed) << 16 |
-                  static_cast<DWORD>(bGreen) << 8 | bBlue;
+  DWORD diffuse =
+      static_cast<DWORD>(255 - nAlpha) << 24 | static_cast<DWORD>(bRed) << 16 | static_cast<DWORD>(bGreen) << 8 | bBlue;
   DTVERTEX v[4];
   RectQuad(v, lpSrc, 0, 0, w, h, 0, 0, w, h, diffuse);
   DDDEVICERECT rect{0, 0, w, h, 0, 0, w, h};

@@ -189,8 +189,8 @@ void cStoryMenuScene::StateSave() {
   FillBackground();
   DrawSlotList(&BackBuffer, kSlotListX, kSlotListY, SlotInfoList, nSlotTop, nSlotRows);
   DrawTextList(&BackBuffer, x, kSaveTextsY, kSaveTexts, 2, 1);
-  DDBlt(&BackBuffer, MenuCursor.lpBelow->nDrawX, MenuCursor.lpBelow->nDrawY, 16, 16, &StdSurface[kStdAccessory], 80,
-        0, DDBLT_COLORKEY);
+  DDBlt(&BackBuffer, MenuCursor.lpBelow->nDrawX, MenuCursor.lpBelow->nDrawY, 16, 16, &StdSurface[kStdAccessory], 80, 0,
+        DDBLT_COLORKEY);
   DrawCursor(64);
 }
 

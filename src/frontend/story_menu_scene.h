@@ -15,10 +15,10 @@ class cStoryMenuScene : public cFrontScene {
   void FadeIn() override;
   void FadeOut() override;
 
-  std::int32_t nItemCount = 0;   // story-menu entries shown, at least 1
-  std::int32_t nItem[4] = {};    // the entry number of each shown item
-  std::int32_t nSlotTop = 0;     // first visible row of the slot list
-  std::int32_t nSlotRows = 0;    // visible rows of the slot list
+  std::int32_t nItemCount = 0;  // story-menu entries shown, at least 1
+  std::int32_t nItem[4] = {};   // the entry number of each shown item
+  std::int32_t nSlotTop = 0;    // first visible row of the slot list
+  std::int32_t nSlotRows = 0;   // visible rows of the slot list
 
   static constexpr int kMenuX = 264;
   static constexpr int kMenuY = 192;

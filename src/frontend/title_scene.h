@@ -15,10 +15,10 @@ class cTitleScene : public cFrontScene {
   void FadeOut() override;
 
   static constexpr int kMaxItems = 7;
-  std::int32_t nItemCount = 0;          // items shown, at least 1
-  std::int32_t nItem[kMaxItems] = {};   // title-menu entry number of each shown item
-  std::int32_t nSlotTop = 0;            // first visible row of the slot list
-  std::int32_t nSlotRows = 0;           // visible rows of the slot list
+  std::int32_t nItemCount = 0;         // items shown, at least 1
+  std::int32_t nItem[kMaxItems] = {};  // title-menu entry number of each shown item
+  std::int32_t nSlotTop = 0;           // first visible row of the slot list
+  std::int32_t nSlotRows = 0;          // visible rows of the slot list
 
  private:
   void MainMenu();

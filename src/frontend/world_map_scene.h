@@ -71,7 +71,7 @@ class cWorldMapScene : public cFrontScene {
 
   int m_nLastViewX = -1;  // the view origin last built by walking
   int m_nLastViewY = -1;
-  int m_nWalkFrame = 0;   // the figure's two pictures alternate every 40 frames
+  int m_nWalkFrame = 0;  // the figure's two pictures alternate every 40 frames
   int m_bStageLoaded = 0;
   std::uint16_t m_wPressed = 0;  // buttons 3 and 4 pressed this frame
   cButtonEdge m_Buttons;

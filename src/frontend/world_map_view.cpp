@@ -60,8 +60,7 @@ void cWorldMapScene::BuildMapView() {
   DDFlushSpriteBatch();
   DDBeginSpriteBatch(0);
   for (cMapPoint& point : WorldMap.vecPoint) {
-    if (point.nX < nViewX || point.nX > nViewX + kViewColumns || point.nY < nViewY ||
-        point.nY > nViewY + kViewRows)
+    if (point.nX < nViewX || point.nX > nViewX + kViewColumns || point.nY < nViewY || point.nY > nViewY + kViewRows)
       continue;
     const cMapStageLink* link = FirstCountingLink(&point, SaveData);
     if (!link) continue;

@@ -63,8 +63,16 @@ bool DecodeBmp(const std::uint8_t* d, std::size_t size, BitmapImage& out) {
   if (compression == 3 && bits != 16 && bits != 32) return false;
 
   std::uint32_t rMask = 0, gMask = 0, bMask = 0, aMask = 0;
-  if (bits == 16) { rMask = 0x7C00; gMask = 0x03E0; bMask = 0x001F; }
-  if (bits == 32) { rMask = 0xFF0000; gMask = 0xFF00; bMask = 0xFF; }
+  if (bits == 16) {
+    rMask = 0x7C00;
+    gMask = 0x03E0;
+    bMask = 0x001F;
+  }
+  if (bits == 32) {
+    rMask = 0xFF0000;
+    gMask = 0xFF00;
+    bMask = 0xFF;
+  }
   std::size_t tablePos = 14 + hdrSize;
   if (compression == 3) {
     // The masks follow a 40-byte header, or sit inside a larger one.
@@ -244,8 +252,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, BitmapImage& out) {
   img.height = static_cast<int>(h);
   img.bitCount = 24;
   img.argb.resize(w * h);
-  for (std::size_t i = 0; i < img.argb.size(); ++i)
-    img.argb[i] = Argb(255, buf[i * 3], buf[i * 3 + 1], buf[i * 3 + 2]);
+  for (std::size_t i = 0; i < img.argb.size(); ++i) img.argb[i] = Argb(255, buf[i * 3], buf[i * 3 + 1], buf[i * 3 + 2]);
   out = std::move(img);
   return true;
 }

@@ -13,11 +13,11 @@ namespace plat {
 struct BitmapImage {
   int width = 0;
   int height = 0;
-  int bitCount = 0;                        // of the file: 1, 4, 8, 16, 24, 32 (PNG/JPEG: 24 or 32)
-  std::vector<PALETTEENTRY> colorTable;    // the file's colour table (up to 256 entries; flags 0)
-  std::vector<std::uint8_t> indices;       // bitCount <= 8: one palette index per pixel, top row first
-  std::vector<std::uint32_t> argb;         // every pixel as 0xAARRGGBB, top row first; indices past
-                                           // the colour table are black
+  int bitCount = 0;                      // of the file: 1, 4, 8, 16, 24, 32 (PNG/JPEG: 24 or 32)
+  std::vector<PALETTEENTRY> colorTable;  // the file's colour table (up to 256 entries; flags 0)
+  std::vector<std::uint8_t> indices;     // bitCount <= 8: one palette index per pixel, top row first
+  std::vector<std::uint32_t> argb;       // every pixel as 0xAARRGGBB, top row first; indices past
+                                         // the colour table are black
   bool IsIndexed() const { return bitCount <= 8; }
   std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };

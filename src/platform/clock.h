@@ -11,7 +11,7 @@ using DWORD = std::uint32_t;
 class IClock {
  public:
   virtual ~IClock() = default;
-  virtual DWORD NowMs() = 0;         // timeGetTime: milliseconds, wraps at 2^32
+  virtual DWORD NowMs() = 0;           // timeGetTime: milliseconds, wraps at 2^32
   virtual void SleepMs(DWORD ms) = 0;  // Sleep
 };
 

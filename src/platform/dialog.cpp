@@ -141,24 +141,34 @@ int VirtualKeyOfGdk(guint keyval) {
   if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return static_cast<int>('0' + (keyval - GDK_KEY_0));
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24) return static_cast<int>(0x70 + (keyval - GDK_KEY_F1));
   switch (keyval) {
-    case GDK_KEY_Left: case GDK_KEY_KP_Left: return 0x25;
-    case GDK_KEY_Up: case GDK_KEY_KP_Up: return 0x26;
-    case GDK_KEY_Right: case GDK_KEY_KP_Right: return 0x27;
-    case GDK_KEY_Down: case GDK_KEY_KP_Down: return 0x28;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left: return 0x25;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up: return 0x26;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right: return 0x27;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down: return 0x28;
     case GDK_KEY_space: return 0x20;
-    case GDK_KEY_Return: case GDK_KEY_KP_Enter: return 0x0D;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter: return 0x0D;
     case GDK_KEY_Escape: return 0x1B;
-    case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return 0x09;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab: return 0x09;
     case GDK_KEY_BackSpace: return 0x08;
-    case GDK_KEY_Delete: case GDK_KEY_KP_Delete: return 0x2E;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete: return 0x2E;
     case GDK_KEY_Insert: return 0x2D;
     case GDK_KEY_Home: return 0x24;
     case GDK_KEY_End: return 0x23;
     case GDK_KEY_Page_Up: return 0x21;
     case GDK_KEY_Page_Down: return 0x22;
-    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return 0x10;
-    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return 0x11;
-    case GDK_KEY_Alt_L: case GDK_KEY_Alt_R: return 0x12;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R: return 0x10;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R: return 0x11;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R: return 0x12;
     default: return 0;
   }
 }
@@ -239,7 +249,8 @@ void OnToggled(GtkToggleButton* button, gpointer data) {
 // A typed character that has no CP932 form cannot reach the program's text: refuse it.
 void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint*, gpointer) {
   std::string out;
-  if (!Utf8ToCp932Strict(std::string_view(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length)), out))
+  if (!Utf8ToCp932Strict(std::string_view(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length)),
+                         out))
     g_signal_stop_emission_by_name(editable, "insert-text");
 }
 
@@ -654,7 +665,7 @@ std::vector<std::vector<DialogAction>> ParseDialogScripts(const std::string& tex
 
 int VirtualKeyOfName(const std::string& name) {
   static const std::map<std::string, int> named = {
-      {"escape", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", 0x20}, {"tab", 0x09}, {"delete", 0x2E},
+      {"escape", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", 0x20}, {"tab", 0x09},   {"delete", 0x2E},
       {"ctrl", 0x11},        {"left", 0x25},       {"up", 0x26},    {"right", 0x27}, {"down", 0x28}};
   auto it = named.find(name);
   if (it != named.end()) return it->second;

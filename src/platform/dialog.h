@@ -106,9 +106,9 @@ void EnableDlgItem(HDLG dlg, int id, bool enable);
 // --- Scripts ---
 struct DialogAction {
   enum Kind { Type, Check, Press, Key, KeyDown, KeyUp, Close } kind = Press;
-  int id = 0;            // the item (Type, Check, Press) or the virtual key (Key, KeyDown, KeyUp)
-  std::string text;      // Type: CP932 characters typed one by one at the caret
-  int value = 1;         // Check: the new state
+  int id = 0;        // the item (Type, Check, Press) or the virtual key (Key, KeyDown, KeyUp)
+  std::string text;  // Type: CP932 characters typed one by one at the caret
+  int value = 1;     // Check: the new state
 };
 // The actions for the next dialog that runs (each call scripts one more dialog, in order). The
 // environment variable PLAYER_DIALOG_SCRIPT adds scripts at the first dialog: dialogs separated by
@@ -126,10 +126,10 @@ int VirtualKeyOfName(const std::string& name);
 struct DialogRecord {
   std::string caption;
   int result = 0;
-  bool shown = false;  // a GTK window was shown
+  bool shown = false;                              // a GTK window was shown
   std::vector<std::pair<int, std::string>> texts;  // every item's text (CP932) when it ended
-  RECT window;         // the whole window on the screen when it ended
-  RECT client;         // its client area (0, 0, width, height)
+  RECT window;                                     // the whole window on the screen when it ended
+  RECT client;                                     // its client area (0, 0, width, height)
   DWORD style = 0;
 };
 std::vector<DialogRecord> GetDialogLog();

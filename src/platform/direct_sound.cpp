@@ -184,8 +184,8 @@ class DirectSound final : public IDirectSound {
     const WAVEFORMATEX* f = desc->lpwfxFormat;
     if (!f || desc->dwBufferBytes == 0) return DSERR_INVALIDPARAM;
     // The mixer reads PCM of 8 or 16 bits with one or two channels, as the hardware buffers did.
-    if (f->wFormatTag != WAVE_FORMAT_PCM || (f->wBitsPerSample != 8 && f->wBitsPerSample != 16) ||
-        f->nChannels < 1 || f->nChannels > 2 || f->nSamplesPerSec < 100 || f->nSamplesPerSec > 200000 ||
+    if (f->wFormatTag != WAVE_FORMAT_PCM || (f->wBitsPerSample != 8 && f->wBitsPerSample != 16) || f->nChannels < 1 ||
+        f->nChannels > 2 || f->nSamplesPerSec < 100 || f->nSamplesPerSec > 200000 ||
         f->nBlockAlign != f->nChannels * f->wBitsPerSample / 8) {
       return DSERR_BADFORMAT;
     }

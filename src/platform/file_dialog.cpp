@@ -99,8 +99,8 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
   gtk_file_chooser_set_current_folder(chooser, AbsoluteFolder(folder).c_str());
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, Cp932ToUtf8(r.filterName).c_str());
-  gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, FilterFunc,
-                             const_cast<std::string*>(&r.patterns), nullptr);
+  gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, FilterFunc, const_cast<std::string*>(&r.patterns),
+                             nullptr);
   gtk_file_chooser_add_filter(chooser, filter);
   if (r.save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -203,9 +203,9 @@ void ForgetListing(const std::string& dir) {
 // ---- resolving -----------------------------------------------------------------------------
 
 struct Resolved {
-  std::string disk;       // the path to hand to the system
-  bool exists = false;    // every component was found
-  std::string parentDir;  // disk path of the folder holding the last component
+  std::string disk;                 // the path to hand to the system
+  bool exists = false;              // every component was found
+  std::string parentDir;            // disk path of the folder holding the last component
   std::vector<std::string> listed;  // the folders whose listings answered, root first
 };
 

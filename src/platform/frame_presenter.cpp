@@ -97,8 +97,8 @@ void SdlWindowPresenter::Show(const Frame& frame) {
   }
   if (!m_texture || m_texWidth != frame.width || m_texHeight != frame.height) {
     if (m_texture) SDL_DestroyTexture(m_texture);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width,
-                                  frame.height);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
     if (!m_texture) return;
     m_texWidth = frame.width;
     m_texHeight = frame.height;

@@ -45,8 +45,10 @@ void SetModalOwner(GtkWidget* window, HWND owner) {
   gtk_window_set_modal(GTK_WINDOW(window), TRUE);
   owner = OwnerOrMain(owner);
   if (!owner) return;
-  if (gtk_widget_get_realized(window)) OnRealize(window, owner);
-  else g_signal_connect(window, "realize", G_CALLBACK(OnRealize), owner);
+  if (gtk_widget_get_realized(window))
+    OnRealize(window, owner);
+  else
+    g_signal_connect(window, "realize", G_CALLBACK(OnRealize), owner);
 }
 
 ModalRun::ModalRun(HWND owner) : m_hOwner(OwnerOrMain(owner)) {

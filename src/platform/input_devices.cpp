@@ -149,9 +149,7 @@ void DetectLayout() {
 
 }  // namespace
 
-SHORT GetAsyncKeyState(int vk) {
-  return source.load()->KeyDown(vk) ? static_cast<SHORT>(0x8000) : SHORT{0};
-}
+SHORT GetAsyncKeyState(int vk) { return source.load()->KeyDown(vk) ? static_cast<SHORT>(0x8000) : SHORT{0}; }
 
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   if (!info) return JOYERR_PARMS;

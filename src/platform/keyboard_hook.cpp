@@ -95,8 +95,10 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, void*, DWORD) {
 
 void SetComposition(HWND hwnd, const std::string& composition) {
   std::lock_guard<std::mutex> g(lock);
-  if (composition.empty()) compositions.erase(hwnd);
-  else compositions[hwnd] = composition;
+  if (composition.empty())
+    compositions.erase(hwnd);
+  else
+    compositions[hwnd] = composition;
 }
 
 }  // namespace plat

@@ -106,8 +106,8 @@ int ShowGtkBox(const std::string& text, const std::string& caption, UINT type, H
     case MB_ICONINFORMATION: kind = GTK_MESSAGE_INFO; break;
     default: break;
   }
-  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s",
-                                          Cp932ToUtf8(text).c_str());
+  GtkWidget* box =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s", Cp932ToUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   for (int i = 0; i < n; ++i) gtk_dialog_add_button(GTK_DIALOG(box), GtkLabel(buttons[i].label).c_str(), buttons[i].id);

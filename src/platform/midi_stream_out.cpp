@@ -50,11 +50,11 @@ struct plat::MidiStreamObject {
   MidiStreamCallback callback = nullptr;
   DWORD_PTR instance = 0;
   std::deque<MIDIHDR*> queue;
-  DWORD offset = 0;       // of the next record in the front buffer
-  bool haveEvent = false;  // the record at `offset` is loaded and `wait` counts down to it
-  double wait = 0;         // samples until that record is due
+  DWORD offset = 0;               // of the next record in the front buffer
+  bool haveEvent = false;         // the record at `offset` is loaded and `wait` counts down to it
+  double wait = 0;                // samples until that record is due
   State state = State::kStopped;  // a stream opens stopped, as WinMM's
-  bool finished = false;  // played a song's end record with nothing queued behind it
+  bool finished = false;          // played a song's end record with nothing queued behind it
   DWORD division = 96;
   DWORD tempo = kDefaultTempo;  // microseconds per quarter note
 };
@@ -78,7 +78,8 @@ class Synth final : public AudioSource {
     m_started = true;
     AudioOpen();
     m_rate = AudioRate();
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, nullptr, nullptr);
     m_settings = new_fluid_settings();
     if (m_settings) {
       ConfigureMidiSynth(m_settings, m_rate);
@@ -109,7 +110,9 @@ class Synth final : public AudioSource {
     if (m_streams.empty()) Silence();
     m_streams.push_back(s);
   }
-  void Remove(MidiStreamObject* s) { m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end()); }
+  void Remove(MidiStreamObject* s) {
+    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end());
+  }
 
   // A full stop: every voice ends at once (pedal-held ones too) with FluidSynth's own one-block
   // ramp, the controllers start afresh, and the output fades out and stays muted until a stream
@@ -322,7 +325,8 @@ class Synth final : public AudioSource {
         } else {
           const float step = target > m_level ? 1.0f / kFadeFrames : -1.0f / kFadeFrames;
           for (int i = 0; i < chunk; ++i) {
-            if (m_level != target) m_level = step > 0 ? std::min(target, m_level + step) : std::max(target, m_level + step);
+            if (m_level != target)
+              m_level = step > 0 ? std::min(target, m_level + step) : std::max(target, m_level + step);
             o[2 * i] += m_left[static_cast<std::size_t>(i)] * m_level;
             o[2 * i + 1] += m_right[static_cast<std::size_t>(i)] * m_level;
           }

@@ -95,8 +95,8 @@ constexpr DWORD MIDIPROP_TEMPO = 0x00000002;
 using MidiStreamCallback = void (*)(HMIDISTRM stream, UINT msg, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2);
 
 // Opens a stream on the synthesiser (device MIDI_MAPPER or 0). The stream starts paused, as WinMM's.
-MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamCallback callback,
-                        DWORD_PTR instance, DWORD flags);
+MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamCallback callback, DWORD_PTR instance,
+                        DWORD flags);
 MMRESULT midiStreamClose(HMIDISTRM stream);
 MMRESULT midiStreamProperty(HMIDISTRM stream, void* property, DWORD flags);
 MMRESULT midiOutPrepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT size);

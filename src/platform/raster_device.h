@@ -10,13 +10,13 @@
 namespace plat {
 
 struct RasterCaps {
-  bool bPow2 = false;           // textures must have power-of-two sizes
-  bool bSquareOnly = false;     // textures must be square
+  bool bPow2 = false;        // textures must have power-of-two sizes
+  bool bSquareOnly = false;  // textures must be square
   bool bDynamicTextures = true;
   int nMaxTextureWidth = 8192;
   int nMaxTextureHeight = 8192;
-  int nDdiVersion = 9;          // the driver's interface version
-  int nRefreshRate = 60;        // what the display runs at
+  int nDdiVersion = 9;    // the driver's interface version
+  int nRefreshRate = 60;  // what the display runs at
 };
 
 enum class DeviceState {

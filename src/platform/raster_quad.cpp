@@ -102,8 +102,8 @@ bool Is32Bit(const RasterSurface& s) {
 // opaque white, which is exact.
 bool PassesTexelThrough(std::uint32_t diffuse, const RasterStage& stage) {
   return diffuse == 0xFFFFFFFF && stage.colorArg1 == RasterArg::Texture &&
-         (stage.colorOp == TOP_MODULATE || stage.colorOp == TOP_SELECTARG1) &&
-         stage.alphaArg1 == RasterArg::Texture && (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
+         (stage.colorOp == TOP_MODULATE || stage.colorOp == TOP_SELECTARG1) && stage.alphaArg1 == RasterArg::Texture &&
+         (stage.alphaOp == TOP_MODULATE || stage.alphaOp == TOP_SELECTARG1) &&
          (stage.colorOp != TOP_MODULATE || stage.colorArg2 == RasterArg::Diffuse) &&
          (stage.alphaOp != TOP_MODULATE || stage.alphaArg2 == RasterArg::Diffuse);
 }
@@ -156,8 +156,8 @@ std::uint32_t RasterBlendArgb(std::uint32_t s, std::uint32_t d) {
               Blend8(ArgbB(s), ArgbB(d), a));
 }
 
-void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx,
-                        int sy, int sw, int sh, std::uint32_t diffuse, const RasterStage& stage) {
+void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx, int sy,
+                        int sw, int sh, std::uint32_t diffuse, const RasterStage& stage) {
   if (w <= 0 || h <= 0) return;
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, target.Width()), y1 = std::min(y + h, target.Height());
@@ -173,10 +173,10 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   const bool fast = texturePlain && target32 && PassesTexelThrough(diffuse, stage) && stage.alphaBlend;
   // The same colour with the alpha operation disabled and opaque white diffuse: an opaque copy
   // (how the virtual back buffer reaches the back buffer every frame).
-  const bool opaqueCopy = texturePlain && target32 && diffuse == 0xFFFFFFFF && stage.alphaOp == TOP_DISABLE &&
-                          stage.colorArg1 == RasterArg::Texture &&
-                          (stage.colorOp == TOP_SELECTARG1 ||
-                           (stage.colorOp == TOP_MODULATE && stage.colorArg2 == RasterArg::Diffuse));
+  const bool opaqueCopy =
+      texturePlain && target32 && diffuse == 0xFFFFFFFF && stage.alphaOp == TOP_DISABLE &&
+      stage.colorArg1 == RasterArg::Texture &&
+      (stage.colorOp == TOP_SELECTARG1 || (stage.colorOp == TOP_MODULATE && stage.colorArg2 == RasterArg::Diffuse));
   // An unscaled draw inside the texture reads texel sx + i: the pixel centre i + 0.5 lands there.
   const bool unscaled = sw == w && sh == h && sx >= 0 && sy >= 0 && texture && sx + w <= tw && sy + h <= th;
   if (opaqueCopy && unscaled) {
@@ -272,8 +272,7 @@ AffineCoordinate MakeAffine(const TriangleEdge e[3], const double w[3], double s
   // terms no larger than `scale`; the slack allows for many times that.
   const double scale = size * wsum * (mag / std::fabs(s) + 1);
   a.slack = std::max(2048 * 0x1p-53 * scale, 0x1p-40);
-  a.usable = std::isfinite(a.kx) && std::isfinite(a.ky) && std::isfinite(a.k0) && a.slack <= 1e-3 &&
-             scale < 0x1p29;
+  a.usable = std::isfinite(a.kx) && std::isfinite(a.ky) && std::isfinite(a.k0) && a.slack <= 1e-3 && scale < 0x1p29;
   return a;
 }
 

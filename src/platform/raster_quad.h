@@ -41,8 +41,8 @@ std::uint32_t RasterBlendArgb(std::uint32_t src, std::uint32_t dst);
 // An axis-aligned quad whose vertices are pixel edges minus 0.5: destination pixels x..x+w-1,
 // y..y+h-1 sample the texel at sx + (2i+1)·sw / 2w (floored), likewise rows; a negative sw or sh
 // reads backwards. Texel indices wrap at the texture size. Pixels outside the target are skipped.
-void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx,
-                        int sy, int sw, int sh, std::uint32_t diffuse, const RasterStage& stage);
+void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx, int sy,
+                        int sw, int sh, std::uint32_t diffuse, const RasterStage& stage);
 
 // A general quad (used for rotation): four vertices in strip order top-left, bottom-left,
 // top-right, bottom-right, positions in pixels, texture coordinates 0..1.

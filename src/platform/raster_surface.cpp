@@ -67,11 +67,10 @@ std::uint32_t EncodePixel(RasterFormat f, std::uint32_t c) {
     case RasterFormat::A8R8G8B8: return c;
     case RasterFormat::X8R8G8B8: return c | 0xFF000000u;
     case RasterFormat::A1R5G5B5:
-      return (AlphaBit(ArgbA(c)) << 15) | (NarrowRound(ArgbR(c), 0x1F) << 10) |
-             (NarrowRound(ArgbG(c), 0x1F) << 5) | NarrowRound(ArgbB(c), 0x1F);
-    case RasterFormat::R5G6B5:
-      return (NarrowRound(ArgbR(c), 0x1F) << 11) | (NarrowRound(ArgbG(c), 0x3F) << 5) |
+      return (AlphaBit(ArgbA(c)) << 15) | (NarrowRound(ArgbR(c), 0x1F) << 10) | (NarrowRound(ArgbG(c), 0x1F) << 5) |
              NarrowRound(ArgbB(c), 0x1F);
+    case RasterFormat::R5G6B5:
+      return (NarrowRound(ArgbR(c), 0x1F) << 11) | (NarrowRound(ArgbG(c), 0x3F) << 5) | NarrowRound(ArgbB(c), 0x1F);
     case RasterFormat::P8: return c & 0xFF;
   }
   return c;

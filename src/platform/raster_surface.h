@@ -66,8 +66,8 @@ class RasterSurface {
   int Height() const { return m_height; }
   RasterFormat Format() const { return m_format; }
   int BytesPerPixel() const { return m_bytes; }
-  int Pitch() const { return m_width; }                  // in pixels
-  int PitchBytes() const { return m_width * m_bytes; }   // in bytes
+  int Pitch() const { return m_width; }                 // in pixels
+  int PitchBytes() const { return m_width * m_bytes; }  // in bytes
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
   std::uint8_t* Bits() { return m_bits.data(); }
@@ -80,15 +80,27 @@ class RasterSurface {
     const std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * m_bytes;
     switch (m_bytes) {
       case 1: return *p;
-      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
-      default: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
+      case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+      }
+      default: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+      }
     }
   }
   void Put(int x, int y, std::uint32_t raw) {
     std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * m_bytes;
     switch (m_bytes) {
       case 1: *p = static_cast<std::uint8_t>(raw); break;
-      case 2: { std::uint16_t v = static_cast<std::uint16_t>(raw); std::memcpy(p, &v, 2); break; }
+      case 2: {
+        std::uint16_t v = static_cast<std::uint16_t>(raw);
+        std::memcpy(p, &v, 2);
+        break;
+      }
       default: std::memcpy(p, &raw, 4); break;
     }
   }

@@ -107,8 +107,10 @@ std::string ResolveFontFile(std::string_view faceCp932) {
   std::string matched;
   if (family.empty() && !nameUtf8.empty()) {
     // Another face: take it when it is installed under that very name.
-    if (MatchFamily(nameUtf8, file, matched) && Lower(matched) == Lower(nameUtf8)) family = nameUtf8;
-    else file.clear();
+    if (MatchFamily(nameUtf8, file, matched) && Lower(matched) == Lower(nameUtf8))
+      family = nameUtf8;
+    else
+      file.clear();
   }
   if (file.empty()) {
     if (family.empty()) family = "IPAGothic";
@@ -168,8 +170,7 @@ bool TextFont::Open(const std::string& file, int cellHeight, int width, bool ant
   double emPixels = static_cast<double>(m_cellHeight) * face->units_per_EM / cellUnits;
   FT_F26Dot6 emY = static_cast<FT_F26Dot6>(std::lround(emPixels * 64.0));
   FT_F26Dot6 emX = width > 0 ? static_cast<FT_F26Dot6>(width) * 2 * 64 : emY;
-  if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(emX, 64), std::max<FT_F26Dot6>(emY, 64), 72, 72) != 0)
-    return false;
+  if (FT_Set_Char_Size(face, std::max<FT_F26Dot6>(emX, 64), std::max<FT_F26Dot6>(emY, 64), 72, 72) != 0) return false;
   m_ascent = static_cast<int>(std::lround(static_cast<double>(m_cellHeight) * ascentUnits / cellUnits));
   return true;
 }

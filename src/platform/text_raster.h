@@ -19,11 +19,11 @@ namespace plat {
 
 // One rendered glyph: a coverage bitmap placed relative to the pen and the cell top.
 struct GlyphImage {
-  int width = 0;   // bitmap columns
-  int height = 0;  // bitmap rows
-  int left = 0;    // from the pen position to the bitmap's first column
-  int top = 0;     // from the cell's top row to the bitmap's first row
-  int advance = 0; // pen advance in whole pixels
+  int width = 0;                       // bitmap columns
+  int height = 0;                      // bitmap rows
+  int left = 0;                        // from the pen position to the bitmap's first column
+  int top = 0;                         // from the cell's top row to the bitmap's first row
+  int advance = 0;                     // pen advance in whole pixels
   std::vector<std::uint8_t> coverage;  // width × height, 0..255 (only 0 or 255 without antialiasing)
 };
 

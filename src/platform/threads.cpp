@@ -70,8 +70,7 @@ DWORD WaitForSingleObject(HTHREAD thread, DWORD ms) {
     s.endedSignal.wait(g, [&] { return s.ended; });
     return WAIT_OBJECT_0;
   }
-  if (s.endedSignal.wait_for(g, std::chrono::milliseconds(ms), [&] { return s.ended; }))
-    return WAIT_OBJECT_0;
+  if (s.endedSignal.wait_for(g, std::chrono::milliseconds(ms), [&] { return s.ended; })) return WAIT_OBJECT_0;
   return WAIT_TIMEOUT;
 }
 

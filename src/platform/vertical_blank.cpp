@@ -9,7 +9,7 @@ namespace plat {
 
 namespace {
 std::mutex g_mutex;
-DWORD g_base = 0;          // clock time of tick 0 of the schedule
+DWORD g_base = 0;           // clock time of tick 0 of the schedule
 std::int64_t g_ticks = -1;  // ticks waited for since the base; -1: no schedule yet
 int g_hz = 0;
 }  // namespace

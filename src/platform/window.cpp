@@ -27,7 +27,7 @@ struct plat::WindowHandle {
   DWORD thread = 0;
   DWORD style = 0;
   HWND parent = nullptr;
-  std::string title;  // CP932
+  std::string title;                                       // CP932
   int clientX = 0, clientY = 0, clientW = 0, clientH = 0;  // client area, screen coordinates
   bool visible = false, minimized = false, maximized = false;
   std::map<std::string, void*> props;
@@ -238,8 +238,8 @@ void ShowFrame(HWND h) {
     h->frameInSurface = false;
   }
   if (!h->frameInSurface) {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(h->frame.data(), h->frameW, h->frameH, 32,
-                                                          h->frameW * 4, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(h->frame.data(), h->frameW, h->frameH, 32, h->frameW * 4,
+                                                          SDL_PIXELFORMAT_XRGB8888);
     if (!src) return;
     SDL_Rect dst{0, 0, target->w, target->h};
     if (h->fullScreen) {
@@ -377,8 +377,8 @@ BOOL UnregisterClassA(const char* className) {
   return Reg().classes.erase(className ? className : "") ? 1 : 0;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y, int width,
-                     int height, HWND parent) {
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                     HWND parent) {
   WNDPROC proc;
   {
     Lock g(Reg().lock);
@@ -473,8 +473,10 @@ BOOL ShowWindow(HWND h, int cmd) {
         h->visible = true;
         break;
     }
-    if (h->visible) h->style |= WS_VISIBLE;
-    else h->style &= ~WS_VISIBLE;
+    if (h->visible)
+      h->style |= WS_VISIBLE;
+    else
+      h->style &= ~WS_VISIBLE;
     if (h->visible && !wasVisible) SettlePlacement(h);
   }
   // Without a display no focus event ever comes: a shown window is the active one, or the game
@@ -629,7 +631,8 @@ void SetWindowStyle(HWND h, DWORD style) {
   if (!Live(h)) return;
   const bool thick = (style & WS_THICKFRAME) != 0;
   // A thick frame is one the user can drag to resize (and maximise).
-  if (h->sdl && thick != ((h->style & WS_THICKFRAME) != 0)) SDL_SetWindowResizable(h->sdl, thick ? SDL_TRUE : SDL_FALSE);
+  if (h->sdl && thick != ((h->style & WS_THICKFRAME) != 0))
+    SDL_SetWindowResizable(h->sdl, thick ? SDL_TRUE : SDL_FALSE);
   h->style = style;
 }
 
@@ -848,8 +851,10 @@ void HandleSdlEvent(const SDL_Event& e) {
         UINT vk = VirtualKey(e.key.keysym);
         if (!h || !vk) break;
         LPARAM data = 1 | (static_cast<LPARAM>(e.key.keysym.scancode & 0xFF) << 16);
-        if (e.type == SDL_KEYUP) data |= static_cast<LPARAM>(0xC0000000u);
-        else if (e.key.repeat) data |= static_cast<LPARAM>(0x40000000u);
+        if (e.type == SDL_KEYUP)
+          data |= static_cast<LPARAM>(0xC0000000u);
+        else if (e.key.repeat)
+          data |= static_cast<LPARAM>(0x40000000u);
         // The thread's keyboard hooks see every key first, as on Windows.
         RunKeyboardHooks(HC_ACTION, vk, data);
         Post(h, e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP, vk, data);
@@ -896,8 +901,8 @@ void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int heigh
   // A frame the size of the window's surface, in its format, goes straight in: the bytes the
   // main thread's one-to-one blit would have copied. The surface stays put while the lock is held.
   SDL_Surface* s = h->surface;
-  h->frameInSurface = s && s->w == width && s->h == height && s->format &&
-                      s->format->format == SDL_PIXELFORMAT_XRGB8888 && s->pixels;
+  h->frameInSurface =
+      s && s->w == width && s->h == height && s->format && s->format->format == SDL_PIXELFORMAT_XRGB8888 && s->pixels;
   if (h->frameInSurface)
     for (int y = 0; y < height; ++y)
       std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,

@@ -48,7 +48,8 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline WORD LOWORD(LPARAM v) { return static_cast<WORD>(static_cast<std::uintptr_t>(v) & 0xFFFF); }
 inline WORD HIWORD(LPARAM v) { return static_cast<WORD>((static_cast<std::uintptr_t>(v) >> 16) & 0xFFFF); }
 inline LPARAM MAKELPARAM(int lo, int hi) {
-  return static_cast<LPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFF) | ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
+  return static_cast<LPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
+                             ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
 }
 
 struct MINMAXINFO {
@@ -61,8 +62,8 @@ BOOL UnregisterClassA(const char* className);
 
 // Creates a hidden window (unless WS_VISIBLE) and sends it WM_CREATE. Null when the class is
 // unknown, SDL cannot make the window, or WM_CREATE answers -1. Main thread only.
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
-                     int width, int height, HWND parent);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                     int height, HWND parent);
 // Sends WM_DESTROY, then the window is gone: its handle is no longer valid.
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);

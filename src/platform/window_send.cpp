@@ -146,8 +146,10 @@ bool DispatchSentRequest(const MSG& m) {
   DWORD thread = 0;
   LRESULT result = 0;
   if (WindowTarget(req->hwnd, &proc, &thread)) {
-    if (req->fn) req->fn(req->arg);
-    else result = proc(req->hwnd, req->msg, req->wParam, req->lParam);
+    if (req->fn)
+      req->fn(req->arg);
+    else
+      result = proc(req->hwnd, req->msg, req->wParam, req->lParam);
   }
   {
     std::lock_guard<std::mutex> g(r.lock);

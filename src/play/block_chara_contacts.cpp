@@ -68,9 +68,8 @@ int cPlayScene::TouchesOtherBlockChara(cChara& obj, std::list<cStageChara>& char
 
 int cPlayScene::IsOnRideChara(cChara& obj) {
   const cRectD feet = FeetStrip(obj);
-  return FindBlockPartner(*this, lstChara, obj, [&](cStageChara& y) {
-           return y.nId == obj.pRideChara && y.Box().Overlaps(feet);
-         }) != nullptr;
+  return FindBlockPartner(*this, lstChara, obj,
+                          [&](cStageChara& y) { return y.nId == obj.pRideChara && y.Box().Overlaps(feet); }) != nullptr;
 }
 
 cStageChara* cPlayScene::FindBlockCharaUnder(cChara& obj) {

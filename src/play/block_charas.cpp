@@ -326,7 +326,8 @@ class WalkingHit {
     if (x_.dPushY < 0) {
       x_.LeaveRide(1);
     } else if (sc_.IsOnRideChara(x_)) {
-      if (cStageChara* y = FindBlockPartner(sc_, charas_, x_, [this](cStageChara& c) { return c.nId == x_.pRideChara; }))
+      if (cStageChara* y =
+              FindBlockPartner(sc_, charas_, x_, [this](cStageChara& c) { return c.nId == x_.pRideChara; }))
         keep(*y);
     } else if (cStageChara* y = sc_.FindBlockCharaUnder(x_)) {
       keep(*y);

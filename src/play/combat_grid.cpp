@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kFirstCell = 64;   // two characters of the usual size across
+constexpr double kFirstCell = 64;  // two characters of the usual size across
 constexpr double kMaxCells = 1 << 16;
 
 bool Finite(const cRectD& r) {
@@ -17,7 +17,9 @@ bool Finite(const cRectD& r) {
 struct Span {
   double x0, y0, x1, y1;
   explicit Span(const cRectD& r)
-      : x0(std::min(r.left, r.right)), y0(std::min(r.top, r.bottom)), x1(std::max(r.left, r.right)),
+      : x0(std::min(r.left, r.right)),
+        y0(std::min(r.top, r.bottom)),
+        x1(std::max(r.left, r.right)),
         y1(std::max(r.top, r.bottom)) {}
 };
 
@@ -78,7 +80,9 @@ void cBoxGrid::Build(const std::vector<cRectD>& boxes) {
   m_entries.resize(static_cast<std::size_t>(m_cellStart.back()));
   std::vector<int> next(m_cellStart.begin(), m_cellStart.end() - 1);
   for (std::size_t i = 0; i < boxes.size(); ++i)
-    ForEachCell(boxes[i], [&](int c) { m_entries[static_cast<std::size_t>(next[static_cast<std::size_t>(c)]++)] = static_cast<int>(i); });
+    ForEachCell(boxes[i], [&](int c) {
+      m_entries[static_cast<std::size_t>(next[static_cast<std::size_t>(c)]++)] = static_cast<int>(i);
+    });
 }
 
 void cBoxGrid::Candidates(const cRectD& box, std::vector<int>& out) {

@@ -164,8 +164,7 @@ int HandShotItem(cPlayScene& sc, const cShot& s) {
 // ends the pass.
 int ShotAgainstForce(cPlayScene& sc, CombatGrids& grids, cShot& s, std::size_t j, bool onScreenOnly, bool& usedUp) {
   auto visit = [&](cChara& c) -> int {
-    if ((onScreenOnly && !c.bOnScreen) || !c.bActive || c.bDying || DefDamageMode(c.charDef) == kUntouchable)
-      return 0;
+    if ((onScreenOnly && !c.bOnScreen) || !c.bActive || c.bDying || DefDamageMode(c.charDef) == kUntouchable) return 0;
     if (!c.areaAtk.rc.Overlaps(s.rcHitArea.rc)) return 0;
     if (std::find(s.HitList.begin(), s.HitList.end(), &c) != s.HitList.end()) return 0;
     const bool harmful = ShotHarmful(s.shot);
@@ -199,7 +198,8 @@ int ShotAgainstForce(cPlayScene& sc, CombatGrids& grids, cShot& s, std::size_t j
     if (ShotItemPalette(s.shot) != 0) grids.CommandsMayRun();
     return HandShotItem(sc, s);
   };
-  return WalkNear(sc, grids, j, false, [&s]() -> const cRectD& { return s.rcHitArea.rc; }, visit);
+  return WalkNear(
+      sc, grids, j, false, [&s]() -> const cRectD& { return s.rcHitArea.rc; }, visit);
 }
 
 int ShotsAgainstCharas(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
@@ -310,7 +310,8 @@ int BodiesAgainstBodies(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
           if (takesNoPart(b) || !pa->areaHit.rc.Overlaps(b.areaHit.rc)) return 0;
           return BodyContact(sc, grids, *pa, b);
         };
-        if (const int r = WalkNear(sc, grids, j, true, [pa]() -> const cRectD& { return pa->areaHit.rc; }, visit))
+        if (const int r = WalkNear(
+                sc, grids, j, true, [pa]() -> const cRectD& { return pa->areaHit.rc; }, visit))
           return r;
       }
     }

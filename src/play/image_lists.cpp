@@ -43,8 +43,8 @@ void LoadSlots(std::vector<DDSURFACEDATA>& surfaces, std::vector<DDSURFACEINFO>&
   for (std::size_t k = 0; k < slots.size(); ++k) {
     const SlotSpec& s = slots[k];
     infos[first + k] = Describe(s);
-    const int code = DDCreateSurfaceFromFile(&surfaces[first + k], s.file, 1, DDDisplay.nBpp, s.nSysMem, 0, s.bAlias,
-                                             0, s.nMirrorWidth, 0, 0);
+    const int code = DDCreateSurfaceFromFile(&surfaces[first + k], s.file, 1, DDDisplay.nBpp, s.nSysMem, 0, s.bAlias, 0,
+                                             s.nMirrorWidth, 0, 0);
     if (!DDCheckError(code)) LogPrintf("%s %s 読み込み失敗！", what, s.file);
   }
 }
@@ -98,8 +98,7 @@ void cPlayScene::LoadSwordBitmaps() {
     const char* second = entries[t].strFile2.c_str();
     const std::size_t at = 4 * t;
     LoadSlots(SwordSurfaces, SwordInfos, at,
-              {{first, 0, 0, 0, 0}, {second, 0, 0, 0, 0}, {first, 1, alias, 0, 0}, {second, 1, alias, 0, 0}},
-              "ソード");
+              {{first, 0, 0, 0, 0}, {second, 0, 0, 0, 0}, {first, 1, alias, 0, 0}, {second, 1, alias, 0, 0}}, "ソード");
     SwordSurfaces[at + 2].lpAliasSD = &SwordSurfaces[at];
     SwordSurfaces[at + 3].lpAliasSD = &SwordSurfaces[at + 1];
   }

@@ -364,8 +364,7 @@ void cPlayScene::CullOutOfRange() {
     cStageChara& c = *it;
     const bool block = DefBlockChara(c.charDef) != 0;
     const bool cull = block ? bCullBlockChara : bCullChara;
-    if (cull && !c.bDying && c.bActive &&
-        c.IsOutOfRange(LoadedStage.Ranges[block ? kRangeBlockCharas : kRangeCharas]))
+    if (cull && !c.bDying && c.bActive && c.IsOutOfRange(LoadedStage.Ranges[block ? kRangeBlockCharas : kRangeCharas]))
       it = RemoveChara(it);
     else
       ++it;

@@ -62,14 +62,11 @@ void NameBackgroundSurfaces() {
 }  // namespace
 
 cPlayScene::cPlayScene() {
-  StateProc = {static_cast<StateHandler>(&cPlayScene::CallFadeIn),
-               static_cast<StateHandler>(&cPlayScene::StateReady),
-               static_cast<StateHandler>(&cPlayScene::StatePlay),
-               static_cast<StateHandler>(&cPlayScene::StatePause),
-               static_cast<StateHandler>(&cPlayScene::StateClear),
-               static_cast<StateHandler>(&cPlayScene::StateMissMenu),
-               static_cast<StateHandler>(&cPlayScene::StateGameOver),
-               static_cast<StateHandler>(&cPlayScene::CallFadeOut)};
+  StateProc = {
+      static_cast<StateHandler>(&cPlayScene::CallFadeIn),    static_cast<StateHandler>(&cPlayScene::StateReady),
+      static_cast<StateHandler>(&cPlayScene::StatePlay),     static_cast<StateHandler>(&cPlayScene::StatePause),
+      static_cast<StateHandler>(&cPlayScene::StateClear),    static_cast<StateHandler>(&cPlayScene::StateMissMenu),
+      static_cast<StateHandler>(&cPlayScene::StateGameOver), static_cast<StateHandler>(&cPlayScene::CallFadeOut)};
   ScreenColor.Reset();
   vecForceList.resize(kForces);
   vecShotForceList.resize(kForces);

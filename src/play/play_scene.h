@@ -194,31 +194,31 @@ class cPlayScene final : public cScene, public cStageHost {
   int CheckSummonOverlap(int cell, int cx, int cy, const cEdShot& params);
 
   // Members, in the order the scene declares them (those the stage objects share are the host's).
-  std::int32_t nResumeState = 0;     // where the pause menu returns to
+  std::int32_t nResumeState = 0;  // where the pause menu returns to
   std::int32_t nResumeSubState = 0;
   std::int32_t nPlayerCount = 0;
   std::int32_t nStepTotal = 0;
   std::vector<std::int32_t> vecStepPattern;  // per tick: shots are tested against characters
   std::int32_t nElapsedFrames = 0;
-  std::int32_t nElapsedTime = 0;     // 1/100 s, at most 599999
+  std::int32_t nElapsedTime = 0;  // 1/100 s, at most 599999
   std::int32_t nBannerTimer = 0;
   std::int32_t nBanner2Timer = 0;
   std::int32_t nRandSeed = 0;
-  std::int32_t bWaitRelease = 0;     // buttons read as 0 until all are released
+  std::int32_t bWaitRelease = 0;  // buttons read as 0 until all are released
   std::vector<std::uint8_t> vecGroupSwitch;
   std::int32_t nFpsCopy = 0;
   std::int32_t bCullChara = 0;
   std::int32_t bCullBlockChara = 0;
   std::int32_t bCullItem = 0;
   std::int32_t bRankIn = 0;
-  std::vector<std::int32_t> vecRank;       // rank reached in each table, -1 none
+  std::vector<std::int32_t> vecRank;  // rank reached in each table, -1 none
   std::vector<std::int32_t> vecRankValue;
   std::int32_t bRegistered = 0;
   std::int32_t bShowHud = 0;
   std::vector<cCmdEntry> vecPauseMenu;
 
   // Members of the stage clear, the spawning, the combat pass and the item commands.
-  std::string sRegName;              // registration name for the rankings
+  std::string sRegName;  // registration name for the rankings
   // The block characters of lstChara in its order: the block-character tests of every other
   // character walk only these.
   std::vector<cStageChara*> vecBlockChara;

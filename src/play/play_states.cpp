@@ -60,8 +60,7 @@ void DrawWordBanner(int x, int y, int w, int sx, int sy) {
 
 void DrawCursorGlyph() {
   if (!MenuCursor.lpTop) return;
-  DDBlt(&BackBuffer, MenuCursor.lpTop->nDrawX, MenuCursor.lpTop->nDrawY, 16, 16, &StdSurface[kAccessoryBmp], 64, 0,
-        1);
+  DDBlt(&BackBuffer, MenuCursor.lpTop->nDrawX, MenuCursor.lpTop->nDrawY, 16, 16, &StdSurface[kAccessoryBmp], 64, 0, 1);
 }
 
 }  // namespace
@@ -239,8 +238,7 @@ void cPlayScene::StateClear() {
     else
       DrawWordBanner(256, 192, 128, 0, 64);
   }
-  if (nBannerTimer >= kClearFrames && SceneManager.bRanking && confirm)
-    DrawStageResult(&BackBuffer, 336, 224, vecRank);
+  if (nBannerTimer >= kClearFrames && SceneManager.bRanking && confirm) DrawStageResult(&BackBuffer, 336, 224, vecRank);
 }
 
 void cPlayScene::StateMissMenu() {

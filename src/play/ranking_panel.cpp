@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kAccessorySurface = 49;  // "bmp\Accessory.bmp"
 constexpr int kTimeTable = 2;
-constexpr int kFirstRankTitle = 5;     // system texts 5..9 name the five tables
+constexpr int kFirstRankTitle = 5;  // system texts 5..9 name the five tables
 constexpr int kSwitchHintText = 25;
 
 Font& Font16() { return Fonts[1]; }

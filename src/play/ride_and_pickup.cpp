@@ -75,7 +75,8 @@ int cPlayScene::ItemContact(cPlayer& h) {
 
 int PickUpItem(cItem* item, cPlayer& player) {
   if (!item || item->nGraphic == 0 || item->item.nPickupRule == kPickupNever || !item->bActive) return 0;
-  if (item->item.bPickupEffect) player.PopupIcon(item->item.nGraphicMode, item->item.nGraphic, item->item.nGraphicValue);
+  if (item->item.bPickupEffect)
+    player.PopupIcon(item->item.nGraphicMode, item->item.nGraphic, item->item.nGraphicValue);
   PlaySeEx(item->item.nSound);
   return player.RunItemCommands(item->item.Cmds);
 }

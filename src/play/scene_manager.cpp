@@ -18,7 +18,8 @@ namespace {
 template <class T>
 void DeleteScene(T*& scene) {
   // lpPlayScene is the scene seen as the stage objects' host.
-  if (scene && lpPlayScene && dynamic_cast<cStageHost*>(static_cast<cScene*>(scene)) == lpPlayScene) lpPlayScene = nullptr;
+  if (scene && lpPlayScene && dynamic_cast<cStageHost*>(static_cast<cScene*>(scene)) == lpPlayScene)
+    lpPlayScene = nullptr;
   delete scene;
   scene = nullptr;
 }

@@ -8,7 +8,14 @@
 
 class cPlayScene;
 
-enum GameMode { kModeTitle = 0, kModeWorldMap = 1, kModeStoryMenu = 2, kModeChallenge = 3, kModePlay = 4, kModeOption = 5 };
+enum GameMode {
+  kModeTitle = 0,
+  kModeWorldMap = 1,
+  kModeStoryMenu = 2,
+  kModeChallenge = 3,
+  kModePlay = 4,
+  kModeOption = 5
+};
 
 class cSceneManager {
  public:

@@ -206,9 +206,7 @@ int cPlayScene::StageClearResult() {
       // The fade-out reloads the free stage.
       save.bStartPosSet = 0;
       return kModePlay;
-    case 4:
-      save.RestoreStageStart(1);
-      return kModePlay;
+    case 4: save.RestoreStageStart(1); return kModePlay;
     default: return kModeChallenge;
   }
 }

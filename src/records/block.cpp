@@ -16,8 +16,8 @@ const char* const PictureSheetTable2[6] = {"ブロック", "キャラ", "アイ�
 const char* const BlockDisplayTable[4] = {"表示しない", "表示する", "エディターでのみ表示", ""};
 const char* const BlockHitTable[4] = {"当たらない", "当たる", "主人公が当たると即死", ""};
 const char* const BlockExceptTable[10] = {"なし", "0", "1", "2", "3", "4", "5", "6", "7", ""};
-const char* const BlockStandTable[7] = {"なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％",
-                                        "左移動 X=移動速度", "右移動 X=移動速度", ""};
+const char* const BlockStandTable[7] = {
+    "なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％", "左移動 X=移動速度", "右移動 X=移動速度", ""};
 const char* const ItemStageEntryTable[4] = {"なし", "コモンパレット", "ステージパレット", ""};
 const char* const ItemCommonEntryTable[3] = {"なし", "コモンパレット", ""};
 

@@ -31,20 +31,20 @@ class cEdBlock : public cPaletteObject {
   // drawing layer implements it (draw/block_icon.cpp).
   void DrawIcon(DDSURFACEDATA* lpDst, int x, int y) const;
 
-  std::int16_t nImage;      // cell in the picture sheet; 0 = no block
-  std::int8_t nImageKind;   // 0 blocks, 1 characters, 2 items, 3 shots, 4 own bitmap
+  std::int16_t nImage;     // cell in the picture sheet; 0 = no block
+  std::int8_t nImageKind;  // 0 blocks, 1 characters, 2 items, 3 shots, 4 own bitmap
   std::int16_t nImageSub;
-  std::int8_t nDrawLayer;   // 0 before the characters, 1 after
+  std::int8_t nDrawLayer;  // 0 before the characters, 1 after
   std::int8_t bHidden;
-  std::int8_t bMark;        // 1: a mark cell is drawn over the picture
+  std::int8_t bMark;  // 1: a mark cell is drawn over the picture
   std::int16_t nMark;
-  std::int8_t nHitKind;     // 0 none, 1 solid, 2 kills the protagonist
-  std::int8_t nHitExcept;   // the value the block lets through; -1 (byte 255) none
-  std::int8_t nStandKind;   // 0 none, 1 jump, 2 no jump, 3 speed %, 4 move left, 5 move right
+  std::int8_t nHitKind;    // 0 none, 1 solid, 2 kills the protagonist
+  std::int8_t nHitExcept;  // the value the block lets through; -1 (byte 255) none
+  std::int8_t nStandKind;  // 0 none, 1 jump, 2 no jump, 3 speed %, 4 move left, 5 move right
   std::int32_t nStandParam;
-  std::int8_t nItemSrc;     // 0 none, 1 common palette, 2 stage palette
+  std::int8_t nItemSrc;  // 0 none, 1 common palette, 2 stage palette
   std::int16_t nItemIdx;
-  std::int8_t bNoOverwrite; // a summoned block does not replace this one while it is present
+  std::int8_t bNoOverwrite;  // a summoned block does not replace this one while it is present
 };
 
 // The appearance test of a palette definition, which the play scene owns (it evaluates the

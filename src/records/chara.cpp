@@ -11,11 +11,12 @@ const char* const CharaBlockContactTable[5] = {"OFF", "ON (ブロックをすり
                                                "ON (ブロックに当たると即死)", ""};
 const char* const CharaShotContactTable[4] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)", ""};
 const char* const CharaSwitchTable[3] = {"OFF", "ON", ""};
-const char* const CharaSizeWithNoneTable[11] = {"しない", "×4", "×9", "×16", "×25", "×36",
-                                                "×49", "×64", "×81", "×100", ""};
+const char* const CharaSizeWithNoneTable[11] = {"しない", "×4",  "×9",  "×16",  "×25", "×36",
+                                                "×49",    "×64", "×81", "×100", ""};
 const char* const CharaSizeTable[10] = {"×4", "×9", "×16", "×25", "×36", "×49", "×64", "×81", "×100", ""};
-const char* const CharaRangeShapeTable[6] = {"画面内全て", "キャラを中心とした円形", "キャラの前方に円形",
-                                             "キャラを中心とした正方形", "キャラの前方に正方形", ""};
+const char* const CharaRangeShapeTable[6] = {"画面内全て",           "キャラを中心とした円形",
+                                             "キャラの前方に円形",   "キャラを中心とした正方形",
+                                             "キャラの前方に正方形", ""};
 const char* const CharaHitRangeTable[5] = {"キャラ対キャラの当たり判定範囲（推奨）", "キャラ対ショットの当たり判定範囲",
                                            "ショット対キャラの当たり判定範囲", "32×32", ""};
 const char* const CharaActiveRangeTable[5] = {"画面内", "X座標のみ画面内", "Y座標のみ画面内", "全範囲", ""};
@@ -28,7 +29,8 @@ namespace {
 // group's flag is set, so an old definition inherits the new property from its parent.
 void InsertInheritFlag(std::vector<std::uint8_t>& flags, int at) {
   flags.resize(cEdChara::kInheritGroups, 0);
-  for (int i = cEdChara::kInheritGroups - 2; i >= at; --i) flags[static_cast<std::size_t>(i) + 1] = flags[static_cast<std::size_t>(i)];
+  for (int i = cEdChara::kInheritGroups - 2; i >= at; --i)
+    flags[static_cast<std::size_t>(i) + 1] = flags[static_cast<std::size_t>(i)];
   flags[static_cast<std::size_t>(at)] = 1;
 }
 

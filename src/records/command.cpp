@@ -259,8 +259,7 @@ void cEdCmd::Normalize() {
         nTime = static_cast<std::int16_t>(total);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   for (auto& fl : Flows) fl.Normalize();
 }

@@ -28,31 +28,31 @@ extern const std::array<cCmdKindRow, kItemCmdCount> ItemCmdTable;
 
 // Flow-command kinds the records themselves act on.
 enum eCmdKind {
-  kCmdRush = 5,           // 突撃移動
-  kCmdFacing = 9,         // 向き変更
-  kCmdShot = 11,          // ショット
-  kCmdSword = 12,         // ソード
-  kCmdSummonBlock = 13,   // ブロック召喚
-  kCmdSummonChara = 14,   // キャラ召喚
-  kCmdSummonItem = 15,    // アイテム召喚
-  kCmdFlowControl = 16,   // フローの操作
-  kCmdStageClear = 17,    // ステージクリア
-  kCmdMessage = 19,       // メッセージ
-  kCmdWarp = 20,          // ワープ
-  kCmdTarget = 21,        // ターゲットの設定
-  kCmdStatus = 22,        // ステータスの操作
-  kCmdStatus2 = 23,       // ステータスの操作2
-  kCmdGetItem = 25,       // アイテムの取得
-  kCmdGraphic = 26,       // グラフィックの変更
-  kCmdAnimeSet = 27,      // 基本アニメセットの変更
-  kCmdAnime = 28,         // アニメの実行
-  kCmdEffect = 29,        // エフェクトの実行
-  kCmdCharaEffect = 30,   // キャラエフェクトの実行
-  kCmdScrEffect = 31,     // 画面エフェクトの実行
-  kCmdPicture = 32,       // ピクチャーの表示
-  kCmdSound = 35,         // 効果音の再生
-  kCmdBgm = 36,           // BGMの再生
-  kCmdArrange = 38,       // アレンジ
+  kCmdRush = 5,          // 突撃移動
+  kCmdFacing = 9,        // 向き変更
+  kCmdShot = 11,         // ショット
+  kCmdSword = 12,        // ソード
+  kCmdSummonBlock = 13,  // ブロック召喚
+  kCmdSummonChara = 14,  // キャラ召喚
+  kCmdSummonItem = 15,   // アイテム召喚
+  kCmdFlowControl = 16,  // フローの操作
+  kCmdStageClear = 17,   // ステージクリア
+  kCmdMessage = 19,      // メッセージ
+  kCmdWarp = 20,         // ワープ
+  kCmdTarget = 21,       // ターゲットの設定
+  kCmdStatus = 22,       // ステータスの操作
+  kCmdStatus2 = 23,      // ステータスの操作2
+  kCmdGetItem = 25,      // アイテムの取得
+  kCmdGraphic = 26,      // グラフィックの変更
+  kCmdAnimeSet = 27,     // 基本アニメセットの変更
+  kCmdAnime = 28,        // アニメの実行
+  kCmdEffect = 29,       // エフェクトの実行
+  kCmdCharaEffect = 30,  // キャラエフェクトの実行
+  kCmdScrEffect = 31,    // 画面エフェクトの実行
+  kCmdPicture = 32,      // ピクチャーの表示
+  kCmdSound = 35,        // 効果音の再生
+  kCmdBgm = 36,          // BGMの再生
+  kCmdArrange = 38,      // アレンジ
 };
 // Item command n (2..24) is flow command n + 15; item command 1 has no flow twin.
 constexpr int kItemCmdOffset = 15;
@@ -79,7 +79,7 @@ class cEdCmd : public cDataRecord {
   // Carries a command read from a file older than the current version forward.
   void Upgrade(int version);
 
-  std::int8_t bItem;         // 0 flow command (CmdKindTable), 1 item command (ItemCmdTable)
+  std::int8_t bItem;  // 0 flow command (CmdKindTable), 1 item command (ItemCmdTable)
   std::int8_t nKind;
   std::vector<std::int32_t> Params;
   std::string strText;

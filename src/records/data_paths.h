@@ -9,21 +9,21 @@
 #include "platform/win_types.h"
 
 enum DataPathIndex {
-  PATH_DATA_DIR = 0,               // "data\"
-  PATH_DEFAULT_DIR = 1,            // "default\"
-  PATH_OLD_STAGE_DIR = 2,          // editor
-  PATH_WORK_DIR = 3,               // editor
-  PATH_EDIT_CONFIG = 4,            // editor
-  PATH_PRJ_OPTION = 5,             // editor
-  PATH_DEFAULT_PRJ_OPTION = 6,     // editor
+  PATH_DATA_DIR = 0,            // "data\"
+  PATH_DEFAULT_DIR = 1,         // "default\"
+  PATH_OLD_STAGE_DIR = 2,       // editor
+  PATH_WORK_DIR = 3,            // editor
+  PATH_EDIT_CONFIG = 4,         // editor
+  PATH_PRJ_OPTION = 5,          // editor
+  PATH_DEFAULT_PRJ_OPTION = 6,  // editor
   PATH_COMMON_PALETTE = 7,
   PATH_DEFAULT_COMMON_PALETTE = 8,  // editor
-  PATH_GVAL_INFO = 9,              // editor
-  PATH_DEFAULT_GVAL_INFO = 10,     // editor
-  PATH_DEFAULT_STAGE = 11,         // editor
+  PATH_GVAL_INFO = 9,               // editor
+  PATH_DEFAULT_GVAL_INFO = 10,      // editor
+  PATH_DEFAULT_STAGE = 11,          // editor
   PATH_DEFAULT_DEFAULT_STAGE = 12,  // editor
   PATH_WORLD_MAP = 13,
-  PATH_DEFAULT_WORLD_MAP = 14,     // editor
+  PATH_DEFAULT_WORLD_MAP = 14,  // editor
   PATH_ANIME_SET = 15,
   PATH_ANIME = 17,
   PATH_BMP_CHARA_EXC = 19,
@@ -33,14 +33,14 @@ enum DataPathIndex {
   PATH_SCR_EFFECT = 27,
   PATH_PICTURE = 29,
   PATH_SOUND = 31,
-  PATH_BGM = 33,                   // each data\database\ file is followed by its default\ twin
+  PATH_BGM = 33,  // each data\database\ file is followed by its default\ twin
   PATH_SYSTEM = 35,
-  PATH_DEFAULT_SYSTEM = 36,        // editor
+  PATH_DEFAULT_SYSTEM = 36,          // editor
   PATH_CHALLENGE_STAGE_PREFIX = 37,  // "data\stg4\c": "%s%02d-1.%s"
   PATH_STORY_DIR = 38,
   PATH_CHALLENGE_DIR = 39,
   PATH_FREE_DIR = 40,
-  PATH_STORY_PREFIX = 41,          // "user_data\story\Story": "%s%s.dat"
+  PATH_STORY_PREFIX = 41,  // "user_data\story\Story": "%s%s.dat"
   PATH_CHALLENGE_SAVE = 42,
   PATH_OPTION = 43,
   PATH_USER_DATA_DIR = 44,

@@ -77,8 +77,8 @@ void cDataRecord::RegisterFields(int version) {
 }
 
 void cDataRecord::AddField(void* address, int count, int width) {
-  cFieldLayout::Field f{static_cast<std::int32_t>(static_cast<char*>(address) - reinterpret_cast<char*>(this)),
-                        count, static_cast<std::int8_t>(width)};
+  cFieldLayout::Field f{static_cast<std::int32_t>(static_cast<char*>(address) - reinterpret_cast<char*>(this)), count,
+                        static_cast<std::int8_t>(width)};
   if (Build* b = CurrentBuild(this)) {
     b->layout.fields.push_back(f);
     return;
@@ -118,7 +118,8 @@ cFieldDesc cDataRecord::GetField(int i) {
 int cDataRecord::GetStringCount() const { return static_cast<int>(m_pLayout->strings.size()); }
 
 cStringDesc cDataRecord::GetStringField(int i) {
-  return {this, reinterpret_cast<std::string*>(reinterpret_cast<char*>(this) + m_pLayout->strings[static_cast<std::size_t>(i)])};
+  return {this, reinterpret_cast<std::string*>(reinterpret_cast<char*>(this) +
+                                               m_pLayout->strings[static_cast<std::size_t>(i)])};
 }
 
 void cDataRecord::Read(cDataFile* file) {

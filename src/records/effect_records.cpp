@@ -69,14 +69,9 @@ void cDbCharaEffect::Read(cDataFile* file) {
   // Older files have no roughness for the waves and the circle: they get the vocabulary's default.
   switch (nKind) {
     case 4:
-    case 5:
-      anParam[4] = CharaFxParam(nKind, 4).nDefault;
-      break;
-    case 10:
-      anParam[3] = CharaFxParam(nKind, 3).nDefault;
-      break;
-    default:
-      break;
+    case 5: anParam[4] = CharaFxParam(nKind, 4).nDefault; break;
+    case 10: anParam[3] = CharaFxParam(nKind, 3).nDefault; break;
+    default: break;
   }
 }
 
@@ -85,13 +80,8 @@ void cDbScrEffect::Read(cDataFile* file) {
   if (static_cast<unsigned>(nLoadVersion) > kLastVersionWithoutRoughness) return;
   switch (nKind) {
     case 6:
-    case 7:
-      anParam[4] = ScrFxParam(nKind, 4).nDefault;
-      break;
-    case 10:
-      anParam[3] = ScrFxParam(nKind, 3).nDefault;
-      break;
-    default:
-      break;
+    case 7: anParam[4] = ScrFxParam(nKind, 4).nDefault; break;
+    case 10: anParam[3] = ScrFxParam(nKind, 3).nDefault; break;
+    default: break;
   }
 }

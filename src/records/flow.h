@@ -20,18 +20,18 @@ class cEdFlow : public cDataRecord {
   void Normalize();
   void FixPaletteRefs();
 
-  std::string strMemo;      // the author's note: stored, but always empty after reading
-  std::int8_t nGroup;       // 0 none, 1..26 "a".."z"
-  std::int8_t nId;          // 0 none, 1..26 "A".."Z"
-  std::int8_t bTestOnly;    // the flow exists only in a test play
+  std::string strMemo;    // the author's note: stored, but always empty after reading
+  std::int8_t nGroup;     // 0 none, 1..26 "a".."z"
+  std::int8_t nId;        // 0 none, 1..26 "A".."Z"
+  std::int8_t bTestOnly;  // the flow exists only in a test play
   std::vector<cEdCond> Conds;
-  std::int8_t nCondMode;    // 0 all, 1 at least one
+  std::int8_t nCondMode;  // 0 all, 1 at least one
   std::int8_t bCondOnce;
-  std::int8_t nTrigger;     // 0..22, TriggerTable
-  std::int8_t bBind;        // the triggering object becomes a target while the flow starts
-  std::int8_t nBindSlot;    // 0..3: target 1..4
-  std::int8_t nKeyGap;      // how far the key matcher may skip between steps; 3 in a new flow
-  std::int8_t bKeyHold;     // a matching key sequence starts the flow again while it keeps matching
+  std::int8_t nTrigger;   // 0..22, TriggerTable
+  std::int8_t bBind;      // the triggering object becomes a target while the flow starts
+  std::int8_t nBindSlot;  // 0..3: target 1..4
+  std::int8_t nKeyGap;    // how far the key matcher may skip between steps; 3 in a new flow
+  std::int8_t bKeyHold;   // a matching key sequence starts the flow again while it keeps matching
   std::vector<cEdKeyCond> KeyConds;
   std::vector<cEdCmd> Cmds;
 };
@@ -41,8 +41,8 @@ extern const char* const TriggerTable[kTriggerCount + 1];
 
 // The editor's vocabulary of flow letters and of the flow-operation command; a stored value is the
 // index of its label. Each table is closed by an empty string.
-extern const char* const FlowLetterTable[28];  // "-", "A".."Z"
-extern const char* const FlowChoiceTable[28];  // "全て", "A".."Z"
+extern const char* const FlowLetterTable[28];   // "-", "A".."Z"
+extern const char* const FlowChoiceTable[28];   // "全て", "A".."Z"
 extern const char* const GroupLetterTable[28];  // "-", "a".."z"
 extern const char* const FlowActionTable[7];    // start, end, pause, resume, delete, stop for good
 extern const char* const FlowScopeTable[4];     // this flow, all others, the flow of a given letter

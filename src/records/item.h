@@ -29,13 +29,13 @@ class cEdItem : public cPaletteObject {
   std::int8_t nGraphicMode;  // 3: the picture is the mark number in nGraphic
   std::int16_t nGraphic;
   std::int16_t nGraphicValue;
-  std::int8_t byC;           // group 5
+  std::int8_t byC;  // group 5
   std::int8_t bHidden;
   std::int8_t bMarkShown;
   std::int16_t nMark;
-  std::int8_t nPickupRule;   // 0 once, 1 any number of times, 2 never
+  std::int8_t nPickupRule;  // 0 once, 1 any number of times, 2 never
   std::int8_t bPickupEffect;
-  std::int8_t nSize;         // drawing scale, at least 1
+  std::int8_t nSize;  // drawing scale, at least 1
   std::int16_t nSound;
   std::vector<cEdCmd> Cmds;  // item commands (item flag 1)
 };

@@ -40,7 +40,9 @@ std::size_t cProjectPalettes::PaletteCount(int source, int list) {
 cPaletteObject* cProjectPalettes::PaletteEntry(int source, int list, std::size_t index) {
   if (source == kPaletteCommon) {
     cPalette& p = m_pCommon ? *m_pCommon : CommonPalette;
-    return list == kPaletteBlock ? At(p.vecBlock, index) : list == kPaletteChara ? At(p.vecChara, index) : At(p.vecItem, index);
+    return list == kPaletteBlock   ? At(p.vecBlock, index)
+           : list == kPaletteChara ? At(p.vecChara, index)
+                                   : At(p.vecItem, index);
   }
   if (source == kPaletteStage) {
     cStage& s = m_pStage ? *m_pStage : LoadedStage;

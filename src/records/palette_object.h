@@ -68,6 +68,4 @@ class cPaletteObject : public cDataRecord {
 };
 
 // An index from a file against a list length, compared unsigned so that negatives are out of range.
-inline bool IndexBelow(int index, std::size_t count) {
-  return static_cast<std::uint32_t>(index) < count;
-}
+inline bool IndexBelow(int index, std::size_t count) { return static_cast<std::uint32_t>(index) < count; }

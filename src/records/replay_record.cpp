@@ -33,8 +33,8 @@ void Extend(std::vector<T>& values, std::vector<std::int32_t>& runs, T v) {
 // One frame of one stream; false when the stream is played out. The run lists come from a file:
 // a stream is only as long as both of its lists, and a run below 1 lasts one frame.
 template <class T>
-bool Step(const std::vector<T>& values, const std::vector<std::int32_t>& runs, std::int32_t& pos,
-          std::int32_t& frames, T& out) {
+bool Step(const std::vector<T>& values, const std::vector<std::int32_t>& runs, std::int32_t& pos, std::int32_t& frames,
+          T& out) {
   const std::size_t length = std::min(values.size(), runs.size());
   if (pos < 0 || static_cast<std::size_t>(pos) >= length) return false;
   out = values[static_cast<std::size_t>(pos)];

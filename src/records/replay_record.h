@@ -41,7 +41,7 @@ class cReplay : public cDataRecord {
   // or its stage has no protagonist.
   std::int32_t LoadReplayFile(const char* fileName, cStage& loaded, cStage& playCopy, cSaveData& save);
 
-  std::int32_t nSeed = 0;  // the one registered field
+  std::int32_t nSeed = 0;             // the one registered field
   std::vector<std::int16_t> ValuesA;  // direction bits
   std::vector<std::int16_t> ValuesB;  // button bits
   std::vector<std::int32_t> RunsA;    // frames each ValuesA entry lasted

@@ -122,8 +122,9 @@ void cSaveData::Read(cDataFile* f) {
 void cSaveData::Write(cDataFile* f) {
   Normalize();
   cDataRecord::Write(f);
-  const std::uint16_t words[8] = {stSaveTime.wYear,   stSaveTime.wMonth,  stSaveTime.wDayOfWeek, stSaveTime.wDay,
-                                  stSaveTime.wHour,   stSaveTime.wMinute, stSaveTime.wSecond,    stSaveTime.wMilliseconds};
+  const std::uint16_t words[8] = {stSaveTime.wYear,   stSaveTime.wMonth,       stSaveTime.wDayOfWeek,
+                                  stSaveTime.wDay,    stSaveTime.wHour,        stSaveTime.wMinute,
+                                  stSaveTime.wSecond, stSaveTime.wMilliseconds};
   f->WriteBytes(words, sizeof(words));
   WriteValueList(f, CarryFlags);
   WriteRecordList(f, CharaList);
@@ -262,7 +263,8 @@ void cSaveData::StepRankingView(int m, int n) {
 namespace {
 
 bool CarryEnabled(int k) {
-  return static_cast<std::size_t>(k) < SystemData.CarryOverFlags.size() && SystemData.CarryOverFlags[static_cast<std::size_t>(k)] != 0;
+  return static_cast<std::size_t>(k) < SystemData.CarryOverFlags.size() &&
+         SystemData.CarryOverFlags[static_cast<std::size_t>(k)] != 0;
 }
 
 // Whether parameter k was stored at the last stage clear and may still be applied.

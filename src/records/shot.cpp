@@ -137,41 +137,59 @@ void CloneEdShot(std::shared_ptr<cEdShot>& target, const std::shared_ptr<cEdShot
 }
 
 const cLabelRow ShotKindParams[kShotKindCount * 3] = {
-    {"間隔(hbl)", 0, 40, 0},      {nullptr, 0, 0, 0},        {nullptr, 0, 0, 0},  // 直進A
-    {"間隔(hbl)", 0, 40, 0},      {nullptr, 0, 0, 0},        {nullptr, 0, 0, 0},  // 直進B
-    {"角度", 0, 180, 30},         {nullptr, 0, 0, 0},        {nullptr, 0, 0, 0},  // 拡散
-    {"間隔(hbl)", 0, 40, 0},      {"列の数", 1, 50, 1},      {"列の間隔(hbl)", 0, 40, 0},  // 落雷
-    {nullptr, 0, 0, 0},           {nullptr, 0, 0, 0},        {nullptr, 0, 0, 0},  // 爆発
-    {"距離(hbl)", 0, 40, 6},      {nullptr, 0, 0, 0},        {nullptr, 0, 0, 0},  // 包囲
+    {"間隔(hbl)", 0, 40, 0}, {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 直進A
+    {"間隔(hbl)", 0, 40, 0}, {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 直進B
+    {"角度", 0, 180, 30},    {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 拡散
+    {"間隔(hbl)", 0, 40, 0}, {"列の数", 1, 50, 1}, {"列の間隔(hbl)", 0, 40, 0},  // 落雷
+    {nullptr, 0, 0, 0},      {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 爆発
+    {"距離(hbl)", 0, 40, 6}, {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 包囲
 };
 
 const cLabelRow GuidanceParams[kGuidanceKindCount * 3] = {
-    {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},   {"対象勢力", 0, 7, 0},         {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
-    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
-    {"波の最大(hbl)", 0, 100, 4},  {"波の速度", 0, 100, 4},       {"開始角度", 0, 359, 0},
-    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},
+    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},
+    {"対象勢力", 0, 7, 0},
+    {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},
+    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},
+    {"誘導終了(hbl)", 0, 999, 999},
+    {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},
+    {"誘導終了(hbl)", 0, 999, 999},
+    {"対象勢力", 0, 7, 0},
+    {"誘導開始(hbl)", 0, 40, 0},
+    {"誘導終了(hbl)", 0, 999, 999},
+    {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},
+    {"誘導終了(hbl)", 0, 999, 999},
+    {"対象勢力", 0, 7, 0},
+    {"波の最大(hbl)", 0, 100, 4},
+    {"波の速度", 0, 100, 4},
+    {"開始角度", 0, 359, 0},
+    {"軌道変更(hbl)", 0, 40, 0},
+    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},
 };
 
-const char* const ShotKindNames[kShotKindCount + 1] = {"直進A", "直進B", "拡散", "落雷",
-                                                       "爆発",  "包囲",  ""};
-const char* const GuidanceNames[kGuidanceKindCount + 1] = {
-    "直進",
-    "主人公を狙う",
-    "近いキャラを狙う",
-    "ターゲットを狙う",
-    "主人公へ誘導",
-    "近いキャラへ誘導（対象死亡時、誘導を無効化）",
-    "ターゲットへ誘導",
-    "近いキャラへ誘導（対象死亡時、対象を変更）",
-    "ウェーブ",
-    "落下",
-    ""};
+const char* const ShotKindNames[kShotKindCount + 1] = {"直進A", "直進B", "拡散", "落雷", "爆発", "包囲", ""};
+const char* const GuidanceNames[kGuidanceKindCount + 1] = {"直進",
+                                                           "主人公を狙う",
+                                                           "近いキャラを狙う",
+                                                           "ターゲットを狙う",
+                                                           "主人公へ誘導",
+                                                           "近いキャラへ誘導（対象死亡時、誘導を無効化）",
+                                                           "ターゲットへ誘導",
+                                                           "近いキャラへ誘導（対象死亡時、対象を変更）",
+                                                           "ウェーブ",
+                                                           "落下",
+                                                           ""};
 
 int nReplayDataVersion = kNoReplayVersion;
 
@@ -179,8 +197,10 @@ int ResolveDirection(int input, int flag, int facing) {
   static const int kCodes[10] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
   // Replay files up to 779 were recorded with a rule of their own for input 9.
   if (nReplayDataVersion != kNoReplayVersion) {
-    if (nReplayDataVersion <= 777) flag = 1;
-    else if (nReplayDataVersion <= 779) flag = 0;
+    if (nReplayDataVersion <= 777)
+      flag = 1;
+    else if (nReplayDataVersion <= 779)
+      flag = 0;
   }
   if (input >= 1 && input <= 8) return kCodes[input];
   if (input == 9 && flag) return kCodes[9];

@@ -69,8 +69,8 @@ class cSaveNamedEntry : public cDataRecord {
   void BuildFields(int version) override;
   void Read(cDataFile* file) override;
   void Write(cDataFile* file) override;
-  std::string strKey;   // stage file name
-  std::string strKey2;  // ranking base name
+  std::string strKey;        // stage file name
+  std::string strKey2;       // ranking base name
   std::int32_t nValue1 = 0;  // link keyed flag
   std::int32_t nValue2 = 0;  // link key 1
   std::int32_t nValue3 = 0;  // link key 2

@@ -15,8 +15,13 @@ const char* const BoxColorTable[9] = {"赤", "緑", "青", "黄", "赤紫", "青
 
 const char* const StageResizeXTable[3] = {"右方向へ拡張（または右を削除）", "左方向へ拡張（または左を削除）", ""};
 const char* const StageResizeYTable[3] = {"下方向へ拡張（または下を削除）", "上方向へ拡張（または上を削除）", ""};
-const char* const ShotHitRateTable[7] = {"最大 (当たり判定レベルと同じ)", "1 (対応速度=60)", "2 (対応速度=最大120)",
-                                         "3 (対応速度=最大180)", "4 (対応速度=最大240)", "5 (対応速度=最大300)", ""};
+const char* const ShotHitRateTable[7] = {"最大 (当たり判定レベルと同じ)",
+                                         "1 (対応速度=60)",
+                                         "2 (対応速度=最大120)",
+                                         "3 (対応速度=最大180)",
+                                         "4 (対応速度=最大240)",
+                                         "5 (対応速度=最大300)",
+                                         ""};
 const char* const BoxPlaceTable[3] = {"中", "下", ""};
 const char* const BoxDisplayTable[4] = {"表示しない", "表示する", "枠のみ表示", ""};
 const char* const ScrollModeTable[3] = {"主人公の位置に合わせてスクロール", "オートスクロール", ""};

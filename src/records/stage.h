@@ -104,18 +104,18 @@ class cStage : public cDataRecord {
   std::int32_t nAutoSpeedX;
   std::int32_t nAutoSpeedY;
   double dGravity;
-  std::int32_t nHitLevel;      // 1..19
+  std::int32_t nHitLevel;  // 1..19
   std::int32_t nPlaySetting23;
-  std::int32_t nBgm;           // music database entry
-  std::int32_t nBgmSetting;    // from 166; older files 1
-  std::int32_t bKeepBgm;       // from 199
+  std::int32_t nBgm;         // music database entry
+  std::int32_t nBgmSetting;  // from 166; older files 1
+  std::int32_t bKeepBgm;     // from 199
   std::int32_t bDrawLayers;
   std::int32_t bTakeCarryOver;
   std::int32_t bGiveCarryOver;
   std::int32_t nPlaySetting30;   // from 183; older files 1
   std::int32_t nClearSetting31;  // from 184
   std::int32_t bStartBanner1;
-  std::int32_t bStartBanner2;    // from 225; older files 0
+  std::int32_t bStartBanner2;  // from 225; older files 0
   std::int32_t bClearBanner;
   std::int32_t bGameOverBanner;
 
@@ -123,9 +123,9 @@ class cStage : public cDataRecord {
   cStageSub Ranges[kStageRanges];  // 0, 1 placed characters; 2 items; 3, 4 shots
 
   // Settings 36-84: the boxes of the protagonist, characters and items (width, height pairs).
-  std::int32_t anPlayerBox1[4];    // from 200
+  std::int32_t anPlayerBox1[4];  // from 200
   std::int32_t anPlayerBox2A[2];
-  std::int32_t anPlayerBox2B[2];   // from 155
+  std::int32_t anPlayerBox2B[2];  // from 155
   std::int32_t anPlayerBox34[4];
   std::int32_t anPlayerPlace1[2];  // from 200; 0 centred, 1 on the cell's bottom
   std::int32_t anPlayerPlace2[2];  // from 155
@@ -133,10 +133,10 @@ class cStage : public cDataRecord {
   std::int32_t anBoxColor[4];      // first from 200; colour index 0..7
   std::int32_t anCharaBox1[4];     // from 200
   std::int32_t anCharaBox2A[2];
-  std::int32_t anCharaBox2B[2];    // from 155
+  std::int32_t anCharaBox2B[2];  // from 155
   std::int32_t anCharaBox3[2];
-  std::int32_t anCharaPlace1[2];   // from 200
-  std::int32_t anCharaPlace2[2];   // from 155
+  std::int32_t anCharaPlace1[2];  // from 200
+  std::int32_t anCharaPlace2[2];  // from 155
   std::int32_t anItemBox[2];
   std::int32_t anExtraBox[8];
   std::int32_t nEditor84;

@@ -144,4 +144,3 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   }
   return 1;
 }
-

@@ -19,4 +19,3 @@ int CheckStageTrailer(const char* name);
 // on success `out` (when not null) becomes the stage start copy. 1 on success, 0 on any failure,
 // each shown as the player shows it. A broken or cancelled read never touches LoadedStage.
 int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out);
-

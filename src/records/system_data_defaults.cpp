@@ -54,8 +54,10 @@ void cSystemData::SetDefaults() {
   // The option scene's entries: colour scheme, music, sound-effect volume, ranking mode, ranking
   // name, back to the title. The colour scheme has no text of its own in the built-in data.
   OptionMenu.clear();
-  for (const char* t : {"カラー", "BGM", "SE", "ランキング登録", "ランキング登録名", "もどる"}) OptionMenu.emplace_back(1, t);
-  RankRegModes = {"手動登録（登録名入力）", "手動登録（登録名固定）", "自動登録（登録名入力）", "自動登録（登録名固定）"};
+  for (const char* t : {"カラー", "BGM", "SE", "ランキング登録", "ランキング登録名", "もどる"})
+    OptionMenu.emplace_back(1, t);
+  RankRegModes = {"手動登録（登録名入力）", "手動登録（登録名固定）", "自動登録（登録名入力）",
+                  "自動登録（登録名固定）"};
 
   Texts = {"ワールド",
            "ステージ",

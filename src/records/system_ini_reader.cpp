@@ -34,9 +34,8 @@ std::int32_t ToInt(const std::string& text) {
 
 void Apply(SYSTEMINIDATA& ini, const std::vector<cIniSetting>& settings, const std::string& key,
            const std::string& value) {
-  std::int32_t* ints[8] = {&ini.Direct3D,      &ini.WindowMode,   &ini.Bpp,
-                           &ini.VSync,         &ini.D3D_FontCache, &ini.DD_FontCache,
-                           &ini.DD_VideoStretch, &ini.ShowFps};
+  std::int32_t* ints[8] = {&ini.Direct3D,     &ini.WindowMode,      &ini.Bpp,    &ini.VSync, &ini.D3D_FontCache,
+                           &ini.DD_FontCache, &ini.DD_VideoStretch, &ini.ShowFps};
   for (std::size_t i = 0; i < settings.size(); ++i) {
     if (settings[i].strName != key) continue;
     if (i < 8) {

@@ -161,7 +161,8 @@ int cWorldMap::SetSize(int width, int height) {
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < cols; ++x) {
         std::size_t from = static_cast<std::size_t>(x) + (static_cast<std::size_t>(y) << oldShift);
-        if (from < old.size()) vecCell[static_cast<std::size_t>(x) + (static_cast<std::size_t>(y) << nPitch_Shift)] = old[from];
+        if (from < old.size())
+          vecCell[static_cast<std::size_t>(x) + (static_cast<std::size_t>(y) << nPitch_Shift)] = old[from];
       }
   }
   return 1;
@@ -193,8 +194,7 @@ void cWorldMap::Read(cDataFile* file) {
     }
   }
   // An empty grid or one too large to hold cannot be a map the editor wrote.
-  if (nWidth < 1 || nHeight < 1 ||
-      (static_cast<std::int64_t>(nHeight) << ShiftForWidth(nWidth)) > kMaxWorldMapCells) {
+  if (nWidth < 1 || nHeight < 1 || (static_cast<std::int64_t>(nHeight) << ShiftForWidth(nWidth)) > kMaxWorldMapCells) {
     file->Fail();
     return;
   }
@@ -216,9 +216,10 @@ void cWorldMap::Validate() {
       std::int32_t& c = vecCell[static_cast<std::size_t>(x) + (static_cast<std::size_t>(y) << nPitch_Shift)];
       if (c < 0 || c >= tiles) c = 0;
     }
-  vecPoint.erase(std::remove_if(vecPoint.begin(), vecPoint.end(),
-                                [&](const cMapPoint& p) { return p.nX < 0 || p.nY < 0 || p.nX >= nWidth || p.nY >= nHeight; }),
-                 vecPoint.end());
+  vecPoint.erase(
+      std::remove_if(vecPoint.begin(), vecPoint.end(),
+                     [&](const cMapPoint& p) { return p.nX < 0 || p.nY < 0 || p.nX >= nWidth || p.nY >= nHeight; }),
+      vecPoint.end());
 }
 
 void cWorldMap::Write(cDataFile* file) {

@@ -7,10 +7,16 @@
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 
-BGMENTRY BgmOggTable[kBgmSlots] = {
-    {"bgm\\Title.ogg", 0}, {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0}, {"bgm\\Option.ogg", 0}, {"bgm\\Stage.ogg", 0}};
-BGMENTRY BgmMidiTable[kBgmSlots] = {
-    {"bgm\\Title.mid", 0}, {"bgm\\WorldMap.mid", 0}, {"bgm\\Challenge.mid", 0}, {"bgm\\Option.mid", 0}, {"bgm\\Stage.mid", 0}};
+BGMENTRY BgmOggTable[kBgmSlots] = {{"bgm\\Title.ogg", 0},
+                                   {"bgm\\WorldMap.ogg", 0},
+                                   {"bgm\\Challenge.ogg", 0},
+                                   {"bgm\\Option.ogg", 0},
+                                   {"bgm\\Stage.ogg", 0}};
+BGMENTRY BgmMidiTable[kBgmSlots] = {{"bgm\\Title.mid", 0},
+                                    {"bgm\\WorldMap.mid", 0},
+                                    {"bgm\\Challenge.mid", 0},
+                                    {"bgm\\Option.mid", 0},
+                                    {"bgm\\Stage.mid", 0}};
 
 namespace {
 
@@ -80,12 +86,14 @@ int cVox::Play(int channel, BGMENTRY* entry, int loop, int volume) {
 }
 
 void cVox::Stop() {
-  if (m_nCurrent >= 0 && m_nCurrent < m_nCount && m_lpPlayers && m_lpPlayers[m_nCurrent]) m_lpPlayers[m_nCurrent]->Stop();
+  if (m_nCurrent >= 0 && m_nCurrent < m_nCount && m_lpPlayers && m_lpPlayers[m_nCurrent])
+    m_lpPlayers[m_nCurrent]->Stop();
   m_nCurrent = -1;
 }
 
 void cVox::SetVolume(int channel, float factor) {
-  if (channel >= 0 && channel < m_nCount && m_lpPlayers && m_lpPlayers[channel]) m_lpPlayers[channel]->SetVolume(factor);
+  if (channel >= 0 && channel < m_nCount && m_lpPlayers && m_lpPlayers[channel])
+    m_lpPlayers[channel]->SetVolume(factor);
 }
 
 void cVox::Release() {

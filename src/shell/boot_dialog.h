@@ -10,9 +10,9 @@ class cBootDlg : public cDialog {
   void OnInitDialog(plat::HDLG dlg) override;
   void OnCommand(plat::HDLG dlg, int id, int code) override;
 
-  std::vector<cRadioButton> vecRadio;   // 1002 Direct3D (1), 1003 DirectDraw (0)
-  std::vector<cCheckBox> vecCheck;      // 1004 do not ask again
-  std::vector<cControl> vecStatic;      // 1005, and one unattached entry
+  std::vector<cRadioButton> vecRadio;  // 1002 Direct3D (1), 1003 DirectDraw (0)
+  std::vector<cCheckBox> vecCheck;     // 1004 do not ask again
+  std::vector<cControl> vecStatic;     // 1005, and one unattached entry
 };
 
 // The check box with this id, or null (then a debug box, and the program is told to close).

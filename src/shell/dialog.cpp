@@ -54,9 +54,7 @@ void cEdit::OnChange() {
   bChanging = 0;
 }
 
-void cRadioButton::Load() {
-  plat::CheckDlgButton(hDlg, wId, lpVar && *lpVar == nValue ? 1 : 0);
-}
+void cRadioButton::Load() { plat::CheckDlgButton(hDlg, wId, lpVar && *lpVar == nValue ? 1 : 0); }
 
 void cRadioButton::Store() {
   if (lpDialog && lpDialog->bLoading) return;

@@ -5,7 +5,7 @@
 #include <string>
 
 struct EditLimits {
-  int nSize = 4096;          // the target's size; the item holds (double-byte ? 2 x size - 1 : size) bytes with NUL
+  int nSize = 4096;  // the target's size; the item holds (double-byte ? 2 x size - 1 : size) bytes with NUL
   int nCharsPerLine = 1024;
   int nLines = 32;
   bool bDoubleByte = false;  // count a double-byte character as one character

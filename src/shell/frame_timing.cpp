@@ -28,7 +28,7 @@ struct Limiter {
 
 struct Stats {
   bool started = false;
-  std::uint32_t secondStart = 0;  // dwTime_OneSec
+  std::uint32_t secondStart = 0;    // dwTime_OneSec
   std::uint32_t frameInSecond = 0;  // nFrameCt_OneSec
   bool due = true;
   std::uint32_t durations[16] = {};
@@ -131,8 +131,8 @@ bool DrawFpsStats(int fps, int show, DDSURFACEDATA* fontSheet) {
   if (overlay) {
     if (drawing.debugPrint) {
       std::string text;
-      StrFormat(text, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u", stats.rateAverage,
-                stats.durationAverage, stats.secondStart, stats.frameInSecond);
+      StrFormat(text, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u", stats.rateAverage, stats.durationAverage,
+                stats.secondStart, stats.frameInSecond);
       drawing.debugPrint(fontSheet, 0, 16, text.c_str());
     }
     stats.due = true;

@@ -32,9 +32,9 @@ int StartFailed(const char* why) {
 // The single-instance question. Answers whether start-up goes on.
 bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
   if (lock.Acquire()) return true;
-  int answer = plat::MessageBoxA(nullptr,
-                                 "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
-                                 "二重起動", plat::MB_YESNO);
+  int answer = plat::MessageBoxA(
+      nullptr, "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
+      "二重起動", plat::MB_YESNO);
   if (answer != plat::IDYES) {
     exitCode = 0;  // the person chose to keep the running copy
     return false;
@@ -66,8 +66,10 @@ int RunMessagePump() {
     // Nothing waiting. Sleeping 1 ms per empty turn would wake the thread a thousand times a
     // second; waiting for the next message (a frame, a request, a close) with a short limit for
     // SDL's events leaves the processor to the game thread just as well, at a fraction of the cost.
-    if (!bActive) plat::WaitWindowMessage();
-    else plat::IdleWindowWait();
+    if (!bActive)
+      plat::WaitWindowMessage();
+    else
+      plat::IdleWindowWait();
   }
 }
 

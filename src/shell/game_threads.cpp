@@ -33,7 +33,8 @@ bool EndWorkers() {
   // others to end.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerEndGraceMs);
   for (cThread* th : {&thGame, &thPause, &thRanking, &thLoad}) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (!th->WaitLetGoFor(left.count() > 0 ? static_cast<plat::DWORD>(left.count()) : 0)) return false;
   }
   return true;

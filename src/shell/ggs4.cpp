@@ -11,14 +11,35 @@
 namespace {
 
 // The entry points in the order they are looked up.
-const char* const kEntryNames[19] = {
-    "GGS4OpenDevice",      "GGS4CloseDevice",       "GGS4AddDlsW",          "GGS4AddDlsA",
-    "GGS4Play",            "GGS4Stop",              "GGS4Pause",            "GGS4Restart",
-    "GGS4SetMasterTempo",  "GGS4SetMasterVolume",   "GGS4SetMasterPitch",   "GGS4GetPlayerStatus",
-    "GGS4AddListFromFileW", "GGS4AddListFromFileA", "GGS4AddListFromMemory", "GGS4DeleteListItem",
-    "GGS4ClearList",       "GGS4EnumList",          "GGS4GetSmfInformation"};
-enum Entry { kOpenDevice = 0, kCloseDevice = 1, kPlay = 4, kStop = 5, kPause = 6, kSetMasterVolume = 9,
-             kGetPlayerStatus = 11, kAddListFromFileA = 13 };
+const char* const kEntryNames[19] = {"GGS4OpenDevice",
+                                     "GGS4CloseDevice",
+                                     "GGS4AddDlsW",
+                                     "GGS4AddDlsA",
+                                     "GGS4Play",
+                                     "GGS4Stop",
+                                     "GGS4Pause",
+                                     "GGS4Restart",
+                                     "GGS4SetMasterTempo",
+                                     "GGS4SetMasterVolume",
+                                     "GGS4SetMasterPitch",
+                                     "GGS4GetPlayerStatus",
+                                     "GGS4AddListFromFileW",
+                                     "GGS4AddListFromFileA",
+                                     "GGS4AddListFromMemory",
+                                     "GGS4DeleteListItem",
+                                     "GGS4ClearList",
+                                     "GGS4EnumList",
+                                     "GGS4GetSmfInformation"};
+enum Entry {
+  kOpenDevice = 0,
+  kCloseDevice = 1,
+  kPlay = 4,
+  kStop = 5,
+  kPause = 6,
+  kSetMasterVolume = 9,
+  kGetPlayerStatus = 11,
+  kAddListFromFileA = 13
+};
 
 constexpr int kMissing = 15;
 

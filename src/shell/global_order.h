@@ -12,14 +12,14 @@
 #define GLOBAL_RANK(rank) __attribute__((init_priority(rank)))
 
 enum eGlobalRank {
-  kRankRegistries = 101,   // containers the ranked objects enter and leave (fonts, surfaces)
-  kRankMainWindow,         // the main window object and the records of Window.dat and Boot.dat
-  kRankThreadsAndInput,    // shell: the four threads, the menu cursor, the input list
-  kRankSurfacesAndFonts,   // draw: the surface lists, the standard surfaces, the fonts
-  kRankSoundAndMusic,      // shell: the sound tables and the music manager
-  kRankProjectData,        // records: common palette, system data, database, frame tables
-  kRankEffectStates,       // stage: the effect-state templates
-  kRankProgress,           // records: replays, stages, world map, save records, options
-  kRankSlots,              // front end: the story slot list
-  kRankRankings,           // records: the ranking book, made last and destroyed first
+  kRankRegistries = 101,  // containers the ranked objects enter and leave (fonts, surfaces)
+  kRankMainWindow,        // the main window object and the records of Window.dat and Boot.dat
+  kRankThreadsAndInput,   // shell: the four threads, the menu cursor, the input list
+  kRankSurfacesAndFonts,  // draw: the surface lists, the standard surfaces, the fonts
+  kRankSoundAndMusic,     // shell: the sound tables and the music manager
+  kRankProjectData,       // records: common palette, system data, database, frame tables
+  kRankEffectStates,      // stage: the effect-state templates
+  kRankProgress,          // records: replays, stages, world map, save records, options
+  kRankSlots,             // front end: the story slot list
+  kRankRankings,          // records: the ranking book, made last and destroyed first
 };

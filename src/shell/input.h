@@ -60,9 +60,9 @@ class cInput {
   void ClearButtons();
   void ResetAll();
 
-  std::uint16_t wDir = 0;          // 0x1 left, 0x2 right, 0x4 up, 0x8 down
-  std::uint16_t wButton = 0;       // bit n = button n+1
-  std::uint16_t wRepeatShift = 0;  // MenuRepeat: bits 4..7 hold the previous frame's raw direction
+  std::uint16_t wDir = 0;                            // 0x1 left, 0x2 right, 0x4 up, 0x8 down
+  std::uint16_t wButton = 0;                         // bit n = button n+1
+  std::uint16_t wRepeatShift = 0;                    // MenuRepeat: bits 4..7 hold the previous frame's raw direction
   INPUTHISTORY History[2][INPUT_HISTORY_SIZE] = {};  // 0: direction bits, 1: button bits
   std::int32_t nHistoryIndex[2] = {0, 0};            // newest entry of each history
   std::vector<InputRunList> vecDirRuns;              // 10 lists (see RecordRuns)

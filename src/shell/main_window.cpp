@@ -62,8 +62,10 @@ void OnFileRequest(UINT msg, WPARAM wParam) {
   // A replay that cannot be read or written has been reported by the service; the game goes on (a
   // title menu stays where it was, a stage being played is not lost).
   bool ok = false;
-  if (msg == WM_GAME_OPENREPLAY) ok = services.loadReplay && services.loadReplay(path);
-  else ok = services.saveReplay && services.saveReplay(static_cast<int>(wParam), path);
+  if (msg == WM_GAME_OPENREPLAY)
+    ok = services.loadReplay && services.loadReplay(path);
+  else
+    ok = services.saveReplay && services.saveReplay(static_cast<int>(wParam), path);
   FinishRequest(ok ? 1 : 0);
 }
 
@@ -91,8 +93,10 @@ void OnClose(plat::HWND hwnd) {
   // From here no request is served any more: a thread blocked in one is released with "failed",
   // so every thread can see its WM_QUIT.
   plat::BeginClosing();
-  if (services.stopMusic) services.stopMusic();
-  else Bgm.Stop();
+  if (services.stopMusic)
+    services.stopMusic();
+  else
+    Bgm.Stop();
   // The loader reads on until it is told; told, it ends well within Exit's wait.
   CancelStageLoad();
   thLoad.Exit();
@@ -184,7 +188,8 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     case WM_GAME_BGM:
       if (services.playMusic) services.playMusic(wParam, lParam);
       // The stage music's flag is kept by the save record; without play the stage music loops.
-      else BgmRequest(wParam, lParam, services.stageMusicFlag ? services.stageMusicFlag() : 1);
+      else
+        BgmRequest(wParam, lParam, services.stageMusicFlag ? services.stageMusicFlag() : 1);
       return 0;
     case WM_GAME_RESTORE:
       if (services.restoreDevice) services.restoreDevice();

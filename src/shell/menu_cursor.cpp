@@ -30,22 +30,32 @@ void cMenuCursor::Pop(int nMode) {
   const CURSORPOS removed = Stack.back();
   Stack.pop_back();
   Relink();
-  if (nMode == 0) *lpTop = CURSORPOS{};
-  else if (nMode == 2) *lpTop = removed;
+  if (nMode == 0)
+    *lpTop = CURSORPOS{};
+  else if (nMode == 2)
+    *lpTop = removed;
 }
 
 void cMenuCursor::MoveGrid(const cInput& input, int x0, int y0, int dx, int dy, int nColumns, int nRows) {
   if (nColumns < 0 || nRows < 0) return;
   CURSORPOS& p = *lpTop;
   const std::uint16_t dir = input.wDir;
-  if (dir & DIR_LEFT) --p.nX;
-  else if (dir & DIR_RIGHT) ++p.nX;
-  if (dir & DIR_UP) --p.nY;
-  else if (dir & DIR_DOWN) ++p.nY;
-  if (p.nY < 0) p.nY = nRows - 1;
-  else if (p.nY >= nRows) p.nY = 0;
-  if (p.nX < 0) p.nX = nColumns - 1;
-  else if (p.nX >= nColumns) p.nX = 0;
+  if (dir & DIR_LEFT)
+    --p.nX;
+  else if (dir & DIR_RIGHT)
+    ++p.nX;
+  if (dir & DIR_UP)
+    --p.nY;
+  else if (dir & DIR_DOWN)
+    ++p.nY;
+  if (p.nY < 0)
+    p.nY = nRows - 1;
+  else if (p.nY >= nRows)
+    p.nY = 0;
+  if (p.nX < 0)
+    p.nX = nColumns - 1;
+  else if (p.nX >= nColumns)
+    p.nX = 0;
   p.nDrawX = x0 + dx * p.nX;
   p.nDrawY = y0 + dy * p.nY;
 }

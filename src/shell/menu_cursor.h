@@ -42,7 +42,7 @@ class cMenuCursor {
 
   CURSORPOS* lpTop = nullptr;
   CURSORPOS* lpBelow = nullptr;  // null while one position is on the stack
-  std::vector<CURSORPOS> Stack;   // bottom first
+  std::vector<CURSORPOS> Stack;  // bottom first
 
  private:
   void Relink();

@@ -13,8 +13,8 @@ void RepeatAxis(cInput& input, std::uint16_t mask, std::uint16_t previous, std::
   }
   if (counter != INT_MAX) ++counter;
   // An interval of 0 (never set) would divide by zero: such a record simply does not repeat.
-  const bool repeatFrame = counter >= input.nRepeatDelay && input.nRepeatInterval > 0 &&
-                           counter % input.nRepeatInterval == 0;
+  const bool repeatFrame =
+      counter >= input.nRepeatDelay && input.nRepeatInterval > 0 && counter % input.nRepeatInterval == 0;
   if (!repeatFrame) input.wDir &= static_cast<std::uint16_t>(~mask);
 }
 

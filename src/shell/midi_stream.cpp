@@ -105,7 +105,8 @@ void cMidiStream::Open() {
   if (!problem.empty() && !SynthProblemReported.exchange(true)) {
     ReportErr("Midi %s Open %s", m_strFileName.c_str(), problem.c_str());
   }
-  plat::MIDIPROPTIMEDIV prop{sizeof(plat::MIDIPROPTIMEDIV), static_cast<plat::DWORD>((*m_pImage)[12] << 8 | (*m_pImage)[13])};
+  plat::MIDIPROPTIMEDIV prop{sizeof(plat::MIDIPROPTIMEDIV),
+                             static_cast<plat::DWORD>((*m_pImage)[12] << 8 | (*m_pImage)[13])};
   r = plat::midiStreamProperty(m_hStream, &prop, plat::MIDIPROP_SET | plat::MIDIPROP_TIMEDIV);
   if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Property", r);
   m_nReadPos = 22;
@@ -144,7 +145,8 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
       std::uint32_t n = 0;
       if (!ReadVarLen(img.data(), end, at, n) || at + n > end) break;
       parms.push_back(status);
-      parms.insert(parms.end(), img.begin() + static_cast<std::ptrdiff_t>(at), img.begin() + static_cast<std::ptrdiff_t>(at + n));
+      parms.insert(parms.end(), img.begin() + static_cast<std::ptrdiff_t>(at),
+                   img.begin() + static_cast<std::ptrdiff_t>(at + n));
       at += n;
       word = plat::MEVT_F_LONG | static_cast<std::uint32_t>(parms.size());
       need += (parms.size() + 3) & ~static_cast<std::size_t>(3);
@@ -181,7 +183,9 @@ int cMidiStream::FillBuffer(plat::MIDIHDR* h) {
     if (used + need > static_cast<std::size_t>(m_nBufferSize)) {
       if (used == 0) {
         // It can never fit; skipping it keeps the song going. Said once, not at every loop.
-        if (!m_bSkipReported) ReportErr("Midi %s Fill %u バイトのイベントを飛ばしました", m_strFileName.c_str(), static_cast<unsigned>(need));
+        if (!m_bSkipReported)
+          ReportErr("Midi %s Fill %u バイトのイベントを飛ばしました", m_strFileName.c_str(),
+                    static_cast<unsigned>(need));
         m_bSkipReported = true;
         if (pendingDelta == 0) pendingFrom = pos;
         pendingDelta += delta;

@@ -31,8 +31,10 @@ void FormatSigned(std::string& out, int value, int width, int zeroFill, int plus
   if (!zeroFill)
     for (std::size_t i = 0; i + 1 < digits.size() && digits[i] == '0'; ++i) digits[i] = ' ';
   out.clear();
-  if (negative) out = "-";
-  else if (plusSign) out = "+";
+  if (negative)
+    out = "-";
+  else if (plusSign)
+    out = "+";
   out += digits;
 }
 

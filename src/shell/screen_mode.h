@@ -20,7 +20,7 @@ struct ScreenMode {
   bool windowMode = true;
   int vsync = 0;
   int bpp = 0;
-  bool thickFrame = false;    // the window gets a resizable frame
+  bool thickFrame = false;      // the window gets a resizable frame
   const char* error = nullptr;  // the box text when the combination cannot run
 };
 

@@ -146,8 +146,8 @@ std::unique_ptr<std::vector<std::uint8_t>> cSmf::ToFormat0(const std::string& b)
 
   auto image = std::make_unique<std::vector<std::uint8_t>>();
   std::vector<std::uint8_t>& out = *image;
-  const std::uint8_t header[22] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, data[12], data[13],
-                                   'M', 'T', 'r', 'k', 0, 0, 0, 0};
+  const std::uint8_t header[22] = {'M', 'T',      'h',      'd', 0,   0,   0,   6, 0, 0, 0,
+                                   1,   data[12], data[13], 'M', 'T', 'r', 'k', 0, 0, 0, 0};
   out.assign(header, header + 22);
   std::uint64_t previous = 0;
   for (const SmfEvent& e : events) {

@@ -110,7 +110,11 @@ bool ReadWav(const char* fileName, WAVEDATA* wave) {
   Chunk fmt;
   if (!FindChunk(b, 12, riffEnd, "fmt ", fmt)) return false;
   if (fmt.size > sizeof(plat::WAVEFORMATEX) || fmt.body + fmt.size > b.size()) {
-    ReportErr("%s の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n本ソフトではPCM形式のみ再生できます。", fileName);
+    ReportErr(
+        "%s "
+        "の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n本ソフトではPCM形式のみ再生できます"
+        "。",
+        fileName);
     return false;
   }
   std::memset(&wave->wfx, 0, sizeof(wave->wfx));
@@ -149,8 +153,8 @@ bool SoundCreateBuffer(plat::LPDIRECTSOUNDBUFFER* out, const char* fileName) {
   }
   plat::DSBUFFERDESC desc{};
   desc.dwSize = 36;
-  desc.dwFlags = plat::DSBCAPS_STATIC | plat::DSBCAPS_CTRLFREQUENCY | plat::DSBCAPS_CTRLPAN |
-                 plat::DSBCAPS_CTRLVOLUME | plat::DSBCAPS_GETCURRENTPOSITION2;
+  desc.dwFlags = plat::DSBCAPS_STATIC | plat::DSBCAPS_CTRLFREQUENCY | plat::DSBCAPS_CTRLPAN | plat::DSBCAPS_CTRLVOLUME |
+                 plat::DSBCAPS_GETCURRENTPOSITION2;
   desc.dwBufferBytes = static_cast<plat::DWORD>(wave.data.size());
   desc.lpwfxFormat = &wave.wfx;
   if (m.lpDS->CreateSoundBuffer(&desc, out, nullptr) != plat::DS_OK) {

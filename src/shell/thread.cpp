@@ -109,7 +109,8 @@ bool cThread::WaitLetGoFor(plat::DWORD ms) {
   }
   std::vector<plat::HTHREAD> running;
   for (plat::HTHREAD h : letGo) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const plat::DWORD wait = left.count() > 0 ? static_cast<plat::DWORD>(left.count()) : 0;
     if (plat::WaitForSingleObject(h, wait) == plat::WAIT_OBJECT_0)
       plat::CloseHandle(h);
@@ -149,8 +150,10 @@ void cThread::ExitThread(bool writeLogs) {
   }
   if (writeLogs) LogPrintf("Exit D");
   // One that still runs is kept aside for WaitLetGo, which the code that frees its data calls.
-  if (ended) plat::CloseHandle(m_hThread);
-  else m_letGo.push_back(m_hThread);
+  if (ended)
+    plat::CloseHandle(m_hThread);
+  else
+    m_letGo.push_back(m_hThread);
   m_hThread = nullptr;
   if (writeLogs) LogPrintf("Exit E");
 }

@@ -18,7 +18,7 @@ struct cMouse {
   int x = 0, y = 0;  // view coordinates
   int mask = 7;
   int bLeft = 0, bRight = 0;
-  int bLeftPush = 0, bRightPush = 0;    // pressed this time (edge)
+  int bLeftPush = 0, bRightPush = 0;  // pressed this time (edge)
   int bLeftRelease = 0, bRightRelease = 0;
   // Updates the buttons; mask 1 reads them, 2 computes the press edges, 4 the releases.
   void Update(int mask);

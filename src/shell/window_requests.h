@@ -43,12 +43,12 @@ void NotifyEditorEnd(int result);
 // What the main window needs of the other subsystems. Each is filled in by the subsystem that owns
 // it; an empty one means the service is not there, and the request ends as a failed (cancelled) one.
 struct MainWindowServices {
-  void (*dialogMode)(int on) = nullptr;          // DDDialogMode
+  void (*dialogMode)(int on) = nullptr;  // DDDialogMode
   bool (*usesDirect3D)() = nullptr;
   bool (*isFullScreen)() = nullptr;
-  void (*paintDirectDraw)() = nullptr;           // WM_PAINT under DirectDraw while running
-  void (*setPalette)() = nullptr;                // WM_QUERYNEWPALETTE under DirectDraw
-  void (*nameDialog)() = nullptr;                // cNameDialog, modal
+  void (*paintDirectDraw)() = nullptr;  // WM_PAINT under DirectDraw while running
+  void (*setPalette)() = nullptr;       // WM_QUERYNEWPALETTE under DirectDraw
+  void (*nameDialog)() = nullptr;       // cNameDialog, modal
   // cFileDialogHost in mode 0 (open stage), 1 (open replay) or 2 (save replay, `path` holds the
   // proposed name): true with the chosen path when confirmed.
   bool (*fileDialog)(int mode, std::string& path) = nullptr;
@@ -57,10 +57,10 @@ struct MainWindowServices {
   bool (*makeReplayFileName)(std::string& name) = nullptr;
   bool (*saveReplay)(int which, const std::string& path) = nullptr;
   void (*playMusic)(WPARAM situation, LPARAM number) = nullptr;  // in place of BgmRequest (tests)
-  void (*stopMusic)() = nullptr;                 // in place of cBgm::Stop (tests)
-  void (*restoreDevice)() = nullptr;             // resets a lost Direct3D device
-  void (*requestPlayClose)() = nullptr;          // the play scene's close request flag
-  int (*stageMusicFlag)() = nullptr;             // the flag the stage music request stored
+  void (*stopMusic)() = nullptr;                                 // in place of cBgm::Stop (tests)
+  void (*restoreDevice)() = nullptr;                             // resets a lost Direct3D device
+  void (*requestPlayClose)() = nullptr;                          // the play scene's close request flag
+  int (*stageMusicFlag)() = nullptr;                             // the flag the stage music request stored
 };
 void SetMainWindowServices(const MainWindowServices& services);
 MainWindowServices& GetMainWindowServices();

@@ -11,10 +11,10 @@ struct AnimeFrame {
 };
 
 // Control codes closing a sequence.
-constexpr std::int32_t kAnimeBack = -1;     // go back one frame: the last real frame stays
-constexpr std::int32_t kAnimeLoop = -2;     // start the sequence again
-constexpr std::int32_t kAnimeSwitch = -3;   // switch to sequence nDuration, forced
-constexpr std::int32_t kAnimeEnd = -4;      // a one-shot animation has ended
+constexpr std::int32_t kAnimeBack = -1;    // go back one frame: the last real frame stays
+constexpr std::int32_t kAnimeLoop = -2;    // start the sequence again
+constexpr std::int32_t kAnimeSwitch = -3;  // switch to sequence nDuration, forced
+constexpr std::int32_t kAnimeEnd = -4;     // a one-shot animation has ended
 
 // A built-in animation table: a null-terminated list of sequences, each a list of int32 triples
 // (value, duration, lock) ending with the first triple whose value is negative.

@@ -29,8 +29,7 @@ bool SnapsExactly(cChara& self, const cChara* target, const cActionElem& e) {
 int cChara::ApproachPoint(cActionElem& e, const cChara* target, double toX, double toY, int moverLocked, int arrive) {
   const int r = AimSpeed(e.dVx, e.dVy, e.nFacingReq, target, CentreX(*this), CentreY(*this), toX, toY, e.dSpeed,
                          moverLocked, 0, arrive);
-  if (r && SnapsExactly(*this, target, e))
-    SetScreenCenterStop(static_cast<int>(toX), static_cast<int>(toY), &e);
+  if (r && SnapsExactly(*this, target, e)) SetScreenCenterStop(static_cast<int>(toX), static_cast<int>(toY), &e);
   return r;
 }
 

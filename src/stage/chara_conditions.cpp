@@ -18,8 +18,15 @@
 namespace {
 
 enum eState { kStateFacingLeft = 0, kStateFacingRight = 1, kStateStanding = 2, kStateOnScreen = 3, kStateExists = 4 };
-enum eShape { kShapeSide = 0, kShapeFront = 1, kShapeBack = 2, kShapeVertical = 3, kShapeFrontY = 4, kShapeBackY = 5,
-              kShapeCircle = 6 };
+enum eShape {
+  kShapeSide = 0,
+  kShapeFront = 1,
+  kShapeBack = 2,
+  kShapeVertical = 3,
+  kShapeFrontY = 4,
+  kShapeBackY = 5,
+  kShapeCircle = 6
+};
 
 // The sizes an editor writes are small; a broken value must not overflow the pixel arithmetic.
 constexpr std::int64_t kSizeLimit = 1 << 24;

@@ -24,8 +24,8 @@ constexpr std::int8_t kTrigImpactDealt = 19;
 // Frames of the stage times ticks, held within int32.
 std::int32_t FramesToTicks(std::int32_t frames) {
   const std::int64_t t = static_cast<std::int64_t>(frames) * TicksPerFrame();
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(t, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The HP change of a hit of this power against this defence: a positive power loses the defence and

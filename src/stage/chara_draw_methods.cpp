@@ -178,8 +178,8 @@ int MethodRotateA(FxCall& f) {
   const int side = static_cast<int>(g_dSqrt2 * s.nSize * f.c.nBaseDispW);
   const int target = static_cast<int>(g_dSqrt2 * f.w);
   DDFillRect(work, 0, 0, side, side, 0);
-  DDRotate(work, side / 2, side / 2, f.SrcW(), f.SrcH(), f.SrcW() / 2, f.SrcH() / 2, f.IValue(), s.lpDraw, s.nX,
-           s.nY, 1);
+  DDRotate(work, side / 2, side / 2, f.SrcW(), f.SrcH(), f.SrcW() / 2, f.SrcH() / 2, f.IValue(), s.lpDraw, s.nX, s.nY,
+           1);
   DDBltStretch(f.dst, f.x + f.w / 2 - target / 2, f.y + f.h / 2 - target / 2, target, target, work, 0, 0, side, side,
                1);
   return Advance(f);
@@ -216,8 +216,8 @@ int MethodZoom(FxCall& f) {
     } else {
       const cDrawSrc& s = *f.src;
       if (s.bBlend)
-        DDBltStretchBlend(f.dst, f.x - grow / 2, f.y - grow / 2, f.w + grow, f.h + grow, s.lpDraw, s.nX, s.nY,
-                          f.SrcW(), f.SrcH(), 1, s.blend);
+        DDBltStretchBlend(f.dst, f.x - grow / 2, f.y - grow / 2, f.w + grow, f.h + grow, s.lpDraw, s.nX, s.nY, f.SrcW(),
+                          f.SrcH(), 1, s.blend);
       else
         DDBltStretch(f.dst, f.x - grow / 2, f.y - grow / 2, f.w + grow, f.h + grow, s.lpDraw, s.nX, s.nY, f.SrcW(),
                      f.SrcH(), 1);

@@ -29,8 +29,8 @@ class cCharaFxState {
   std::int32_t nStart = 0;
   std::int32_t nEnd = 0;
   double dValue = 0;
-  double dStep = 0;     // change per frame
-  double dElapsed = 0;  // time measured when start equals end
+  double dStep = 0;            // change per frame
+  double dElapsed = 0;         // time measured when start equals end
   std::int32_t nDuration = 0;  // tenths of a second
   std::int32_t nWork1 = 0;
   std::int32_t nWork2 = 0;

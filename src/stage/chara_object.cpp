@@ -354,8 +354,7 @@ int cChara::JumpRiseTenths(std::int8_t halfCells) const {
   return (JumpRiseFrames(JumpSpeedForHeight(halfCells)) / m) / 6 + 1;
 }
 
-std::list<cStageChara>::iterator EraseCharaNode(std::list<cStageChara>& list,
-                                                std::list<cStageChara>::iterator node) {
+std::list<cStageChara>::iterator EraseCharaNode(std::list<cStageChara>& list, std::list<cStageChara>::iterator node) {
   node->ReleaseLinks();
   if (lpPlayScene) {
     auto& force = VecAt(lpPlayScene->vecForceList, DefForce(node->charDef));

@@ -213,13 +213,13 @@ class cChara : public cGameObj {
   void DrawHpBar(DDSURFACEDATA* dst);
   void DrawSpBar(DDSURFACEDATA* dst);
 
-  std::vector<cChara*> vecTarget;           // "ターゲット1".."ターゲット4"
-  cChara* pSummoner = nullptr;              // "親キャラ"
+  std::vector<cChara*> vecTarget;  // "ターゲット1".."ターゲット4"
+  cChara* pSummoner = nullptr;     // "親キャラ"
   std::vector<cLinkEntry> vecLinkedBy;
   std::vector<cShotLink> vecShotLinks;
-  std::int32_t bCreditSummoner = 0;         // this summoned character's hits count for its summoner
+  std::int32_t bCreditSummoner = 0;  // this summoned character's hits count for its summoner
   std::int8_t nCreditGroup = 0;
-  cEdChara charDef;                         // the live definition: statuses and flows
+  cEdChara charDef;  // the live definition: statuses and flows
   std::int32_t nNextFlowId = 0;
   std::vector<cFlowRun> vecFlowRun;
   std::vector<std::int8_t> vecLetterRunning;
@@ -227,15 +227,15 @@ class cChara : public cGameObj {
   std::vector<std::int8_t> vecLetterStarted;
   std::int32_t bLettersChanged = 0;
   std::int32_t bFlowsToDelete = 0;
-  double dStartX = 0;                       // position at set-up
+  double dStartX = 0;  // position at set-up
   double dStartY = 0;
   std::int32_t bMovedThisFrame = 0;
-  double dPushX = 0;                        // push speeds in pixels per tick
+  double dPushX = 0;  // push speeds in pixels per tick
   double dPushY = 0;
   std::int32_t bPushed = 0;
   double dPrevPushY = 0;
-  std::int32_t bMoveDisabled = 0;           // "移動の無効化" until the next frame step
-  std::int32_t nWallSide = -1;              // -1 none yet, 0 left, 1 right
+  std::int32_t bMoveDisabled = 0;  // "移動の無効化" until the next frame step
+  std::int32_t nWallSide = -1;     // -1 none yet, 0 left, 1 right
   std::int32_t bAirborne = 0;
   std::int32_t bRiseEnded = 0;
   std::int32_t bJumping = 0;
@@ -245,34 +245,34 @@ class cChara : public cGameObj {
   cBlockCell* pFloorBlockNow = nullptr;
   cBlockCell* pFloorBlockPrev = nullptr;
   std::int32_t nCrushGrace = 0;
-  std::int32_t bFixScreenX = 0;             // draw at a fixed screen position this frame
+  std::int32_t bFixScreenX = 0;  // draw at a fixed screen position this frame
   std::int32_t bFixScreenY = 0;
   std::int32_t nFixScreenX = 0;
   std::int32_t nFixScreenY = 0;
   std::int32_t bDying = 0;
   std::int32_t nDyingFrames = 0;
-  std::int32_t bTouchLeft = 0;              // block contacts of the current tick
+  std::int32_t bTouchLeft = 0;  // block contacts of the current tick
   std::int32_t bTouchRight = 0;
   std::int32_t bTouchUp = 0;
   std::int32_t bTouchDown = 0;
   std::int32_t bRideLeft = 0;
   std::int32_t bRiding = 0;
-  std::int32_t pRideChara = 0;              // nId of the block character ridden
-  cRectD rcAux;                             // that block character's box
-  cRectD rcPrevBox;                         // box before the tick's motion
+  std::int32_t pRideChara = 0;  // nId of the block character ridden
+  cRectD rcAux;                 // that block character's box
+  cRectD rcPrevBox;             // box before the tick's motion
   std::int32_t nHP = 0;
   cGauge gaugeHP;
   std::int32_t nSP = 0;
   cGauge gaugeSP;
   std::vector<std::int32_t> vecVar;
-  std::int32_t nInvincible = 0;             // ticks
+  std::int32_t nInvincible = 0;  // ticks
   std::list<cImmunity> lstImmunity;
   std::list<cTimedAnime> lstTimedAnime;
   cCharaFxState fx;
   std::int32_t bVanish = 0;
   std::int32_t nSightPx = 0;
-  cHitArea areaHit;                         // body area, against other characters
-  cHitArea areaAtk;                         // second area, against shots
+  cHitArea areaHit;  // body area, against other characters
+  cHitArea areaAtk;  // second area, against shots
 
  private:
   void CopyCharaFields(const cChara& o);

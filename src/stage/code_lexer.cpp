@@ -70,9 +70,7 @@ bool MakeStatus(cCodeToken& tok, int status, cChara* obj, cCodeHost& host) {
     case kCodeStatusDef: SetStorage(tok, &host.Defence(obj), kCodeWidth32, 0, 999999); break;
     case kCodeStatusImpd: SetStorage(tok, &host.ImpactResist(obj), kCodeWidth8, 0, 20); break;
     case kCodeStatusStop: SetStorage(tok, &host.StopEase(obj), kCodeWidth16, 0, 200); break;
-    case kCodeStatusGetsc:
-      SetStorage(tok, &host.DefeatScore(obj), kCodeWidth32, kCodeValueMin, kCodeValueMax);
-      break;
+    case kCodeStatusGetsc: SetStorage(tok, &host.DefeatScore(obj), kCodeWidth32, kCodeValueMin, kCodeValueMax); break;
     default: CodeDebugError(host, "ステータスの識別エラー（未定義？）"); return false;
   }
   return true;

@@ -10,9 +10,9 @@ const char* const CodeObjectNames[] = {"my", "tg", "tg1", "tg2", "tg3", "tg4", "
 
 const char* const CodeVarPrefixes[] = {"C", "S", ""};
 
-const char* const CodeStatusNames[] = {
-    "v1",  "v2",    "v3",    "v4",  "v5",  "v6",   "v7",  "v8",  "hp",  "sp",   "mhp", "msp",
-    "cid", "z",     "mark",  "sight", "power", "imp", "def", "impd", "stop", "getsc", ""};
+const char* const CodeStatusNames[] = {"v1",    "v2",  "v3",  "v4",   "v5",   "v6",    "v7",   "v8",
+                                       "hp",    "sp",  "mhp", "msp",  "cid",  "z",     "mark", "sight",
+                                       "power", "imp", "def", "impd", "stop", "getsc", ""};
 
 const char* const CodeSysNames[] = {"time", "scrlx", "scrly", "score", "life", ""};
 

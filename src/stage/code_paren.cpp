@@ -96,7 +96,7 @@ bool EvalCodeCall(const std::string& text, std::size_t open, int func, const std
 
 std::int32_t EvalParen(const std::string& text, cChara* chara, cCodeHost& host) {
   std::string s = text.substr(0, text.find('\0'));  // read as a C string
-  std::size_t w = 0;  // start of the current word
+  std::size_t w = 0;                                // start of the current word
   std::size_t p = 0;
   while (p < s.size()) {
     char c = s[p];

@@ -68,7 +68,8 @@ bool RunPass(int pass, std::vector<cCodeToken>& tokens, const std::string& text,
     std::size_t first = hasLeft ? i - 1 : i;
     std::size_t end = (hasRight && !legacy) ? i + 2 : i + 1;
     tokens[first].SetConst(value);
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(first + 1), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
     reduced = true;
     last = value;
     // Nothing before the result holds an operator of this pass, so the scan goes on from there.

@@ -17,8 +17,8 @@ class cCodeToken {
   void SetConst(std::int32_t value);
 
   std::int32_t nKind = kCodeConst;
-  std::int32_t nValue = 0;          // read when the token was made
-  void* lpValue = nullptr;          // where the value lives; only a token with storage is assignable
+  std::int32_t nValue = 0;  // read when the token was made
+  void* lpValue = nullptr;  // where the value lives; only a token with storage is assignable
   std::int32_t nWidth = kCodeWidth32;
   std::int32_t nOp = 0;             // operators only
   std::int32_t nMin = 0, nMax = 0;  // the range an assignment enforces

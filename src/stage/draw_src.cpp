@@ -113,7 +113,8 @@ void cDrawSrc::Set(int mode, int kind, int cell, int row, const cGameObj* obj, i
       const int r = mode == 1 ? row + frameRow : row;
       const auto& entries = Database.m_BmpCharaExc;
       if (cell >= 0 && static_cast<std::size_t>(cell) < entries.size() &&
-          entries[static_cast<std::size_t>(cell)].bLargeCells && entries[static_cast<std::size_t>(cell)].nCellScale > 0) {
+          entries[static_cast<std::size_t>(cell)].bLargeCells &&
+          entries[static_cast<std::size_t>(cell)].nCellScale > 0) {
         bMultiSize = 1;
         nSize = entries[static_cast<std::size_t>(cell)].nCellScale;
         const int perRow = 16 / nSize > 0 ? 16 / nSize : 1;

@@ -18,11 +18,11 @@ class cDrawSrc {
   DDSURFACEDATA* lpMirror[2] = {};  // its mirrored copy in both sets
   DDSURFACEDATA* lpDraw = nullptr;  // the pair chosen for drawing
   DDSURFACEDATA* lpDrawMirror = nullptr;
-  std::int32_t bMultiSize = 0;      // own bitmap with large cells
-  std::int32_t nSize = 1;           // their size factor
-  std::int32_t nX = 0;              // the cell's corner in the sheet
+  std::int32_t bMultiSize = 0;  // own bitmap with large cells
+  std::int32_t nSize = 1;       // their size factor
+  std::int32_t nX = 0;          // the cell's corner in the sheet
   std::int32_t nY = 0;
-  std::int32_t bBlend = 0;          // drawn with the blend (the invincible colour)
+  std::int32_t bBlend = 0;  // drawn with the blend (the invincible colour)
   DDBLENDPARAM blend{0xFFFFFFFF, 4};
 };
 

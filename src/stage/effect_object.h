@@ -18,8 +18,8 @@ class cEffectObj {
   // Draws the current frame: 1 when the effect has ended.
   int Draw(DDSURFACEDATA* dst, int frozen);
 
-  std::int32_t nEffect = 0;     // effect database entry
-  double dX = 0;                // top-left in stage pixels
+  std::int32_t nEffect = 0;  // effect database entry
+  double dX = 0;             // top-left in stage pixels
   double dY = 0;
   std::int32_t nWidth = 0;
   std::int32_t nHeight = 0;

@@ -30,8 +30,10 @@ bool IsLoop(const cEdCmd& c) { return (!c.bItem && c.nKind == kCmdLoop) || (c.bI
 
 std::int32_t ToInt32(double v) {
   if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(v);
 }
 
@@ -79,9 +81,7 @@ void SetupCircle(cActionElem& e, const cEdMove& mv, const cEdChara& def, int n, 
   // For a circle the distance fields hold the end angle.
   const double d = static_cast<double>(mv.nDistance > mv.nAngle ? end - start : start - end);
   switch (mv.nSpeedMode) {
-    case 0:
-      e.dSpeed = d / (e.nTime > 0 ? e.nTime : 1) / m;
-      break;
+    case 0: e.dSpeed = d / (e.nTime > 0 ? e.nTime : 1) / m; break;
     case 1: {
       const std::int32_t t = ToInt32(std::trunc(d / e.dSpeed / m));
       e.nTime = t == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : std::abs(t);

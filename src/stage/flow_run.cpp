@@ -42,8 +42,10 @@ cChara* CurrentChara() { return lpPlayScene ? lpPlayScene->pCurObj : nullptr; }
 // A tick count from a quotient: a speed of 0 never arrives (the longest time), 0 / 0 takes none.
 std::int32_t TicksFrom(double t) {
   if (std::isnan(t)) return 0;
-  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (t >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (t <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(t);
 }
 
@@ -97,7 +99,8 @@ void cActionElem::MoveTime(const cEdCmd& cmd, int n) {
       break;
     case 2:
       nTime = TicksFrom(d / dSpeed);
-      if (!SystemData.bCompat695 && nTime < 0) nTime = nTime == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -nTime;
+      if (!SystemData.bCompat695 && nTime < 0)
+        nTime = nTime == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -nTime;
       break;
     default: break;
   }

@@ -20,41 +20,41 @@ class cActionElem {
   // Derives the speed from the time or the time from the speed of a movement command.
   void MoveTime(const cEdCmd& cmd, int n);
 
-  cEdCmd* pCmd = nullptr;       // the owner's copy of the command record
-  std::int32_t bDone = 0;       // completed in the current run of the flow
-  std::int32_t nTime = 0;       // duration in ticks
-  std::int32_t nRemain = 0;     // ticks left; 0 = not started
-  double dSpeed = 0;            // movement speed in pixels per tick
+  cEdCmd* pCmd = nullptr;    // the owner's copy of the command record
+  std::int32_t bDone = 0;    // completed in the current run of the flow
+  std::int32_t nTime = 0;    // duration in ticks
+  std::int32_t nRemain = 0;  // ticks left; 0 = not started
+  double dSpeed = 0;         // movement speed in pixels per tick
 
   // Work fields of the executors.
-  std::int8_t nDir = 0;              // direction code of the movement part (set at build time)
-  std::int32_t nTargetX = 0;         // target point offset: cells x 32 + pixels
+  std::int8_t nDir = 0;       // direction code of the movement part (set at build time)
+  std::int32_t nTargetX = 0;  // target point offset: cells x 32 + pixels
   std::int32_t nTargetY = 0;
-  std::int32_t nAngle = 0;           // degrees
-  std::int32_t nRadius = 0;          // circle move: radius; guided move: re-aim interval in ticks
-  std::int32_t nCirclePhase = 0;     // circle move: start phase
+  std::int32_t nAngle = 0;                         // degrees
+  std::int32_t nRadius = 0;                        // circle move: radius; guided move: re-aim interval in ticks
+  std::int32_t nCirclePhase = 0;                   // circle move: start phase
   std::list<std::pair<double, double>> lstPoints;  // guided move: target positions waiting
-  double dVx = 0;                    // wanted velocity of this tick
+  double dVx = 0;                                  // wanted velocity of this tick
   double dVy = 0;
-  std::int32_t nFacingReq = 0;       // 0 none, 1 face left, 2 face right
-  std::int32_t nCounter = 0;         // ticks since the element started
-  std::int32_t bStarted = 0;         // set on the element's first tick
-  double dPhaseX = 0;                // circle move: running angles
+  std::int32_t nFacingReq = 0;  // 0 none, 1 face left, 2 face right
+  std::int32_t nCounter = 0;    // ticks since the element started
+  std::int32_t bStarted = 0;    // set on the element's first tick
+  double dPhaseX = 0;           // circle move: running angles
   double dPhaseY = 0;
-  double dInertiaLimit = 0;          // largest speed under inertia, pixels per tick (build time)
-  std::int32_t nSavedFacing = 0;     // straight move: nFacing after the last tick
-  std::int32_t nSubState = 0;        // step of the executors that run in steps
+  double dInertiaLimit = 0;       // largest speed under inertia, pixels per tick (build time)
+  std::int32_t nSavedFacing = 0;  // straight move: nFacing after the last tick
+  std::int32_t nSubState = 0;     // step of the executors that run in steps
 };
 
 // One scheduled animation of a flow's commands.
 struct cAnimeCue {
-  std::int32_t nStartTick = 0;   // the flow's tick counter at which it starts
+  std::int32_t nStartTick = 0;  // the flow's tick counter at which it starts
   std::int32_t nStartCopy = 0;
-  std::int16_t nAnime = 0;       // Anime database entry
-  std::int16_t nSkip = 0;        // frames skipped at its start
-  std::int16_t nLength = 0;      // frames played
-  std::int16_t nCmdFrames = 0;   // time of the command it belongs to, in frames
-  std::int32_t bHold = 0;        // 0 for the jump and sword commands, else 1
+  std::int16_t nAnime = 0;      // Anime database entry
+  std::int16_t nSkip = 0;       // frames skipped at its start
+  std::int16_t nLength = 0;     // frames played
+  std::int16_t nCmdFrames = 0;  // time of the command it belongs to, in frames
+  std::int32_t bHold = 0;       // 0 for the jump and sword commands, else 1
 };
 
 // One flow of an owner, in the order of the owner's flow records.
@@ -71,26 +71,26 @@ class cFlowRun {
   void Pause() { bPaused = 1; }
   void Resume() { bPaused = 0; }
 
-  std::int32_t nIndex = 0;            // position in the owner's lists
-  std::int32_t nId = 0;               // serial number handed out by the owner
-  cEdFlow* pFlow = nullptr;           // the owner's copy of the flow record
+  std::int32_t nIndex = 0;   // position in the owner's lists
+  std::int32_t nId = 0;      // serial number handed out by the owner
+  cEdFlow* pFlow = nullptr;  // the owner's copy of the flow record
   std::vector<cEdKeyCond*> vecKeyConds;
-  std::int32_t bKeysNow = 0;          // key-repeat flows: the last key test
-  std::int32_t bKeysHeld = 0;         // other flows: the keys matched at the last test
-  std::vector<cActionElem> vecElem;   // one per command
+  std::int32_t bKeysNow = 0;         // key-repeat flows: the last key test
+  std::int32_t bKeysHeld = 0;        // other flows: the keys matched at the last test
+  std::vector<cActionElem> vecElem;  // one per command
   std::vector<cAnimeCue> vecAnimeCue;
   std::int32_t bRunning = 0;
   std::int32_t bPaused = 0;
-  std::int32_t bEnded = 0;            // never cleared for the life of the instance
-  std::int32_t bDelete = 0;           // removed at the end of the owner's frame processing
-  std::int32_t nCurrent = 0;          // first element the flow still waits for
-  std::int32_t nTicks = 0;            // ticks run since the start
-  std::int32_t nStartInput = 0;       // recorded by the trigger logic at the start
-  std::int32_t bConsidered = 0;       // per-frame gate of the trigger logic
+  std::int32_t bEnded = 0;       // never cleared for the life of the instance
+  std::int32_t bDelete = 0;      // removed at the end of the owner's frame processing
+  std::int32_t nCurrent = 0;     // first element the flow still waits for
+  std::int32_t nTicks = 0;       // ticks run since the start
+  std::int32_t nStartInput = 0;  // recorded by the trigger logic at the start
+  std::int32_t bConsidered = 0;  // per-frame gate of the trigger logic
   std::int32_t bStartedThisFrame = 0;
-  std::int32_t bMsgChain = 0;         // handed to the message command
-  std::int32_t bAbort = 0;            // a flow operation on this flow ends the current Step
-  std::int8_t bCondLatched = 0;       // the flow's conditions held once
+  std::int32_t bMsgChain = 0;                              // handed to the message command
+  std::int32_t bAbort = 0;                                 // a flow operation on this flow ends the current Step
+  std::int8_t bCondLatched = 0;                            // the flow's conditions held once
   std::list<std::vector<std::int32_t>> lstPendingChanges;  // arrange commands waiting
 };
 

@@ -55,7 +55,8 @@ void cChara::StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::in
     if (run.bRunning || run.bPaused || run.bEnded || run.bStartedThisFrame) continue;
     if (trigger == kTriggerAlways) {
       const int letter = FlowLetter(flow);
-      if (letter && (vecLetterRunning[static_cast<std::size_t>(letter)] || vecLetterStarted[static_cast<std::size_t>(letter)]))
+      if (letter &&
+          (vecLetterRunning[static_cast<std::size_t>(letter)] || vecLetterStarted[static_cast<std::size_t>(letter)]))
         continue;
     }
     if (group >= 1 && flow.nGroup != group) continue;

@@ -79,8 +79,8 @@ void CopyScreenGeometry(cGameObj& dst, const cGameObj& src) {
 }
 
 void cGameObj::Init(int id, int control, int playerNo, int force, int graphic, AnimeTable table, int firstSeq,
-                    int dispOffX, int dispOffY, int hitW, int hitH, int dispW, int dispH, int facing,
-                    int physicsMode, std::int16_t seriesNo) {
+                    int dispOffX, int dispOffY, int hitW, int hitH, int dispW, int dispH, int facing, int physicsMode,
+                    std::int16_t seriesNo) {
   nId = id;
   nControl = control;
   nPlayerNo = playerNo;
@@ -108,10 +108,22 @@ void cGameObj::Init(int id, int control, int playerNo, int force, int graphic, A
 
 void cGameObj::SetPhysicsMode(int mode) {
   switch (mode) {
-    case 0: bFloat = 0; nBlockHit = 1; break;
-    case 1: bFloat = 1; nBlockHit = 0; break;
-    case 2: bFloat = 1; nBlockHit = 1; break;
-    case 3: bFloat = 1; nBlockHit = 2; break;
+    case 0:
+      bFloat = 0;
+      nBlockHit = 1;
+      break;
+    case 1:
+      bFloat = 1;
+      nBlockHit = 0;
+      break;
+    case 2:
+      bFloat = 1;
+      nBlockHit = 1;
+      break;
+    case 3:
+      bFloat = 1;
+      nBlockHit = 2;
+      break;
     default: break;
   }
 }
@@ -325,8 +337,8 @@ int cGameObj::IsOutOfRange(const cStageSub& r) const {
 int cGameObj::TouchesBlock() const {
   if (!lpPlayScene) return 0;
   const int shift = lpPlayScene->ScrollX.nPitchShift;
-  const int corners[4][2] = {{nCellTop, nCellLeft}, {nCellBottom, nCellLeft}, {nCellTop, nCellRight},
-                             {nCellBottom, nCellRight}};
+  const int corners[4][2] = {
+      {nCellTop, nCellLeft}, {nCellBottom, nCellLeft}, {nCellTop, nCellRight}, {nCellBottom, nCellRight}};
   for (const auto& c : corners) {
     const cBlockCell& cell = VecAt(lpPlayScene->vecBlockCell, (c[0] << shift) + c[1]);
     if (cell.HitKind(nForce)) return 1;

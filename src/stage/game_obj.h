@@ -49,8 +49,7 @@ class cGameObj {
 
   // The set-up all subclasses share; the position is set afterwards.
   void Init(int id, int control, int playerNo, int force, int graphic, AnimeTable table, int firstSeq, int dispOffX,
-            int dispOffY, int hitW, int hitH, int dispW, int dispH, int facing, int physicsMode,
-            std::int16_t seriesNo);
+            int dispOffY, int hitW, int hitH, int dispW, int dispH, int facing, int physicsMode, std::int16_t seriesNo);
   // 0 falls and is stopped by blocks; 1 flies through blocks; 2 flies, stopped by blocks; 3 flies,
   // destroyed by blocks. Other modes change nothing.
   void SetPhysicsMode(int mode);
@@ -93,8 +92,8 @@ class cGameObj {
 
   std::int32_t nId = 0;
   std::int32_t nLifeSteps = 0;
-  std::int32_t nFacing = 0;     // 1 right, 0 left
-  std::int16_t nSeriesNo = 0;   // index within the group or volley that made it
+  std::int32_t nFacing = 0;    // 1 right, 0 left
+  std::int16_t nSeriesNo = 0;  // index within the group or volley that made it
   std::int32_t nGraphic = 0;
   cAnimePlayer anime;
   std::int32_t rcScreen[4] = {};  // left, top, right, bottom on the screen
@@ -106,7 +105,7 @@ class cGameObj {
   std::int32_t nBaseDispOffY = 0;
   std::int32_t nBaseDispW = 0;
   std::int32_t nBaseDispH = 0;
-  std::int32_t nControl = 0;   // 0 a player, 1 the computer
+  std::int32_t nControl = 0;  // 0 a player, 1 the computer
   std::int32_t nPlayerNo = 0;
   std::int32_t nForce = 0;
   double dX = 0;
@@ -121,7 +120,7 @@ class cGameObj {
   double dSpeedY = 0;
   double dAccelX = 0;
   double dAccelY = 0;
-  double dDecel = 0;   // friction per call of Decelerate
+  double dDecel = 0;  // friction per call of Decelerate
   std::int32_t bDecelX = 0;
   std::int32_t bDecelY = 0;
   std::int32_t bScrollLock = 0;  // keeps its screen position under the automatic scroll
@@ -129,8 +128,8 @@ class cGameObj {
   std::int32_t nHitH = 0;
   std::int32_t nBaseHitW = 0;
   std::int32_t nBaseHitH = 0;
-  std::int32_t bFloat = 0;       // not pulled by gravity
-  std::int8_t nBlockHit = 0;     // while floating: 0 through blocks, 1 stopped, 2 destroyed
+  std::int32_t bFloat = 0;    // not pulled by gravity
+  std::int8_t nBlockHit = 0;  // while floating: 0 through blocks, 1 stopped, 2 destroyed
   std::int32_t bActive = 0;
   std::int32_t bOnScreen = 0;
   std::int8_t bCondMet = 0;

@@ -15,8 +15,8 @@ class cGameWait {
     nButtonDelay = waitButton && kind == 1 && !noDelay ? 10 : 0;
   }
 
-  std::int32_t nWaitKind = 0;    // 1 game wait or message, 2 effect, 3 picture, 4 stage-clear tally
-  std::int32_t nButtonDelay = 0; // frames before a button may end the wait
+  std::int32_t nWaitKind = 0;     // 1 game wait or message, 2 effect, 3 picture, 4 stage-clear tally
+  std::int32_t nButtonDelay = 0;  // frames before a button may end the wait
   std::int32_t bWaitButton = 0;
   std::int32_t nFrames = 0;
   std::int32_t nProgress = 0;

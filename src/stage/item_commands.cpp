@@ -18,19 +18,14 @@ void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
     return;
   }
   switch (ParamOr0(cmd, 0)) {
-    case 0:
-      obj.BuildFlows(cmd.Flows, 1, -1);
-      break;
+    case 0: obj.BuildFlows(cmd.Flows, 1, -1); break;
     case 1: {
       const int at = obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1)));
       obj.BuildFlows(cmd.Flows, 1, at);
       break;
     }
-    case 2:
-      obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1)));
-      break;
-    default:
-      break;
+    case 2: obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1))); break;
+    default: break;
   }
 }
 
@@ -67,29 +62,29 @@ int ItemBgm(cChara&, cEdCmd& c) {
 }  // namespace
 
 const std::vector<ItemCmdHandler> ItemCmdHandlers = {
-    ItemNothing,                        // 0
-    ItemFlowChange,                     // 1 "フローの変更"
-    ItemStageClear,                     // 2 "ステージクリア"
-    ItemRun<CmdGameWaitRun>,            // 3 "ゲームウエイト"
-    ItemMessage,                        // 4 "メッセージ"
-    ItemRun<CmdWarpRun>,                // 5 "ワープ"
-    ItemRun<CmdSetTargetRun>,           // 6 "ターゲットの設定"
-    ItemRun<StatusOperate>,             // 7 "ステータスの操作"
-    ItemRun<CmdStatusFlag>,             // 8 "ステータスの操作2"
-    ItemRun<CmdVanishRun>,              // 9 "消滅"
-    ItemRun<CmdTakeItemRun>,            // 10 "アイテムの取得"
-    ItemRun<CmdChangeGraphicRun>,       // 11 "グラフィックの変更"
-    ItemRun<CmdChangeAnimeSetRun>,      // 12 "基本アニメセットの変更"
-    ItemRun<CmdPlayAnimeRun>,           // 13 "アニメの実行"
-    ItemRun<CmdEffectRun>,              // 14 "エフェクトの実行"
-    ItemRun<CmdCharaEffectRun>,         // 15 "キャラエフェクトの実行"
-    ItemRun<CmdScreenEffectRun>,        // 16 "画面エフェクトの実行"
-    ItemRun<CmdPictureRun>,             // 17 "ピクチャーの表示"
-    ItemRun<CmdScreenColorRun>,         // 18 "画面の色を変更"
-    ItemRun<CmdBackgroundRun>,          // 19 "背景の変更"
-    ItemSound,                          // 20 "効果音の再生"
-    ItemBgm,                            // 21 "BGMの再生"
-    ItemRun<CmdRunCodeRun>,             // 22 "コードの実行"
-    ItemRun<CmdArrangeRun>,             // 23 "アレンジ"
-    ItemNothing,                        // 24 "ループ"
+    ItemNothing,                    // 0
+    ItemFlowChange,                 // 1 "フローの変更"
+    ItemStageClear,                 // 2 "ステージクリア"
+    ItemRun<CmdGameWaitRun>,        // 3 "ゲームウエイト"
+    ItemMessage,                    // 4 "メッセージ"
+    ItemRun<CmdWarpRun>,            // 5 "ワープ"
+    ItemRun<CmdSetTargetRun>,       // 6 "ターゲットの設定"
+    ItemRun<StatusOperate>,         // 7 "ステータスの操作"
+    ItemRun<CmdStatusFlag>,         // 8 "ステータスの操作2"
+    ItemRun<CmdVanishRun>,          // 9 "消滅"
+    ItemRun<CmdTakeItemRun>,        // 10 "アイテムの取得"
+    ItemRun<CmdChangeGraphicRun>,   // 11 "グラフィックの変更"
+    ItemRun<CmdChangeAnimeSetRun>,  // 12 "基本アニメセットの変更"
+    ItemRun<CmdPlayAnimeRun>,       // 13 "アニメの実行"
+    ItemRun<CmdEffectRun>,          // 14 "エフェクトの実行"
+    ItemRun<CmdCharaEffectRun>,     // 15 "キャラエフェクトの実行"
+    ItemRun<CmdScreenEffectRun>,    // 16 "画面エフェクトの実行"
+    ItemRun<CmdPictureRun>,         // 17 "ピクチャーの表示"
+    ItemRun<CmdScreenColorRun>,     // 18 "画面の色を変更"
+    ItemRun<CmdBackgroundRun>,      // 19 "背景の変更"
+    ItemSound,                      // 20 "効果音の再生"
+    ItemBgm,                        // 21 "BGMの再生"
+    ItemRun<CmdRunCodeRun>,         // 22 "コードの実行"
+    ItemRun<CmdArrangeRun>,         // 23 "アレンジ"
+    ItemNothing,                    // 24 "ループ"
 };

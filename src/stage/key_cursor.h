@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kKeyCount = 19;      // 10 direction entries, then 9 button entries
+constexpr int kKeyCount = 19;  // 10 direction entries, then 9 button entries
 constexpr int kDirKeyCount = 10;
 
 struct KeyCursor {

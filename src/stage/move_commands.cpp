@@ -105,8 +105,10 @@ void CmdCircleMove(cChara& chara, cActionElem& elem) {
   }
   // The sense of rotation, as the flow's set-up left it for the character's facing.
   int sense = elem.nDir;
-  if (sense == 2) sense = chara.nFacing == 1 ? 1 : 0;
-  else if (sense == 3) sense = chara.nFacing == 1 ? 0 : 1;
+  if (sense == 2)
+    sense = chara.nFacing == 1 ? 1 : 0;
+  else if (sense == 3)
+    sense = chara.nFacing == 1 ? 0 : 1;
   double vx = 0, vy = 0;
   const double step = TicksPerFrameD() * elem.dSpeed;
   if (!part->bFixX) vx = -(WaveVelocity(elem.nRadius, 1, elem.dPhaseX, step, 0) * elem.dSpeed);
@@ -249,7 +251,8 @@ void CmdTurn(cChara& chara, cActionElem& elem) {
       const bool rightOfMe = target->dX + target->nHitW / 2 > chara.dX + chara.nHitW / 2;
       chara.nFacing = (rightOfMe == toward) ? 1 : 0;
     } else if (how == 10 || how == 11) {
-      if (chara.nWallSide == 0 || chara.nWallSide == 1) chara.nFacing = how == 10 ? chara.nWallSide : 1 - chara.nWallSide;
+      if (chara.nWallSide == 0 || chara.nWallSide == 1)
+        chara.nFacing = how == 10 ? chara.nWallSide : 1 - chara.nWallSide;
     }
   }
   CountTenth(elem);

@@ -40,8 +40,8 @@ cMsgText::cMsgText(int kind, const char* text, int iconType, int iconCell, int i
                    int cellY, int offsetX, int offsetY, int clamp, int fixed, int showMode, int timer,
                    int runWhileFrozen, int anchorId, int chained, int expand, int refresh, int refreshInterval,
                    int window, int ownerA, int ownerB) {
-  Setup(kind, text, iconType, iconCell, iconRow, posMode, cellX, cellY, offsetX, offsetY, clamp, fixed, showMode,
-        timer, runWhileFrozen, anchorId, chained, expand, refresh, refreshInterval, window, ownerA, ownerB, 0);
+  Setup(kind, text, iconType, iconCell, iconRow, posMode, cellX, cellY, offsetX, offsetY, clamp, fixed, showMode, timer,
+        runWhileFrozen, anchorId, chained, expand, refresh, refreshInterval, window, ownerA, ownerB, 0);
 }
 
 void cMsgText::Setup(int kind, const char* text, int iconType, int iconCell, int iconRow, int posMode, int cellX,
@@ -158,7 +158,12 @@ int cMsgText::Update(DDSURFACEDATA* dst, int frozen) {
   const double sx = scene->ScrollX.dPos, sy = scene->ScrollY.dPos;
   int x = 0, y = 0;
   switch (nPosMode) {
-    case 1: case 2: case 3: case 4: case 5: case 6: {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: {
       const cChara* a = FindObjectById(nAnchorId);
       if (!a) return finish();
       x = static_cast<int>(a->dX - sx) + a->nDispW / 2 + nOffsetX - w / 2 - a->nDispOffX;
@@ -171,15 +176,9 @@ int cMsgText::Update(DDSURFACEDATA* dst, int frozen) {
         y = top + a->nDispH / 2 - h / 2 - a->nDispOffY + nOffsetY;
       break;
     }
-    case 7:
-      FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y);
-      break;
-    case 8:
-      FreePlace(*this, eFreePlace::kStageCells, *scene, x, y);
-      break;
-    default:
-      FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y);
-      break;
+    case 7: FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y); break;
+    case 8: FreePlace(*this, eFreePlace::kStageCells, *scene, x, y); break;
+    default: FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y); break;
   }
 
   const bool screenMode = nPosMode == 0 || nPosMode == 7 || nPosMode < 0 || nPosMode > 8;

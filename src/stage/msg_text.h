@@ -18,9 +18,9 @@ class cMsgText {
   ~cMsgText() = default;
   // Fills the object (kind, text, icon, position, show mode, owner values, ...).
   void Setup(int kind, const char* text, int iconType, int iconCell, int iconRow, int posMode, int cellX, int cellY,
-             int offsetX, int offsetY, int clamp, int fixed, int showMode, int timer, int runWhileFrozen,
-             int anchorId, int chained, int expand, int refresh, int refreshInterval, int window, int ownerA,
-             int ownerB, int surfaceGiven);
+             int offsetX, int offsetY, int clamp, int fixed, int showMode, int timer, int runWhileFrozen, int anchorId,
+             int chained, int expand, int refresh, int refreshInterval, int window, int ownerA, int ownerB,
+             int surfaceGiven);
   // Per-frame update and drawing: 1 when the object is finished and is to be removed.
   int Update(DDSURFACEDATA* dst, int frozen);
   void CreateSurface();
@@ -35,10 +35,10 @@ class cMsgText {
   std::int32_t nIconType = 0;
   std::int32_t nIconCell = 0;
   std::int32_t nIconRow = 0;
-  std::int32_t bExpand = 0;           // expand "#" escapes
+  std::int32_t bExpand = 0;  // expand "#" escapes
   std::int32_t bRefresh = 0;
   std::int32_t nRefreshInterval = 0;
-  std::int32_t bWindow = 0;           // framed window box with the opening animation
+  std::int32_t bWindow = 0;  // framed window box with the opening animation
   std::int32_t nPosMode = 0;
   std::int32_t nCellX = 0;
   std::int32_t nCellY = 0;
@@ -47,14 +47,14 @@ class cMsgText {
   std::int32_t nWidth = 0;
   std::int32_t nHeight = 0;
   std::int32_t bClamp = 0;
-  std::int32_t nShowMode = 0;         // 0 until the advance key, 1 until the stage ends, 2 frames
+  std::int32_t nShowMode = 0;  // 0 until the advance key, 1 until the stage ends, 2 frames
   std::int32_t bFixed = 0;
   std::int32_t bCaptured = 0;
   std::int32_t nCapturedX = 0;
   std::int32_t nCapturedY = 0;
   std::int32_t nOwnerA = 0;
   std::int32_t nOwnerB = 0;
-  std::int32_t nAnchorId = 0;         // nId of the character it is placed at
+  std::int32_t nAnchorId = 0;  // nId of the character it is placed at
   std::int32_t nTimer = 0;
   std::int32_t bRunWhileFrozen = 0;
   std::int32_t bOpening = 0;
@@ -69,8 +69,8 @@ class cPictureObj {
   // Per-frame drawing: 1 when the object is finished.
   int Draw(DDSURFACEDATA* dst, DDSURFACEDATA* picture, int frozen);
 
-  std::int16_t nPicture = 0;   // Picture database entry
-  std::int32_t nPosMode = 0;   // 0 screen centre, 1 and 2 at a character, 3 screen cells, 4 stage cells
+  std::int16_t nPicture = 0;  // Picture database entry
+  std::int32_t nPosMode = 0;  // 0 screen centre, 1 and 2 at a character, 3 screen cells, 4 stage cells
   std::int32_t nCellX = 0;
   std::int32_t nCellY = 0;
   std::int32_t nOffsetX = 0;

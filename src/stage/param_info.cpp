@@ -32,7 +32,9 @@ std::int32_t ShotGet(const cEdShot& s, int i) {
   switch (i) {
     case 0: return s.nGraphic;
     case 1: return s.nZ;
-    case 2: case 3: case 4: return s.nShotParam[i - 2];
+    case 2:
+    case 3:
+    case 4: return s.nShotParam[i - 2];
     case 5: return s.nCount;
     case 6: return s.nExtraShots;
     case 7: return s.nAngle;
@@ -43,7 +45,9 @@ std::int32_t ShotGet(const cEdShot& s, int i) {
     case 12: return s.nRowYBase;
     case 13: return s.nRowYStep;
     case 14: return s.nForce;
-    case 15: case 16: case 17: return s.nGuideParam[i - 15];
+    case 15:
+    case 16:
+    case 17: return s.nGuideParam[i - 15];
     case 18: return s.nSpeed;
     case 19: return s.nSpeedStep;
     case 20: return s.nAccel;
@@ -68,7 +72,9 @@ void ShotSet(cEdShot& s, int i, std::int32_t v) {
   switch (i) {
     case 0: Put(s.nGraphic, v); break;
     case 1: Put(s.nZ, v); break;
-    case 2: case 3: case 4: Put(s.nShotParam[i - 2], v); break;
+    case 2:
+    case 3:
+    case 4: Put(s.nShotParam[i - 2], v); break;
     case 5: Put(s.nCount, v); break;
     case 6: Put(s.nExtraShots, v); break;
     case 7: Put(s.nAngle, v); break;
@@ -79,7 +85,9 @@ void ShotSet(cEdShot& s, int i, std::int32_t v) {
     case 12: Put(s.nRowYBase, v); break;
     case 13: Put(s.nRowYStep, v); break;
     case 14: Put(s.nForce, v); break;
-    case 15: case 16: case 17: Put(s.nGuideParam[i - 15], v); break;
+    case 15:
+    case 16:
+    case 17: Put(s.nGuideParam[i - 15], v); break;
     case 18: Put(s.nSpeed, v); break;
     case 19: Put(s.nSpeedStep, v); break;
     case 20: Put(s.nAccel, v); break;
@@ -122,11 +130,29 @@ struct Place {
 // Kinds that take changes (have accessors). Kinds 3, 4 and 7 have accessors that do nothing.
 bool HasAccessors(int kind) {
   switch (kind) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 14: case 15:
-    case 17: case 19: case 20: case 21: case 22: case 24: case 26: case 29: case 32: case 33: case 34:
-      return true;
-    default:
-      return false;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 17:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 24:
+    case 26:
+    case 29:
+    case 32:
+    case 33:
+    case 34: return true;
+    default: return false;
   }
 }
 
@@ -144,7 +170,8 @@ Place Locate(int kind, int i) {
     return {Store::Shot, *(ids.begin() + i)};
   };
   switch (kind) {
-    case 2: case 5: return moveAt({kMvXBl, kMvXDot, kMvYBl, kMvYDot, kMvAngle, kMvAngleStep});
+    case 2:
+    case 5: return moveAt({kMvXBl, kMvXDot, kMvYBl, kMvYDot, kMvAngle, kMvAngleStep});
     case 6: return moveAt({kMvRadius, kMvRadiusStep, kMvXBl, kMvXDot, kMvYBl, kMvYDot});
     case 11: return (i >= 0 && i < 29) ? Place{Store::Shot, i} : Place{};
     case 12: return shotAt({14, 1, 27, 28});
@@ -177,10 +204,8 @@ std::int32_t GetParam(cEdCmd& cmd, const Place& p) {
         if (std::int16_t* f = MoveField(*cmd.pMove, p.slot)) return *f;
       }
       return 0;
-    case Store::Shot:
-      return cmd.pShot ? ShotGet(*cmd.pShot, p.slot) : 0;
-    default:
-      return 0;
+    case Store::Shot: return cmd.pShot ? ShotGet(*cmd.pShot, p.slot) : 0;
+    default: return 0;
   }
 }
 
@@ -197,8 +222,7 @@ void SetParam(cEdCmd& cmd, const Place& p, std::int32_t v) {
     case Store::Shot:
       if (cmd.pShot) ShotSet(*cmd.pShot, p.slot, v);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -206,15 +230,21 @@ void SetParam(cEdCmd& cmd, const Place& p, std::int32_t v) {
 
 void BuildParamInfoTable() {
   ParamInfoTable.resize(kParamInfoKinds);
-  const Desc moveStraight[] = {{"目標X(bl)", -640, 640}, {"目標X(dot)", -640, 640}, {"目標Y(bl)", -640, 640},
-                               {"目標Y(dot)", -640, 640}, {"角度", -7200, 7200}, {"分身値による増加角度", -7200, 7200}};
+  const Desc moveStraight[] = {{"目標X(bl)", -640, 640}, {"目標X(dot)", -640, 640},
+                               {"目標Y(bl)", -640, 640}, {"目標Y(dot)", -640, 640},
+                               {"角度", -7200, 7200},    {"分身値による増加角度", -7200, 7200}};
   for (int kind : {2, 5}) {
     auto& list = ParamInfoTable[static_cast<std::size_t>(kind)];
     list.resize(6);
-    for (int i = 0; i < 6; ++i) list[static_cast<std::size_t>(i)].Set(moveStraight[i].label, moveStraight[i].min, moveStraight[i].max);
+    for (int i = 0; i < 6; ++i)
+      list[static_cast<std::size_t>(i)].Set(moveStraight[i].label, moveStraight[i].min, moveStraight[i].max);
   }
-  Fill(6, {{"誘導性能の悪さ", 0, 10}, {"分身値による増加誘導性能の悪さ", 0, 10}, {"目標X(bl)", -640, 640},
-           {"目標X(dot)", -640, 640}, {"目標Y(bl)", -640, 640}, {"目標Y(dot)", -640, 640}});
+  Fill(6, {{"誘導性能の悪さ", 0, 10},
+           {"分身値による増加誘導性能の悪さ", 0, 10},
+           {"目標X(bl)", -640, 640},
+           {"目標X(dot)", -640, 640},
+           {"目標Y(bl)", -640, 640},
+           {"目標Y(dot)", -640, 640}});
   Fill(11, {{"グラフィック", 1, 120},
             {"Z座標", 0, 7},
             {"フォーメーション固有1", 0, kOpen},
@@ -245,28 +275,58 @@ void BuildParamInfoTable() {
             {"威力", -999999, 999999},
             {"衝撃", -20, 20}});
   Fill(12, {{"勢力", 0, 7}, {"Z座標", 0, 7}, {"威力", -999999, 999999}, {"衝撃", -20, 20}});
-  Fill(13, {{"フォーメーション固有1", 0, kOpen}, {"フォーメーション固有2", 0, kOpen}, {"フォーメーション固有3", 0, kOpen},
-            {"数", 1, 127}, {"召喚位置のズレX(dot)", -640, 640}, {"召喚位置のズレY(dot)", -640, 640}});
-  Fill(14, {{"存在時間(1/10s)", 1, 9999}, {"勢力", 0, 7}, {"フォーメーション固有1", 0, kOpen},
-            {"フォーメーション固有2", 0, kOpen}, {"フォーメーション固有3", 0, kOpen}, {"数", 1, 127},
-            {"召喚位置のズレX(dot)", -640, 640}, {"召喚位置のズレY(dot)", -640, 640}});
-  Fill(15, {{"存在時間(1/10s)", 1, 9999}, {"フォーメーション固有1", 0, kOpen}, {"フォーメーション固有2", 0, kOpen},
-            {"フォーメーション固有3", 0, kOpen}, {"数", 1, 127}, {"召喚位置のズレX(dot)", -640, 640},
+  Fill(13, {{"フォーメーション固有1", 0, kOpen},
+            {"フォーメーション固有2", 0, kOpen},
+            {"フォーメーション固有3", 0, kOpen},
+            {"数", 1, 127},
+            {"召喚位置のズレX(dot)", -640, 640},
             {"召喚位置のズレY(dot)", -640, 640}});
-  Fill(17, {{"次のステージの番号", 1, 99}, {"次のステージの初期位置X(bl)", 0, 999}, {"次のステージの初期位置Y(bl)", 0, 999},
-            {"クリア後のワールドマップの位置X", 0, 999}, {"クリア後のワールドマップの位置Y", 0, 999}});
-  Fill(19, {{"メッセージID", 0, 999}, {"座標X(bl)", 0, 20}, {"座標Y(bl)", 0, 15}, {"表示位置のズレX(dot)", -999, 999},
+  Fill(14, {{"存在時間(1/10s)", 1, 9999},
+            {"勢力", 0, 7},
+            {"フォーメーション固有1", 0, kOpen},
+            {"フォーメーション固有2", 0, kOpen},
+            {"フォーメーション固有3", 0, kOpen},
+            {"数", 1, 127},
+            {"召喚位置のズレX(dot)", -640, 640},
+            {"召喚位置のズレY(dot)", -640, 640}});
+  Fill(15, {{"存在時間(1/10s)", 1, 9999},
+            {"フォーメーション固有1", 0, kOpen},
+            {"フォーメーション固有2", 0, kOpen},
+            {"フォーメーション固有3", 0, kOpen},
+            {"数", 1, 127},
+            {"召喚位置のズレX(dot)", -640, 640},
+            {"召喚位置のズレY(dot)", -640, 640}});
+  Fill(17, {{"次のステージの番号", 1, 99},
+            {"次のステージの初期位置X(bl)", 0, 999},
+            {"次のステージの初期位置Y(bl)", 0, 999},
+            {"クリア後のワールドマップの位置X", 0, 999},
+            {"クリア後のワールドマップの位置Y", 0, 999}});
+  Fill(19, {{"メッセージID", 0, 999},
+            {"座標X(bl)", 0, 20},
+            {"座標Y(bl)", 0, 15},
+            {"表示位置のズレX(dot)", -999, 999},
             {"表示位置のズレY(dot)", -999, 999}});
-  Fill(20, {{"距離(hbl)", 0, 64}, {"分身値による増加距離(hbl)", -40, 40}, {"目標X(bl)", -640, 640}, {"目標Y(bl)", -640, 640},
-            {"目標Xのズレ(dot)", -640, 640}, {"目標Yのズレ(dot)", -640, 640}});
+  Fill(20, {{"距離(hbl)", 0, 64},
+            {"分身値による増加距離(hbl)", -40, 40},
+            {"目標X(bl)", -640, 640},
+            {"目標Y(bl)", -640, 640},
+            {"目標Xのズレ(dot)", -640, 640},
+            {"目標Yのズレ(dot)", -640, 640}});
   Fill(21, {{"対象勢力", 0, 7}, {"対象キャラID", 0, 99}, {"キャラ変数と比較する数値", -999999, 999999}});
   Fill(22, {{"乱数の最小値", -999999, 999999}, {"乱数の最大値", -999999, 999999}});
   Fill(24, {{"対象勢力", 0, 7}});
   Fill(26, {{"グラフィック", 1, 119}, {"ズレ", -999, 999}});
-  Fill(29, {{"座標X(bl)", 0, 511}, {"座標Y(bl)", 0, 511}, {"表示位置のズレX(dot)", -999, 999},
-            {"表示位置のズレY(dot)", -999, 999}, {"表示倍率(%)", 1, 1000}});
-  Fill(32, {{"ピクチャーID", 0, 999}, {"座標X(bl)", 0, 511}, {"座標Y(bl)", 0, 511}, {"表示位置のズレX(dot)", -999, 999},
-            {"表示位置のズレY(dot)", -999, 999}, {"表示倍率(%)", 1, 1000}});
+  Fill(29, {{"座標X(bl)", 0, 511},
+            {"座標Y(bl)", 0, 511},
+            {"表示位置のズレX(dot)", -999, 999},
+            {"表示位置のズレY(dot)", -999, 999},
+            {"表示倍率(%)", 1, 1000}});
+  Fill(32, {{"ピクチャーID", 0, 999},
+            {"座標X(bl)", 0, 511},
+            {"座標Y(bl)", 0, 511},
+            {"表示位置のズレX(dot)", -999, 999},
+            {"表示位置のズレY(dot)", -999, 999},
+            {"表示倍率(%)", 1, 1000}});
   Fill(33, {{"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}, {"%", 0, 100}});
   Fill(34, {{"背景番号", 1, 8}});
 }
@@ -297,8 +357,7 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
       if (n < 0 || n >= operands.CharaVarCount()) return;
       v = operands.CharaVar(n);
       break;
-    default:
-      return;  // the editor makes no other source
+    default: return;  // the editor makes no other source
   }
 
   if (static_cast<std::size_t>(k) >= ParamInfoTable.size()) return;  // the table was never built
@@ -317,7 +376,8 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
   if (k == kCmdSummonBlock && index >= 0 && index <= 2) formationRange(index);
   if (k == kCmdSummonChara && index >= 2 && index <= 4) formationRange(index - 2);
   if (k == kCmdSummonItem && index >= 1 && index <= 3) formationRange(index - 1);
-  if (k == kCmdShot && index >= 15 && index <= 17 && shot && shot->nGuidance >= 0 && shot->nGuidance < kGuidanceKindCount) {
+  if (k == kCmdShot && index >= 15 && index <= 17 && shot && shot->nGuidance >= 0 &&
+      shot->nGuidance < kGuidanceKindCount) {
     const cLabelRow& r = GuidanceParams[shot->nGuidance * 3 + index - 15];
     lo = r.nMin;
     hi = r.nMax;
@@ -330,8 +390,12 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
     case 1: result = cur + v; break;
     case 2: result = cur - v; break;
     case 3: result = cur * v; break;
-    case 4: if (v != 0) result = cur / v; break;
-    case 5: if (v != 0) result = cur % v; break;
+    case 4:
+      if (v != 0) result = cur / v;
+      break;
+    case 5:
+      if (v != 0) result = cur % v;
+      break;
     case 6: result = static_cast<std::int64_t>(std::round(static_cast<double>(cur * v) * 0.01)); break;
     default: break;
   }

@@ -29,7 +29,8 @@ void RemovePictureAt(cStageHost& scene, std::size_t i) {
   if (i < PictureSurfaces.size())
     DDRemoveSurfaceFromList(PictureSurfaces, PictureInfos,
                             &*std::next(PictureSurfaces.begin(), static_cast<std::ptrdiff_t>(i)));
-  if (i < scene.lstPicture.size()) scene.lstPicture.erase(std::next(scene.lstPicture.begin(), static_cast<std::ptrdiff_t>(i)));
+  if (i < scene.lstPicture.size())
+    scene.lstPicture.erase(std::next(scene.lstPicture.begin(), static_cast<std::ptrdiff_t>(i)));
 }
 
 // Pictures are scaled with a system-memory copy under DirectDraw unless the video card stretches,
@@ -83,8 +84,8 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   sit = surfaces.insert(sit, DDSURFACEDATA{});
   iit = infos.insert(iit, info);
   DDSURFACEDATA* surface = &*sit;
-  const int code = DDCreateSurfaceFromFile(surface, info.szName, 1, DDDisplay.nBpp, info.nSysMem, info.nDTMemType, 0, 0,
-                                           0, 0, 0);
+  const int code =
+      DDCreateSurfaceFromFile(surface, info.szName, 1, DDDisplay.nBpp, info.nSysMem, info.nDTMemType, 0, 0, 0, 0, 0);
   if (!DDCheckError(code)) {
     ErrBoxPrintf("%s 読み込み失敗！", info.szName);
     LogPrintf("%s 読み込み失敗！", info.szName);
@@ -110,7 +111,8 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
     }
   }
   auto pit = scene->lstPicture.end();
-  if (replace && at < scene->lstPicture.size()) pit = std::next(scene->lstPicture.begin(), static_cast<std::ptrdiff_t>(at));
+  if (replace && at < scene->lstPicture.size())
+    pit = std::next(scene->lstPicture.begin(), static_cast<std::ptrdiff_t>(at));
   const cPictureObj* shown = &*scene->lstPicture.insert(pit, obj);
 
   if (!p(10)) return;

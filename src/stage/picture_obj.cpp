@@ -59,15 +59,9 @@ int cPictureObj::Draw(DDSURFACEDATA* dst, DDSURFACEDATA* picture, int frozen) {
       x = static_cast<int>(dAnchorX - w / 2 - sx + nOffsetX);
       y = static_cast<int>(dAnchorY - h / 2 - sy + nOffsetY);
       break;
-    case 3:
-      FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y);
-      break;
-    case 4:
-      FreePlace(*this, eFreePlace::kStageCells, *scene, x, y);
-      break;
-    default:
-      FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y);
-      break;
+    case 3: FreePlace(*this, eFreePlace::kScreenCells, *scene, x, y); break;
+    case 4: FreePlace(*this, eFreePlace::kStageCells, *scene, x, y); break;
+    default: FreePlace(*this, eFreePlace::kScreenCentre, *scene, x, y); break;
   }
   const bool screenMode = nPosMode == 0 || nPosMode == 3 || nPosMode < 0 || nPosMode > 4;
   HoldPlace(*this, screenMode, *scene, x, y);

@@ -56,21 +56,21 @@ class cPlayer : public cChara {
   void Draw(struct DDSURFACEDATA* dst, int layer);
   void DrawSightMask(struct DDSURFACEDATA* dst);
 
-  cInput* lpInput = nullptr;        // input record of the definition's player number
-  std::int32_t nJumpHold = 0;       // ticks the jump input has been held in this press
+  cInput* lpInput = nullptr;   // input record of the definition's player number
+  std::int32_t nJumpHold = 0;  // ticks the jump input has been held in this press
   std::int32_t bJumpArmed = 0;
-  std::int32_t bJumpLock = 0;       // standing on a no-jump floor
-  double dFloorAccel = 0;           // acceleration unit of the rate floor: 4.0 / m
+  std::int32_t bJumpLock = 0;  // standing on a no-jump floor
+  double dFloorAccel = 0;      // acceleration unit of the rate floor: 4.0 / m
   std::int32_t bJumpTicked = 0;
   std::int32_t nPrevFacing = 0;
   std::list<std::int32_t> ContactList;  // nId of the touch items areaItem overlaps now
-  std::int32_t nFloorKind = 0;      // 3 rate floor, 4 leftward, 5 rightward conveyor
+  std::int32_t nFloorKind = 0;          // 3 rate floor, 4 leftward, 5 rightward conveyor
   double dFloorValue = 0;
   std::int32_t nFloorTicks = 0;
   std::int32_t nFloorItemWait = 0;
-  cHitArea areaItem;                // the item contact area
-  std::vector<BoxView> BoxViews;    // in drawing order
-  std::vector<cEdCmd> QueuedFlowCmds;  // flow changes of picked-up items, until the end of the tick
+  cHitArea areaItem;                                    // the item contact area
+  std::vector<BoxView> BoxViews;                        // in drawing order
+  std::vector<cEdCmd> QueuedFlowCmds;                   // flow changes of picked-up items, until the end of the tick
   std::list<std::vector<std::int32_t>> PendingChanges;  // arrange commands run from items
   // The play frame reads the input as neutral (input lock) or without buttons (button lock) while
   // these are set.

@@ -24,9 +24,9 @@ void CmdBackgroundRun(cChara& /*chara*/, cEdCmd& cmd) {
   if (n < 1 || static_cast<std::size_t>(n) > LoadedStage.vecBgLayer.size()) return;
   std::int32_t& shown = LoadedStage.vecBgLayer[static_cast<std::size_t>(n - 1)].bVisible;
   switch (ParamOr0(cmd, 1)) {
-    case 0: shown = 1; break;             // "表示"
-    case 1: shown = 0; break;             // "非表示"
-    case 2: shown = shown ? 0 : 1; break; // "反転(表示⇔非表示)"
+    case 0: shown = 1; break;              // "表示"
+    case 1: shown = 0; break;              // "非表示"
+    case 2: shown = shown ? 0 : 1; break;  // "反転(表示⇔非表示)"
     default: break;
   }
 }

@@ -49,8 +49,7 @@ void cScrFxState::Init(std::int16_t n, int direction) {
       dStep = 1.0 / 6;
       nWork3 = nWork4 = 0;
       return;
-    default:
-      break;
+    default: break;
   }
   if (!RunsStartToEnd(kind)) return;
   const std::int32_t time = EffectTime(p[0], ScrFxParam(kind, 0).nDefault);

@@ -12,19 +12,19 @@ class cScreenColor {
     nPrevLevel = 255;
   }
 
-  std::int32_t bTinted = 0;        // a tint was given since the stage was set up
+  std::int32_t bTinted = 0;  // a tint was given since the stage was set up
   std::uint8_t byRed = 0;
   std::uint8_t byGreen = 0;
   std::uint8_t byBlue = 0;
-  std::int32_t nStrength = 0;      // percent
-  std::int32_t nMode = 0;          // 0 tint; other values release the tint
-  std::int32_t nDuration = 0;      // frames
+  std::int32_t nStrength = 0;  // percent
+  std::int32_t nMode = 0;      // 0 tint; other values release the tint
+  std::int32_t nDuration = 0;  // frames
   std::int32_t bFlash = 0;
   std::int32_t nFlashCount = 0;
   std::int32_t bActive = 0;
   std::int32_t nFrame = 0;
   std::int32_t nFlashDone = 0;
-  std::int32_t nLevel = 0;         // 255 the picture unchanged, 0 the pure colour
+  std::int32_t nLevel = 0;  // 255 the picture unchanged, 0 the pure colour
   std::uint8_t byPrevRed = 0;
   std::uint8_t byPrevGreen = 0;
   std::uint8_t byPrevBlue = 0;

@@ -25,9 +25,7 @@ constexpr int kGuideHomeTarget = 6;
 constexpr int kBlockToggle = 2;
 
 // The input direction recorded when the running flow started.
-int FlowStartInput() {
-  return lpPlayScene && lpPlayScene->pCurFlowRun ? lpPlayScene->pCurFlowRun->nStartInput : 0;
-}
+int FlowStartInput() { return lpPlayScene && lpPlayScene->pCurFlowRun ? lpPlayScene->pCurFlowRun->nStartInput : 0; }
 
 // The angle of row i: the definition's angle plus i steps, mirrored for a shooter facing right and
 // spread at random.
@@ -111,14 +109,38 @@ int DirectionAngle(int code) {
 void DirectionVelocity(int code, double v, double& vx, double& vy) {
   const double d = g_dInvSqrt2 * v;
   switch (code) {
-    case 2: vx = -v; vy = 0; break;
-    case 3: vx = v; vy = 0; break;
-    case 6: vx = 0; vy = -v; break;
-    case 7: vx = 0; vy = v; break;
-    case 8: vx = -d; vy = -d; break;
-    case 9: vx = -d; vy = d; break;
-    case 10: vx = d; vy = -d; break;
-    case 11: vx = d; vy = d; break;
+    case 2:
+      vx = -v;
+      vy = 0;
+      break;
+    case 3:
+      vx = v;
+      vy = 0;
+      break;
+    case 6:
+      vx = 0;
+      vy = -v;
+      break;
+    case 7:
+      vx = 0;
+      vy = v;
+      break;
+    case 8:
+      vx = -d;
+      vy = -d;
+      break;
+    case 9:
+      vx = -d;
+      vy = d;
+      break;
+    case 10:
+      vx = d;
+      vy = -d;
+      break;
+    case 11:
+      vx = d;
+      vy = d;
+      break;
     default: vx = vy = 0; break;
   }
 }
@@ -142,14 +164,38 @@ void SideLaunchPoint(const cGameObj& from, int code, int w, int h, int& x, int& 
   const int diagUpY = static_cast<int>(isy + T + (H >> 1) - ((h >> 1) + (H >> 1)) * k - (h >> 1));
   const int diagDownY = static_cast<int>(isy + T + (H >> 1) + k * (B + (h >> 1) - T - (H >> 1) + 1) - (h >> 1));
   switch (code) {
-    case 2: x = isx + L - w + 1; y = sideY; break;
-    case 3: x = isx + R + 1; y = sideY; break;
-    case 6: x = midX; y = isy + T - h; break;
-    case 7: x = midX; y = isy + B + 1; break;
-    case 8: x = diagLeftX; y = diagUpY; break;
-    case 9: x = diagLeftX; y = diagDownY; break;
-    case 10: x = diagRightX; y = diagUpY; break;
-    case 11: x = diagRightX; y = diagDownY; break;
+    case 2:
+      x = isx + L - w + 1;
+      y = sideY;
+      break;
+    case 3:
+      x = isx + R + 1;
+      y = sideY;
+      break;
+    case 6:
+      x = midX;
+      y = isy + T - h;
+      break;
+    case 7:
+      x = midX;
+      y = isy + B + 1;
+      break;
+    case 8:
+      x = diagLeftX;
+      y = diagUpY;
+      break;
+    case 9:
+      x = diagLeftX;
+      y = diagDownY;
+      break;
+    case 10:
+      x = diagRightX;
+      y = diagUpY;
+      break;
+    case 11:
+      x = diagRightX;
+      y = diagDownY;
+      break;
     // A code no direction choice gives: the sprite's centre.
     default: CentreLaunchPoint(from, w, h, x, y); break;
   }
@@ -229,8 +275,7 @@ void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
   FireSummon(shooter, elem, def, 32);
 }
 
-void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem,
-                     cEdShot& def) {
+void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def) {
   if (!lpPlayScene || !elem.pCmd) return;
   cStageHost& scene = *lpPlayScene;
   switch (elem.pCmd->FlowKind()) {
@@ -258,16 +303,18 @@ void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shoote
       int facing = shooter.nFacing;
       if (ShotReverseFacing(def)) facing = facing ? 0 : 1;
       int force = DefForce(chara);
-      if (ShotSummonForceChoice(def) == 1) force = shooter.nForce;
-      else if (ShotSummonForceChoice(def) == 2) force = def.nForce;
+      if (ShotSummonForceChoice(def) == 1)
+        force = shooter.nForce;
+      else if (ShotSummonForceChoice(def) == 2)
+        force = def.nForce;
       scene.SummonChara(scene.lstChara, launch.nX, launch.nY, static_cast<std::int8_t>(force),
                         static_cast<std::int8_t>(facing), def, chara, scene.nNextCharaId, &shooter);
       break;
     }
     case kCmdSummonItem: {
       std::vector<cEdItem>* list = SummonList(def, CommonPalette.vecItem, LoadedStage.vecPaletteItem);
-      if (list) scene.SummonItem(scene.lstItem, launch.nX, launch.nY, def, VecAt(*list, def.nSummonIndex),
-                                 scene.nNextItemId);
+      if (list)
+        scene.SummonItem(scene.lstItem, launch.nX, launch.nY, def, VecAt(*list, def.nSummonIndex), scene.nNextItemId);
       break;
     }
     default: break;

@@ -41,24 +41,17 @@ void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def);
 using ShotPattern = void (*)(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
                              ShotLaunch& launch);
 // The six formations "直進A", "直進B", "拡散", "落雷", "爆発", "包囲".
-void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                      ShotLaunch& launch);
-void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                      ShotLaunch& launch);
-void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                   ShotLaunch& launch);
-void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                    ShotLaunch& launch);
-void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                  ShotLaunch& launch);
-void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                     ShotLaunch& launch);
+void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
+void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
+void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
+void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
+void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
+void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch);
 extern const ShotPattern ShotPatternTable[kShotKindCount];
 
 // Creates the object of one placement by the element's command kind: a shot, or a block, character
 // or item handed to the play scene.
-void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem,
-                     cEdShot& def);
+void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def);
 // Appends a copy of the shot to the list and enters it in the list of its force; the stored shot.
 cShot* AddShot(std::list<cShot>& shots, const cShot& shot);
 

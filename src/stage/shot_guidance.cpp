@@ -28,9 +28,7 @@ void PrepareGuidance(cShot& s, bool homing) {
   if (homing && s.shot.nGuideParam[1] != 0) s.nGuideEnd = ticks(s.shot.nGuideParam[1]);
 }
 
-cChara* Protagonist() {
-  return lpPlayScene && !lpPlayScene->vecPlayer.empty() ? &lpPlayScene->Player() : nullptr;
-}
+cChara* Protagonist() { return lpPlayScene && !lpPlayScene->vecPlayer.empty() ? &lpPlayScene->Player() : nullptr; }
 
 // The character of a force nearest to the shot's centre.
 cChara* NearestOfForce(const cShot& s, int force) {

@@ -39,14 +39,14 @@ class cShot : public cGameObj {
   void Draw(struct DDSURFACEDATA* dst, int frozen);
 
   std::int32_t nShooterId = 0;
-  std::int32_t bShot = 0;       // 1 a shot, 0 a sword
+  std::int32_t bShot = 0;  // 1 a shot, 0 a sword
   std::int32_t nRangeTicks = 0;
   std::int32_t nTimeTicks = 0;
   std::int32_t nGuideTick = 0;  // a sword: ticks in the current sword frame
   std::int32_t nSwordPart = 0;
   double dAccel = 0;
   double dGuideSpeed = 0;
-  double dOwnVx = 0;            // own velocity, added to the scroll-following speed
+  double dOwnVx = 0;  // own velocity, added to the scroll-following speed
   double dOwnVy = 0;
   std::int32_t bAccel = 0;
   std::int32_t nGuideStart = 0;
@@ -56,11 +56,11 @@ class cShot : public cGameObj {
   double dWaveSin = 0;
   double dWaveCos = 0;
   cHitArea rcHitArea;
-  std::list<cChara*> HitList;   // characters already hit
-  cEdShot shot;                 // the shot's own definition
+  std::list<cChara*> HitList;  // characters already hit
+  cEdShot shot;                // the shot's own definition
   cChara* pTarget = nullptr;
   cChara* pShooter = nullptr;
-  std::int32_t nHitFlag = 0;    // erase flag set during the combat pass
+  std::int32_t nHitFlag = 0;  // erase flag set during the combat pass
   std::int32_t nHitTrig = 0;
   std::int8_t nHitArg = 0;
 };
@@ -68,10 +68,10 @@ class cShot : public cGameObj {
 // The working record of one placement of a shot group or summon.
 struct ShotLaunch {
   std::int16_t nSeries = 0;
-  double dSpeed = 0;            // tenths of a pixel per frame (1.0 for summons)
+  double dSpeed = 0;  // tenths of a pixel per frame (1.0 for summons)
   std::int32_t nAngle = 0;
-  std::int32_t nRange = 0;      // hbl
-  std::int32_t nTime = 0;       // tenths of a second
+  std::int32_t nRange = 0;  // hbl
+  std::int32_t nTime = 0;   // tenths of a second
   double dVx = 0;
   double dVy = 0;
   std::int32_t nX = 0;

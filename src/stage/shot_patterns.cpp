@@ -14,8 +14,8 @@ namespace {
 int T(double v) { return static_cast<int>(v); }
 
 // Places n objects from the first position on, one row step apart.
-void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch,
-              int n, int firstX, int firstY, int stepX, int stepY) {
+void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch, int n,
+              int firstX, int firstY, int stepX, int stepY) {
   launch.nBaseX = firstX;
   launch.nBaseY = firstY;
   launch.nRowStepX = stepX;
@@ -45,8 +45,7 @@ int RotationAngle(cChara& shooter, cEdShot& def, ShotLaunch& launch) {
 cGameObj* ReferenceObject(cChara& shooter, const cEdShot& def) {
   switch (def.nRefObject) {
     case kShotRefTarget: return ShooterTarget(shooter, def.nAimTarget);
-    case kShotRefProtagonist:
-      return lpPlayScene && !lpPlayScene->vecPlayer.empty() ? &lpPlayScene->Player() : nullptr;
+    case kShotRefProtagonist: return lpPlayScene && !lpPlayScene->vecPlayer.empty() ? &lpPlayScene->Player() : nullptr;
     case kShotRefSelf: return &shooter;
     default: return nullptr;
   }
@@ -57,8 +56,7 @@ cGameObj* ReferenceObject(cChara& shooter, const cEdShot& def) {
 const ShotPattern ShotPatternTable[kShotKindCount] = {ShotPatStraightA, ShotPatStraightB, ShotPatSpread,
                                                       ShotPatThunder,   ShotPatBurst,     ShotPatSurround};
 
-void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                      ShotLaunch& launch) {
+void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
   const int S = def.nShotParam[0] * 16, s = def.nShotParam[0] * 8;
@@ -133,8 +131,7 @@ void ShotPatStraightA(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   SpawnRow(shots, shooter, elem, def, launch, n, firstX, firstY, stepX, stepY);
 }
 
-void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                      ShotLaunch& launch) {
+void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
   const int S = def.nShotParam[0] * 16;
@@ -144,8 +141,12 @@ void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   const int d = launch.nDir;
   int x;
   switch (d) {
-    case 2: case 8: case 9: x = leftX; break;
-    case 3: case 10: case 11: x = rightX; break;
+    case 2:
+    case 8:
+    case 9: x = leftX; break;
+    case 3:
+    case 10:
+    case 11: x = rightX; break;
     default: x = shooter.nFacing == 1 ? rightX : leftX; break;
   }
   x += launch.nOffX;
@@ -160,8 +161,7 @@ void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   SpawnRow(shots, shooter, elem, def, launch, n, x, y, 0, -(S + h));
 }
 
-void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                   ShotLaunch& launch) {
+void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const int n = def.nCount;
   const int w = launch.nW, h = launch.nH;
   const int p1 = def.nShotParam[0];
@@ -183,8 +183,7 @@ void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, 
   }
 }
 
-void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                    ShotLaunch& launch) {
+void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const cGameObj* ref = ReferenceObject(shooter, def);
   if (!ref) return;
   const int n = def.nCount;
@@ -221,32 +220,52 @@ void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem,
       break;
     case 8: {
       const int a = 640 - cx, b = 480 - cy;
-      if (a < b) { x = T(sx + 640 - w); y = T(sy + cy + a - h); }
-      else { x = T(sx + cx + b - w); y = T(sy + 480 - h); }
+      if (a < b) {
+        x = T(sx + 640 - w);
+        y = T(sy + cy + a - h);
+      } else {
+        x = T(sx + cx + b - w);
+        y = T(sy + 480 - h);
+      }
       rowX = T(k * (-w - G));
       rowY = T(k * (-h - G));
       break;
     }
     case 9: {
       const int a = 640 - cx, b = cy;
-      if (a < b) { x = T(sx + 640 - w); y = T(sy + cy - a); }
-      else { x = T(sx + cx + b - w); y = T(sy); }
+      if (a < b) {
+        x = T(sx + 640 - w);
+        y = T(sy + cy - a);
+      } else {
+        x = T(sx + cx + b - w);
+        y = T(sy);
+      }
       rowX = T(k * (-w - G));
       rowY = T(k * (h + G));
       break;
     }
     case 10: {
       const int a = cx, b = 480 - cy;
-      if (a < b) { x = T(sx); y = T(sy + cy + a - h); }
-      else { x = T(sx + a - b); y = T(sy + 480 - h); }
+      if (a < b) {
+        x = T(sx);
+        y = T(sy + cy + a - h);
+      } else {
+        x = T(sx + a - b);
+        y = T(sy + 480 - h);
+      }
       rowX = T(k * (w + G));
       rowY = T(k * (-h - G));
       break;
     }
     case 11: {
       const int a = cx, b = cy;
-      if (a < b) { x = T(sx); y = T(sy + cy - a); }
-      else { x = T(sx + a - b); y = T(sy); }
+      if (a < b) {
+        x = T(sx);
+        y = T(sy + cy - a);
+      } else {
+        x = T(sx + a - b);
+        y = T(sy);
+      }
       rowX = T(k * (w + G));
       rowY = T(k * (h + G));
       break;
@@ -286,8 +305,7 @@ void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem,
     SpawnRow(shots, shooter, elem, def, launch, columns, x + r * rowX, y + r * rowY, colX, colY);
 }
 
-void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                  ShotLaunch& launch) {
+void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const int n = def.nCount;
   if (n <= 0) return;
   int x, y;
@@ -301,8 +319,7 @@ void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, c
   }
 }
 
-void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def,
-                     ShotLaunch& launch) {
+void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
   const cGameObj* ref = ReferenceObject(shooter, def);
   const int n = def.nCount;
   if (!ref || n <= 0) return;

@@ -37,9 +37,9 @@ class cStageChara : public cChara {
   void DrawBlinkMark(struct DDSURFACEDATA* dst);
 
   std::int32_t bInRange = 0;
-  std::int32_t bAwake = 0;       // woken in this tick
-  cItem item;                    // the carried item; bCarried only when one was given at set-up
-  std::int32_t nIconTimer = 0;   // carried-item icon, 0..96
+  std::int32_t bAwake = 0;      // woken in this tick
+  cItem item;                   // the carried item; bCarried only when one was given at set-up
+  std::int32_t nIconTimer = 0;  // carried-item icon, 0..96
   std::int32_t bIgnoreRangeX = 0;
   std::int32_t bIgnoreRangeY = 0;
   std::int32_t bWokenOnce = 0;

@@ -46,8 +46,7 @@ int CmdChangeStage(cChara& /*chara*/, cEdCmd& cmd) {
     case 3:  // "ワールドクリア"
       next = 0;
       break;
-    default:
-      break;
+    default: break;
   }
   if (scene && next >= 0) {
     scene->nNextStageNo = next;

@@ -49,9 +49,8 @@ class cStageHost {
   // Releases the pictures shown by commands.
   virtual void ClearPictures() = 0;
   // Summons at (x, y), the top-left corner of the target cell.
-  virtual void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force,
-                           std::int8_t direction, const cEdShot& params, const cEdChara& def, std::int32_t& counter,
-                           cChara* summoner) = 0;
+  virtual void SummonChara(std::list<cStageChara>& charas, double x, double y, std::int8_t force, std::int8_t direction,
+                           const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner) = 0;
   virtual void SummonItem(std::list<cItem>& items, double x, double y, const cEdShot& params, cEdItem& def,
                           std::int32_t& counter) = 0;
   virtual void SummonBlock(double x, double y, const cEdShot& params, const cEdBlock& def) = 0;
@@ -65,24 +64,24 @@ class cStageHost {
   virtual std::int32_t FrameRate() = 0;
 
   // ---- members of the scene ----
-  std::int32_t nPendingResult = 0;   // asked by a command: 1 clear the stage, 2 defeat the protagonist
+  std::int32_t nPendingResult = 0;  // asked by a command: 1 clear the stage, 2 defeat the protagonist
   cScroll ScrollX;
   cScroll ScrollY;
   std::list<cShot> lstShot;
-  std::vector<std::list<cChara*>> vecForceList;      // 8 lists: the characters of each force
-  std::vector<std::list<cShot*>> vecShotForceList;   // 8 lists: the shots of each force
+  std::vector<std::list<cChara*>> vecForceList;     // 8 lists: the characters of each force
+  std::vector<std::list<cShot*>> vecShotForceList;  // 8 lists: the shots of each force
   std::list<cMsgText> lstMsgText;
   std::list<cEffectObj> lstEffect;
   std::list<cPictureObj> lstPicture;
   cScrFxState ScrFx;
   cScreenColor ScreenColor;
   cGameWait GameWait;
-  std::int32_t bClose = 0;           // the window was closed while a wait ran on the pause thread
-  cChara* pCurObj = nullptr;         // the object whose step or triggers run
-  cFlowRun* pCurFlowRun = nullptr;   // the flow instance being executed
-  cActionElem* pCurElem = nullptr;   // the element being executed
-  std::int32_t nStep = 0;            // 1-based tick of this frame
-  std::int32_t nTimeLeft = 0;        // seconds, 0..999
+  std::int32_t bClose = 0;          // the window was closed while a wait ran on the pause thread
+  cChara* pCurObj = nullptr;        // the object whose step or triggers run
+  cFlowRun* pCurFlowRun = nullptr;  // the flow instance being executed
+  cActionElem* pCurElem = nullptr;  // the element being executed
+  std::int32_t nStep = 0;           // 1-based tick of this frame
+  std::int32_t nTimeLeft = 0;       // seconds, 0..999
   std::int32_t bNoTimeLimit = 0;
   std::int32_t bDefeatCheck = 0;
   std::vector<std::int32_t> vecStageVar;
@@ -91,13 +90,13 @@ class cStageHost {
   std::int32_t nNextShotId = 0;
   std::int32_t nPlayFrames = 0;
   std::int32_t nNextStageNo = 0;
-  std::string sNextStageName;        // the next stage given by name
-  std::int32_t bCombatPass = 0;      // shots are only flagged for erasing while it runs
-  std::int32_t nItemMsgChain = 0;    // message chain of an item's command list
-  std::vector<cPlayer> vecPlayer;    // the protagonists (one)
-  std::list<cStageChara> lstChara;   // characters in creation order
-  std::list<cItem> lstItem;          // items in creation order
-  std::vector<cBlockCell> vecBlockCell;  // (rows + 20) x pitch cells, index x + (y << pitch shift)
+  std::string sNextStageName;                 // the next stage given by name
+  std::int32_t bCombatPass = 0;               // shots are only flagged for erasing while it runs
+  std::int32_t nItemMsgChain = 0;             // message chain of an item's command list
+  std::vector<cPlayer> vecPlayer;             // the protagonists (one)
+  std::list<cStageChara> lstChara;            // characters in creation order
+  std::list<cItem> lstItem;                   // items in creation order
+  std::vector<cBlockCell> vecBlockCell;       // (rows + 20) x pitch cells, index x + (y << pitch shift)
   std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
 };
 

@@ -86,7 +86,9 @@ T OperateIn(T value, T v, int op, std::int32_t minimum, std::int32_t maximum) {
     }
     case 4: return b == 0 ? value : static_cast<T>(a / b);
     case 5: return b == 0 ? value : static_cast<T>(a % b);
-    case 6: return static_cast<T>(static_cast<std::int64_t>(std::round(static_cast<double>(a) * static_cast<double>(b) * 0.01)));
+    case 6:
+      return static_cast<T>(
+          static_cast<std::int64_t>(std::round(static_cast<double>(a) * static_cast<double>(b) * 0.01)));
     default: return value;
   }
 }

@@ -15,8 +15,15 @@
 
 namespace {
 
-enum eFlag { kFlagVanish = 0, kFlagTransparent = 1, kFlagFixedFacing = 2, kFlagFlying = 3, kFlagInvincible = 4,
-             kFlagScale = 5, kFlagScrollSync = 6 };
+enum eFlag {
+  kFlagVanish = 0,
+  kFlagTransparent = 1,
+  kFlagFixedFacing = 2,
+  kFlagFlying = 3,
+  kFlagInvincible = 4,
+  kFlagScale = 5,
+  kFlagScrollSync = 6
+};
 
 std::int32_t P(const cEdCmd& cmd, std::size_t i) { return i < cmd.Params.size() ? cmd.Params[i] : 0; }
 

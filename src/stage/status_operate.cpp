@@ -90,7 +90,9 @@ void OperateChara(cChara& chara, cChara& t, const cEdCmd& cmd, std::int32_t v, i
   const int status = P(cmd, 4);
   const int gauge = P(cmd, 16);
   switch (status) {
-    case kStatusVar: OperateField(VecAt(t.vecVar, P(cmd, 2)), v, op, percent, {-kValueLimit, kValueLimit}, StatusOperateInt); break;
+    case kStatusVar:
+      OperateField(VecAt(t.vecVar, P(cmd, 2)), v, op, percent, {-kValueLimit, kValueLimit}, StatusOperateInt);
+      break;
     case kStatusHp:
     case kStatusSp: {
       const bool hp = status == kStatusHp;

@@ -11,7 +11,14 @@ namespace {
 
 // Values of a sword frame.
 enum {
-  kOffX = 0, kOffY = 1, kMirrorX = 2, kMirrorY = 3, kPlace = 4, kWidth = 7, kHeight = 8, kTime = 9,
+  kOffX = 0,
+  kOffY = 1,
+  kMirrorX = 2,
+  kMirrorY = 3,
+  kPlace = 4,
+  kWidth = 7,
+  kHeight = 8,
+  kTime = 9,
 };
 enum { kInFront = 0, kBehind = 1, kAbove = 2, kBelow = 3 };
 

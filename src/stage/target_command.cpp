@@ -105,19 +105,20 @@ int CmdSetTargetRun(cChara& chara, cEdCmd& cmd) {
       }
       break;
     case 6:  // "子キャラ（条件付き。後で召喚したキャラ優先)"
-      found = FindLastLinkedTarget(chara.vecLinkedBy, kSummonerSlot, p(2), p(3), filter.useCid,
-                                   static_cast<std::int8_t>(filter.cid), filter.useVar,
-                                   static_cast<std::int16_t>(filter.varIndex), filter.value, filter.op,
-                                   filter.excludeSelf, filter.excludeInvincible, filter.excludeUntouchable,
-                                   filter.excludeBlock, chara.nId);
+      found = FindLastLinkedTarget(
+          chara.vecLinkedBy, kSummonerSlot, p(2), p(3), filter.useCid, static_cast<std::int8_t>(filter.cid),
+          filter.useVar, static_cast<std::int16_t>(filter.varIndex), filter.value, filter.op, filter.excludeSelf,
+          filter.excludeInvincible, filter.excludeUntouchable, filter.excludeBlock, chara.nId);
       break;
-    case 7: case 8: case 9: case 10: {  // "ターゲット1" to "ターゲット4"
+    case 7:
+    case 8:
+    case 9:
+    case 10: {  // "ターゲット1" to "ターゲット4"
       const std::size_t i = static_cast<std::size_t>(p(1) - 7);
       if (i < chara.vecTarget.size()) found = chara.vecTarget[i];
       break;
     }
-    default:
-      break;
+    default: break;
   }
   switch (p(15)) {
     case 0: chara.SetTarget(slot, found, 1); break;  // "ターゲット無し"

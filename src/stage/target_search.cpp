@@ -69,8 +69,9 @@ bool OnScreenHitsOnly() { return LoadedStage.nPlaySetting94 != 0; }
 cChara* FindNearestTarget(int cx, int cy, const std::list<cChara*>& list, int mode, int useCid, std::int8_t cid,
                           int useVar, std::int16_t varIndex, int value, int op, int excludeIdOn, int excludeInvincible,
                           int excludeUntouchable, int excludeBlock, int excludeId) {
-  const Filter f{useCid,          cid, useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
-                 excludeBlock, excludeId};
+  const Filter f{
+      useCid,       cid,      useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
+      excludeBlock, excludeId};
   switch (mode) {
     case kSearchOnScreen: return Nearest(cx, cy, list, f, 1);
     case kSearchAll: return Nearest(cx, cy, list, f, -1);
@@ -93,8 +94,9 @@ cChara* cGameObj::FindNearestToCentre(const std::list<cChara*>& list) const {
 cChara* FindFirstTarget(const std::list<cChara*>& list, int useCid, std::int8_t cid, int useVar, std::int16_t varIndex,
                         int value, int op, int excludeIdOn, int excludeInvincible, int excludeUntouchable,
                         int excludeBlock, int excludeId) {
-  const Filter f{useCid,          cid, useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
-                 excludeBlock, excludeId};
+  const Filter f{
+      useCid,       cid,      useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
+      excludeBlock, excludeId};
   for (cChara* c : list)
     if (c && f.Passes(*c)) return c;
   return nullptr;
@@ -103,8 +105,9 @@ cChara* FindFirstTarget(const std::list<cChara*>& list, int useCid, std::int8_t 
 cChara* FindLastLinkedTarget(const std::vector<cLinkEntry>& links, int kind, int force, int anyForce, int useCid,
                              std::int8_t cid, int useVar, std::int16_t varIndex, int value, int op, int excludeIdOn,
                              int excludeInvincible, int excludeUntouchable, int excludeBlock, int excludeId) {
-  const Filter f{useCid,          cid, useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
-                 excludeBlock, excludeId};
+  const Filter f{
+      useCid,       cid,      useVar, varIndex, value, op, excludeIdOn, excludeInvincible, excludeUntouchable,
+      excludeBlock, excludeId};
   for (auto it = links.rbegin(); it != links.rend(); ++it) {
     cChara* c = it->pChara;
     if (it->nSlot != kind || !c) continue;

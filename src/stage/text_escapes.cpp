@@ -26,7 +26,8 @@ struct Escape {
 std::string FormatValue(std::int32_t value, const Escape& e) {
   const long long magnitude = std::llabs(static_cast<long long>(value));
   std::string digits = std::to_string(magnitude);
-  if (static_cast<int>(digits.size()) < e.width) digits.insert(0, static_cast<std::size_t>(e.width) - digits.size(), '0');
+  if (static_cast<int>(digits.size()) < e.width)
+    digits.insert(0, static_cast<std::size_t>(e.width) - digits.size(), '0');
   if (!e.zeros) {
     for (std::size_t k = 0; k + 1 < digits.size() && digits[k] == '0'; ++k) digits[k] = ' ';
   }

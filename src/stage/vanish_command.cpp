@@ -118,8 +118,7 @@ void CmdVanishRun(cChara& chara, cEdCmd& cmd) {
     case 5:  // "子以下のキャラと孫以下のショット"
       VanishChildren(chara, 0, 1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -12,14 +12,46 @@ namespace {
 void MoveBy(cChara& c, int dir, double d) {
   const double k = d * g_dSqrt2Half;
   switch (dir) {
-    case 2: c.dX -= d; c.ClampX(); break;
-    case 3: c.dX += d; c.ClampX(); break;
-    case 6: c.dY -= d; c.ClampY(); break;
-    case 7: c.dY += d; c.ClampY(); break;
-    case 8: c.dX -= k; c.ClampX(); c.dY -= k; c.ClampY(); break;
-    case 9: c.dX -= k; c.ClampX(); c.dY += k; c.ClampY(); break;
-    case 10: c.dX += k; c.ClampX(); c.dY -= k; c.ClampY(); break;
-    case 11: c.dX += k; c.ClampX(); c.dY += k; c.ClampY(); break;
+    case 2:
+      c.dX -= d;
+      c.ClampX();
+      break;
+    case 3:
+      c.dX += d;
+      c.ClampX();
+      break;
+    case 6:
+      c.dY -= d;
+      c.ClampY();
+      break;
+    case 7:
+      c.dY += d;
+      c.ClampY();
+      break;
+    case 8:
+      c.dX -= k;
+      c.ClampX();
+      c.dY -= k;
+      c.ClampY();
+      break;
+    case 9:
+      c.dX -= k;
+      c.ClampX();
+      c.dY += k;
+      c.ClampY();
+      break;
+    case 10:
+      c.dX += k;
+      c.ClampX();
+      c.dY -= k;
+      c.ClampY();
+      break;
+    case 11:
+      c.dX += k;
+      c.ClampX();
+      c.dY += k;
+      c.ClampY();
+      break;
     default: break;
   }
 }
@@ -82,8 +114,7 @@ void CmdWarpRun(cChara& chara, cEdCmd& cmd) {
         chara.dY = chara.nDispOffY + ObjScrollY().dPos + ty;
         chara.ClampY();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   chara.ScreenRect();

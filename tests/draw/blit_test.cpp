@@ -24,7 +24,8 @@ TEST_P(BlitTest, OpaqueBlitPutsEveryPixelWhereItBelongs) {
   ClearBack(1);
   DDBlt(&BackBuffer, 100, 50, kSheetW, kSheetH, &m_sheet, 0, 0, 0);
   for (int y = 0; y < kSheetH; ++y)
-    for (int x = 0; x < kSheetW; ++x) ASSERT_EQ(SheetAt(&BackBuffer, 100 + x, 50 + y), SheetIndex(x, y)) << x << "," << y;
+    for (int x = 0; x < kSheetW; ++x)
+      ASSERT_EQ(SheetAt(&BackBuffer, 100 + x, 50 + y), SheetIndex(x, y)) << x << "," << y;
   EXPECT_TRUE(Shows(&BackBuffer, 99, 50, 1));
   EXPECT_TRUE(Shows(&BackBuffer, 100 + kSheetW, 50, 1));
 }

@@ -7,7 +7,9 @@
 namespace {
 
 // A 32-bit opaque pixel whose red and green channels carry its coordinates.
-std::uint32_t Coord32(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 10) << 16 | static_cast<std::uint32_t>(y * 10) << 8 | 5; }
+std::uint32_t Coord32(int x, int y) {
+  return 0xFF000000u | static_cast<std::uint32_t>(x * 10) << 16 | static_cast<std::uint32_t>(y * 10) << 8 | 5;
+}
 
 }  // namespace
 
@@ -69,11 +71,11 @@ TEST_P(BlurWindow, EveryPixelIsTheMeanOfTheSamplesItsWindowHolds) {
   struct Case {
     int x, y, w, h, rx, ry, sx, sy;
   } cases[] = {
-      {0, 0, 24, 20, 1, 1, 0, 0},   {3, 2, 10, 9, 2, 3, 5, 4},   {0, 0, 24, 20, 5, 2, 0, 0},
-      {1, 1, 12, 12, 3, 1, 16, 12},  // over the source's right and bottom edges
-      {-4, -3, 14, 11, 2, 2, 2, 1},  // over the destination's left and top edges
-      {20, 18, 15, 10, 1, 4, 0, 0},  // over the destination's right and bottom edges
-      {0, 0, 7, 5, 9, 9, 8, 8},      // windows wider than the rectangle
+      {0, 0, 24, 20, 1, 1, 0, 0},   {3, 2, 10, 9, 2, 3, 5, 4},
+      {0, 0, 24, 20, 5, 2, 0, 0},   {1, 1, 12, 12, 3, 1, 16, 12},  // over the source's right and bottom edges
+      {-4, -3, 14, 11, 2, 2, 2, 1},                                // over the destination's left and top edges
+      {20, 18, 15, 10, 1, 4, 0, 0},                                // over the destination's right and bottom edges
+      {0, 0, 7, 5, 9, 9, 8, 8},                                    // windows wider than the rectangle
   };
   for (const Case& k : cases) {
     FillRaw(dst.p(), 0x5A123456u);
@@ -98,8 +100,8 @@ TEST_P(BlurWindow, EveryPixelIsTheMeanOfTheSamplesItsWindowHolds) {
           const std::uint32_t top = Is(0) ? 0xFF000000u : 0x5A000000u;
           want = top | (sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n;
         }
-        ASSERT_EQ(Px(dst.p(), dx, dy), want) << "case at " << k.x << "," << k.y << " radius " << k.rx << "x" << k.ry
-                                             << ", pixel " << c << "," << r;
+        ASSERT_EQ(Px(dst.p(), dx, dy), want)
+            << "case at " << k.x << "," << k.y << " radius " << k.rx << "x" << k.ry << ", pixel " << c << "," << r;
       }
   }
 }

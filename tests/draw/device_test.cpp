@@ -12,8 +12,12 @@ TEST_P(DrawTest, SetUpChoosesTheFormatsOfThePersonality) {
   Want w{};
   switch (P()) {
     case plat::RasterPersonality::Direct3D32: w = {plat::RasterFormat::X8R8G8B8, plat::RasterFormat::A8R8G8B8}; break;
-    case plat::RasterPersonality::Direct3D16Window: w = {plat::RasterFormat::A1R5G5B5, plat::RasterFormat::A1R5G5B5}; break;
-    case plat::RasterPersonality::Direct3D16FullScreen: w = {plat::RasterFormat::R5G6B5, plat::RasterFormat::A1R5G5B5}; break;
+    case plat::RasterPersonality::Direct3D16Window:
+      w = {plat::RasterFormat::A1R5G5B5, plat::RasterFormat::A1R5G5B5};
+      break;
+    case plat::RasterPersonality::Direct3D16FullScreen:
+      w = {plat::RasterFormat::R5G6B5, plat::RasterFormat::A1R5G5B5};
+      break;
     case plat::RasterPersonality::DirectDraw8: w = {plat::RasterFormat::P8, plat::RasterFormat::P8}; break;
     case plat::RasterPersonality::DirectDraw16: w = {plat::RasterFormat::R5G6B5, plat::RasterFormat::R5G6B5}; break;
     case plat::RasterPersonality::DirectDraw32: w = {plat::RasterFormat::X8R8G8B8, plat::RasterFormat::X8R8G8B8}; break;
@@ -61,9 +65,7 @@ TEST_P(DrawTest, TransparentColourGivesEachDepthItsPixel) {
       EXPECT_EQ(dwTransmit, 0x102030u);
       EXPECT_EQ(PalNumToRGB(0), TestColor(0) & 0xFFFFFF);  // the opaque colour of entry 0
       break;
-    case plat::RasterPersonality::DirectDraw16:
-      EXPECT_EQ(dwTransmit, (1u << 11) | (7u << 5) | 5u);
-      break;
+    case plat::RasterPersonality::DirectDraw16: EXPECT_EQ(dwTransmit, (1u << 11) | (7u << 5) | 5u); break;
     case plat::RasterPersonality::DirectDraw8:
       EXPECT_EQ(dwTransmit, static_cast<DWORD>(2));  // nearest palette entry: grey 32
       EXPECT_EQ(PalNumToRGB(77), 77u);

@@ -37,8 +37,17 @@ int SheetIndex(int x, int y) { return 16 + 16 * y + x; }
 static void BmpHeaders(ByteBuilder& b, int w, int h, int bits, int tableEntries, std::size_t pixelBytes, bool topDown) {
   const std::uint32_t off = 14 + 40 + static_cast<std::uint32_t>(tableEntries) * 4;
   b.U8('B').U8('M').U32(off + static_cast<std::uint32_t>(pixelBytes)).U32(0).U32(off);
-  b.U32(40).I32(w).I32(topDown ? -h : h).I16(1).I16(static_cast<std::int16_t>(bits)).U32(0)
-      .U32(static_cast<std::uint32_t>(pixelBytes)).I32(2835).I32(2835).U32(static_cast<std::uint32_t>(tableEntries)).U32(0);
+  b.U32(40)
+      .I32(w)
+      .I32(topDown ? -h : h)
+      .I16(1)
+      .I16(static_cast<std::int16_t>(bits))
+      .U32(0)
+      .U32(static_cast<std::uint32_t>(pixelBytes))
+      .I32(2835)
+      .I32(2835)
+      .U32(static_cast<std::uint32_t>(tableEntries))
+      .U32(0);
 }
 
 std::string MakeBmp8(int w, int h, const std::function<int(int, int)>& fn, bool topDown, int tableSize) {
@@ -79,8 +88,8 @@ void DrawTest::SetUp() {
   plat::GetRasterDevice().caps = plat::RasterCaps{};
   for (int i = 0; i < 256; ++i) SrcPalette[i] = TestPaletteEntry(i);
   const PersonalityCase& c = GetParam();
-  ASSERT_TRUE(DDInit(c.bDirect3D, nullptr, 640, 480, c.nBpp, 0, c.bWindowed, 1, 60, 0, m_std, m_info,
-                     STD_SURFACE_COUNT, 0));
+  ASSERT_TRUE(
+      DDInit(c.bDirect3D, nullptr, 640, 480, c.nBpp, 0, c.bWindowed, 1, 60, 0, m_std, m_info, STD_SURFACE_COUNT, 0));
   ASSERT_EQ(DDPersonality(), c.personality);
   LinkMirrorSurfaces(m_std);
   if (c.personality == plat::RasterPersonality::DirectDraw16) {

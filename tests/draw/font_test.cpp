@@ -35,9 +35,9 @@ TEST(FontMeasure, MonospacedTextSize) {
   } cases[] = {
       {"", 0, 12},
       {"abc", 30, 12},
-      {"あい\nabc", 30, 24},       // a double-byte character counts once
-      {"a\n", 10, 24},             // the part after a final line feed is a line
-      {"ｱｲｳ漢字", 50, 12},          // half-width katakana are single bytes
+      {"あい\nabc", 30, 24},              // a double-byte character counts once
+      {"a\n", 10, 24},                    // the part after a final line feed is a line
+      {"ｱｲｳ漢字", 50, 12},                // half-width katakana are single bytes
       {std::string(600, 'x'), 5110, 12},  // a line counts through a 512-byte buffer
   };
   for (const Case& c : cases) {
@@ -65,7 +65,7 @@ TEST_P(FontTest, CachedTextMatchesDirectTextAndGrowsTheFullWidthCache) {
   EXPECT_FALSE(direct.m_lpFastFont_Half);
   FastFont& full = *cached.m_lpFastFont_FullAdd;
   int before = full.nCount;
-  EXPECT_GT(before, 200);            // the fixed set
+  EXPECT_GT(before, 200);  // the fixed set
   EXPECT_FALSE(full.Find("漢"));
   ClearBack(1);
   cached.Draw(&BackBuffer, 0, 0, "漢A", 0);

@@ -20,8 +20,8 @@ class MirrorPixelPaths : public FxTest {
     FxTest::SetUp();
     // Two 16 x 2 cells, every pixel its own colour; one transparent pixel off the cells' middles.
     m_dir->Write("bmp/Shot.bmp", MakeBmp8(32, 2, [](int x, int y) {
-      return x == 22 && y == 1 ? 0 : 16 + (x % 16) + 16 * (2 * y + x / 16);
-    }));
+                   return x == 22 && y == 1 ? 0 : 16 + (x % 16) + 16 * (2 * y + x / 16);
+                 }));
     const int idx[] = {kShotSheet, kShotMirror};
     ASSERT_TRUE(DDLoadSurfaces(m_std, idx, 2));
     ASSERT_EQ(m_std[kShotMirror].lpAliasSD, &m_std[kShotSheet]);
@@ -47,27 +47,24 @@ class MirrorPixelPaths : public FxTest {
 };
 
 TEST_P(MirrorPixelPaths, EachPixelPathReadsTheCellAsTheDeviceDoes) {
-  using Draw = void (*)(DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx, int w);
+  using Draw = void (*)(DDSURFACEDATA * dst, DDSURFACEDATA * src, int sx, int w);
   struct Case {
     const char* what;
     Draw draw;
   } ops[] = {
-      {"tint", [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx, int w) {
+      {"tint",
+       [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx, int w) {
          static PALETTEENTRY pal[256] = {};
          pal[5] = {40, 90, 160, 0};
          ASSERT_TRUE(DDTintBlt(dst, 1, 1, w, 2, src, sx, 0, 1, pal, nullptr, 5, 2));
        }},
-      {"translucent", [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx, int w) {
-         ASSERT_TRUE(DDAlphaBlt(dst, 1, 1, w, 2, src, sx, 0, 1, nullptr, 128));
-       }},
-      {"rotation", [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx, int w) {
-         ASSERT_TRUE(DDRotate(dst, 12, 10, w, 2, w / 2, 1, 90, src, sx, 0, 1));
-       }},
+      {"translucent", [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx,
+                         int w) { ASSERT_TRUE(DDAlphaBlt(dst, 1, 1, w, 2, src, sx, 0, 1, nullptr, 128)); }},
+      {"rotation", [](DDSURFACEDATA* dst, DDSURFACEDATA* src, int sx,
+                      int w) { ASSERT_TRUE(DDRotate(dst, 12, 10, w, 2, w / 2, 1, 90, src, sx, 0, 1)); }},
   };
   // A whole cell, and part of one (which reads the mirrored part of its cell).
-  const struct {
-    int sx, w;
-  } spans[] = {{16, 16}, {20, 8}};
+  const struct { int sx, w; } spans[] = {{16, 16}, {20, 8}};
   for (const Case& op : ops) {
     for (const auto& span : spans) {
       SCOPED_TRACE(std::string(op.what) + " from x " + std::to_string(span.sx));

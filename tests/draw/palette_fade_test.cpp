@@ -10,7 +10,8 @@
 namespace {
 
 void Ramp(PALETTEENTRY* pal) {
-  for (int i = 0; i < 256; ++i) pal[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
+  for (int i = 0; i < 256; ++i)
+    pal[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
 }
 
 }  // namespace
@@ -98,8 +99,8 @@ TEST_P(FadeTest, FadeInStepThirty) {
     std::uint32_t expected;
     if (IsD3D()) {
       std::uint32_t c = plat::Blend8(0, 255, static_cast<std::uint32_t>(alphas[k]));
-      expected = plat::DecodePixel(back->Format(), plat::EncodePixel(back->Format(), plat::Argb(255, c, c, c))) &
-                 0xFFFFFF;
+      expected =
+          plat::DecodePixel(back->Format(), plat::EncodePixel(back->Format(), plat::Argb(255, c, c, c))) & 0xFFFFFF;
       // The overlay blends with the picture's decoded channels; at 16 bits white decodes to 255.
       EXPECT_EQ(rgb, expected) << k;
     } else if (GetParam().nBpp == 8) {
@@ -137,8 +138,8 @@ TEST_P(FadeTest, FadeOutStepNinetyAndFinishAtOnce) {
   EXPECT_TRUE(DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, 10.0, src, true));
   if (GetParam().nBpp != 8) {
     EXPECT_EQ(Rgb(&BackBuffer, 1, 1), 0u);
-  }
-  else EXPECT_EQ(WorkPalette[3].peRed, 0);
+  } else
+    EXPECT_EQ(WorkPalette[3].peRed, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, FadeTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
@@ -178,7 +179,8 @@ using SetPaletteUnPal = FxTest;
 TEST_P(SetPaletteUnPal, ReadsTheBlockAndRefusesSmallPictures) {
   FxSurface pic(16, 24, 0, 0, 1), small(16, 23, 0, 0, 1);
   for (int r = 0; r < 16; ++r)
-    for (int c = 0; c < 16; ++c) SetPx(pic.p(), c, 8 + r, static_cast<std::uint32_t>(0x01000000 | (16 * r + c) << 16 | 7));
+    for (int c = 0; c < 16; ++c)
+      SetPx(pic.p(), c, 8 + r, static_cast<std::uint32_t>(0x01000000 | (16 * r + c) << 16 | 7));
   PALETTEENTRY pal[256] = {};
   EXPECT_TRUE(DDSetPalette_UnPal(pal, pic.p()));
   EXPECT_EQ(pal[0x35].peRed, 0x35);

@@ -9,7 +9,8 @@ namespace {
 // depth of 16 or 32 bits.
 void Coordinates(DDSURFACEDATA* sd, int w, int h) {
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) SetRgb(sd, x, y, static_cast<std::uint32_t>(x) * 8, static_cast<std::uint32_t>(y) * 8, 64);
+    for (int x = 0; x < w; ++x)
+      SetRgb(sd, x, y, static_cast<std::uint32_t>(x) * 8, static_cast<std::uint32_t>(y) * 8, 64);
 }
 // The source coordinate a destination pixel shows, or (-1, -1) for the background.
 std::pair<int, int> Shown(DDSURFACEDATA* sd, int x, int y) {

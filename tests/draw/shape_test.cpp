@@ -10,7 +10,9 @@
 namespace {
 
 // A 32-bit pixel that names its source coordinates; never the transparent colour.
-std::uint32_t Name(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x + 1) << 8 | static_cast<std::uint32_t>(y + 1); }
+std::uint32_t Name(int x, int y) {
+  return 0xFF000000u | static_cast<std::uint32_t>(x + 1) << 8 | static_cast<std::uint32_t>(y + 1);
+}
 
 }  // namespace
 
@@ -50,8 +52,8 @@ TEST_P(LensClear, ClearFlagEmptiesTheSquareAroundTheDisc) {
   SetPx(src.p(), 10, 10, 0x00FFFFFFu);  // alpha 0: never copied
   FillRaw(dst.p(), 0xFF777777u);
   EXPECT_TRUE(DDLens(dst.p(), 10, 10, 4, 3, src.p(), 10, 10, 0, 1));
-  EXPECT_EQ(Px(dst.p(), 6, 6), 0u);     // corner of the square, outside the disc
-  EXPECT_EQ(Px(dst.p(), 10, 10), 0u);   // source alpha 0
+  EXPECT_EQ(Px(dst.p(), 6, 6), 0u);           // corner of the square, outside the disc
+  EXPECT_EQ(Px(dst.p(), 10, 10), 0u);         // source alpha 0
   EXPECT_EQ(Px(dst.p(), 5, 5), 0xFF777777u);  // outside the square
   EXPECT_EQ(Px(dst.p(), 14, 10), Name(14, 10));
 }
@@ -118,8 +120,8 @@ TEST_P(CircleBlt, OnlyTheDiscIsDrawn) {
   EXPECT_EQ(Rgb(dst.p(), 16, 16), 0xFFFFFFu);
   EXPECT_EQ(Rgb(dst.p(), 12, 16), 0xFFFFFFu);  // centre row: 8 wide, from 12
   EXPECT_EQ(Rgb(dst.p(), 20, 16), 0u);
-  EXPECT_EQ(Rgb(dst.p(), 12, 12), 0u);         // corner of the square
-  EXPECT_EQ(Rgb(dst.p(), 16, 11), 0u);         // row -5 has no width
+  EXPECT_EQ(Rgb(dst.p(), 12, 12), 0u);  // corner of the square
+  EXPECT_EQ(Rgb(dst.p(), 16, 11), 0u);  // row -5 has no width
   EXPECT_EQ(Rgb(dst.p(), 16, 12), 0xFFFFFFu);
 }
 INSTANTIATE_TEST_SUITE_P(Renderers, CircleBlt, ::testing::Values(kPersonalities[0], kPersonalities[5]),
@@ -136,9 +138,9 @@ struct LensCase {
   int cx, cy, r, depth, scx, scy, flags, clear;
 };
 const LensCase kLensCases[] = {
-    {20, 20, 12, 5, 20, 20, 0, 0},   {20, 20, 12, 5, 20, 20, 1, 1},  {2, 37, 9, 3, 30, 4, 1, 0},
-    {35, 3, 15, 0, 5, 35, 0, 1},     {20, 20, 19, 30, 20, 20, 0, 0}, {-4, 10, 8, 2, 10, 10, 1, 1},
-    {20, 20, 25, 9, 38, 1, 0, 1},    {11, 29, 6, 1, 11, 29, 1, 0},
+    {20, 20, 12, 5, 20, 20, 0, 0}, {20, 20, 12, 5, 20, 20, 1, 1},  {2, 37, 9, 3, 30, 4, 1, 0},
+    {35, 3, 15, 0, 5, 35, 0, 1},   {20, 20, 19, 30, 20, 20, 0, 0}, {-4, 10, 8, 2, 10, 10, 1, 1},
+    {20, 20, 25, 9, 38, 1, 0, 1},  {11, 29, 6, 1, 11, 29, 1, 0},
 };
 constexpr std::uint64_t kLensRecorded[6] = {0xff191a34b2ac08f8ull, 0x9030fe385eb3337cull, 0x9030fe385eb3337cull,
                                             0x817d7e540e985c1cull, 0x2bc55b7386ace6e7ull, 0xfc5c9dbaf223c0aaull};

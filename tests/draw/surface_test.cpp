@@ -19,8 +19,8 @@ TEST_P(SurfaceTest, MirroredEntriesReadTheirCellsBackwardsWithoutTouchingTheShee
   ASSERT_TRUE(DDLoadSurfaces(m_std, idx, 2));
   EXPECT_EQ(m_std[21].nWidth, 32);
   ClearBack(1);
-  DDBlt(&BackBuffer, 0, 0, 16, 2, &m_std[21], 16, 0, 0);  // mirrored second cell
-  DDBlt(&BackBuffer, 0, 10, 16, 2, &m_std[20], 16, 0, 0); // the sheet itself, unchanged
+  DDBlt(&BackBuffer, 0, 0, 16, 2, &m_std[21], 16, 0, 0);   // mirrored second cell
+  DDBlt(&BackBuffer, 0, 10, 16, 2, &m_std[20], 16, 0, 0);  // the sheet itself, unchanged
   DDBlt(&BackBuffer, 0, 20, 8, 1, &m_std[21], 0, 1, 0);    // half a cell: its mirrored left half
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(SheetAt(&BackBuffer, i, 1), 16 + (15 - i) + 16 * 3) << i;
@@ -29,7 +29,7 @@ TEST_P(SurfaceTest, MirroredEntriesReadTheirCellsBackwardsWithoutTouchingTheShee
   for (int i = 0; i < 8; ++i) EXPECT_EQ(SheetAt(&BackBuffer, i, 20), 16 + (15 - i) + 16 * 2) << i;
   if (IsD3D()) {
     EXPECT_EQ(m_std[21].lpDT->lpSurface, nullptr);  // an alias owns no texture
-    DDReleaseSurface(&m_std[21]);                    // and releasing it leaves the sheet intact
+    DDReleaseSurface(&m_std[21]);                   // and releasing it leaves the sheet intact
     DDBlt(&BackBuffer, 0, 30, 16, 1, &m_std[20], 0, 0, 0);
     EXPECT_EQ(SheetAt(&BackBuffer, 3, 30), 16 + 3);
   }
@@ -51,7 +51,8 @@ TEST_P(SurfaceTest, LoadingTheTableSkipsOnlyEntriesThatMayFail) {
 }
 
 TEST_P(SurfaceTest, ColourTableEntriesThatAreMissingAreBlack) {
-  m_dir->Write("short.bmp", MakeBmp8(2, 1, [](int x, int) { return x == 0 ? 100 : 17; }, false, 20));
+  m_dir->Write("short.bmp", MakeBmp8(
+                                2, 1, [](int x, int) { return x == 0 ? 100 : 17; }, false, 20));
   DDSURFACEDATA sd{};
   ASSERT_EQ(LoadFile(&sd, "short.bmp"), 0);
   if (P() == plat::RasterPersonality::DirectDraw8) {
@@ -259,7 +260,7 @@ TEST_P(Direct3DTest, SortedSpriteBatchGroupsBySourceInTheOrderAdded) {
     DDBlt(&BackBuffer, 2, 0, 4, 1, &a, 0, 0, 1);   // A1
     DDBlt(&BackBuffer, 10, 0, 4, 1, &b, 0, 0, 1);  // B2
     DDBlt(&BackBuffer, 4, 0, 4, 1, &c, 0, 0, 1);   // C1
-    EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));       // nothing drawn before the flush
+    EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));      // nothing drawn before the flush
     DDFlushSpriteBatch();
     if (sorted) {  // C1, A1, B1, B2
       EXPECT_TRUE(Shows(&BackBuffer, 2, 0, 30));

@@ -109,9 +109,9 @@ TEST_P(AlphaDD8, HbtLookupsAndTheEmptyDestination) {
   SetPx(dst.p(), 1, 0, 5);
   SetPx(dst.p(), 2, 0, 9);
   ASSERT_TRUE(DDHalfTrans(dst.p(), 0, 0, 3, 1, src.p(), 0, 0, 1, table));
-  EXPECT_EQ(Px(dst.p(), 0, 0), 7u);                // empty destination: the source index
+  EXPECT_EQ(Px(dst.p(), 0, 0), 7u);                  // empty destination: the source index
   EXPECT_EQ(Px(dst.p(), 1, 0), table[256 * 5 + 7]);  // the table's mix
-  EXPECT_EQ(Px(dst.p(), 2, 0), 9u);                // source index 0 is transparent with flags 1
+  EXPECT_EQ(Px(dst.p(), 2, 0), 9u);                  // source index 0 is transparent with flags 1
 }
 INSTANTIATE_TEST_SUITE_P(DirectDraw8, AlphaDD8, OnePersonality(3), PersonalityName);
 

@@ -78,9 +78,7 @@ TEST_F(ChallengeScene, TheListStopsAtItsEnds) {
 
 TEST_F(ChallengeScene, ChoosingAStageStartsItWithTheChallengeLives) {
   WriteStage("data/stg4/c02-1.stg4_000");
-  const struct {
-    int infinite, initial, start, lives;
-  } cases[] = {{0, 4, 4, 3}, {1, 4, 999999, 999999}};
+  const struct { int infinite, initial, start, lives; } cases[] = {{0, 4, 4, 3}, {1, 4, 999999, 999999}};
   for (const auto& c : cases) {
     SceneManager.Release();
     MenuCursor.Reset();

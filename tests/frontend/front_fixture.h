@@ -64,7 +64,6 @@ class FrontTest : public ::testing::Test {
   static std::string nameAnswer;
 
  protected:
-
   std::unique_ptr<TempDir> dir;
   plat::FakeClock clock;
   plat::FakeInputSource keys;

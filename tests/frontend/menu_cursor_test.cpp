@@ -56,9 +56,9 @@ TEST_F(MenuCursorTest, PushCopiesOrZeroesAndPopModesGiveTheParentItsPosition) {
     int mode;
     CURSORPOS want;
   } cases[] = {
-      {0, Pos(0, 0, 0, 0)},       // the uncovered position is zeroed
-      {1, Pos(1, 2, 10, 20)},     // the parent's own position comes back
-      {2, Pos(7, 8, 70, 80)},     // the parent takes the removed top's values
+      {0, Pos(0, 0, 0, 0)},    // the uncovered position is zeroed
+      {1, Pos(1, 2, 10, 20)},  // the parent's own position comes back
+      {2, Pos(7, 8, 70, 80)},  // the parent takes the removed top's values
   };
   for (const Case& c : cases) {
     cursor.Reset();
@@ -106,11 +106,11 @@ TEST_F(MenuCursorTest, MoveGridWrapsAndPlacesThePicture) {
     int wantX, wantY;
   } cases[] = {
       {0, 0, DIR_DOWN, 1, 7, 0, 1},
-      {0, 6, DIR_DOWN, 1, 7, 0, 0},            // past the last row: the first
-      {0, 0, DIR_UP, 1, 7, 0, 6},              // before the first: the last
-      {0, 0, DIR_UP, 1, 1, 0, 0},              // one row: up and down stay on it
+      {0, 6, DIR_DOWN, 1, 7, 0, 0},  // past the last row: the first
+      {0, 0, DIR_UP, 1, 7, 0, 6},    // before the first: the last
+      {0, 0, DIR_UP, 1, 1, 0, 0},    // one row: up and down stay on it
       {0, 0, DIR_DOWN, 1, 1, 0, 0},
-      {0, 5, 0, 1, 3, 0, 0},                   // a row out of range becomes the first
+      {0, 5, 0, 1, 3, 0, 0},  // a row out of range becomes the first
       {2, 1, DIR_RIGHT | DIR_DOWN, 3, 2, 0, 0},
       {0, 0, DIR_LEFT | DIR_UP, 3, 2, 2, 1},
       {1, 1, DIR_LEFT | DIR_RIGHT, 3, 2, 0, 1},  // left wins over right
@@ -145,12 +145,12 @@ TEST_F(MenuCursorTest, MoveListScrollsWithoutWrapping) {
       {9, 0, DIR_DOWN, 10, 25, 10, 1},     // down on the bottom row scrolls
       {5, 5, DIR_UP, 10, 25, 4, 4},        // up on the top row scrolls
       {3, 0, DIR_DOWN, 10, 25, 4, 0},
-      {2, 0, DIR_RIGHT, 10, 25, 11, 9},    // a page is one row short of the view
-      {11, 9, DIR_RIGHT, 10, 25, 20, 15},  // the view stops at the end, the index goes on
-      {20, 15, DIR_RIGHT, 10, 25, 24, 15}, // on the last page: the last entry
+      {2, 0, DIR_RIGHT, 10, 25, 11, 9},     // a page is one row short of the view
+      {11, 9, DIR_RIGHT, 10, 25, 20, 15},   // the view stops at the end, the index goes on
+      {20, 15, DIR_RIGHT, 10, 25, 24, 15},  // on the last page: the last entry
       {20, 15, DIR_LEFT, 10, 25, 11, 6},
-      {4, 0, DIR_LEFT, 10, 25, 0, 0},      // on the first page: the first entry
-      {0, 0, DIR_RIGHT, 10, 3, 2, 0},      // fewer entries than rows: the view stays
+      {4, 0, DIR_LEFT, 10, 25, 0, 0},  // on the first page: the first entry
+      {0, 0, DIR_RIGHT, 10, 3, 2, 0},  // fewer entries than rows: the view stays
       {0, 0, DIR_DOWN | DIR_RIGHT, 10, 25, 10, 9},
   };
   for (const Case& c : cases) {
@@ -190,9 +190,12 @@ TEST(MenuCursorSound, PlaysOncePerAskedAxisThatMoved) {
     int axes;
     int plays;
   } cases[] = {
-      {DIR_UP, 2, 1},          {DIR_LEFT, 2, 0},         {DIR_LEFT, 1, 1},
+      {DIR_UP, 2, 1},
+      {DIR_LEFT, 2, 0},
+      {DIR_LEFT, 1, 1},
       {DIR_UP | DIR_RIGHT, 3, 2},  // a diagonal move on both axes plays twice
-      {DIR_UP | DIR_RIGHT, 1, 1},  {0, 3, 0},
+      {DIR_UP | DIR_RIGHT, 1, 1},
+      {0, 3, 0},
   };
   cMenuCursor cursor;
   for (const Case& c : cases) {

@@ -27,9 +27,8 @@ TEST(ModePaletteTest, SchemesRotateOrRepeatOneRow) {
     int scheme, entry, wantOriginal;
   } cases[] = {
       // Direction 1: entry i moves to i - 16 n, so entry e shows what entry e + 16 n held.
-      {0, 16, 16},   {1, 32, 48},   {1, 16, 32},   {1, 207, 31},  {11, 16, 192},
-      {12, 16, 16},  {12, 207, 31}, {12, 100, 20}, {23, 16, 192}, {23, 207, 207},
-      {5, 15, 15},   {5, 208, 208}, {23, 0, 0},    {23, 255, 255},
+      {0, 16, 16},   {1, 32, 48},   {1, 16, 32},    {1, 207, 31}, {11, 16, 192}, {12, 16, 16}, {12, 207, 31},
+      {12, 100, 20}, {23, 16, 192}, {23, 207, 207}, {5, 15, 15},  {5, 208, 208}, {23, 0, 0},   {23, 255, 255},
   };
   for (const Case& c : cases) {
     Numbered(pal);

@@ -13,10 +13,19 @@ TEST(NumberText, SignedNumbersPadAndSign) {
     int value, width, zero, plus;
     const char* text;
   } cases[] = {
-      {5, 3, 1, 0, "005"},        {5, 3, 0, 0, "  5"},      {0, 3, 0, 0, "  0"},  {0, 0, 1, 0, "0"},
-      {12345, 3, 1, 0, "12345"},  {-5, 3, 1, 0, "-005"},    {-5, 3, 0, 0, "-  5"}, {7, 2, 1, 1, "+07"},
-      {0, 1, 0, 1, "+0"},         {-7, 2, 1, 1, "-07"},     {105, 5, 0, 0, "  105"},
-      {INT_MIN, 0, 1, 0, "-2147483648"}, {INT_MAX, 12, 1, 0, "002147483647"},
+      {5, 3, 1, 0, "005"},
+      {5, 3, 0, 0, "  5"},
+      {0, 3, 0, 0, "  0"},
+      {0, 0, 1, 0, "0"},
+      {12345, 3, 1, 0, "12345"},
+      {-5, 3, 1, 0, "-005"},
+      {-5, 3, 0, 0, "-  5"},
+      {7, 2, 1, 1, "+07"},
+      {0, 1, 0, 1, "+0"},
+      {-7, 2, 1, 1, "-07"},
+      {105, 5, 0, 0, "  105"},
+      {INT_MIN, 0, 1, 0, "-2147483648"},
+      {INT_MAX, 12, 1, 0, "002147483647"},
   };
   for (const Case& c : cases) {
     std::string s;
@@ -29,8 +38,8 @@ TEST(NumberText, TimesAndDigitCounts) {
   struct Case {
     int value;
     const char* text;
-  } cases[] = {{6123, "01:01.23"}, {0, "00:00.00"}, {599999, "99:59.99"}, {600000, "100:00.00"},
-               {-6123, "-01:-01.-23"}, {-5, "00:00.-05"}};
+  } cases[] = {{6123, "01:01.23"},    {0, "00:00.00"},        {599999, "99:59.99"},
+               {600000, "100:00.00"}, {-6123, "-01:-01.-23"}, {-5, "00:00.-05"}};
   for (const Case& c : cases) {
     std::string s;
     FormatTime(s, c.value);
@@ -49,8 +58,10 @@ TEST(NumberText, RankingBaseNamesCarryTheKeysAsTheFormatterWritesThem) {
     const char* base;
     int keyed, key1, key2;
     const char* result;
-  } cases[] = {{"name.", 1, 5, 2, "name_c005_2."}, {"name", 1, 5, 2, "name_c005_2"},
-               {"name.", 0, 5, 2, "name."},        {"name.", 1, -5, -2, "name_c-005_-2."},
+  } cases[] = {{"name.", 1, 5, 2, "name_c005_2."},
+               {"name", 1, 5, 2, "name_c005_2"},
+               {"name.", 0, 5, 2, "name."},
+               {"name.", 1, -5, -2, "name_c-005_-2."},
                {"name.", 1, 1234, 0, "name_c1234_0."}};
   for (const Case& c : cases) {
     std::string s = c.base;

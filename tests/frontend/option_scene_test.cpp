@@ -102,8 +102,8 @@ TEST_F(OptionTest, ValuesWrapAtBothEnds) {
     int key;
     int want;
   } cases[] = {
-      {0, 23, VK_UP, 0}, {0, 0, VK_DOWN, 23}, {1, 1, VK_UP, 0}, {1, 0, VK_DOWN, 1},
-      {2, 10, VK_UP, 0}, {2, 0, VK_DOWN, 10}, {3, 3, VK_UP, 0}, {3, 0, VK_DOWN, 3}, {2, 4, VK_UP, 5},
+      {0, 23, VK_UP, 0},   {0, 0, VK_DOWN, 23}, {1, 1, VK_UP, 0},   {1, 0, VK_DOWN, 1}, {2, 10, VK_UP, 0},
+      {2, 0, VK_DOWN, 10}, {3, 3, VK_UP, 0},    {3, 0, VK_DOWN, 3}, {2, 4, VK_UP, 5},
   };
   std::int32_t* values[] = {&OptionData.nPalette, &OptionData.bTitleBgm, &OptionData.nSeVolume,
                             &OptionData.nRankingMode};
@@ -212,9 +212,9 @@ TEST_F(OptionTest, LeavingSwitchesTheMusicAsTheOptionSays) {
     bool runningAfter;
     bool titleAsksAgain;
   } cases[] = {
-      {true, 0, false, true},   // switched off: the music stops at once
-      {false, 1, true, true},   // switched on again: the title music starts again
-      {true, 1, true, false},   // unchanged: the music that plays goes on
+      {true, 0, false, true},  // switched off: the music stops at once
+      {false, 1, true, true},  // switched on again: the title music starts again
+      {true, 1, true, false},  // unchanged: the music that plays goes on
       {false, 0, false, false},
   };
   // The title's music is the option screen's and goes on across the two screens.

@@ -25,7 +25,9 @@ constexpr std::uint32_t kFrameBg = 0x000040;
 constexpr std::uint32_t kFrameLine = 0xFF0000;
 
 // The accessory sheet's pixels hold their own coordinates, so a copied pixel shows where it came from.
-std::uint32_t Coded(int x, int y) { return 0x800000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y); }
+std::uint32_t Coded(int x, int y) {
+  return 0x800000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y);
+}
 
 class Panels : public ::testing::Test {
  protected:

@@ -37,7 +37,7 @@ TEST(RankTable, FindRankByOrderEmptyRowsAndTies) {
     cRankTable* table;
     int value, rank;
   } cases[] = {
-      {&high, 1000, 0}, {&high, 900, 1},  // an equal value goes below
+      {&high, 1000, 0}, {&high, 900, 1},                                   // an equal value goes below
       {&high, 500, 3},  {&high, 101, 3}, {&high, 100, 4}, {&high, -5, 4},  // row 4 is the first empty one
       {&low, 2999, 0},  {&low, 3000, 1}, {&low, 6123, 2}, {&low, 99999, 3},
   };
@@ -191,8 +191,10 @@ TEST_F(RankingFile, UnreadableFilesAndReplaysGiveTheDefaults) {
       {"replay", 3, good},
   };
   for (const Case& c : cases) {
-    if (!c.bytes.empty()) dir.Write("user_data/free/s.rkg", c.bytes);
-    else std::remove("user_data/free/s.rkg");
+    if (!c.bytes.empty())
+      dir.Write("user_data/free/s.rkg", c.bytes);
+    else
+      std::remove("user_data/free/s.rkg");
     cRankBook book;
     book.Tables[0].Insert("left over", 99);
     book.Tables.resize(2);

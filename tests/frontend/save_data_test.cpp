@@ -129,9 +129,9 @@ TEST_F(SaveDataTest, FixedLengthListsAfterShortAndLongFiles) {
     std::size_t carry, stages, vars;
     std::size_t wantVars;
   } cases[] = {
-      {819, 3, 10, 20, 1001},      // short lists are filled up
-      {819, 40, 1200, 1500, 1001}, // long ones are cut to the length the program indexes
-      {753, 3, 10, 20, 1000},      // files before 754 hold one variable fewer
+      {819, 3, 10, 20, 1001},       // short lists are filled up
+      {819, 40, 1200, 1500, 1001},  // long ones are cut to the length the program indexes
+      {753, 3, 10, 20, 1000},       // files before 754 hold one variable fewer
       {753, 40, 1200, 1500, 1000},
   };
   for (const auto& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(SaveDataTest, StageFileNamesGiveTheirBases) {
     const char* name;
     const char* base;
     int series;
-  } cases[] = {{"stg-1.x", "stg.", 1}, {"stg-10.x", "stg.", 1}, {"stg-2.x", "stg-2.", 0},
-               {"a-1b-1.x", "a-1b.", 1}, {"nodot", "", 0},       {nullptr, "", 0}};
+  } cases[] = {{"stg-1.x", "stg.", 1},   {"stg-10.x", "stg.", 1}, {"stg-2.x", "stg-2.", 0},
+               {"a-1b-1.x", "a-1b.", 1}, {"nodot", "", 0},        {nullptr, "", 0}};
   for (const auto& c : cases) {
     cSaveData sd;
     sd.SetStageFile(c.name, 0, 0, 0);

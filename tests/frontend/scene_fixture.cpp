@@ -63,8 +63,7 @@ void WriteTestPictures(TempDir& dir) {
               if (y >= 64 && x < 128) return Figure(x / 32 * 32, y / 32 * 32);
               return kTransparent;
             }));
-  dir.Write("bmp/WorldMapChip.bmp",
-            MakeBmp24(160, 64, [](int x, int y) {
+  dir.Write("bmp/WorldMapChip.bmp", MakeBmp24(160, 64, [](int x, int y) {
               const int p = x / 32 + 5 * (y / 32);
               return p == kClearTile ? kTransparent : Tile(p);
             }));

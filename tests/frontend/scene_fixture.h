@@ -29,16 +29,24 @@ constexpr std::uint32_t kChosenMark = 0x00FFFF;   // accessory (80, 0), 16 x 16
 constexpr std::uint32_t kClearedSign = 0x00FF00;  // accessory (96, 0), 32 x 32
 constexpr std::uint32_t kLivesIcon = 0xFF0000;    // accessory (0, 48), 16 x 16
 // The figure's cell at (sx, sy) of the accessory sheet.
-constexpr std::uint32_t Figure(int sx, int sy) { return 0x400000u | (static_cast<std::uint32_t>(sx) << 8) | static_cast<std::uint32_t>(sy); }
+constexpr std::uint32_t Figure(int sx, int sy) {
+  return 0x400000u | (static_cast<std::uint32_t>(sx) << 8) | static_cast<std::uint32_t>(sy);
+}
 // Picture p of the world map's tiles; picture kClearTile is all transparent.
 constexpr int kClearTile = 5;
 constexpr std::uint32_t Tile(int p) { return 0x008000u | static_cast<std::uint32_t>(16 * p); }
 // A stage icon: its row and whether it shows a cleared stage.
-constexpr std::uint32_t Icon(int icon, int cleared) { return 0xC00000u | (cleared ? 0xFF00u : 0u) | static_cast<std::uint32_t>(16 * icon); }
+constexpr std::uint32_t Icon(int icon, int cleared) {
+  return 0xC00000u | (cleared ? 0xFF00u : 0u) | static_cast<std::uint32_t>(16 * icon);
+}
 // The background picture's cell (cx, cy).
-constexpr std::uint32_t Back(int cx, int cy) { return (static_cast<std::uint32_t>(cx) << 16) | (static_cast<std::uint32_t>(cy) << 8) | 0x33u; }
+constexpr std::uint32_t Back(int cx, int cy) {
+  return (static_cast<std::uint32_t>(cx) << 16) | (static_cast<std::uint32_t>(cy) << 8) | 0x33u;
+}
 // Palette entry i.
-constexpr std::uint32_t Palette(int i) { return (static_cast<std::uint32_t>(i) << 16) | (static_cast<std::uint32_t>(i ^ 0x5A) << 8) | 0x77u; }
+constexpr std::uint32_t Palette(int i) {
+  return (static_cast<std::uint32_t>(i) << 16) | (static_cast<std::uint32_t>(i ^ 0x5A) << 8) | 0x77u;
+}
 }  // namespace scene_colours
 
 class SceneTest : public ::testing::Test {

@@ -55,8 +55,8 @@ std::string Write819(cSystemData& sd) {
 TEST(SystemData, NewProjectDefaults) {
   cSystemData sd;
   const int ini[] = {2, 0, 0, 2, 0, 1, 0, 1, 0, 0};
-  const char* keys[] = {"Direct3D", "WindowMode", "Bpp", "VSync", "D3D_FontCache", "DD_FontCache", "DD_VideoStretch",
-                        "ShowFps", "FreeStage", "English"};
+  const char* keys[] = {"Direct3D",     "WindowMode",      "Bpp",     "VSync",     "D3D_FontCache",
+                        "DD_FontCache", "DD_VideoStretch", "ShowFps", "FreeStage", "English"};
   ASSERT_EQ(sd.IniSettings.size(), 10u);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(sd.IniSettings[i].strName, keys[i]);
@@ -227,27 +227,48 @@ TEST(SystemData, EverySwitchThresholdGivesItsValue) {
     std::int32_t cSystemData::*member;
     std::int32_t older;
   } rows[] = {
-      {113, &cSystemData::bCompat113, 0},        {157, &cSystemData::bPictureTitle, 0},
-      {167, &cSystemData::bMapShowBest, 1},      {170, &cSystemData::nFontSwitch2, 0},
-      {184, &cSystemData::bReplay, 1},           {185, &cSystemData::bExtraLife, 1},
-      {188, &cSystemData::bRestoreVarsFree, 1},  {191, &cSystemData::bMissMenu, 0},
-      {192, &cSystemData::bRestoreVarsDirect, 1}, {205, &cSystemData::nFontNo, 60},
-      {214, &cSystemData::bCompat214, 1},        {224, &cSystemData::bRetryAfterClearStory, 0},
-      {261, &cSystemData::bScaleByHitBox, 1},    {272, &cSystemData::bCompat272, 0},
-      {287, &cSystemData::bCompat287, 0},        {515, &cSystemData::nColourCycleStep, 16},
-      {525, &cSystemData::bFlowNoGate, 1},       {555, &cSystemData::bCompat555, 1},
-      {669, &cSystemData::bCompat669, 1},        {670, &cSystemData::nDDDepth, 2},
-      {677, &cSystemData::bCompat677, 1},        {695, &cSystemData::bCompat695, 1},
-      {696, &cSystemData::bCompat696, 1},        {697, &cSystemData::bCompat697, 1},
-      {721, &cSystemData::bCompat721, 1},        {728, &cSystemData::bCompat728, 1},
-      {733, &cSystemData::bCompat733, 1},        {744, &cSystemData::bFlowGateEarly, 1},
-      {749, &cSystemData::bCompat749, 1},        {752, &cSystemData::bCodeLegacyReduce, 1},
-      {757, &cSystemData::bMapAfterClearStory, 0}, {763, &cSystemData::bCompat763b, 1},
-      {768, &cSystemData::bCompat768, 1},        {773, &cSystemData::bCompat773, 1},
-      {781, &cSystemData::bKeepPushAtCeiling, 1}, {782, &cSystemData::bCompat782, 1},
-      {783, &cSystemData::bCompat783, 1},        {793, &cSystemData::bCompat793, 1},
-      {805, &cSystemData::bCompat805, 1},        {808, &cSystemData::bCompat808, 1},
-      {818, &cSystemData::bCompat818b, 1},       {819, &cSystemData::bInfiniteLifeReadsZero, 1},
+      {113, &cSystemData::bCompat113, 0},
+      {157, &cSystemData::bPictureTitle, 0},
+      {167, &cSystemData::bMapShowBest, 1},
+      {170, &cSystemData::nFontSwitch2, 0},
+      {184, &cSystemData::bReplay, 1},
+      {185, &cSystemData::bExtraLife, 1},
+      {188, &cSystemData::bRestoreVarsFree, 1},
+      {191, &cSystemData::bMissMenu, 0},
+      {192, &cSystemData::bRestoreVarsDirect, 1},
+      {205, &cSystemData::nFontNo, 60},
+      {214, &cSystemData::bCompat214, 1},
+      {224, &cSystemData::bRetryAfterClearStory, 0},
+      {261, &cSystemData::bScaleByHitBox, 1},
+      {272, &cSystemData::bCompat272, 0},
+      {287, &cSystemData::bCompat287, 0},
+      {515, &cSystemData::nColourCycleStep, 16},
+      {525, &cSystemData::bFlowNoGate, 1},
+      {555, &cSystemData::bCompat555, 1},
+      {669, &cSystemData::bCompat669, 1},
+      {670, &cSystemData::nDDDepth, 2},
+      {677, &cSystemData::bCompat677, 1},
+      {695, &cSystemData::bCompat695, 1},
+      {696, &cSystemData::bCompat696, 1},
+      {697, &cSystemData::bCompat697, 1},
+      {721, &cSystemData::bCompat721, 1},
+      {728, &cSystemData::bCompat728, 1},
+      {733, &cSystemData::bCompat733, 1},
+      {744, &cSystemData::bFlowGateEarly, 1},
+      {749, &cSystemData::bCompat749, 1},
+      {752, &cSystemData::bCodeLegacyReduce, 1},
+      {757, &cSystemData::bMapAfterClearStory, 0},
+      {763, &cSystemData::bCompat763b, 1},
+      {768, &cSystemData::bCompat768, 1},
+      {773, &cSystemData::bCompat773, 1},
+      {781, &cSystemData::bKeepPushAtCeiling, 1},
+      {782, &cSystemData::bCompat782, 1},
+      {783, &cSystemData::bCompat783, 1},
+      {793, &cSystemData::bCompat793, 1},
+      {805, &cSystemData::bCompat805, 1},
+      {808, &cSystemData::bCompat808, 1},
+      {818, &cSystemData::bCompat818b, 1},
+      {819, &cSystemData::bInfiniteLifeReadsZero, 1},
   };
   for (const Row& r : rows) {
     cSystemData src;

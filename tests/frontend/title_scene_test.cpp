@@ -140,10 +140,9 @@ TEST_F(TitleTest, TheCursorComesBackOnTheItemChosenLast) {
     int gameType;
     int row;
   } cases[] = {
-      {{0, 1, 2, 3, 4, 5, 6}, 5, 5},  // back from the options
-      {{0, 1, 4, 5, 6}, 5, 3},
-      {{0, 1, 5}, 3, 0},               // an item no longer shown, past the last row: the first row
-      {{0, 1, 4, 5, 6}, 2, 2},         // one not shown that is a row number stays that row
+      {{0, 1, 2, 3, 4, 5, 6}, 5, 5},                     // back from the options
+      {{0, 1, 4, 5, 6}, 5, 3},       {{0, 1, 5}, 3, 0},  // an item no longer shown, past the last row: the first row
+      {{0, 1, 4, 5, 6}, 2, 2},                           // one not shown that is a row number stays that row
       {{0, 1, 2, 3, 4, 5, 6}, 6, 6},
   };
   for (const Case& c : cases) {
@@ -183,8 +182,8 @@ TEST_F(TitleTest, AMenuPictureLostWithTheDeviceIsDrawnAgain) {
 struct ChoiceCase {
   int entry;
   int openAnswer;
-  int nextMode;   // -1: the menu stays
-  int playKind;   // -1: unchanged
+  int nextMode;  // -1: the menu stays
+  int playKind;  // -1: unchanged
   plat::UINT request;
 };
 
@@ -218,7 +217,8 @@ TEST_F(TitleTest, EachItemStartsItsGame) {
       EXPECT_EQ(RequestsOf(c.request).size(), 1u);
     }
     EXPECT_EQ(SceneManager.nPlayKind, c.playKind < 0 ? 9 : c.playKind);
-    EXPECT_EQ(SceneManager.bRanking, c.playKind < 0 ? 7 : SystemData.ModeEntries[static_cast<std::size_t>(c.playKind)].bRanking);
+    EXPECT_EQ(SceneManager.bRanking,
+              c.playKind < 0 ? 7 : SystemData.ModeEntries[static_cast<std::size_t>(c.playKind)].bRanking);
     if (c.nextMode < 0) {
       EXPECT_EQ(Title()->nState, 1);
       Frame();

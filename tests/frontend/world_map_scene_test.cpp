@@ -107,12 +107,11 @@ TEST_F(WorldMapScene, WalkingStopsAtSeaAndWallsButTurnsTheFigure) {
     int key1, key2;
     int x, y, facing;
   } steps[] = {
-      {VK_UP, 0, 10, 10, 1},          // the wall at (10, 9)
-      {VK_RIGHT, 0, 11, 10, 3},
-      {VK_UP, 0, 11, 10, 1},          // the sea at (11, 9): only the figure turns
-      {VK_LEFT, VK_RIGHT, 10, 10, 2},  // two directions: left before right
-      {VK_DOWN, VK_LEFT, 9, 10, 2},    // left before down
-      {VK_RIGHT, VK_UP, 10, 10, 3},    // right before up
+      {VK_UP, 0, 10, 10, 1},                                  // the wall at (10, 9)
+      {VK_RIGHT, 0, 11, 10, 3},       {VK_UP, 0, 11, 10, 1},  // the sea at (11, 9): only the figure turns
+      {VK_LEFT, VK_RIGHT, 10, 10, 2},                         // two directions: left before right
+      {VK_DOWN, VK_LEFT, 9, 10, 2},                           // left before down
+      {VK_RIGHT, VK_UP, 10, 10, 3},                           // right before up
   };
   for (const auto& s : steps) {
     if (s.key2)
@@ -159,9 +158,7 @@ TEST_F(WorldMapScene, AStageThatOpensByItselfAsksAndDecliningStepsBack) {
 }
 
 TEST_F(WorldMapScene, EnteringAStagePreparesTheRecordAndStartsPlay) {
-  const struct {
-    int carry, infinite, initial, startLives;
-  } cases[] = {{1, 0, 7, 4}, {1, 1, 7, 999999}, {0, 0, 7, 7}};
+  const struct { int carry, infinite, initial, startLives; } cases[] = {{1, 0, 7, 4}, {1, 1, 7, 999999}, {0, 0, 7, 7}};
   for (const auto& c : cases) {
     SceneManager.Release();
     MenuCursor.Reset();
@@ -360,9 +357,7 @@ TEST_F(WorldMapScene, TheFigureFacesItsWayAndStepsEvery40Frames) {
 }
 
 TEST_F(WorldMapScene, TheLivesBoxIsAsWideAsTheNumber) {
-  const struct {
-    int lives, left;
-  } cases[] = {{999999, 589}, {5, 589}, {123, 557}};
+  const struct { int lives, left; } cases[] = {{999999, 589}, {5, 589}, {123, 557}};
   for (const auto& c : cases) {
     SceneManager.Release();
     SaveData.nLives = c.lives;
@@ -386,13 +381,11 @@ TEST(WorldMapLinks, ComparisonsOfTheLinkConditions) {
     int variable, op, value;
     bool result;
   } cases[] = {
-      {3, 0, 3, true},   {3, 0, 4, false}, {3, 1, 4, true},   {3, 2, 3, true},   {2, 2, 3, false},
-      {3, 3, 3, true},   {4, 3, 3, false}, {4, 4, 3, true},   {3, 4, 3, false},  {2, 5, 3, true},
-      {-6, 6, 3, true},  {7, 6, 3, false}, {5, 6, 0, true},   {-7, 7, 3, true},  {6, 7, 3, false},
-      {5, 7, 0, false},  {3, 9, 3, false},
+      {3, 0, 3, true},  {3, 0, 4, false}, {3, 1, 4, true},  {3, 2, 3, true},  {2, 2, 3, false}, {3, 3, 3, true},
+      {4, 3, 3, false}, {4, 4, 3, true},  {3, 4, 3, false}, {2, 5, 3, true},  {-6, 6, 3, true}, {7, 6, 3, false},
+      {5, 6, 0, true},  {-7, 7, 3, true}, {6, 7, 3, false}, {5, 7, 0, false}, {3, 9, 3, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(CompareLinkValue(c.variable, c.op, c.value), c.result) << &c - cases;
+  for (const auto& c : cases) EXPECT_EQ(CompareLinkValue(c.variable, c.op, c.value), c.result) << &c - cases;
 }
 
 TEST(WorldMapLinks, ALinkCountsWhenItsStageVariableAndScoreAllow) {

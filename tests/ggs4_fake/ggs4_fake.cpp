@@ -42,7 +42,9 @@ __attribute__((visibility("default"))) int GGS4Play(int option, int musicId, int
 __attribute__((visibility("default"))) void GGS4Stop(int fadeOut) { Record("Stop(%d)", fadeOut); }
 __attribute__((visibility("default"))) void GGS4Pause() { Record("Pause()"); }
 __attribute__((visibility("default"))) void GGS4SetMasterVolume(int volume) { Record("SetMasterVolume(%d)", volume); }
-__attribute__((visibility("default"))) void GGS4GetPlayerStatus(void*, int size) { Record("GetPlayerStatus(%d)", size); }
+__attribute__((visibility("default"))) void GGS4GetPlayerStatus(void*, int size) {
+  Record("GetPlayerStatus(%d)", size);
+}
 __attribute__((visibility("default"))) int GGS4AddListFromFileA(const char* name, int option, int musicId) {
   Record("AddListFromFileA(%s,%d,%d)", name, option, musicId);
   return addAnswer;

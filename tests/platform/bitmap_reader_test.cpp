@@ -22,8 +22,17 @@ std::string Bmp(int w, int h, int bits, const std::vector<std::uint32_t>& table,
   const std::uint32_t off = 14 + 40 + static_cast<std::uint32_t>(masks.size() * 4 + table.size() * 4);
   ByteBuilder b;
   b.U8('B').U8('M').U32(off + static_cast<std::uint32_t>(pixels.size())).U32(0).U32(off);
-  b.U32(40).I32(w).I32(h).I16(1).I16(static_cast<std::int16_t>(bits)).U32(compression).U32(0).I32(0).I32(0)
-      .U32(static_cast<std::uint32_t>(table.size())).U32(0);
+  b.U32(40)
+      .I32(w)
+      .I32(h)
+      .I16(1)
+      .I16(static_cast<std::int16_t>(bits))
+      .U32(compression)
+      .U32(0)
+      .I32(0)
+      .I32(0)
+      .U32(static_cast<std::uint32_t>(table.size()))
+      .U32(0);
   for (auto m : masks) b.U32(m);
   for (auto c : table) b.U32(c);
   b.Bytes(pixels);
@@ -39,7 +48,8 @@ bool Decode(const std::string& s, BitmapImage& img) {
 TEST(BmpReader, EveryDepthAndRowOrder) {
   BitmapImage img;
   // 1 bit, 3 × 2, bottom-up: the last stored row is the top one.
-  ASSERT_TRUE(Decode(Bmp(3, 2, 1, {0x000000, 0xFF8040}, {std::string("\x40\0\0\0", 4), std::string("\xA0\0\0\0", 4)}), img));
+  ASSERT_TRUE(
+      Decode(Bmp(3, 2, 1, {0x000000, 0xFF8040}, {std::string("\x40\0\0\0", 4), std::string("\xA0\0\0\0", 4)}), img));
   EXPECT_EQ(img.bitCount, 1);
   EXPECT_EQ(img.indices, (std::vector<std::uint8_t>{1, 0, 1, 0, 1, 0}));
   EXPECT_EQ(img.At(0, 0), 0xFFFF8040u);
@@ -141,7 +151,8 @@ TEST(FramePresenters, PngPresenterWritesTheChosenFrames) {
   plat::ClearFramePresenters();
   ASSERT_EQ(png->Written().size(), 1u);
   BitmapImage img;
-  ASSERT_TRUE(plat::LoadPictureFile(png->Written()[0].substr(dir.Path().size() + 1), img, plat::PictureKinds::BmpPngJpeg));
+  ASSERT_TRUE(
+      plat::LoadPictureFile(png->Written()[0].substr(dir.Path().size() + 1), img, plat::PictureKinds::BmpPngJpeg));
   EXPECT_EQ(img.At(1, 1), 0xFFFF0000u);
   EXPECT_EQ(img.At(0, 0), 0xFF000000u);
 }

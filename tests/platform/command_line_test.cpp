@@ -13,7 +13,7 @@ std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 TEST(CommandLine, ArgumentsAreJoinedAndTurnedIntoCodePage932) {
   const std::string stage = U8(u8"data\\stg4\\ステージ 1.stg4");
   const std::string first = U8(u8"data\\stg4\\ステージ");
-  const std::string cp932 = "data\\stg4\\表.stg4";  // already code page 932: not UTF-8
+  const std::string cp932 = "data\\stg4\\表.stg4";      // already code page 932: not UTF-8
   const std::string unmappable = U8(u8"a\U0001F600b");  // UTF-8, but no code page 932 form
   struct Case {
     std::vector<const char*> args;

@@ -44,8 +44,8 @@ TEST_F(FileSystemTest, FindsNamesWhateverTheirCaseAndEncoding) {
       {"BMP\\キャラ\\ソード.bmp", "bmp/" + U8(u8"キャラ") + "/" + U8(u8"ソード") + ".BMP", true},
       {"Wave\\効果音.WAV", std::string("wave/") + "効果音.wav", true},
       {"ソフト\\A.TXT", U8(u8"ソフト") + "/a.txt", true},
-      {"dup\\dup.TXT", "dup/dup.TXT", true},   // the exact name wins
-      {"dup\\DUP.txt", "dup/Dup.txt", true},   // otherwise the first by byte order
+      {"dup\\dup.TXT", "dup/dup.TXT", true},  // the exact name wins
+      {"dup\\DUP.txt", "dup/Dup.txt", true},  // otherwise the first by byte order
       {"data\\stg4\\New.stg4", "Data/Stg4/New.stg4", false},
       {"missing\\キャラ\\x.bmp", "missing/" + U8(u8"キャラ") + "/x.bmp", false},
       {"data\\stg4\\stage1.stg4_000\\x", "Data/Stg4/Stage1.STG4_000/x", false},  // a file is no folder

@@ -70,16 +70,16 @@ TEST(KeyMap, ScancodesToVirtualKeys) {
       {SDL_SCANCODE_LGUI, {VK_LWIN}, {VK_LWIN}},
       {SDL_SCANCODE_APPLICATION, {VK_APPS}, {VK_APPS}},
       // The punctuation keys by position: US symbol / JIS symbol.
-      {SDL_SCANCODE_MINUS, {VK_OEM_MINUS}, {VK_OEM_MINUS}},     // - / -
-      {SDL_SCANCODE_EQUALS, {VK_OEM_PLUS}, {VK_OEM_7}},         // = / ^
-      {SDL_SCANCODE_LEFTBRACKET, {VK_OEM_4}, {VK_OEM_3}},       // [ / @
-      {SDL_SCANCODE_RIGHTBRACKET, {VK_OEM_6}, {VK_OEM_4}},      // ] / [
-      {SDL_SCANCODE_BACKSLASH, {VK_OEM_5}, {VK_OEM_6}},         // \ / ]
+      {SDL_SCANCODE_MINUS, {VK_OEM_MINUS}, {VK_OEM_MINUS}},  // - / -
+      {SDL_SCANCODE_EQUALS, {VK_OEM_PLUS}, {VK_OEM_7}},      // = / ^
+      {SDL_SCANCODE_LEFTBRACKET, {VK_OEM_4}, {VK_OEM_3}},    // [ / @
+      {SDL_SCANCODE_RIGHTBRACKET, {VK_OEM_6}, {VK_OEM_4}},   // ] / [
+      {SDL_SCANCODE_BACKSLASH, {VK_OEM_5}, {VK_OEM_6}},      // \ / ]
       {SDL_SCANCODE_NONUSHASH, {VK_OEM_5}, {VK_OEM_6}},
-      {SDL_SCANCODE_SEMICOLON, {VK_OEM_1}, {VK_OEM_PLUS}},      // ; / ;
-      {SDL_SCANCODE_APOSTROPHE, {VK_OEM_7}, {VK_OEM_1}},        // ' / :
-      {SDL_SCANCODE_GRAVE, {VK_OEM_3}, {VK_OEM_AUTO}},          // ` / Hankaku-Zenkaku
-      {SDL_SCANCODE_CAPSLOCK, {VK_CAPITAL}, {VK_OEM_ATTN}},     // Caps Lock / Eisu
+      {SDL_SCANCODE_SEMICOLON, {VK_OEM_1}, {VK_OEM_PLUS}},   // ; / ;
+      {SDL_SCANCODE_APOSTROPHE, {VK_OEM_7}, {VK_OEM_1}},     // ' / :
+      {SDL_SCANCODE_GRAVE, {VK_OEM_3}, {VK_OEM_AUTO}},       // ` / Hankaku-Zenkaku
+      {SDL_SCANCODE_CAPSLOCK, {VK_CAPITAL}, {VK_OEM_ATTN}},  // Caps Lock / Eisu
       {SDL_SCANCODE_COMMA, {VK_OEM_COMMA}, {VK_OEM_COMMA}},
       {SDL_SCANCODE_PERIOD, {VK_OEM_PERIOD}, {VK_OEM_PERIOD}},
       {SDL_SCANCODE_SLASH, {VK_OEM_2}, {VK_OEM_2}},
@@ -119,9 +119,9 @@ TEST(KeyMap, EveryKeyOfAFullKeyboardHasItsOwnCode) {
 
 TEST(KeyMap, KeypadWithoutNumLockGivesTheEditingKeys) {
   const std::pair<int, int> cases[] = {
-      {SDL_SCANCODE_KP_0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_END},    {SDL_SCANCODE_KP_2, VK_DOWN},
-      {SDL_SCANCODE_KP_3, VK_NEXT},   {SDL_SCANCODE_KP_4, VK_LEFT},   {SDL_SCANCODE_KP_5, VK_CLEAR},
-      {SDL_SCANCODE_KP_6, VK_RIGHT},  {SDL_SCANCODE_KP_7, VK_HOME},   {SDL_SCANCODE_KP_8, VK_UP},
+      {SDL_SCANCODE_KP_0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_END},         {SDL_SCANCODE_KP_2, VK_DOWN},
+      {SDL_SCANCODE_KP_3, VK_NEXT},   {SDL_SCANCODE_KP_4, VK_LEFT},        {SDL_SCANCODE_KP_5, VK_CLEAR},
+      {SDL_SCANCODE_KP_6, VK_RIGHT},  {SDL_SCANCODE_KP_7, VK_HOME},        {SDL_SCANCODE_KP_8, VK_UP},
       {SDL_SCANCODE_KP_9, VK_PRIOR},  {SDL_SCANCODE_KP_PERIOD, VK_DELETE}, {SDL_SCANCODE_KP_PLUS, VK_ADD},
   };
   for (auto [sc, vk] : cases) EXPECT_EQ(Vks(sc, KeyLayout::Us, false), std::vector<int>{vk}) << sc;
@@ -334,4 +334,3 @@ TEST(KeyScript, StepsByPollWithSdlKeyNames) {
 
 }  // namespace
 }  // namespace plat
-

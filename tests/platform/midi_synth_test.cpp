@@ -44,7 +44,8 @@ std::vector<float> RenderSong(fluid_settings_t* settings) {
 TEST(MidiSynth, SoundsAsWithTheSoundFontReadWhole) {
   struct stat st {};
   if (stat(plat::MidiSoundFontPath(), &st) != 0) GTEST_SKIP() << "no SoundFont on this machine";
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fluid_set_log_function(level, nullptr, nullptr);
   fluid_settings_t* player = new_fluid_settings();
   plat::ConfigureMidiSynth(player, 44100);
   fluid_settings_t* whole = new_fluid_settings();

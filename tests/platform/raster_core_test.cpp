@@ -179,21 +179,22 @@ TEST(RasterQuad, TurnedQuadsWriteWhatTheStageRuleGives) {
   RasterStage pass;  // modulate with the diffuse colour, opaque white
   RasterStage viaFactor = pass;
   viaFactor.colorArg2 = viaFactor.alphaArg2 = RasterArg::TextureFactor;  // the same white, another way
-  const double turn = 0.5235987755982988;  // 30 degrees
+  const double turn = 0.5235987755982988;                                // 30 degrees
   RasterVertex v[4];
   const float cx = 20.25f, cy = 17.5f, hw = 14, hh = 9;
   const float corners[4][2] = {{-hw, -hh}, {-hw, hh}, {hw, -hh}, {hw, hh}};
   const float uv[4][2] = {{-0.25f, 0}, {-0.25f, 1.5f}, {1.25f, 0}, {1.25f, 1.5f}};
   for (int k = 0; k < 4; ++k) {
     const double a = corners[k][0], b = corners[k][1];
-    v[k] = RasterVertex{static_cast<float>(cx + a * std::cos(turn) - b * std::sin(turn)),
-                        static_cast<float>(cy + a * std::sin(turn) + b * std::cos(turn)), 0xFFFFFFFF, uv[k][0],
-                        uv[k][1]};
+    v[k] =
+        RasterVertex{static_cast<float>(cx + a * std::cos(turn) - b * std::sin(turn)),
+                     static_cast<float>(cy + a * std::sin(turn) + b * std::cos(turn)), 0xFFFFFFFF, uv[k][0], uv[k][1]};
   }
   for (RasterFormat f : {RasterFormat::X8R8G8B8, RasterFormat::A8R8G8B8}) {
     RasterSurface one(40, 36, f), other(40, 36, f);
     for (int y = 0; y < 36; ++y)
-      for (int x = 0; x < 40; ++x) one.Put(x, y, 0x40000000u * static_cast<std::uint32_t>(x % 4) + x * 0x0301u + y * 0x050000u);
+      for (int x = 0; x < 40; ++x)
+        one.Put(x, y, 0x40000000u * static_cast<std::uint32_t>(x % 4) + x * 0x0301u + y * 0x050000u);
     other.CopyFrom(one);
     RasterDrawQuad(one, v, &tex, pass);
     RasterDrawQuad(other, v, &tex, viaFactor);

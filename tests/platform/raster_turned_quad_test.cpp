@@ -73,14 +73,14 @@ RasterSurface NamedTexture(int w, int h) {
 struct Lcg {
   std::uint32_t s;
   std::uint32_t Next() { return s = s * 1103515245u + 12345u; }
-  double Unit() { return (Next() >> 8) / 16777216.0; }          // 0 <= x < 1
+  double Unit() { return (Next() >> 8) / 16777216.0; }  // 0 <= x < 1
   int Below(int n) { return static_cast<int>((Next() >> 8) % static_cast<std::uint32_t>(n)); }
 };
 
 // A w × h rectangle turned by `turn` radians about a pivot, placed as the rotation effect places
 // it: vertex positions at pixel edges minus half a pixel, texture coordinates spanning u0..u1.
-void TurnedRect(RasterVertex v[4], double cx, double cy, double w, double h, double pivotX, double pivotY,
-                double turn, float u0, float v0, float u1, float v1) {
+void TurnedRect(RasterVertex v[4], double cx, double cy, double w, double h, double pivotX, double pivotY, double turn,
+                float u0, float v0, float u1, float v1) {
   const double c = std::cos(turn), s = std::sin(turn);
   const double ax[4] = {-pivotX, -pivotX, w - pivotX, w - pivotX};
   const double by[4] = {-pivotY, h - pivotY, -pivotY, h - pivotY};

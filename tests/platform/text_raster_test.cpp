@@ -23,9 +23,11 @@ TEST(TextRaster, FaceNamesMapToTheIpaFaces) {
     const char* face;
     const char* file;
   } cases[] = {
-      {"ＭＳ ゴシック", "ipag.ttf"},  {"ＭＳ Ｐゴシック", "ipagp.ttf"}, {"MS Gothic", "ipag.ttf"},
-      {"MS PGothic", "ipagp.ttf"},     {"MS UI Gothic", "ipagp.ttf"},     {"ＭＳ 明朝", "ipam.ttf"},
-      {"ＭＳ Ｐ明朝", "ipamp.ttf"},    {"", "ipag.ttf"},                  {"NoSuchFaceAnywhere", "ipag.ttf"},
+      {"ＭＳ ゴシック", "ipag.ttf"},      {"ＭＳ Ｐゴシック", "ipagp.ttf"},
+      {"MS Gothic", "ipag.ttf"},          {"MS PGothic", "ipagp.ttf"},
+      {"MS UI Gothic", "ipagp.ttf"},      {"ＭＳ 明朝", "ipam.ttf"},
+      {"ＭＳ Ｐ明朝", "ipamp.ttf"},       {"", "ipag.ttf"},
+      {"NoSuchFaceAnywhere", "ipag.ttf"},
   };
   for (const Case& c : cases) EXPECT_EQ(InstalledName(plat::ResolveFontFile(c.face)), c.file) << c.face;
 }

@@ -49,8 +49,8 @@ TEST_F(BlockCharas, AWalkerClosedInFromBothSidesIsCrushed) {
 
 TEST_F(BlockCharas, AWalkerBetweenAHeadAndAFloorBlockCharacterIsCrushed) {
   Walker(400, 400);
-  AddBlockChara(1, 390, 360, 60, 44).dSpeedY = 1;  // bottom 403, moving down onto the head
-  obj.rcPrevBox.top = 405;                           // it came up into it
+  AddBlockChara(1, 390, 360, 60, 44).dSpeedY = 1;   // bottom 403, moving down onto the head
+  obj.rcPrevBox.top = 405;                          // it came up into it
   AddBlockChara(2, 390, 425, 60, 32).dSpeedY = -1;  // rising floor
   EXPECT_EQ(Hit(), 2);
 }
@@ -75,8 +75,7 @@ TEST_F(BlockCharas, SidePushesLeaveAGapForWalkersAndNoneForFlyers) {
     bool flying;
     bool fromLeft;
     double dx;
-  } cases[] = {
-      {false, true, 440.5}, {false, false, 445 - 1.5 - 31}, {true, true, 440}, {true, false, 445 - 1 - 31}};
+  } cases[] = {{false, true, 440.5}, {false, false, 445 - 1.5 - 31}, {true, true, 440}, {true, false, 445 - 1 - 31}};
   for (const auto& c : cases) {
     scene->vecForceList.assign(kForces, {});
     scene->vecBlockChara.clear();

@@ -193,10 +193,8 @@ TEST_F(BlockHits, LandingNeedsAFallingOrFlyingObjectUnlessTheOldRuleIsOn) {
     int compat677;
     bool lands;
   } cases[] = {
-      {"falling", 0.5, 0, 0, true},
-      {"standing still", 0.0, 0, 0, true},
-      {"rising walker", -2.0, 0, 0, false},
-      {"rising walker, old rule", -2.0, 0, 1, true},
+      {"falling", 0.5, 0, 0, true},         {"standing still", 0.0, 0, 0, true},
+      {"rising walker", -2.0, 0, 0, false}, {"rising walker, old rule", -2.0, 0, 1, true},
       {"rising flyer", -2.0, 2, 0, true},
   };
   for (const Case& c : cases) {

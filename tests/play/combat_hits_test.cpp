@@ -251,13 +251,11 @@ TEST_F(CombatHits, ShotsAgainstShots) {
     int d1, s1, d2, s2;
     bool alive1, alive2;
   } cases[] = {
-      {1, 3, 1, 3, false, false},  // equal: both go
-      {1, 4, 1, 3, true, false},   // the stronger stays
-      {1, 3, 1, 4, false, true},
-      {1, -1, 1, -2, true, false},  // strength is signed
-      {1, 9, 0, 0, false, true},    // only the destructible one goes
-      {0, 0, 1, 9, true, false},
-      {0, 0, 0, 0, true, true},     // indestructible shots pass through each other
+      {1, 3, 1, 3, false, false},                               // equal: both go
+      {1, 4, 1, 3, true, false},                                // the stronger stays
+      {1, 3, 1, 4, false, true},  {1, -1, 1, -2, true, false},  // strength is signed
+      {1, 9, 0, 0, false, true},                                // only the destructible one goes
+      {0, 0, 1, 9, true, false},  {0, 0, 0, 0, true, true},     // indestructible shots pass through each other
   };
   for (const auto& c : cases) {
     scene->vecShotForceList.assign(kForces, {});

@@ -26,11 +26,10 @@ constexpr int kMarks = kFrames / kEvery;
 constexpr int kGround = 24;
 
 constexpr std::uint64_t kRecorded[kMarks] = {
-    0x13a0c671ed66d54bull, 0x911723e0f8649e80ull, 0x5bc5a111bd4f7f22ull, 0x2b5374006051bffbull,
-     0x618e3f2e98a5c5fcull, 0x3c593a464b1654ebull, 0xdbe1b5b2c431e1a8ull, 0xd4a1898fa10790e2ull,
-     0xb501063c3046db90ull, 0x1c53d30c2b587050ull, 0xbedeb8dfb204e7c4ull, 0x57885a285120b72full,
-     0x3a77159dc3c75118ull, 0xf364ccabf32ba8adull, 0xd0a59a0cc8d00bcbull, 0x69e11156dcb2cd9aull,
-     0xa9cf0d0ae382ca75ull, 0x48e6c5555041bc28ull, 0x9db4ff8acabf8fb1ull, 0xc4c3fdfce4e4e44full,
+    0x13a0c671ed66d54bull, 0x911723e0f8649e80ull, 0x5bc5a111bd4f7f22ull, 0x2b5374006051bffbull, 0x618e3f2e98a5c5fcull,
+    0x3c593a464b1654ebull, 0xdbe1b5b2c431e1a8ull, 0xd4a1898fa10790e2ull, 0xb501063c3046db90ull, 0x1c53d30c2b587050ull,
+    0xbedeb8dfb204e7c4ull, 0x57885a285120b72full, 0x3a77159dc3c75118ull, 0xf364ccabf32ba8adull, 0xd0a59a0cc8d00bcbull,
+    0x69e11156dcb2cd9aull, 0xa9cf0d0ae382ca75ull, 0x48e6c5555041bc28ull, 0x9db4ff8acabf8fb1ull, 0xc4c3fdfce4e4e44full,
 };
 
 // "ワープ" of the protagonist by `cells` cells sideways (relative coordinates), as an item command.
@@ -94,8 +93,8 @@ cStage CrossfireStage() {
     e.nPower = 0;
     e.nOpt21 = 3;
     const int ahead = 3, back = 2;
-    e.Flows = {Always({Move(flying ? 7 : ahead, 8, 6 + i % 5), Volley(3, 10, i % 4, 0), Move(flying ? 6 : back, 8, 6 + i % 5),
-                       Wait(3 + i % 3)})};
+    e.Flows = {Always({Move(flying ? 7 : ahead, 8, 6 + i % 5), Volley(3, 10, i % 4, 0),
+                       Move(flying ? 6 : back, 8, 6 + i % 5), Wait(3 + i % 3)})};
     stage.vecPlacedChara.push_back(e);
   }
   // The other side: shooters that cannot be defeated, firing left, half of their volleys carrying

@@ -23,9 +23,9 @@ enum {
 // Characters carrying one waiting flow per trigger that the hits fire, to see which triggers ran.
 class CombatTriggers : public CombatFixture {
  protected:
-  static constexpr int kTriggers[] = {kDamaged,        kImpacted,   kDied,    kTouchedChara,
-                                      kTouchedBlockChara, kOnBlockChara, kTouchedShot, kRiddenByPlayer,
-                                      kRidden,         kDamageDealt, kImpactDealt, kAttackHit};
+  static constexpr int kTriggers[] = {kDamaged,      kImpacted,    kDied,           kTouchedChara, kTouchedBlockChara,
+                                      kOnBlockChara, kTouchedShot, kRiddenByPlayer, kRidden,       kDamageDealt,
+                                      kImpactDealt,  kAttackHit};
   static void GiveFlows(cChara& c) {
     c.charDef.Flows.clear();
     for (int t : kTriggers) {

@@ -193,7 +193,9 @@ TEST_F(FieldDraw, StageClearPanelStacksTheMarksOfTheTablesEntered) {
   ASSERT_EQ(scene->nState, kPlayClear);
   Frame();
   const int x = 336, y = 224;  // where the clear state puts the panel
-  auto marked = [](int mx, int my) { return Back(mx, my) == Coords(16, 48) && Back(mx + 15, my + 15) == Coords(31, 63); };
+  auto marked = [](int mx, int my) {
+    return Back(mx, my) == Coords(16, 48) && Back(mx + 15, my + 15) == Coords(31, 63);
+  };
   EXPECT_TRUE(marked(x, y));
   EXPECT_TRUE(marked(x, y + 16));
   EXPECT_FALSE(marked(x, y + 32)) << "the third table's mark is the second one";
@@ -207,9 +209,9 @@ TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
   scene->bShowHud = 1;
   scene->DrawHud(&BackBuffer);
   EXPECT_EQ(Back(0, 0), 0u);  // nothing shown: not even the strip
-  ShowHudItem(0, 1, 8);   // 16 + 128
-  ShowHudItem(1, 1, 10);  // 16 + 160
-  ShowHudItem(4, 1, 4);   // 16 + 64: 400 in all, gaps of (638 - 400) / 4 = 59
+  ShowHudItem(0, 1, 8);       // 16 + 128
+  ShowHudItem(1, 1, 10);      // 16 + 160
+  ShowHudItem(4, 1, 4);       // 16 + 64: 400 in all, gaps of (638 - 400) / 4 = 59
   scene->DrawHud(&BackBuffer);
   EXPECT_EQ(Back(0, 0), Coords(0, 0, kStripTag));
   EXPECT_EQ(Back(59, 3), Coords(0, 32));
@@ -333,9 +335,7 @@ TEST_F(FieldDraw, ABlockWithAShotPictureShowsWhatAShotOfThatGraphicShows) {
   ASSERT_NO_FATAL_FAILURE(MakeShotSheets());
   // Each graphic with the corner of its first frame in "bmp\Shot.bmp": 30 graphics to a column of
   // 16-pixel cells, their two frames side by side.
-  const struct {
-    int g, sx, sy;
-  } cases[] = {{1, 0, 16}, {9, 0, 144}, {31, 32, 16}};
+  const struct { int g, sx, sy; } cases[] = {{1, 0, 16}, {9, 0, 144}, {31, 32, 16}};
   for (const auto& k : cases) {
     const int g = k.g;
     SCOPED_TRACE(g);

@@ -219,10 +219,10 @@ TEST_F(FloorAndItems, ATouchItemIsTakenOncePerContactAndEveryStepFiresTheTouch) 
 
 TEST_F(FloorAndItems, ItemsThatCannotBeTakenStay) {
   cPlayer& h = Hero(456, 456);
-  AddItem(1, 2, 460, 460);                    // never
-  AddItem(2, 1, 460, 460).bCarried = 1;       // carried by a character
-  AddItem(3, 1, 460, 460).bActive = 0;        // not active
-  AddItem(4, 1, 460, 460).nGraphic = 0;       // no picture
+  AddItem(1, 2, 460, 460);               // never
+  AddItem(2, 1, 460, 460).bCarried = 1;  // carried by a character
+  AddItem(3, 1, 460, 460).bActive = 0;   // not active
+  AddItem(4, 1, 460, 460).nGraphic = 0;  // no picture
   EXPECT_EQ(scene->ItemContact(h), 0);
   EXPECT_EQ(Popups(), 0u);
   EXPECT_EQ(scene->lstItem.size(), 4u);

@@ -61,9 +61,7 @@ class MoveAnime : public PlayFixture {
 };
 
 TEST_F(MoveAnime, ACharacterStandsWhileItsFlowWaitsAndWalksOrFliesWhenItMovesIt) {
-  const struct {
-    int flying, standing, moving;
-  } cases[] = {{0, 0, 1}, {1, 2, 3}};
+  const struct { int flying, standing, moving; } cases[] = {{0, 0, 1}, {1, 2, 3}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.flying ? "flier" : "walker");
     LoadedStage.vecPlacedChara.resize(1);

@@ -27,9 +27,7 @@ TEST_F(PlacedJump, AJumpInTheAirGivesUpAfterFourFramesAndTheFlowGoesOn) {
   ASSERT_TRUE(flowtest::ReadAt(819, flowtest::Body(f), read));
   // The element waits in ticks 1 to 4m and gives up in tick 4m + 1; the next command runs in the tick
   // after. At one tick a frame that is frame 6 exactly; at three, ticks 13 and 14 lie in frame 5.
-  const struct {
-    int hitLevel, countFrame;
-  } cases[] = {{11, 6}, {13, 5}};
+  const struct { int hitLevel, countFrame; } cases[] = {{11, 6}, {13, 5}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.hitLevel);
     LoadedStage.SetHitLevel(k.hitLevel);

@@ -27,8 +27,8 @@ class PlayFixture : public ::testing::Test {
     savedStage = LoadedStage;
     savedSave = SaveData;
     savedSystem = SystemData;
-    savedManager = {SceneManager.nMode, SceneManager.nNextMode, SceneManager.nPrevMode, SceneManager.nGameType,
-                    SceneManager.nPlayKind, SceneManager.bRanking, SceneManager.nFrameRate, SceneManager.nFadeSpeed};
+    savedManager = {SceneManager.nMode,     SceneManager.nNextMode, SceneManager.nPrevMode,  SceneManager.nGameType,
+                    SceneManager.nPlayKind, SceneManager.bRanking,  SceneManager.nFrameRate, SceneManager.nFadeSpeed};
     bDirectStageStart = false;
     bTestPlay = false;
     SceneManager.nGameType = 3;

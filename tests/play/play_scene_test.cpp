@@ -14,8 +14,8 @@ TEST_F(PlayScene, LivesRules) {
     int lives;
     int result;
     int after;
-  } cases[] = {{true, 0, 1, 0}, {true, 5, 1, 5}, {false, 999999, 1, 999999}, {false, 3, 1, 2},
-               {false, 1, 1, 0},  {false, 0, 0, 0}};
+  } cases[] = {{true, 0, 1, 0},  {true, 5, 1, 5},  {false, 999999, 1, 999999},
+               {false, 3, 1, 2}, {false, 1, 1, 0}, {false, 0, 0, 0}};
   for (auto c : cases) {
     bDirectStageStart = c.direct;
     cSaveData save;
@@ -254,8 +254,8 @@ TEST_F(PlayScene, StartBanners) {
     int banner1, banner2, gameType;
     bool testPlay;
     int frames;
-  } cases[] = {{0, 1, 3, false, 80}, {1, 1, 3, false, 160}, {1, 0, 3, false, 80}, {0, 0, 3, false, 0},
-               {1, 1, 4, false, 80}, {1, 1, 3, true, 0}};
+  } cases[] = {{0, 1, 3, false, 80}, {1, 1, 3, false, 160}, {1, 0, 3, false, 80},
+               {0, 0, 3, false, 0},  {1, 1, 4, false, 80},  {1, 1, 3, true, 0}};
   for (auto c : cases) {
     LoadedStage.bStartBanner1 = c.banner1;
     LoadedStage.bStartBanner2 = c.banner2;
@@ -310,12 +310,12 @@ TEST_F(PlayScene, MissResolution) {
     int gameType, playKind, missMenu, lives;
     int state, livesAfter;
   } cases[] = {
-      {4, 2, 0, 3, kPlayReady, 3},          // a replay starts the attempt again
-      {3, 2, 0, 0, kPlayGameOver, 0},       // no life left
-      {3, 2, 0, 2, kPlayReady, 1},          // the stage again
-      {0, 0, 1, 2, kPlayMissMenu, 1},       // story with the miss menu
-      {1, 0, 0, 2, kPlayReady, 1},          // story without it
-      {2, 1, 1, 2, kPlayReady, 1},          // the miss menu is story's only
+      {4, 2, 0, 3, kPlayReady, 3},     // a replay starts the attempt again
+      {3, 2, 0, 0, kPlayGameOver, 0},  // no life left
+      {3, 2, 0, 2, kPlayReady, 1},     // the stage again
+      {0, 0, 1, 2, kPlayMissMenu, 1},  // story with the miss menu
+      {1, 0, 0, 2, kPlayReady, 1},     // story without it
+      {2, 1, 1, 2, kPlayReady, 1},     // the miss menu is story's only
       {3, 2, 0, 999999, kPlayReady, 999999},
   };
   for (auto c : cases) {

@@ -55,8 +55,8 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
     plat::GetRasterDevice().caps = plat::RasterCaps{};
     for (int i = 0; i < 256; ++i) SrcPalette[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0xFF, 0};
     SrcPalette[16] = PALETTEENTRY{3, 5, 0xF0, 0};
-    ASSERT_TRUE(DDInit(GetParam(), nullptr, 640, 480, 32, 0, 1, 1, 60, 0, StdSurface, StdSurfaceInfo,
-                       STD_SURFACE_COUNT, 0));
+    ASSERT_TRUE(
+        DDInit(GetParam(), nullptr, 640, 480, 32, 0, 1, 1, 60, 0, StdSurface, StdSurfaceInfo, STD_SURFACE_COUNT, 0));
     LinkMirrorSurfaces(StdSurface);
     DDSetDisplayPalette(SrcPalette, 0, 256);
     DDSetTransmit(255, 0, 255);
@@ -100,8 +100,7 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
   void CodeFrame() {
     plat::RasterSurface* r = Raster();
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        r->PutArgb(x, y, plat::Argb(255, x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8)));
+      for (int x = 0; x < 640; ++x) r->PutArgb(x, y, plat::Argb(255, x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8)));
   }
   Where Pixel(int x, int y) {
     const std::uint32_t c = Raster()->GetArgb(x, y);
@@ -110,7 +109,9 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
     if ((b >> 4) > 2 || (b & 15) > 1) return Where{-2, -2, false};
     return At(((b >> 4) << 8) | static_cast<int>(plat::ArgbR(c)), ((b & 15) << 8) | static_cast<int>(plat::ArgbG(c)));
   }
-  void Start(int entry, int mode = 0, int repeat = 0) { scene->ScrFx.Start(static_cast<std::int16_t>(entry), mode, repeat); }
+  void Start(int entry, int mode = 0, int repeat = 0) {
+    scene->ScrFx.Start(static_cast<std::int16_t>(entry), mode, repeat);
+  }
   // One frame: the coded field, then the effect.
   void Frame(int frozen = 0) {
     CodeFrame();
@@ -402,7 +403,8 @@ TEST_P(ScreenFx, EffectObjectsDrawTheirCellAtTheirStagePosition) {
   EXPECT_EQ(plat::ClosePostCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, ScreenFx, ::testing::Values(1, 0),
-                         [](const auto& info) { return info.param ? std::string("Direct3D") : std::string("DirectDraw"); });
+INSTANTIATE_TEST_SUITE_P(Renderers, ScreenFx, ::testing::Values(1, 0), [](const auto& info) {
+  return info.param ? std::string("Direct3D") : std::string("DirectDraw");
+});
 
 }  // namespace

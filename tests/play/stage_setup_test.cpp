@@ -184,8 +184,8 @@ TEST_F(StageSetup, MusicIsStartedUnlessItAlreadyPlaysAndIsKept) {
     int first, keep, playing, stage;
     bool started;
   } cases[] = {
-      {1, 1, 3, 3, false}, {1, 1, 0, 0, true},  {1, 0, 3, 3, true},  {1, 1, 2, 3, true},
-      {0, 0, 3, 3, false}, {0, 1, 2, 3, true},  {0, 0, 0, 0, false},
+      {1, 1, 3, 3, false}, {1, 1, 0, 0, true}, {1, 0, 3, 3, true},  {1, 1, 2, 3, true},
+      {0, 0, 3, 3, false}, {0, 1, 2, 3, true}, {0, 0, 0, 0, false},
   };
   for (auto k : cases) {
     LoadedStage.bKeepBgm = k.keep;
@@ -374,7 +374,7 @@ TEST_F(StageSetup, AStageTooLargeToPlayIsRefusedWithTheSetUpsMessage) {
   struct {
     int width, height, extraX, minX;
   } cases[] = {
-      {INT32_MAX - 15, 15, 0, 0}, {40, INT32_MAX, 0, 0}, {-30, 15, 0, 0},  {40, 15, INT32_MAX, 0},
+      {INT32_MAX - 15, 15, 0, 0}, {40, INT32_MAX, 0, 0}, {-30, 15, 0, 0},    {40, 15, INT32_MAX, 0},
       {40, 15, 0, INT32_MIN},     {32767, 32767, 0, 0},  {1004, 4077, 0, 0}, {2028, 2029, 0, 0},
   };
   for (const auto& c : cases) {

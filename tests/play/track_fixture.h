@@ -37,7 +37,9 @@ class TrackRecording {
   void Mark(int mark, int marks, std::uint64_t hash) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%016llxull,%s", static_cast<unsigned long long>(hash),
-                  mark == marks ? "" : mark % 4 ? " " : "\n     ");
+                  mark == marks ? ""
+                  : mark % 4    ? " "
+                                : "\n     ");
     m_lines += text;
   }
   void EndRow() { m_lines += "},\n"; }

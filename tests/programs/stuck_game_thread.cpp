@@ -34,7 +34,8 @@ unsigned IgnoresQuit(void*) {
   plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_NOREMOVE);
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   if (std::FILE* f = std::fopen("close_time", "w")) {
-    std::fprintf(f, "%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fprintf(f, "%lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fclose(f);
   }
   plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);

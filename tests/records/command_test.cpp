@@ -51,7 +51,7 @@ TEST_F(CommandNormalize, DatabaseReferences) {
   cEdCmd c = ReadCmd(b);
   EXPECT_EQ(c.Params[0], 1);  // past the sound list: the first real entry
   EXPECT_EQ(c.nSound, 0);
-  EXPECT_EQ(c.nAnime, 0);     // negative counts as out of range
+  EXPECT_EQ(c.nAnime, 0);  // negative counts as out of range
 
   b.params = {4};
   b.sound = 4;
@@ -71,8 +71,8 @@ TEST_F(CommandNormalize, DatabaseReferences) {
   Database.m_AnimeSet.resize(3);
   Database.m_Picture.resize(3);
   Database.m_BmpCharaExc.resize(3);
-  for (const Ref& r : {Ref{kCmdAnimeSet, {3}, 0, 0}, Ref{kCmdPicture, {-2}, 1, 0},
-                       Ref{kCmdGraphic, {4, 3, 0}, 1, 1}, Ref{kCmdGraphic, {3, 77, 0}, 77, 1}}) {
+  for (const Ref& r : {Ref{kCmdAnimeSet, {3}, 0, 0}, Ref{kCmdPicture, {-2}, 1, 0}, Ref{kCmdGraphic, {4, 3, 0}, 1, 1},
+                       Ref{kCmdGraphic, {3, 77, 0}, 77, 1}}) {
     for (int item = 0; item < 2; ++item) {
       CmdBytes x;
       x.item = item;

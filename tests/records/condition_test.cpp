@@ -63,28 +63,56 @@ cEdCond ReadNew(int version, void (*fill)(cEdCond&)) {
 
 TEST(Condition, UpgradeRules) {
   // kind 6 status 2 before 161: the operator is flipped.
-  auto flip = ReadNew(160, [](cEdCond& c) { c.nKind = 6; c.nStatus = 2; c.nOperator = 0; });
+  auto flip = ReadNew(160, [](cEdCond& c) {
+    c.nKind = 6;
+    c.nStatus = 2;
+    c.nOperator = 0;
+  });
   EXPECT_EQ(flip.nOperator, 1);
-  auto keep = ReadNew(161, [](cEdCond& c) { c.nKind = 6; c.nStatus = 2; c.nOperator = 0; });
+  auto keep = ReadNew(161, [](cEdCond& c) {
+    c.nKind = 6;
+    c.nStatus = 2;
+    c.nOperator = 0;
+  });
   EXPECT_EQ(keep.nOperator, 0);
   // kind 4 before 168: status 10 -> 11 (168), then -> 12 (203); right side alike.
   auto st = ReadNew(167, [](cEdCond& c) {
-    c.nKind = 4; c.nStatus = 10; c.nRightType = 2; c.nRightStatus = 5; c.nRightSubject = 1;
+    c.nKind = 4;
+    c.nStatus = 10;
+    c.nRightType = 2;
+    c.nRightStatus = 5;
+    c.nRightSubject = 1;
   });
   EXPECT_EQ(st.nStatus, 12);
   EXPECT_EQ(st.nRightStatus, 6);
   // The system (subject 5) has its own status list and is left alone.
-  auto sys = ReadNew(167, [](cEdCond& c) { c.nKind = 4; c.nSubject = 5; c.nStatus = 10; });
+  auto sys = ReadNew(167, [](cEdCond& c) {
+    c.nKind = 4;
+    c.nSubject = 5;
+    c.nStatus = 10;
+  });
   EXPECT_EQ(sys.nStatus, 10);
   // kind 5 before 210: status 6 -> 7.
-  auto k5 = ReadNew(209, [](cEdCond& c) { c.nKind = 5; c.nStatus = 6; });
+  auto k5 = ReadNew(209, [](cEdCond& c) {
+    c.nKind = 5;
+    c.nStatus = 6;
+  });
   EXPECT_EQ(k5.nStatus, 7);
   // kinds 4 and 5 before 767: subjects from 2 (target 2 of old) move up by 3.
-  auto subj = ReadNew(766, [](cEdCond& c) { c.nKind = 4; c.nSubject = 2; c.nRightSubject = 1; c.nRightType = 3; });
+  auto subj = ReadNew(766, [](cEdCond& c) {
+    c.nKind = 4;
+    c.nSubject = 2;
+    c.nRightSubject = 1;
+    c.nRightType = 3;
+  });
   EXPECT_EQ(subj.nSubject, 5);
   EXPECT_EQ(subj.nRightSubject, 1);
   // Current files are untouched.
-  auto now = ReadNew(819, [](cEdCond& c) { c.nKind = 7; c.nSubject = 3; c.nRightType = 2; });
+  auto now = ReadNew(819, [](cEdCond& c) {
+    c.nKind = 7;
+    c.nSubject = 3;
+    c.nRightType = 2;
+  });
   EXPECT_EQ(now.nSubject, 3);
   EXPECT_EQ(now.nRightType, 2);
 }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"AnimeSet", "Anime",   "Bmp_CharaExc", "SwordType", "Effect",
-                              "CharaEffect", "ScrEffect", "Picture", "Sound", "Bgm"};
+const char* const kFiles[] = {"AnimeSet",    "Anime",     "Bmp_CharaExc", "SwordType", "Effect",
+                              "CharaEffect", "ScrEffect", "Picture",      "Sound",     "Bgm"};
 
 template <class T>
 std::string ListFile(std::vector<T> list) {
@@ -125,8 +125,9 @@ TEST_F(DatabaseLoad, NewerSoundFileNamesTheVersion) {
   ASSERT_EQ(Database.LoadDatabase(), 0);
   auto boxes = BoxTexts();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0],
-            "data\\database\\Sound.dat の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。");
+  EXPECT_EQ(
+      boxes[0],
+      "data\\database\\Sound.dat の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。");
 }
 
 TEST_F(DatabaseLoad, EmptyEffectListsAndBrokenFilesFailTheirFile) {
@@ -136,7 +137,7 @@ TEST_F(DatabaseLoad, EmptyEffectListsAndBrokenFilesFailTheirFile) {
   } cases[] = {
       {"CharaEffect", ByteBuilder().I32(819).I32(0).bytes},
       {"ScrEffect", ByteBuilder().I32(819).I32(0).bytes},
-      {"Anime", ByteBuilder().I32(819).I32(1000000).bytes},   // a count the file cannot hold
+      {"Anime", ByteBuilder().I32(819).I32(1000000).bytes},        // a count the file cannot hold
       {"Bgm", ByteBuilder().I32(819).I32(2).I32(2).I32(0).bytes},  // breaks off inside an entry
   };
   for (const auto& c : cases) {
@@ -194,7 +195,8 @@ void ExpectSteps(const AnimeSequence& seq, std::vector<std::array<int, 3>> steps
 
 TEST_F(DatabaseLoad, AnimeFrameTableConvertsTimesAndLocks) {
   Database.m_Anime = {AnimeOf({{7, 1, 0}, {8, 5, 1}}), AnimeOf({{3, 1, 0}, {4, 2, 0}, {5, 3, 0}}),
-                      AnimeOf({{3, 1, 0}, {4, 2, 1}, {5, 3, 0}}), AnimeOf({}), AnimeOf({{1, -3, 0}, {2, 0x7FFFFFFF, 0}})};
+                      AnimeOf({{3, 1, 0}, {4, 2, 1}, {5, 3, 0}}), AnimeOf({}),
+                      AnimeOf({{1, -3, 0}, {2, 0x7FFFFFFF, 0}})};
   BuildAnimeFrameTable(AnimeFrameTable);
   ASSERT_EQ(AnimeFrameTable.size(), 5u);
   ExpectSteps(AnimeFrameTable[0], {{7, 0, 1}, {8, 0, 1}, {-2, 0, 1}});
@@ -233,8 +235,8 @@ cDbCharaEffect CharaFx(int kind, int p1, int p2, int p3) {
 }
 
 TEST_F(DatabaseLoad, CharaEffectTemplatesRunForwardsAndBackwards) {
-  Database.m_CharaEffect = {CharaFx(0, 0, 0, 0), CharaFx(1, 10, 0, 32), CharaFx(6, 10, 2, 0),
-                            CharaFx(7, 10, 90, 90), CharaFx(4, 0, 0, 30)};
+  Database.m_CharaEffect = {CharaFx(0, 0, 0, 0), CharaFx(1, 10, 0, 32), CharaFx(6, 10, 2, 0), CharaFx(7, 10, 90, 90),
+                            CharaFx(4, 0, 0, 30)};
   Database.MakeEffectWorkCopies();
   PrepareCharaEffects(CharaFxStates[0], CharaFxStates[1]);
   const auto& fwd = CharaFxStates[0];

@@ -36,7 +36,9 @@ T RoundTrip(T& r) {
   return back;
 }
 
-ByteBuilder& Frame(ByteBuilder& b, int cell, int time, int lock) { return b.I32(3).I32(cell).I32(time).I32(lock).I32(0); }
+ByteBuilder& Frame(ByteBuilder& b, int cell, int time, int lock) {
+  return b.I32(3).I32(cell).I32(time).I32(lock).I32(0);
+}
 
 // An animation body: no extras before version 55.
 ByteBuilder& Anime(ByteBuilder& b, int version, const std::string& name, int frames) {
@@ -217,8 +219,23 @@ TEST(SwordTypeRecord, ReservedAndEmptyPartList) {
 TEST(EffectRecord, FieldsByVersionAndFrames) {
   cDbEffect e150;
   ASSERT_TRUE(ReadEntry(e150, 150,
-                        ByteBuilder().I32(3).I32(16).I32(24).I32(1).I32(2).Str("e").Str("e.bmp").I32(2)
-                            .I32(2).I32(5).I32(3).I32(0).I32(2).I32(6).I32(4).I32(0)));
+                        ByteBuilder()
+                            .I32(3)
+                            .I32(16)
+                            .I32(24)
+                            .I32(1)
+                            .I32(2)
+                            .Str("e")
+                            .Str("e.bmp")
+                            .I32(2)
+                            .I32(2)
+                            .I32(5)
+                            .I32(3)
+                            .I32(0)
+                            .I32(2)
+                            .I32(6)
+                            .I32(4)
+                            .I32(0)));
   EXPECT_EQ(e150.nWidth, 16);
   EXPECT_EQ(e150.nHeight, 24);
   EXPECT_EQ(e150.bScalable, 1);
@@ -251,10 +268,9 @@ TEST(KindEffectRecords, OldFilesGetTheRoughnessDefaults) {
     int version, kind;
     int p3, p4;  // expected anParam[3], anParam[4] after reading 77, 88
   } cases[] = {
-      {false, 510, 4, 77, 2},  {false, 511, 4, 77, 88}, {false, 510, 5, 77, 2},
-      {false, 510, 10, 2, 88}, {false, 510, 6, 77, 88}, {true, 400, 10, 8, 88},
-      {true, 510, 6, 77, 8},   {true, 510, 7, 77, 10},  {true, 511, 7, 77, 88},
-      {true, 510, 4, 77, 88},
+      {false, 510, 4, 77, 2},  {false, 511, 4, 77, 88}, {false, 510, 5, 77, 2}, {false, 510, 10, 2, 88},
+      {false, 510, 6, 77, 88}, {true, 400, 10, 8, 88},  {true, 510, 6, 77, 8},  {true, 510, 7, 77, 10},
+      {true, 511, 7, 77, 88},  {true, 510, 4, 77, 88},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.screen ? "screen " : "chara ") << c.version << " kind " << c.kind);

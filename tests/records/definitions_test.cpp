@@ -106,7 +106,8 @@ TEST_F(Definitions, OldCharacterGetsTheNewGroupsFlagged) {
 
   struct Count {
     int version, fields;
-  } counts[] = {{167, 47}, {168, 48}, {195, 48}, {196, 50}, {200, 50}, {201, 51}, {209, 51}, {210, 52}, {284, 52}, {285, 53}};
+  } counts[] = {{167, 47}, {168, 48}, {195, 48}, {196, 50}, {200, 50},
+                {201, 51}, {209, 51}, {210, 52}, {284, 52}, {285, 53}};
   for (const auto& k : counts) {
     cEdChara x;
     x.RegisterFields(k.version);
@@ -148,7 +149,7 @@ TEST_F(Definitions, CharacterValidation) {
   c.nDieEffect = -1;
   c.nEffect = 1;
   c.nImageKind = 4;
-  c.nImage = 2;        // two own bitmaps
+  c.nImage = 2;  // two own bitmaps
   cEdFlow empty;
   cEdFlow grouped;
   grouped.nGroup = 1;
@@ -196,8 +197,9 @@ TEST_F(Definitions, InheritanceFromTheCommonAndStagePalettes) {
   child.nParentSrc = kPaletteStage;
   child.nParentIdx = static_cast<std::int16_t>(LoadedStage.vecPaletteChara.size());
   cEdChara dropped;
-  ASSERT_TRUE(ReadAt(dropped, 819, BodyAt(child, 819) + ByteBuilder().I16(0).I16(0).I32(0).bytes +
-                                           Flags(child.InheritFlags) + ByteBuilder().I32(0).I32(0).bytes));
+  ASSERT_TRUE(ReadAt(dropped, 819,
+                     BodyAt(child, 819) + ByteBuilder().I16(0).I16(0).I32(0).bytes + Flags(child.InheritFlags) +
+                         ByteBuilder().I32(0).I32(0).bytes));
   EXPECT_EQ(dropped.nParentSrc, 0);
   EXPECT_EQ(dropped.nMaxHp, 1);
 }

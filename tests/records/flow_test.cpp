@@ -24,16 +24,10 @@ TEST(Flow, TriggerUpgrades) {
     int version, trigger, id, wantTrigger, wantId;
   };
   const Row rows[] = {
-      {100, 12, 5, 15, 0},  // 131 or below: +1; before 163 the letter goes; before 164: +2
-      {100, 4, 5, 4, 0},
-      {100, 0, 5, 0, 5},    // trigger 0 keeps its letter
-      {131, 11, 0, 14, 0},
-      {132, 11, 0, 13, 0},
-      {163, 5, 7, 7, 7},
-      {163, 4, 7, 4, 7},
-      {700, 18, 2, 21, 2},
-      {761, 17, 0, 17, 0},
-      {762, 18, 0, 18, 0},
+      {100, 12, 5, 15, 0},                     // 131 or below: +1; before 163 the letter goes; before 164: +2
+      {100, 4, 5, 4, 0},   {100, 0, 5, 0, 5},  // trigger 0 keeps its letter
+      {131, 11, 0, 14, 0}, {132, 11, 0, 13, 0}, {163, 5, 7, 7, 7},   {163, 4, 7, 4, 7},
+      {700, 18, 2, 21, 2}, {761, 17, 0, 17, 0}, {762, 18, 0, 18, 0},
   };
   for (const Row& r : rows) {
     cEdFlow f = FlowFrom(r.version, r.trigger, r.id);

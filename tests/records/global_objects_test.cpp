@@ -94,8 +94,8 @@ TEST(GlobalObjects, FontAndSurfaceTablesAreFilledAtConstruction) {
     SCOPED_TRACE(i);
     const FONTDEF& d = FontSettings[i];
     EXPECT_STREQ(d.szFace, "ＭＳ ゴシック");
-    const int got[10] = {d.nWidth,      d.nHeight,   d.nPitchX,     d.nPitchY,      d.nColor,
-                         d.nFrameSD,    d.nFrameWidth, d.nFrameColor, d.nIconSD,    d.nCacheMode};
+    const int got[10] = {d.nWidth,   d.nHeight,     d.nPitchX,     d.nPitchY, d.nColor,
+                         d.nFrameSD, d.nFrameWidth, d.nFrameColor, d.nIconSD, d.nCacheMode};
     for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], values[i][k]) << "value " << k;
     EXPECT_STREQ(NumberFontInfos[i].szName, "");
     EXPECT_EQ(NumberFontInfos[i].bColorKey, 1);

@@ -60,9 +60,18 @@ TEST(LabelTables, FlowVocabulary) {
       {"flow letters", FlowLetterTable, std::size(FlowLetterTable), letters("-", 'A')},
       {"flow choices", FlowChoiceTable, std::size(FlowChoiceTable), letters("全て", 'A')},
       {"group letters", GroupLetterTable, std::size(GroupLetterTable), letters("-", 'a')},
-      {"flow actions", FlowActionTable, std::size(FlowActionTable), {"開始", "終了", "一時停止", "再開", "削除", "永久停止"}},
-      {"flow scopes", FlowScopeTable, std::size(FlowScopeTable), {"このフロー", "このフロー以外全て", "指定IDのフロー"}},
-      {"owners", FlowOwnerTable, std::size(FlowOwnerTable), {"自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4"}},
+      {"flow actions",
+       FlowActionTable,
+       std::size(FlowActionTable),
+       {"開始", "終了", "一時停止", "再開", "削除", "永久停止"}},
+      {"flow scopes",
+       FlowScopeTable,
+       std::size(FlowScopeTable),
+       {"このフロー", "このフロー以外全て", "指定IDのフロー"}},
+      {"owners",
+       FlowOwnerTable,
+       std::size(FlowOwnerTable),
+       {"自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

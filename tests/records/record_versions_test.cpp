@@ -35,12 +35,12 @@
 
 namespace {
 
-using rv::Members;
 using rv::kCharaMembers;
 using rv::kCondMembers;
 using rv::kFlowMembers;
 using rv::kKeyMembers;
 using rv::kPairMembers;
+using rv::Members;
 
 const Members<cOptionData> kOptionMembers{
     {RV_NUM(cOptionData, nPalette), RV_NUM(cOptionData, bTitleBgm), RV_NUM(cOptionData, nSeVolume),
@@ -50,15 +50,19 @@ const Members<cOptionData> kOptionMembers{
 const Members<cCondList> kCondListMembers{{RV_NUM(cCondList, bEnabled), RV_NUM(cCondList, nMode)}, {}};
 const Members<cEdBlock> kBlockMembers{
     {RV_NUM(cEdBlock, nParentSrc), RV_NUM(cEdBlock, nParentIdx), RV_NUM(cEdBlock, nCondMode),
-     RV_NUM(cEdBlock, bCondLatch), RV_NUM(cEdBlock, nImage), RV_NUM(cEdBlock, nImageKind),
-     RV_NUM(cEdBlock, nImageSub), RV_NUM(cEdBlock, nDrawLayer), RV_NUM(cEdBlock, bHidden), RV_NUM(cEdBlock, bMark),
-     RV_NUM(cEdBlock, nMark), RV_NUM(cEdBlock, nHitKind), RV_NUM(cEdBlock, nHitExcept),
-     RV_NUM(cEdBlock, nStandKind), RV_NUM(cEdBlock, nStandParam), RV_NUM(cEdBlock, nItemSrc),
-     RV_NUM(cEdBlock, nItemIdx), RV_NUM(cEdBlock, bNoOverwrite), RV_NUM(cEdBlock, nCellX), RV_NUM(cEdBlock, nCellY)},
+     RV_NUM(cEdBlock, bCondLatch), RV_NUM(cEdBlock, nImage),     RV_NUM(cEdBlock, nImageKind),
+     RV_NUM(cEdBlock, nImageSub),  RV_NUM(cEdBlock, nDrawLayer), RV_NUM(cEdBlock, bHidden),
+     RV_NUM(cEdBlock, bMark),      RV_NUM(cEdBlock, nMark),      RV_NUM(cEdBlock, nHitKind),
+     RV_NUM(cEdBlock, nHitExcept), RV_NUM(cEdBlock, nStandKind), RV_NUM(cEdBlock, nStandParam),
+     RV_NUM(cEdBlock, nItemSrc),   RV_NUM(cEdBlock, nItemIdx),   RV_NUM(cEdBlock, bNoOverwrite),
+     RV_NUM(cEdBlock, nCellX),     RV_NUM(cEdBlock, nCellY)},
     {RV_TXT(cEdBlock, strText)},
 };
 // The movement and shot tables name their members by row.
-#define RV_ROW(T, row, m) {row, [](T& o, int i) { return rv::Elem(o.m, i); }}
+#define RV_ROW(T, row, m)                             \
+  {                                                   \
+    row, [](T& o, int i) { return rv::Elem(o.m, i); } \
+  }
 const Members<cEdMove> kMoveMembers{
     {RV_ROW(cEdMove, "m01", nPosMode),       RV_ROW(cEdMove, "m02", nDirection),
      RV_ROW(cEdMove, "m03", nAngle),         RV_ROW(cEdMove, "m04", nAngleStep),
@@ -80,28 +84,38 @@ const Members<cEdMove> kMoveMembers{
     {},
 };
 const Members<cEdShot> kShotMembers{
-    {RV_ROW(cEdShot, "m01", nCount),        RV_ROW(cEdShot, "m02", nShotKind),   RV_ROW(cEdShot, "m03", nShotParam),
-     RV_ROW(cEdShot, "m04", nRefObject),    RV_ROW(cEdShot, "m05", nDirection),  RV_ROW(cEdShot, "m06", bAim),
-     RV_ROW(cEdShot, "m07", nAimTarget),    RV_ROW(cEdShot, "m08", nAngle),      RV_ROW(cEdShot, "m09", nAngleStep),
-     RV_ROW(cEdShot, "m10", bMirrorAngle),  RV_ROW(cEdShot, "m11", nSpread),     RV_ROW(cEdShot, "m12", bRotate),
-     RV_ROW(cEdShot, "m13", nExtraShots),   RV_ROW(cEdShot, "m14", nRowXBase),   RV_ROW(cEdShot, "m15", nRowXStep),
-     RV_ROW(cEdShot, "m16", nRowYBase),     RV_ROW(cEdShot, "m17", nRowYStep),   RV_ROW(cEdShot, "m18", bMirrorX),
-     RV_ROW(cEdShot, "m19", bMirrorY),      RV_ROW(cEdShot, "m20", nGraphic),    RV_ROW(cEdShot, "m21", bHidden),
-     RV_ROW(cEdShot, "m22", bInheritForce), RV_ROW(cEdShot, "m23", nForce),      RV_ROW(cEdShot, "m24", nZ),
-     RV_ROW(cEdShot, "m25", by25),          RV_ROW(cEdShot, "m26", nSize),       RV_ROW(cEdShot, "m27", by27),
-     RV_ROW(cEdShot, "m28", nGuidance),     RV_ROW(cEdShot, "m29", nGuideParam), RV_ROW(cEdShot, "m30", nGuideTarget),
-     RV_ROW(cEdShot, "m31", bHoming),       RV_ROW(cEdShot, "m32", nSpeed),      RV_ROW(cEdShot, "m33", nSpeedStep),
-     RV_ROW(cEdShot, "m34", bAccel),        RV_ROW(cEdShot, "m35", nAccel),      RV_ROW(cEdShot, "m36", nAccelStep),
-     RV_ROW(cEdShot, "m37", nRange),        RV_ROW(cEdShot, "m38", by38),        RV_ROW(cEdShot, "m39", nRangeStep),
-     RV_ROW(cEdShot, "m40", by40),          RV_ROW(cEdShot, "m41", by41),        RV_ROW(cEdShot, "m42", nTime),
-     RV_ROW(cEdShot, "m43", nTimeStep),     RV_ROW(cEdShot, "m44", by44),        RV_ROW(cEdShot, "m45", by45),
-     RV_ROW(cEdShot, "m46", by46),          RV_ROW(cEdShot, "m47", by47),        RV_ROW(cEdShot, "m48", nStrength),
-     RV_ROW(cEdShot, "m49", nPower),        RV_ROW(cEdShot, "m50", nImpact),     RV_ROW(cEdShot, "m51", by51),
-     RV_ROW(cEdShot, "m52", nEffect),       RV_ROW(cEdShot, "m53", nItemPalette), RV_ROW(cEdShot, "m54", nItemIndex),
-     RV_ROW(cEdShot, "m55", by55),          RV_ROW(cEdShot, "m56", by56),        RV_ROW(cEdShot, "m57", by57),
-     RV_ROW(cEdShot, "m58", nSummonPalette), RV_ROW(cEdShot, "m59", nSummonIndex), RV_ROW(cEdShot, "m60", by60),
-     RV_ROW(cEdShot, "m61", by61),          RV_ROW(cEdShot, "m62", by62),        RV_ROW(cEdShot, "m63", by63),
-     RV_ROW(cEdShot, "m64", by64)},
+    {RV_ROW(cEdShot, "m01", nCount),       RV_ROW(cEdShot, "m02", nShotKind),
+     RV_ROW(cEdShot, "m03", nShotParam),   RV_ROW(cEdShot, "m04", nRefObject),
+     RV_ROW(cEdShot, "m05", nDirection),   RV_ROW(cEdShot, "m06", bAim),
+     RV_ROW(cEdShot, "m07", nAimTarget),   RV_ROW(cEdShot, "m08", nAngle),
+     RV_ROW(cEdShot, "m09", nAngleStep),   RV_ROW(cEdShot, "m10", bMirrorAngle),
+     RV_ROW(cEdShot, "m11", nSpread),      RV_ROW(cEdShot, "m12", bRotate),
+     RV_ROW(cEdShot, "m13", nExtraShots),  RV_ROW(cEdShot, "m14", nRowXBase),
+     RV_ROW(cEdShot, "m15", nRowXStep),    RV_ROW(cEdShot, "m16", nRowYBase),
+     RV_ROW(cEdShot, "m17", nRowYStep),    RV_ROW(cEdShot, "m18", bMirrorX),
+     RV_ROW(cEdShot, "m19", bMirrorY),     RV_ROW(cEdShot, "m20", nGraphic),
+     RV_ROW(cEdShot, "m21", bHidden),      RV_ROW(cEdShot, "m22", bInheritForce),
+     RV_ROW(cEdShot, "m23", nForce),       RV_ROW(cEdShot, "m24", nZ),
+     RV_ROW(cEdShot, "m25", by25),         RV_ROW(cEdShot, "m26", nSize),
+     RV_ROW(cEdShot, "m27", by27),         RV_ROW(cEdShot, "m28", nGuidance),
+     RV_ROW(cEdShot, "m29", nGuideParam),  RV_ROW(cEdShot, "m30", nGuideTarget),
+     RV_ROW(cEdShot, "m31", bHoming),      RV_ROW(cEdShot, "m32", nSpeed),
+     RV_ROW(cEdShot, "m33", nSpeedStep),   RV_ROW(cEdShot, "m34", bAccel),
+     RV_ROW(cEdShot, "m35", nAccel),       RV_ROW(cEdShot, "m36", nAccelStep),
+     RV_ROW(cEdShot, "m37", nRange),       RV_ROW(cEdShot, "m38", by38),
+     RV_ROW(cEdShot, "m39", nRangeStep),   RV_ROW(cEdShot, "m40", by40),
+     RV_ROW(cEdShot, "m41", by41),         RV_ROW(cEdShot, "m42", nTime),
+     RV_ROW(cEdShot, "m43", nTimeStep),    RV_ROW(cEdShot, "m44", by44),
+     RV_ROW(cEdShot, "m45", by45),         RV_ROW(cEdShot, "m46", by46),
+     RV_ROW(cEdShot, "m47", by47),         RV_ROW(cEdShot, "m48", nStrength),
+     RV_ROW(cEdShot, "m49", nPower),       RV_ROW(cEdShot, "m50", nImpact),
+     RV_ROW(cEdShot, "m51", by51),         RV_ROW(cEdShot, "m52", nEffect),
+     RV_ROW(cEdShot, "m53", nItemPalette), RV_ROW(cEdShot, "m54", nItemIndex),
+     RV_ROW(cEdShot, "m55", by55),         RV_ROW(cEdShot, "m56", by56),
+     RV_ROW(cEdShot, "m57", by57),         RV_ROW(cEdShot, "m58", nSummonPalette),
+     RV_ROW(cEdShot, "m59", nSummonIndex), RV_ROW(cEdShot, "m60", by60),
+     RV_ROW(cEdShot, "m61", by61),         RV_ROW(cEdShot, "m62", by62),
+     RV_ROW(cEdShot, "m63", by63),         RV_ROW(cEdShot, "m64", by64)},
     {},
 };
 
@@ -111,12 +125,11 @@ const Members<cEdCmd> kCmdMembers{
     {RV_TXT(cEdCmd, strText)},
 };
 const Members<cEdItem> kItemMembers{
-    {RV_NUM(cEdItem, nParentSrc), RV_NUM(cEdItem, nParentIdx), RV_NUM(cEdItem, nCondMode),
-     RV_NUM(cEdItem, bCondLatch), RV_NUM(cEdItem, nValueA), RV_NUM(cEdItem, nValueB), RV_NUM(cEdItem, nGraphic),
-     RV_NUM(cEdItem, nGraphicMode), RV_NUM(cEdItem, nGraphicValue), RV_NUM(cEdItem, byC), RV_NUM(cEdItem, bHidden),
-     RV_NUM(cEdItem, bMarkShown), RV_NUM(cEdItem, nMark), RV_NUM(cEdItem, bPickupEffect),
-     RV_NUM(cEdItem, nPickupRule), RV_NUM(cEdItem, nSize), RV_NUM(cEdItem, nSound), RV_NUM(cEdItem, nCellX),
-     RV_NUM(cEdItem, nCellY)},
+    {RV_NUM(cEdItem, nParentSrc), RV_NUM(cEdItem, nParentIdx), RV_NUM(cEdItem, nCondMode), RV_NUM(cEdItem, bCondLatch),
+     RV_NUM(cEdItem, nValueA), RV_NUM(cEdItem, nValueB), RV_NUM(cEdItem, nGraphic), RV_NUM(cEdItem, nGraphicMode),
+     RV_NUM(cEdItem, nGraphicValue), RV_NUM(cEdItem, byC), RV_NUM(cEdItem, bHidden), RV_NUM(cEdItem, bMarkShown),
+     RV_NUM(cEdItem, nMark), RV_NUM(cEdItem, bPickupEffect), RV_NUM(cEdItem, nPickupRule), RV_NUM(cEdItem, nSize),
+     RV_NUM(cEdItem, nSound), RV_NUM(cEdItem, nCellX), RV_NUM(cEdItem, nCellY)},
     {RV_TXT(cEdItem, strText)},
 };
 
@@ -284,8 +297,8 @@ const Members<cMapStageLink> kLinkMembers{
 
 const Members<cDbAnimeFrame> kFrameMembers{
     {RV_NUM(cDbAnimeFrame, nCell), RV_NUM(cDbAnimeFrame, nTime), RV_NUM(cDbAnimeFrame, bLockStart)}, {}};
-const Members<cDbAnime> kAnimeMembers{
-    {RV_NUM(cDbAnime, sExtra1), RV_NUM(cDbAnime, bExtra2), RV_NUM(cDbAnime, sExtra3)}, {RV_TXT(cDbAnime, strName)}};
+const Members<cDbAnime> kAnimeMembers{{RV_NUM(cDbAnime, sExtra1), RV_NUM(cDbAnime, bExtra2), RV_NUM(cDbAnime, sExtra3)},
+                                      {RV_TXT(cDbAnime, strName)}};
 const Members<cDbAnimeSet> kAnimeSetMembers{
     {RV_NUM(cDbAnimeSet, nCellOffset1), RV_NUM(cDbAnimeSet, nCellOffset2), RV_NUM(cDbAnimeSet, nCellOffset3)},
     {RV_TXT(cDbAnimeSet, strName)}};
@@ -365,7 +378,8 @@ TEST_F(RecordVersions, Flows) {
 TEST_F(RecordVersions, Blocks) {
   rv::Filling fill;
   fill.start = 30;
-  fill.fixed = {{"nKind", 1}, {"nParentSrc", 0}, {"nParentIdx", 0}, {"nImageKind", 2}, {"nItemSrc", 1}, {"nItemIdx", 1}};
+  fill.fixed = {{"nKind", 1},      {"nParentSrc", 0}, {"nParentIdx", 0},
+                {"nImageKind", 2}, {"nItemSrc", 1},   {"nItemIdx", 1}};
   EveryVersion<cEdBlock>(rv::BlockRecord, fill, {218, 219}, [](int v, cEdBlock& b, auto& w, auto& p) {
     rv::ExpectRecord(rv::BlockRecord, b, kBlockMembers, "", v, w, p);
     rv::ExpectRecord(rv::CondRecord, b.Conds[1], kCondMembers, "Conds[1]", v, w, p);
@@ -385,8 +399,8 @@ TEST_F(RecordVersions, ShotParts) {
   fill.start = 30;
   fill.fixed = {{"m28", 5}, {"m52", 25}};
   EveryVersion<cEdShot>(rv::ShotRecord, fill, {211, 212}, [](int v, cEdShot& s, auto& w, auto& p) {
-    rv::ExpectRecord(rv::ShotRecord, s, kShotMembers, "", v, w, p, v < 212 ? std::set<std::string>{"m31"}
-                                                                          : std::set<std::string>{});
+    rv::ExpectRecord(rv::ShotRecord, s, kShotMembers, "", v, w, p,
+                     v < 212 ? std::set<std::string>{"m31"} : std::set<std::string>{});
     if (v < 212) {
       EXPECT_EQ(s.bHoming, 1);
     }
@@ -399,9 +413,8 @@ TEST_F(RecordVersions, Commands) {
   rv::Filling fill = CommandFilling();
   fill.fixed["Cond.Conds[0].nKind"] = 1;
   fill.fixed["Cond.Conds[1].nKind"] = 1;
-  EveryVersion<cEdCmd>(rv::CmdRecord, fill, {}, [](int v, cEdCmd& c, auto& w, auto& p) {
-    ExpectCommand(c, "", v, w, p);
-  });
+  EveryVersion<cEdCmd>(rv::CmdRecord, fill, {},
+                       [](int v, cEdCmd& c, auto& w, auto& p) { ExpectCommand(c, "", v, w, p); });
 }
 
 // An item drawn from a picture (graphic mode 3 moves its cell in files before 219) with one
@@ -427,15 +440,39 @@ TEST_F(RecordVersions, Items) {
 // from the level whatever the file holds.
 TEST_F(RecordVersions, Stages) {
   rv::Filling fill;
-  fill.fixed = {{"nWidth", 100},   {"nHeight", 90},     {"nScrollMinX", 3}, {"nScrollMaxX", 50},  {"nScrollMinY", 2},
-                {"nScrollMaxY", 40}, {"nHitLevel", 10},  {"nBgm", 7},        {"nKind", 1},         {"nTrigger", 0},
-                {"vecPlacedBlock[0].nImageKind", 1}, {"nParentSrc", 0},  {"nParentIdx", 0},  {"nImageKind", 2},    {"nItemSrc", 2},
-                {"nItemIdx", 1},   {"nAnimeSet", 21},  {"nCharaEffect", 22}, {"nDieEffect", 23}, {"nEffect", 24},
-                {"nScale", 3},      {"nOpt17", -1},     {"nGraphicMode", 2}, {"nSound", 28}};
-  fill.lengths = {{"vecPaletteBlock", 0}, {"vecPaletteChara", 0}, {"vecPaletteItem", 0}, {"vecPlacedBlock", 1},
-                  {"vecPlacedChara", 1},  {"vecPlacedItem", 1},  {"Cmds", 0}};
-  const std::set<std::string> derived = {"nHitStep", "dHitStep", "dHitStepSq", "dSpeedLimit", "dGravityStep",
-                                         "dSpeedStep", "nHitStep8"};
+  fill.fixed = {{"nWidth", 100},
+                {"nHeight", 90},
+                {"nScrollMinX", 3},
+                {"nScrollMaxX", 50},
+                {"nScrollMinY", 2},
+                {"nScrollMaxY", 40},
+                {"nHitLevel", 10},
+                {"nBgm", 7},
+                {"nKind", 1},
+                {"nTrigger", 0},
+                {"vecPlacedBlock[0].nImageKind", 1},
+                {"nParentSrc", 0},
+                {"nParentIdx", 0},
+                {"nImageKind", 2},
+                {"nItemSrc", 2},
+                {"nItemIdx", 1},
+                {"nAnimeSet", 21},
+                {"nCharaEffect", 22},
+                {"nDieEffect", 23},
+                {"nEffect", 24},
+                {"nScale", 3},
+                {"nOpt17", -1},
+                {"nGraphicMode", 2},
+                {"nSound", 28}};
+  fill.lengths = {{"vecPaletteBlock", 0},
+                  {"vecPaletteChara", 0},
+                  {"vecPaletteItem", 0},
+                  {"vecPlacedBlock", 1},
+                  {"vecPlacedChara", 1},
+                  {"vecPlacedItem", 1},
+                  {"Cmds", 0}};
+  const std::set<std::string> derived = {"nHitStep",     "dHitStep",   "dHitStepSq", "dSpeedLimit",
+                                         "dGravityStep", "dSpeedStep", "nHitStep8"};
   std::set<std::string> derivedOrCopied = derived;
   derivedOrCopied.insert({"f42", "f43", "f66", "f67"});
   // Stages are read into the loaded stage, whose palette the references are checked against.
@@ -475,7 +512,7 @@ TEST_F(RecordVersions, Stages) {
 TEST_F(RecordVersions, WorldMaps) {
   rv::Filling fill;
   fill.fixed = {{"nWidth", 20}, {"nHeight", 15}, {"nPitch", 32}, {"nPitch_Shift", 5}, {"nStartX", 3},
-                {"nStartY", 4}, {"nX", 7},       {"nY", 8},     {"vecCell", 1}};
+                {"nStartY", 4}, {"nX", 7},       {"nY", 8},      {"vecCell", 1}};
   fill.lengths = {{"vecCell", 15 * 32}};
   EveryVersion<cWorldMap>(rv::WorldMapFile, fill, {811, 812}, [](int v, cWorldMap& map, auto& w, auto& p) {
     rv::ExpectRecord(rv::WorldMapFile, map, kMapMembers, "", v, w, p);
@@ -493,8 +530,8 @@ TEST_F(RecordVersions, WorldMaps) {
         rv::ExpectRecord(rv::MapPointRecord, points[i], kPointMembers, at, v, w, p);
         ASSERT_EQ(points[i].vecLink.size(), 2u);
         for (std::size_t k = 0; k < 2; ++k)
-          rv::ExpectRecord(rv::MapStageLinkRecord, points[i].vecLink[k], kLinkMembers, rv::At(at + ".vecLink", k), v,
-                           w, p);
+          rv::ExpectRecord(rv::MapStageLinkRecord, points[i].vecLink[k], kLinkMembers, rv::At(at + ".vecLink", k), v, w,
+                           p);
       }
     }
   });
@@ -514,9 +551,9 @@ rv::Values Rewritten(const rv::Record& file, std::vector<T>& entries) {
 // The ten database files of each version, loaded as start-up loads them. Kind 1 of the character
 // and screen effects is not changed by any upgrade; `nReserved` is cleared in files before 153.
 TEST_F(RecordVersions, DatabaseFiles) {
-  const rv::Record* files[] = {&rv::AnimeSetFile,    &rv::AnimeFile,    &rv::BmpCharaExcFile, &rv::SwordTypeFile,
-                               &rv::EffectFile,      &rv::CharaEffectFile, &rv::ScrEffectFile, &rv::PictureFile,
-                               &rv::SoundFile,       &rv::BgmFile};
+  const rv::Record* files[] = {&rv::AnimeSetFile, &rv::AnimeFile,       &rv::BmpCharaExcFile, &rv::SwordTypeFile,
+                               &rv::EffectFile,   &rv::CharaEffectFile, &rv::ScrEffectFile,   &rv::PictureFile,
+                               &rv::SoundFile,    &rv::BgmFile};
   std::set<int> versions;
   for (const rv::Record* r : files)
     for (int v : rv::VersionsToTry(*r)) versions.insert(v);
@@ -530,8 +567,7 @@ TEST_F(RecordVersions, DatabaseFiles) {
     for (const rv::Record* r : files)
       dir.Write(std::string("data/database/") + r->name, rv::FileAt(*r, v, fill, written[r]));
     ASSERT_EQ(Database.LoadDatabase(), 1);
-    const std::set<std::string> reserved =
-        v < 153 ? std::set<std::string>{"nReserved"} : std::set<std::string>{};
+    const std::set<std::string> reserved = v < 153 ? std::set<std::string>{"nReserved"} : std::set<std::string>{};
     auto each = [&](const rv::Record& file, const rv::Record& entry, auto& list, const auto& members,
                     std::set<std::string> skip = {}) -> rv::Values {
       skip.insert(reserved.begin(), reserved.end());
@@ -564,8 +600,8 @@ TEST_F(RecordVersions, DatabaseFiles) {
                      written[&rv::AnimeFile], animes);
     each(rv::BmpCharaExcFile, rv::BmpCharaExcRecord, Database.m_BmpCharaExc, kCharaImageMembers);
     const rv::Values swords = each(rv::SwordTypeFile, rv::SwordTypeRecord, Database.m_SwordType, kSwordMembers);
-    rv::ExpectRecord(rv::SwordPartRecord, Database.m_SwordType[0].Parts[1], kSwordPartMembers, "entries[0].Parts[1]",
-                     v, written[&rv::SwordTypeFile], swords);
+    rv::ExpectRecord(rv::SwordPartRecord, Database.m_SwordType[0].Parts[1], kSwordPartMembers, "entries[0].Parts[1]", v,
+                     written[&rv::SwordTypeFile], swords);
     const rv::Values effects = each(rv::EffectFile, rv::EffectRecord, Database.m_Effect, kEffectMembers);
     rv::ExpectRecord(rv::IntPairRecord, Database.m_Effect[1].Frames[0], kPairMembers, "entries[1].Frames[0]", v,
                      written[&rv::EffectFile], effects);

@@ -32,7 +32,8 @@ TEST(SmallRecords, OptionValuesAreKeptInTheirRanges) {
 
 TEST(SmallRecords, BackgroundLayersOfOldVersionsSkipTheirDroppedWords) {
   cBgLayer v60;
-  ASSERT_TRUE(ReadFrom(v60, ByteBuilder().I32(60).I32(5).I32(1).I32(3).I32(2).I32(77).I32(88).I32(1).Str("bg.bmp").bytes));
+  ASSERT_TRUE(
+      ReadFrom(v60, ByteBuilder().I32(60).I32(5).I32(1).I32(3).I32(2).I32(77).I32(88).I32(1).Str("bg.bmp").bytes));
   EXPECT_EQ(v60.bVisible, 1);
   EXPECT_EQ(v60.bFill, 1);
   EXPECT_EQ(v60.nFillColor, 3);

@@ -75,10 +75,16 @@ TEST_F(StageRecord, HitLevels) {
     int level, n;
     double limit, step, gravity;
   } cases[] = {
-      {10, 10, 60.0, 6.0, 0.4 / 100}, {13, 3, 60.0, 20.0, 0.4 / 9},  {20, 20, 120.0, 6.0, 0.4 / 400},
-      {1, 1, 6.0, 6.0, 0.4},          {0, 10, 60.0, 6.0, 0.4 / 100}, {-4, 10, 60.0, 6.0, 0.4 / 100},
+      {10, 10, 60.0, 6.0, 0.4 / 100},
+      {13, 3, 60.0, 20.0, 0.4 / 9},
+      {20, 20, 120.0, 6.0, 0.4 / 400},
+      {1, 1, 6.0, 6.0, 0.4},
+      {0, 10, 60.0, 6.0, 0.4 / 100},
+      {-4, 10, 60.0, 6.0, 0.4 / 100},
       // Past 100 ticks a frame a level is taken as damage, like one below 1.
-      {100, 100, 600.0, 6.0, 0.4 / 10000}, {101, 10, 60.0, 6.0, 0.4 / 100}, {INT32_MAX, 10, 60.0, 6.0, 0.4 / 100},
+      {100, 100, 600.0, 6.0, 0.4 / 10000},
+      {101, 10, 60.0, 6.0, 0.4 / 100},
+      {INT32_MAX, 10, 60.0, 6.0, 0.4 / 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
@@ -163,10 +169,10 @@ TEST_F(StageRecord, SizesNoMapCanHaveAreRefusedByTheReader) {
     std::int32_t value;
     bool read;
   } cases[] = {
-      {kWidth, 32768, true},          {kWidth, 32769, false},        {kWidth, -1, false},
-      {kWidth, INT32_MAX - 15, false}, {kHeight, INT32_MIN, false},   {kHeight, 32768, true},
-      {kScrollMinX, -32768, true},    {kScrollMinX, -32769, false},  {kScrollMaxY, INT32_MIN, false},
-      {kExtraX, 1 << 24, true},       {kExtraX, (1 << 24) + 1, false}, {kExtraY, INT32_MIN, false},
+      {kWidth, 32768, true},           {kWidth, 32769, false},          {kWidth, -1, false},
+      {kWidth, INT32_MAX - 15, false}, {kHeight, INT32_MIN, false},     {kHeight, 32768, true},
+      {kScrollMinX, -32768, true},     {kScrollMinX, -32769, false},    {kScrollMaxY, INT32_MIN, false},
+      {kExtraX, 1 << 24, true},        {kExtraX, (1 << 24) + 1, false}, {kExtraY, INT32_MIN, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "position " << c.pos << " value " << c.value);
@@ -193,10 +199,9 @@ TEST_F(StageRecord, FieldCountsAndUpgradesByVersion) {
   struct Case {
     int version, fields, bgmSetting, keepBgm, play30, clear31, banner2, box2B, color0, charaBox1;
   } cases[] = {
-      {154, 71, 1, 0, 1, 0, 0, 20, 5, 30},  {155, 79, 1, 0, 1, 0, 0, 99, 5, 30},
-      {166, 80, 7, 0, 1, 0, 0, 99, 5, 30},  {183, 81, 7, 0, 9, 0, 0, 99, 5, 30},
-      {184, 82, 7, 0, 9, 9, 0, 99, 5, 30},  {199, 83, 7, 1, 9, 9, 0, 99, 5, 30},
-      {200, 97, 7, 1, 9, 9, 0, 99, 2, 44},  {225, 98, 7, 1, 9, 9, 1, 99, 2, 44},
+      {154, 71, 1, 0, 1, 0, 0, 20, 5, 30}, {155, 79, 1, 0, 1, 0, 0, 99, 5, 30}, {166, 80, 7, 0, 1, 0, 0, 99, 5, 30},
+      {183, 81, 7, 0, 9, 0, 0, 99, 5, 30}, {184, 82, 7, 0, 9, 9, 0, 99, 5, 30}, {199, 83, 7, 1, 9, 9, 0, 99, 5, 30},
+      {200, 97, 7, 1, 9, 9, 0, 99, 2, 44}, {225, 98, 7, 1, 9, 9, 1, 99, 2, 44},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);

@@ -99,7 +99,7 @@ TEST(WorldMap, SetSizePitchAndKeptCells) {
 
 TEST(WorldMap, ReadingCorrectsWhatLiesOutsideTheMap) {
   MapFile f;
-  f.startX = 7;                       // beyond the width
+  f.startX = 7;  // beyond the width
   f.startY = -2;
   f.cells = {0, 1, 2, 9, -1, 0, 1, 9};  // tile 2 and -1 do not exist; column 3 is a spare column
   f.points = {{3, 0}, {2, 1}, {-1, 0}, {2, 2}, {0, 0}};

@@ -147,8 +147,9 @@ float RenderPeak(int frames) {
 // cannot clear it), 40 dB and more below the note.
 TEST_F(BgmTest, SwitchingSongsSilencesAPedalHeldNote) {
   plat::SetVoxFactoryForTests(nullptr);  // the real Ogg players
-  dir.Write("bgm/held.mid", Smf(0, 96, {Ev(0, {0xC0, 19}) + Ev(0, {0xB0, 64, 127}) + Ev(0, {0x90, 60, 110}) +
-                                        Ev(10, {0x80, 60, 0}) + EndOfTrack(2000)}));
+  dir.Write("bgm/held.mid", Smf(0, 96,
+                                {Ev(0, {0xC0, 19}) + Ev(0, {0xB0, 64, 127}) + Ev(0, {0x90, 60, 110}) +
+                                 Ev(10, {0x80, 60, 0}) + EndOfTrack(2000)}));
   dir.Write("bgm/quiet.ogg", EncodeOggVorbis(SineFrames(1.0, 440.0, 0.0f, 2, 44100), 2, 44100));
   dir.Write("bgm/quiet.mid", Smf(0, 96, {EndOfTrack(2000)}));
   bgm.Init(1, ogg, mid, 5);
@@ -242,7 +243,8 @@ TEST_F(Ggs4Test, MusicManagerPlaysMidiThroughTheLibrary) {
   reset(0, 0);
   bgm.SetTrack(4, "bgm\\song.MID", 50);
   EXPECT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
-  EXPECT_STREQ(calls(), "GetPlayerStatus(20);Pause();AddListFromFileA(bgm\\song.mid,0,0);SetMasterVolume(-64);Play(1,0,0,0,0);");
+  EXPECT_STREQ(calls(),
+               "GetPlayerStatus(20);Pause();AddListFromFileA(bgm\\song.mid,0,0);SetMasterVolume(-64);Play(1,0,0,0,0);");
   EXPECT_EQ(bgm.m_ChannelStates[0], 2);
   reset(0, 0);
   bgm.SetTrack(0, "bgm\\a.ogg", 100);

@@ -138,14 +138,12 @@ class DialogWindowTest : public ::testing::Test {
 };
 
 TEST_F(DialogWindowTest, TheHookIsInstalledAndItsKeysReachEveryControl) {
-  plat::PushDialogScript({Act(DialogAction::Key, 0x72),       // F3: the hook's own key message
-                          Act(DialogAction::Key, 'A'),        // a plain key, re-posted as it is
-                          Act(DialogAction::KeyDown, 0x11),   // Ctrl held ...
-                          Act(DialogAction::Key, 'A'),        // ... while A is pressed
-                          Act(DialogAction::KeyUp, 0x11),
-                          Act(DialogAction::Key, 0x09),       // Tab only moves the focus
-                          Act(DialogAction::Key, 'B'),
-                          Act(DialogAction::Press, 1000)});
+  plat::PushDialogScript({Act(DialogAction::Key, 0x72),      // F3: the hook's own key message
+                          Act(DialogAction::Key, 'A'),       // a plain key, re-posted as it is
+                          Act(DialogAction::KeyDown, 0x11),  // Ctrl held ...
+                          Act(DialogAction::Key, 'A'),       // ... while A is pressed
+                          Act(DialogAction::KeyUp, 0x11), Act(DialogAction::Key, 0x09),  // Tab only moves the focus
+                          Act(DialogAction::Key, 'B'), Act(DialogAction::Press, 1000)});
   cProbeDialog dialog;
   EXPECT_EQ(dialog.DoModal(0), 1);
   EXPECT_NE(dialog.hookRecord, nullptr);
@@ -326,8 +324,8 @@ TEST_F(DialogWindowTest, DialogSizeComesFromTheTemplateFont) {
   cNameDialog nameDialog(&name);
   nameDialog.DoModal(0);
   const plat::DialogRecord named = LastDialog();
-  for (const auto& [what, record, w, h] : {std::tuple{"start-up, 222 x 171 units", boot, 388, 256},
-                                           std::tuple{"name, 110 x 65 units", named, 192, 97}}) {
+  for (const auto& [what, record, w, h] :
+       {std::tuple{"start-up, 222 x 171 units", boot, 388, 256}, std::tuple{"name, 110 x 65 units", named, 192, 97}}) {
     EXPECT_EQ(record.client.right, w) << what;
     EXPECT_EQ(record.client.bottom, h) << what;
   }

@@ -114,10 +114,10 @@ TEST_F(DialogTest, NameDialogKeepsThreeCharacters) {
       {"aaa", {A(DialogAction::Type, 1003, "ABCD"), A(DialogAction::Press, 1000)}, 1, "ABC"},
       {"", {A(DialogAction::Type, 1003, "あいう"), A(DialogAction::Key, plat::VK_RETURN)}, 1, "あいう"},
       {"", {A(DialogAction::Type, 1003, "あいうえ"), A(DialogAction::Press, 1000)}, 1, "あいう"},
-      {"", {A(DialogAction::Press, 1000)}, 1, ""},                                   // empty OK
+      {"", {A(DialogAction::Press, 1000)}, 1, ""},                                    // empty OK
       {"xyz", {A(DialogAction::Type, 1003, "Q"), A(DialogAction::Close)}, 0, "xyz"},  // closed: unchanged
-      {"xyz", {A(DialogAction::Key, plat::VK_ESCAPE)}, 1, "xyz"},  // Escape: still open, then OK
-      {"ABCDEF", {A(DialogAction::Press, 1000)}, 1, "ABC"},        // an overlong name is cut to fit
+      {"xyz", {A(DialogAction::Key, plat::VK_ESCAPE)}, 1, "xyz"},                     // Escape: still open, then OK
+      {"ABCDEF", {A(DialogAction::Press, 1000)}, 1, "ABC"},                           // an overlong name is cut to fit
   };
   for (const Case& c : cases) {
     std::string name = c.initial;

@@ -99,7 +99,7 @@ TEST_F(FrameTimingTest, DrawFpsStatsCatchesUpLateFramesWithinTheSecond) {
   EXPECT_TRUE(DrawFpsStats(60, 0, nullptr));  // frame 0 of the second, due at once
   clock.Advance(16);
   EXPECT_FALSE(DrawFpsStats(60, 0, nullptr));  // frame 1 is due at 16.67 ms
-  clock.Advance(34);                            // 50 ms: frames 1, 2 and 3 are all due now
+  clock.Advance(34);                           // 50 ms: frames 1, 2 and 3 are all due now
   EXPECT_TRUE(DrawFpsStats(60, 0, nullptr));
   EXPECT_TRUE(DrawFpsStats(60, 0, nullptr));
   EXPECT_TRUE(DrawFpsStats(60, 0, nullptr));

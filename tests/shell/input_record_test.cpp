@@ -132,7 +132,9 @@ TEST(InputRuns, RecordRunsKeepsNewestFirstRunsOf32) {
   frames(0x0, 0x0, 3);
   frames(0x5, 0x81, 2);  // up-left with buttons 1 and 8
   frames(0x1, 0x01, 4);
-  auto front = [](const InputRunList& l, int i) { return std::make_pair(l[static_cast<std::size_t>(i)].bPressed, l[static_cast<std::size_t>(i)].nFrames); };
+  auto front = [](const InputRunList& l, int i) {
+    return std::make_pair(l[static_cast<std::size_t>(i)].bPressed, l[static_cast<std::size_t>(i)].nFrames);
+  };
   using P = std::pair<std::int32_t, std::int32_t>;
   EXPECT_EQ(front(in.vecDirRuns[0], 0), P(0, 6));  // neutral: released for 6 after 3 pressed
   EXPECT_EQ(front(in.vecDirRuns[0], 1), P(1, 3));

@@ -13,8 +13,8 @@ TEST(KeyConfig, MissingFileGivesTheDefaultTableByteForByte) {
   EXPECT_EQ(LoadKeyConfig("user_data\\KeyConfig.dat", config), 0);
   DefaultKeyConfig(config);
   ByteBuilder want;
-  for (int vk : {plat::VK_LEFT, plat::VK_RIGHT, plat::VK_UP, plat::VK_DOWN, int('Z'), int('X'), int('C'),
-                 int('V'), int('A'), int('S'), int('D'), int('F')})
+  for (int vk : {plat::VK_LEFT, plat::VK_RIGHT, plat::VK_UP, plat::VK_DOWN, int('Z'), int('X'), int('C'), int('V'),
+                 int('A'), int('S'), int('D'), int('F')})
     want.I32(8).I16(static_cast<std::int16_t>(vk)).I16(0);
   want.I32(12).I32(1).I32(0);
   auto bytes = config.ToBytes();

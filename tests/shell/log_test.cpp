@@ -72,8 +72,10 @@ TEST_F(LogTest, LinesFromSeveralThreadsAreAllKeptWhole) {
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t] {
       for (int i = 0; i < kLines; ++i) {
-        if (i % 2) ReportPrintf("thread %d line %03d", t, i);
-        else ReportErr("thread %d line %03d", t, i);  // also to the debug log
+        if (i % 2)
+          ReportPrintf("thread %d line %03d", t, i);
+        else
+          ReportErr("thread %d line %03d", t, i);  // also to the debug log
       }
     });
   for (auto& th : threads) th.join();

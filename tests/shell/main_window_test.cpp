@@ -151,21 +151,57 @@ TEST_F(MainWindowTest, DialogRequestsEndTheirHandshakeWithTheRightResult) {
     int closes;
   };
   const std::vector<Case> cases = {
-      {WM_GAME_OPENSTAGE, 0, "", "a.stg4_1", true, 1,
-       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start a.stg4_1"}, 0},
+      {WM_GAME_OPENSTAGE,
+       0,
+       "",
+       "a.stg4_1",
+       true,
+       1,
+       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start a.stg4_1"},
+       0},
       {WM_GAME_OPENSTAGE, 0, "", "", true, 0, {"dialog mode on", "file dialog 0 []", "dialog mode off"}, 0},
       // A stage that cannot be started after a confirmed dialog closes the program.
-      {WM_GAME_OPENSTAGE, 0, "", "bad.stg4_1", false, 1,
-       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start bad.stg4_1"}, 1},
-      {WM_GAME_OPENREPLAY, 0, "", "r.rpl4_819", true, 1,
-       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay r.rpl4_819"}, 0},
-      {WM_GAME_SAVEREPLAY, 1, "s_001", "s_001.rpl4_819", true, 1,
-       {"dialog mode on", "file dialog 2 [s_001]", "dialog mode off", "save replay 1 s_001.rpl4_819"}, 0},
+      {WM_GAME_OPENSTAGE,
+       0,
+       "",
+       "bad.stg4_1",
+       false,
+       1,
+       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start bad.stg4_1"},
+       1},
+      {WM_GAME_OPENREPLAY,
+       0,
+       "",
+       "r.rpl4_819",
+       true,
+       1,
+       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay r.rpl4_819"},
+       0},
+      {WM_GAME_SAVEREPLAY,
+       1,
+       "s_001",
+       "s_001.rpl4_819",
+       true,
+       1,
+       {"dialog mode on", "file dialog 2 [s_001]", "dialog mode off", "save replay 1 s_001.rpl4_819"},
+       0},
       // A replay that cannot be read or written ends the request as failed, and the game goes on.
-      {WM_GAME_OPENREPLAY, 0, "", "bad.rpl4_819", false, 0,
-       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay bad.rpl4_819"}, 0},
-      {WM_GAME_SAVEREPLAY, 0, "s_002", "ro/s_002.rpl4_819", false, 0,
-       {"dialog mode on", "file dialog 2 [s_002]", "dialog mode off", "save replay 0 ro/s_002.rpl4_819"}, 0},
+      {WM_GAME_OPENREPLAY,
+       0,
+       "",
+       "bad.rpl4_819",
+       false,
+       0,
+       {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay bad.rpl4_819"},
+       0},
+      {WM_GAME_SAVEREPLAY,
+       0,
+       "s_002",
+       "ro/s_002.rpl4_819",
+       false,
+       0,
+       {"dialog mode on", "file dialog 2 [s_002]", "dialog mode off", "save replay 0 ro/s_002.rpl4_819"},
+       0},
       // No proposed name: no dialog, and the sender is still released with 0.
       {WM_GAME_SAVEREPLAY, 0, "", "x", true, 0, {}, 0},
       {WM_GAME_NAMEDLG, 0, "", "", true, 0, {"dialog mode on", "name dialog", "dialog mode off"}, 0},
@@ -236,8 +272,9 @@ TEST_F(MainWindowTest, CloseReleasesAWaitingSenderAndShutsDownInOrder) {
                                              "thGame.Exit()", "WM_DESTROY"}));
   // The placement of the centred window.
   int w = 640 + MainWnd.m_nNonClientW, h = 480 + MainWnd.m_nNonClientH;
-  EXPECT_EQ(dir.Read("user_data/Window.dat"),
-            ByteBuilder().I32(819).I32(5).I32((1280 - w) / 2).I32((1024 - h) / 2).I32(640).I32(480).I32(0).I32(0).bytes);
+  EXPECT_EQ(
+      dir.Read("user_data/Window.dat"),
+      ByteBuilder().I32(819).I32(5).I32((1280 - w) / 2).I32((1024 - h) / 2).I32(640).I32(480).I32(0).I32(0).bytes);
 }
 
 TEST_F(MainWindowTest, NewRequestsFailAtOnceWhileClosing) {
@@ -367,7 +404,8 @@ TEST_F(MainWindowTest, WindowDataClampKeepsTheWholeWindowOnTheDesktop) {
       {100, 200, 100, 200},
   };
   for (const Case& c : cases) {
-    dir.Write("user_data/Window.dat", ByteBuilder().I32(819).I32(5).I32(c.x).I32(c.y).I32(640).I32(480).I32(0).I32(0).bytes);
+    dir.Write("user_data/Window.dat",
+              ByteBuilder().I32(819).I32(5).I32(c.x).I32(c.y).I32(640).I32(480).I32(0).I32(0).bytes);
     cWindowData data;
     ASSERT_EQ(data.Load("user_data\\Window.dat"), 1);
     EXPECT_EQ(data.x, c.wantX) << c.x;

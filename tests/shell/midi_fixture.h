@@ -25,11 +25,14 @@ inline std::string Ev(std::uint32_t delta, std::initializer_list<int> bytes) {
 
 inline std::string EndOfTrack(std::uint32_t delta = 0) { return Ev(delta, {0xFF, 0x2F, 0x00}); }
 
-inline std::string Track(const std::string& events) { return "MTrk" + SmfBe(static_cast<std::uint32_t>(events.size()), 4) + events; }
+inline std::string Track(const std::string& events) {
+  return "MTrk" + SmfBe(static_cast<std::uint32_t>(events.size()), 4) + events;
+}
 
 inline std::string Smf(int format, int division, const std::vector<std::string>& trackEvents) {
   std::string s = "MThd" + SmfBe(6, 4) + SmfBe(static_cast<std::uint32_t>(format), 2) +
-                  SmfBe(static_cast<std::uint32_t>(trackEvents.size()), 2) + SmfBe(static_cast<std::uint32_t>(division), 2);
+                  SmfBe(static_cast<std::uint32_t>(trackEvents.size()), 2) +
+                  SmfBe(static_cast<std::uint32_t>(division), 2);
   for (const std::string& t : trackEvents) s += Track(t);
   return s;
 }

@@ -134,7 +134,7 @@ TEST_F(MidiStreamTest, SongLongerThanOneBufferPlaysEveryEventOnTime) {
     const double exact = static_cast<double>(on[0].sample) + i * kTick;
     ASSERT_NEAR(static_cast<double>(on[static_cast<std::size_t>(i)].sample), exact, 1.0) << i;
   }
-  EXPECT_EQ(p.m_nState, 0);  // played once, stopped and rewound at the end
+  EXPECT_EQ(p.m_nState, 0);            // played once, stopped and rewound at the end
   EXPECT_EQ(p.m_nReadPos > 22, true);  // the first buffer is queued again, ready to start
 }
 
@@ -197,8 +197,9 @@ TEST_F(MidiStreamTest, LoopingRestartsAtTheEndAndStopRewinds) {
 // The song: a note at tick 100, a tempo of three samples a tick from tick 1100, the note's end at
 // tick 1600 (sample 2600), the end X ticks later: its end falls on sample 2600 + 3X.
 std::string LoopSong(std::uint32_t x) {
-  return Smf(0, 22050, {Ev(100, {0x90, 60, 100}) + Ev(1000, {0xFF, 0x51, 3, 0x16, 0xE3, 0x60}) +
-                        Ev(500, {0x80, 60, 0}) + EndOfTrack(x)});
+  return Smf(0, 22050,
+             {Ev(100, {0x90, 60, 100}) + Ev(1000, {0xFF, 0x51, 3, 0x16, 0xE3, 0x60}) + Ev(500, {0x80, 60, 0}) +
+              EndOfTrack(x)});
 }
 
 // The next pass starts on the end record's own sample, at the default tempo again, wherever in a
@@ -349,7 +350,8 @@ TEST_F(MidiStreamTest, DenseSongsStayUnderFullScale) {
     bool loud;
     float under;
   };
-  const Case cases[] = {{"three-note chords", 3, 110, false, 0.8f}, {"four-note chords, all at the top", 4, 127, true, 1.0f}};
+  const Case cases[] = {{"three-note chords", 3, 110, false, 0.8f},
+                        {"four-note chords, all at the top", 4, 127, true, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     dir.Write("dense.mid", ChordSong(16, c.notes, c.velocity, 8, c.loud));

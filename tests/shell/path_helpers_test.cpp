@@ -23,7 +23,7 @@ TEST(PathHelpers, StripDirectoryWalksCharactersSoTrailBytesAreNoSeparators) {
   } cases[] = {
       {"data\\stg4\\x.stg4", "x.stg4"},
       {"漢字\\a.stg4", "a.stg4"},  // 字 ends in 0x9A, which with the backslash looks like a character
-      {"dir\\表", "表"},                // 表 is 0x95 0x5C: its trail byte is no separator
+      {"dir\\表", "表"},           // 表 is 0x95 0x5C: its trail byte is no separator
       {"表ソ", "表ソ"},
       {"\\x", "x"},
       {"data/stg4/y", "y"},

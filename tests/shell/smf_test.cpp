@@ -38,7 +38,8 @@ std::vector<ImageEvent> Events(const std::vector<std::uint8_t>& img) {
     } else {
       pos += (st >= 0xC0 && st < 0xE0) ? 1 : 2;
     }
-    out.push_back({tick, std::string(img.begin() + static_cast<std::ptrdiff_t>(start), img.begin() + static_cast<std::ptrdiff_t>(pos))});
+    out.push_back({tick, std::string(img.begin() + static_cast<std::ptrdiff_t>(start),
+                                     img.begin() + static_cast<std::ptrdiff_t>(pos))});
   }
   return out;
 }
@@ -70,13 +71,13 @@ TEST(Smf, TwoTracksMergeByTickWithTheFirstTrackFirst) {
 TEST(Smf, RunningStatusAndMetaEventsAreKeptWithTheirStatus) {
   // Running status after a note; a text event 96 ticks later; a second note with delta 0 after it.
   const std::string t = Ev(0, {0x90, 60, 100}) + Ev(0, {62, 100}) + Ev(96, {0xFF, 0x01, 2, 'h', 'i'}) +
-                        Ev(0, {0x90, 64, 100}) + Ev(0, {0xF0, 3, 0x7E, 0x7F, 0xF7}) + Ev(0, {0xC5, 10}) + EndOfTrack(10);
+                        Ev(0, {0x90, 64, 100}) + Ev(0, {0xF0, 3, 0x7E, 0x7F, 0xF7}) + Ev(0, {0xC5, 10}) +
+                        EndOfTrack(10);
   TempDir dir;
   auto img = Convert(dir, Smf(0, 96, {t}));
   ASSERT_TRUE(img);
-  const std::vector<ImageEvent> expected = {{0, "\x90\x3C\x64"},     {0, "\x90\x3E\x64"},
-                                            {96, "\xFF\x01\x02hi"},   {96, "\x90\x40\x64"},
-                                            {96, "\xF0\x03\x7E\x7F\xF7"}, {96, "\xC5\x0A"},
+  const std::vector<ImageEvent> expected = {{0, "\x90\x3C\x64"},   {0, "\x90\x3E\x64"},          {96, "\xFF\x01\x02hi"},
+                                            {96, "\x90\x40\x64"},  {96, "\xF0\x03\x7E\x7F\xF7"}, {96, "\xC5\x0A"},
                                             {106, "\xFF\x2F\x00"s}};
   EXPECT_EQ(Events(*img), expected);
 }
@@ -151,9 +152,14 @@ TEST(Smf, MissingFile) {
 }
 
 TEST(Smf, VarLenWritesTheShortestForm) {
-  const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-      {0, "\x00"s}, {0x7F, "\x7F"}, {0x80, "\x81\x00"s}, {0x3FFF, "\xFF\x7F"}, {0x4000, "\x81\x80\x00"s},
-      {0x1FFFFF, "\xFF\xFF\x7F"}, {0x200000, "\x81\x80\x80\x00"s}, {0x0FFFFFFF, "\xFF\xFF\xFF\x7F"}};
+  const std::vector<std::pair<std::uint32_t, std::string>> cases = {{0, "\x00"s},
+                                                                    {0x7F, "\x7F"},
+                                                                    {0x80, "\x81\x00"s},
+                                                                    {0x3FFF, "\xFF\x7F"},
+                                                                    {0x4000, "\x81\x80\x00"s},
+                                                                    {0x1FFFFF, "\xFF\xFF\x7F"},
+                                                                    {0x200000, "\x81\x80\x80\x00"s},
+                                                                    {0x0FFFFFFF, "\xFF\xFF\xFF\x7F"}};
   for (auto& [v, bytes] : cases) {
     std::vector<std::uint8_t> out;
     WriteVarLen(out, v);

@@ -17,8 +17,10 @@ const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
 
 const char* const kBadFile = "%s の読み込みに失敗しました…\n不正なファイルです。";
 const char* const kBadFormat =
-    "%s の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n本ソフトではPCM形式のみ再生できます。";
-const char* const kNotPcm = "%s の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形式のみ再生できます。";
+    "%s "
+    "の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n本ソフトではPCM形式のみ再生できます。";
+const char* const kNotPcm =
+    "%s の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形式のみ再生できます。";
 
 std::string Line(const char* format, const char* name) {
   char buf[1024];
@@ -44,8 +46,8 @@ TEST(ReadWav, TableOfFiles) {
   const std::vector<WaveCase> cases = {
       {"8-bit mono, 16-byte fmt", WaveRiff(fmt16 + data4), true, nullptr, 4, 1, 8},
       {"16-bit stereo, 18-byte fmt",
-       WaveRiff(WaveChunk("fmt ", WaveFmt(1, 2, 44100, 16, 2)) + WaveChunk("data", std::string(8, '\x01'))), true, nullptr,
-       8, 2, 16},
+       WaveRiff(WaveChunk("fmt ", WaveFmt(1, 2, 44100, 16, 2)) + WaveChunk("data", std::string(8, '\x01'))), true,
+       nullptr, 8, 2, 16},
       {"20-byte fmt", WaveRiff(WaveChunk("fmt ", WaveFmt(1, 1, 22050, 8, 4)) + data4), false, kBadFormat, 0, 0, 0},
       {"non-PCM tag", WaveRiff(WaveChunk("fmt ", WaveFmt(3, 1, 22050, 32)) + data4), false, kNotPcm, 0, 0, 0},
       {"empty data", WaveRiff(fmt16 + WaveChunk("data", "")), false, nullptr, 0, 0, 0},
@@ -91,7 +93,8 @@ class SoundTable : public ::testing::Test {
   void SetUp() override {
     StartFreshReport();
     for (int i = 0; i <= 16; ++i) names.push_back("se" + std::to_string(i) + ".wav");
-    for (int i = 0; i <= 16; ++i) dir.Write(names[static_cast<std::size_t>(i)], PcmWave(1, 22050, 8, Square8(2205, 100)));
+    for (int i = 0; i <= 16; ++i)
+      dir.Write(names[static_cast<std::size_t>(i)], PcmWave(1, 22050, 8, Square8(2205, 100)));
     dir.Write("db1.wav", PcmWave(1, 22050, 8, Square8(2205, 100)));
     dir.Write("db2.wav", PcmWave(1, 22050, 8, ""));  // refused: empty data
     ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
@@ -139,7 +142,8 @@ TEST_F(SoundTable, LayoutVolumesAndFailedSlot) {
 }
 
 TEST_F(SoundTable, LevelIsKeptInsideTheTable) {
-  const std::vector<std::pair<int, int>> cases = {{-5, -10000}, {0, -10000}, {1, -3000}, {6, -300}, {7, -150}, {10, 0}, {11, 0}, {99, 0}};
+  const std::vector<std::pair<int, int>> cases = {{-5, -10000}, {0, -10000}, {1, -3000}, {6, -300},
+                                                  {7, -150},    {10, 0},     {11, 0},    {99, 0}};
   for (auto [level, volume] : cases) EXPECT_EQ(SoundVolumeForLevel(level), volume) << level;
 }
 
@@ -185,7 +189,8 @@ TEST_F(SoundTable, DuplicatesPlayInTurnAndOverlap) {
 // 16-bit mono samples of a 440 Hz sine at 44100 Hz (the mixer's rate, so they reach it as they are).
 std::vector<std::int16_t> Sine16(int frames, double amplitude) {
   std::vector<std::int16_t> v;
-  for (int i = 0; i < frames; ++i) v.push_back(static_cast<std::int16_t>(std::lround(32767 * amplitude * std::sin(2 * M_PI * 440 * i / 44100.0))));
+  for (int i = 0; i < frames; ++i)
+    v.push_back(static_cast<std::int16_t>(std::lround(32767 * amplitude * std::sin(2 * M_PI * 440 * i / 44100.0))));
   return v;
 }
 
@@ -230,7 +235,8 @@ TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
   Peak(44100);  // a second of silence
   SoundPlay(&SoundSlots[4], 0);
   plat::AudioRender(out.data(), 4410);
-  for (int i = 0; i < 4410; ++i) ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], quiet[static_cast<std::size_t>(i)] / 32768.0f) << i;
+  for (int i = 0; i < 4410; ++i)
+    ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], quiet[static_cast<std::size_t>(i)] / 32768.0f) << i;
 }
 
 TEST(SoundWithoutDirectSound, EverythingIsANoOp) {

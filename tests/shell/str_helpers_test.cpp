@@ -23,9 +23,8 @@ TEST(StrHelpers, MidTable) {
     int start, length;
     const char* out;
   } cases[] = {
-      {0, 3, "abc"}, {2, 2, "cd"}, {-2, 4, "ab"}, {-5, 4, ""}, {6, 1, ""}, {9, 3, ""},
-      {1, 0, ""},    {4, 99, "ef"},  {4, 3, "ef"}, {2, -1, "cdef"}, {0, -1, "abcdef"}, {-2, -1, "abcdef"},
-      {6, -1, ""},   {3, -2, ""},
+      {0, 3, "abc"}, {2, 2, "cd"}, {-2, 4, "ab"},   {-5, 4, ""},       {6, 1, ""},         {9, 3, ""},  {1, 0, ""},
+      {4, 99, "ef"}, {4, 3, "ef"}, {2, -1, "cdef"}, {0, -1, "abcdef"}, {-2, -1, "abcdef"}, {6, -1, ""}, {3, -2, ""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.start);

@@ -31,8 +31,8 @@ class SystemIniTest : public ::testing::Test {
 };
 
 struct Expect {
-  int Direct3D = 2, WindowMode = 0, Bpp = 0, VSync = 2, D3D_FontCache = 0, DD_FontCache = 1,
-      DD_VideoStretch = 0, ShowFps = 1, English = 0;
+  int Direct3D = 2, WindowMode = 0, Bpp = 0, VSync = 2, D3D_FontCache = 0, DD_FontCache = 1, DD_VideoStretch = 0,
+      ShowFps = 1, English = 0;
   std::string FreeStage;
 };
 
@@ -109,12 +109,17 @@ TEST_F(SystemIniTest, FilesAndTheSettingsTheyGive) {
       {"FreeStage cut at a space", "FreeStage=data\\my stage.stg4\nExit\n", 1, stageCut},
       {"duplicate key", "Bpp=8\nBpp=32\nExit\n", 1, bpp32},
       {"NUL where a key starts", std::string("Bpp=16\n\0Bpp=8\n", 15), 1, bpp16},
-      {"NUL inside a value", std::string("Bpp=1\0" "6\nExit\n", 13), 1, bpp1},
+      {"NUL inside a value",
+       std::string("Bpp=1\0"
+                   "6\nExit\n",
+                   13),
+       1, bpp1},
       {"ends inside a value", "Bpp=16\nVSync=1", 0, Expect{}},
       {"nothing read after Exit", "Bpp=16\nExit\nBpp=8", 1, bpp16},
       {"English", "English=1\nExit\n", 1, english},
-      {"every key", "Direct3D=0\nWindowMode=2\nBpp=8\nVSync=0\nD3D_FontCache=3\nDD_FontCache=0\n"
-                    "DD_VideoStretch=1\nShowFps=0\nFreeStage=x.stg4\nEnglish=1\nUnknown=5\nExit\n",
+      {"every key",
+       "Direct3D=0\nWindowMode=2\nBpp=8\nVSync=0\nD3D_FontCache=3\nDD_FontCache=0\n"
+       "DD_VideoStretch=1\nShowFps=0\nFreeStage=x.stg4\nEnglish=1\nUnknown=5\nExit\n",
        1, all},
       {"empty file", "", 0, Expect{}},
   };
@@ -136,9 +141,9 @@ TEST_F(SystemIniTest, LongKeysAndValuesStayInsideTheirBuffers) {
   Outcome o = Load("FreeStage=" + longValue + "\n" + std::string(5000, 'K') + "=1\nShowFps=" + longValue +
                    "\nBpp=" + std::string(2046, '0') + "16\nExit\n");
   EXPECT_EQ(o.read, 1);
-  EXPECT_STREQ(o.ini.FreeStage, "");      // longer than 259 bytes: ignored
-  EXPECT_EQ(o.ini.ShowFps, INT_MAX);      // clamped, not overflowed
-  EXPECT_EQ(o.ini.Bpp, 1);                // 2047 bytes kept: "000…01"
+  EXPECT_STREQ(o.ini.FreeStage, "");  // longer than 259 bytes: ignored
+  EXPECT_EQ(o.ini.ShowFps, INT_MAX);  // clamped, not overflowed
+  EXPECT_EQ(o.ini.Bpp, 1);            // 2047 bytes kept: "000…01"
 }
 
 TEST_F(SystemIniTest, TenThousandItemsEndTheReadWithoutExit) {

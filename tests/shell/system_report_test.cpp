@@ -31,7 +31,8 @@ TEST(SystemReport, MachineLinesWithTheirLabels) {
 
 TEST(SystemReport, KernelFiguresAreParsed) {
   const auto m = plat::ParseMemInfo(
-      "MemTotal:       16384000 kB\nMemFree:  100 kB\nMemAvailable:    8192000 kB\nSwapTotal: 1024 kB\nSwapFree: 512 kB\n");
+      "MemTotal:       16384000 kB\nMemFree:  100 kB\nMemAvailable:    8192000 kB\nSwapTotal: 1024 kB\nSwapFree: 512 "
+      "kB\n");
   EXPECT_EQ(m.totalPhys, 16384000ull * 1024);
   EXPECT_EQ(m.availPhys, 8192000ull * 1024);
   EXPECT_EQ(m.totalVirtual, (16384000ull + 1024) * 1024);
@@ -66,8 +67,9 @@ TEST(SystemReport, DisplayLinesByRenderer) {
   StartFreshReport();
   ReportDisplay(1);
   lpDDCon = nullptr;
-  const std::regex lines("Mode : Fullscreen\r\nBpp : 8\r\nVRAM Total : [0-9]+\\.[0-9]{3}MB\r\n"
-                         "VRAM Free : [0-9]+\\.[0-9]{3}MB\r\nRR : 60\r\n");
+  const std::regex lines(
+      "Mode : Fullscreen\r\nBpp : 8\r\nVRAM Total : [0-9]+\\.[0-9]{3}MB\r\n"
+      "VRAM Free : [0-9]+\\.[0-9]{3}MB\r\nRR : 60\r\n");
   const std::string report = ReadReport();
   EXPECT_TRUE(std::regex_match(report, lines)) << report;
 
@@ -81,9 +83,10 @@ TEST(SystemReport, DisplayLinesByRenderer) {
   ReportDisplay(1);
   lpDTCon = nullptr;
   plat::GetRasterDevice().caps.bPow2 = false;
-  const std::regex d3dLines("Mode : Window\r\nBpp : 32\r\nTextureMem : [0-9]+MB\r\n---デバイス0\r\n"
-                            "Destination : Software raster\r\nDDI : 9\r\nTextureMaxSize : \\(8192,8192\\)\r\n"
-                            "D3DPTEXTURECAPS_POW2\r\nD3DCAPS2_DYNAMICTEXTURES\r\n");
+  const std::regex d3dLines(
+      "Mode : Window\r\nBpp : 32\r\nTextureMem : [0-9]+MB\r\n---デバイス0\r\n"
+      "Destination : Software raster\r\nDDI : 9\r\nTextureMaxSize : \\(8192,8192\\)\r\n"
+      "D3DPTEXTURECAPS_POW2\r\nD3DCAPS2_DYNAMICTEXTURES\r\n");
   const std::string d3dReport = ReadReport();
   EXPECT_TRUE(std::regex_match(d3dReport, d3dLines)) << d3dReport;
 }

@@ -17,7 +17,9 @@ inline std::string WaveFmt(int tag, int channels, int rate, int bits, int extraB
   ByteBuilder b;
   const int align = channels * bits / 8;
   b.I16(static_cast<std::int16_t>(tag)).I16(static_cast<std::int16_t>(channels)).U32(static_cast<std::uint32_t>(rate));
-  b.U32(static_cast<std::uint32_t>(rate * align)).I16(static_cast<std::int16_t>(align)).I16(static_cast<std::int16_t>(bits));
+  b.U32(static_cast<std::uint32_t>(rate * align))
+      .I16(static_cast<std::int16_t>(align))
+      .I16(static_cast<std::int16_t>(bits));
   if (extraBytes >= 2) b.I16(0);
   for (int i = 2; i < extraBytes; ++i) b.U8(0);
   return b.bytes;
@@ -37,6 +39,7 @@ inline std::string PcmWave(int channels, int rate, int bits, const std::string& 
 // 8-bit mono samples of a square wave at the given amplitude (0..127) and period in samples.
 inline std::string Square8(int frames, int amplitude, int period = 50) {
   std::string s;
-  for (int i = 0; i < frames; ++i) s.push_back(static_cast<char>(128 + ((i / (period / 2)) % 2 ? -amplitude : amplitude)));
+  for (int i = 0; i < frames; ++i)
+    s.push_back(static_cast<char>(128 + ((i / (period / 2)) % 2 ? -amplitude : amplitude)));
   return s;
 }

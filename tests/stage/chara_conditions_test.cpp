@@ -93,8 +93,7 @@ TEST_F(CharaConds, StatesAndTheirNegation) {
   self->vecTarget[0] = other.get();
   other->nFacing = 0;
   self->bAirborne = self->bJumping = 0;
-  for (const Row& r : rows)
-    EXPECT_EQ(self->TestStatusCond3(Cond(6, r.subject, r.item, r.op)) != 0, r.want) << r.what;
+  for (const Row& r : rows) EXPECT_EQ(self->TestStatusCond3(Cond(6, r.subject, r.item, r.op)) != 0, r.want) << r.what;
   other->bDying = 1;
   EXPECT_FALSE(self->TestStatusCond3(Cond(6, 1, 4, 0))) << "a dying target no longer exists";
 }

@@ -15,7 +15,8 @@ class Contacts : public FlowFixture {
  protected:
   // A character with one flow per block trigger 9, 13, 14, 15: each adds 1 to its variable 1..4.
   std::unique_ptr<cChara> BlockWatcher() {
-    return MakeChara({Flow(9, {AddVar(1, 1)}), Flow(13, {AddVar(2, 1)}), Flow(14, {AddVar(3, 1)}), Flow(15, {AddVar(4, 1)})});
+    return MakeChara(
+        {Flow(9, {AddVar(1, 1)}), Flow(13, {AddVar(2, 1)}), Flow(14, {AddVar(3, 1)}), Flow(15, {AddVar(4, 1)})});
   }
   static bool Running(const cChara& c, int i) { return c.vecFlowRun[static_cast<std::size_t>(i)].bRunning != 0; }
 };
@@ -82,7 +83,7 @@ TEST_F(Contacts, GravityPullsOnlyAFreeBody) {
     double pushY;
     bool pulled;
   };
-  const Row rows[] = {{0, 0, 0, 0, true}, {1, 0, 0, 0, false}, {0, 1, 0, 0, false},
+  const Row rows[] = {{0, 0, 0, 0, true},  {1, 0, 0, 0, false},    {0, 1, 0, 0, false},
                       {0, 0, 1, 0, false}, {0, 0, 0, -0.5, false}, {0, 0, 0, 0.5, true}};
   for (const Row& r : rows) {
     auto c = MakeChara({});
@@ -92,7 +93,8 @@ TEST_F(Contacts, GravityPullsOnlyAFreeBody) {
     c->dPushY = r.pushY;
     c->dSpeedY = 1;
     c->ApplyGravity();
-    EXPECT_DOUBLE_EQ(c->dSpeedY, r.pulled ? 1 + GravityPerTick() : 1.0) << r.floatFlag << r.riding << r.disabled << r.pushY;
+    EXPECT_DOUBLE_EQ(c->dSpeedY, r.pulled ? 1 + GravityPerTick() : 1.0)
+        << r.floatFlag << r.riding << r.disabled << r.pushY;
   }
 }
 

@@ -65,16 +65,16 @@ TEST_F(CharaDamage, ABodyHitLosesPowerLessDefenceWithinItsBounds) {
     int power, defence, maxHp, hp, mode;
     int hpAfter, result;
   } cases[] = {
-      {10, 15, 100, 50, 0, 50, 0},                  // the defence swallows the hit
-      {30, 10, 100, 50, 0, 30, 0},                  //
-      {2000000, 0, 999999, 999999, 0, 0, 1},        // at most 999999 a hit
+      {10, 15, 100, 50, 0, 50, 0},                 // the defence swallows the hit
+      {30, 10, 100, 50, 0, 30, 0},                 //
+      {2000000, 0, 999999, 999999, 0, 0, 1},       // at most 999999 a hit
       {2000000, 0, 999999, 999999, 1, 999999, 0},  // damage mode refuses the loss
-      {-5, 0, 100, 50, 0, 55, 0},                   // a negative power heals
-      {-5, 0, 100, 98, 0, 100, 0},                  // up to the maximum
-      {-5, 0, 100, 50, 2, 55, 0},                   // also in a damage mode
-      {-5, 1000, 100, 50, 0, 55, 0},                // the defence does not touch healing
-      {INT_MIN, 0, 100, 50, 0, 100, 0},             // the most negative power heals, no overflow
-      {50, INT_MIN, 100, 50, 0, 0, 1},              // a negative defence cannot overflow the damage
+      {-5, 0, 100, 50, 0, 55, 0},                  // a negative power heals
+      {-5, 0, 100, 98, 0, 100, 0},                 // up to the maximum
+      {-5, 0, 100, 50, 2, 55, 0},                  // also in a damage mode
+      {-5, 1000, 100, 50, 0, 55, 0},               // the defence does not touch healing
+      {INT_MIN, 0, 100, 50, 0, 100, 0},            // the most negative power heals, no overflow
+      {50, INT_MIN, 100, 50, 0, 0, 1},             // a negative defence cannot overflow the damage
   };
   for (const auto& c : cases) {
     attacker.charDef.nPower = c.power;

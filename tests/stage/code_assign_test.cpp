@@ -12,8 +12,13 @@ namespace {
 TEST(ClampInt, ToTheNearerBound) {
   struct Case {
     std::int32_t value, min, max, expected;
-  } cases[] = {{5, 0, 10, 5}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {0, 0, 0, 0}, {-2147483647 - 1, -5, 5, -5},
-               {2147483647, -5, 5, 5}, {7, 999999, 999999, 999999}};
+  } cases[] = {{5, 0, 10, 5},
+               {-1, 0, 10, 0},
+               {11, 0, 10, 10},
+               {0, 0, 0, 0},
+               {-2147483647 - 1, -5, 5, -5},
+               {2147483647, -5, 5, 5},
+               {7, 999999, 999999, 999999}};
   for (const Case& c : cases) {
     std::int32_t v = c.value;
     EXPECT_EQ(ClampInt(v, c.min, c.max), c.expected) << c.value;

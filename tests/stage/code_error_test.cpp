@@ -109,11 +109,38 @@ TEST_F(CodeTest, LongAndCutTexts) {
 }
 
 TEST_F(CodeTest, MalformedTextsEndCleanly) {
-  const char* texts[] = {
-      "(((((", ")))))", ")(", "((()", "(()))", "= = = =", "+ - * / %", "......", "tg.tg.tg.", ". . .",
-      "rand(rand(rand(", "rand(1,2))", "rand((((1,2", "rand)1,2(", ",,,", "my.", "C", "S", "C C C = = S",
-      "\x81\x40\x82\xA0 = 1", "\xFF\xFE(\x81)", "\t\t=\t", "1 = = 2", "my.hp = = 3", "()()()", "(rand)(1,2)",
-      "ra(nd(1,2))", "rand(1,2)rand(3,4)", "rand(1,2,)", "-", "--5", "- - 5"};
+  const char* texts[] = {"(((((",
+                         ")))))",
+                         ")(",
+                         "((()",
+                         "(()))",
+                         "= = = =",
+                         "+ - * / %",
+                         "......",
+                         "tg.tg.tg.",
+                         ". . .",
+                         "rand(rand(rand(",
+                         "rand(1,2))",
+                         "rand((((1,2",
+                         "rand)1,2(",
+                         ",,,",
+                         "my.",
+                         "C",
+                         "S",
+                         "C C C = = S",
+                         "\x81\x40\x82\xA0 = 1",
+                         "\xFF\xFE(\x81)",
+                         "\t\t=\t",
+                         "1 = = 2",
+                         "my.hp = = 3",
+                         "()()()",
+                         "(rand)(1,2)",
+                         "ra(nd(1,2))",
+                         "rand(1,2)rand(3,4)",
+                         "rand(1,2,)",
+                         "-",
+                         "--5",
+                         "- - 5"};
   for (const char* t : texts) {
     int result = Run(t);
     EXPECT_TRUE(result == 0 || result == 1) << t;

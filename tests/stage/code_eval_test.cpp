@@ -100,7 +100,13 @@ TEST_F(CodeTest, ReductionRuleOfOldProjects) {
 
 TEST_F(CodeTest, OperatorAtAnEndHasAZeroOperand) {
   const ValueCase cases[] = {
-      {"- 5", -5}, {"+ 5", 5}, {"5 +", 5}, {"5 -", 5}, {"*", 0}, {"2 * 3 -", 6}, {"- 2 * 3", -6},
+      {"- 5", -5},
+      {"+ 5", 5},
+      {"5 +", 5},
+      {"5 -", 5},
+      {"*", 0},
+      {"2 * 3 -", 6},
+      {"- 2 * 3", -6},
       // Operands are the neighbouring tokens, whatever they are: an operator reads as 0.
       {"3 * - 5", 0},
   };

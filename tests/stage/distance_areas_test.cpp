@@ -105,7 +105,8 @@ TEST_F(DistanceAreas, WhatIsNotShown) {
     chara->bCondMet = static_cast<std::int8_t>(r.latched);
     bTestPlay = r.testPlay != 0;
     DrawDistanceCondAreas(&BackBuffer);
-    EXPECT_EQ(Coloured(&BackBuffer, 80, 200), r.drawn) << r.display << r.active << r.transparent << r.latched << r.testPlay;
+    EXPECT_EQ(Coloured(&BackBuffer, 80, 200), r.drawn)
+        << r.display << r.active << r.transparent << r.latched << r.testPlay;
   }
   DDFillRect(&BackBuffer, 0, 0, 640, 480, 0);
   cEdCond inactive = Area(0, 0);

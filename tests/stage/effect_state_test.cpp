@@ -47,12 +47,8 @@ TEST_F(CharaFx, ModesAndRepetition) {
     std::string directions;  // first 15 frames
     double firstValue;       // the value after the first frame
   } cases[] = {
-      {0, 0, 7, "FFFFFFF", 1},
-      {1, 0, 7, "RRRRRRR", 5},
-      {2, 0, 14, "FFFFFFFRRRRRRR", 1},
-      {0, 1, 41, "FFFFFFFFFFFFFFF", 1},
-      {1, 1, 41, "RRRRRRRRRRRRRRR", 5},
-      {2, 1, 41, "FFFFFFFRRRRRRRF", 1},
+      {0, 0, 7, "FFFFFFF", 1},          {1, 0, 7, "RRRRRRR", 5},          {2, 0, 14, "FFFFFFFRRRRRRR", 1},
+      {0, 1, 41, "FFFFFFFFFFFFFFF", 1}, {1, 1, 41, "RRRRRRRRRRRRRRR", 5}, {2, 1, 41, "FFFFFFFRRRRRRRF", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " repeat " << c.repeat);

@@ -37,16 +37,11 @@ TEST(UnrollLoops, RepeatsTheBlockAfterEachLoop) {
   nested.insert(nested.begin() + 1, Loop(2, 0));
   nested.insert(nested.begin(), Loop(2, 3));  // 2 x [A, loop 2 x (nothing), C]
   const Row rows[] = {
-      {with(Loop(3, 2), "ABC"), "ABABABC"},
-      {with(Loop(3, 5), "AB"), "ABABAB"},  // the block is cut to what follows
-      {with(Loop(1, 2), "ABC"), "ABC"},
-      {with(Loop(0, 2), "ABC"), "ABC"},
-      {with(Loop(-4, 2), "ABC"), "ABC"},
-      {with(Loop(3, 0), "ABC"), "ABC"},
-      {with(Loop(2, 1), "ABC", 1), "ABBC"},
-      {with(Loop(2, 1), "AB", 2), "AB"},  // a loop at the end repeats nothing
-      {with(Loop(2, 2), "ABC", 0), "ABABC"},
-      {nested, "ACAC"},
+      {with(Loop(3, 2), "ABC"), "ABABABC"},  {with(Loop(3, 5), "AB"), "ABABAB"},  // the block is cut to what follows
+      {with(Loop(1, 2), "ABC"), "ABC"},      {with(Loop(0, 2), "ABC"), "ABC"},
+      {with(Loop(-4, 2), "ABC"), "ABC"},     {with(Loop(3, 0), "ABC"), "ABC"},
+      {with(Loop(2, 1), "ABC", 1), "ABBC"},  {with(Loop(2, 1), "AB", 2), "AB"},  // a loop at the end repeats nothing
+      {with(Loop(2, 2), "ABC", 0), "ABABC"}, {nested, "ACAC"},
   };
   for (const Row& r : rows) {
     std::vector<cEdCmd> cmds = r.cmds;
@@ -128,7 +123,7 @@ TEST_F(FlowBuild, CircleMovesGetTheirRadiusPhaseAndSpeed) {
   LoadedStage.SetHitLevel(12);  // 2 ticks per frame
   cEdCmd circle = Cmd(4, 1);    // 12 ticks
   circle.pMove = NewEdMove();
-  circle.pMove->nRadius = 25;   // at most 20 half-cells
+  circle.pMove->nRadius = 25;  // at most 20 half-cells
   circle.pMove->nAngle = 10;
   circle.pMove->nDistance = 100;
   circle.pMove->nDirection = 0;
@@ -295,7 +290,8 @@ TEST_F(AnimeSchedule, AMovementPartDecidesWhetherItsCommandIsAnimated) {
 }
 
 TEST_F(AnimeSchedule, ScheduledAnimationsStartAtTheirTickAndHoldThroughTheirCommand) {
-  auto c = MakeChara({Flow(1, {Cmd(kKindWait, 3), Animated(kKindWait, 2)}), Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
+  auto c =
+      MakeChara({Flow(1, {Cmd(kKindWait, 3), Animated(kKindWait, 2)}), Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
   c->StartFlows(1);
   Tick(*c);  // tick 0: the second flow's animation starts with the flow
   ASSERT_EQ(c->lstTimedAnime.size(), 1u);

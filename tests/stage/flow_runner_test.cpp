@@ -132,8 +132,8 @@ TEST_F(FlowRunner, EndingARunningFlowKeepsItRunningButDone) {
 
 TEST_F(FlowRunner, AFlowBeforeTheStageStartsRunsOnlyItsInstantNoWaitCommandsAtOnce) {
   std::vector<std::int32_t> summon;
-  auto c = MakeChara({Flow(kTriggerStageStart,
-                           {Cmd(13, 0, summon, 1), AddVar(1, 1, 0, 1), AddVar(2, 1), AddVar(3, 1, 1, 1)})});
+  auto c = MakeChara(
+      {Flow(kTriggerStageStart, {Cmd(13, 0, summon, 1), AddVar(1, 1, 0, 1), AddVar(2, 1), AddVar(3, 1, 1, 1)})});
   StartFlow(*c, 0);
   cFlowRun& run = c->vecFlowRun[0];
   EXPECT_EQ(run.bRunning, 0) << "it ends idle";
@@ -326,7 +326,8 @@ TEST_F(FlowRunner, FlowOperationsThatSelectNothingDoNothing) {
       {{1, 3, 1, 0}, "a scope beyond the list"},
   };
   for (const Row& r : rows) {
-    auto c = MakeChara({Flow(kTriggerNone, {Cmd(kKindFlowOp, 0, r.params), AddVar(1, 1)}), Flow(kTriggerNone, {AddVar(2, 1, 1)})});
+    auto c = MakeChara(
+        {Flow(kTriggerNone, {Cmd(kKindFlowOp, 0, r.params), AddVar(1, 1)}), Flow(kTriggerNone, {AddVar(2, 1, 1)})});
     StartFlow(*c, 0);
     StartFlow(*c, 1);
     Tick(*c);

@@ -86,7 +86,8 @@ TEST_F(FlowTrigger, TheOncePerFrameGate) {
 }
 
 TEST_F(FlowTrigger, FlowsOfOneLetterDoNotRunTogether) {
-  auto c = MakeChara({Flow(0, {AddVar(1, 1, 1)}, kLetterA), Flow(0, {AddVar(2, 1)}, kLetterA), Flow(0, {AddVar(3, 1)})});
+  auto c =
+      MakeChara({Flow(0, {AddVar(1, 1, 1)}, kLetterA), Flow(0, {AddVar(2, 1)}, kLetterA), Flow(0, {AddVar(3, 1)})});
   Frame(*c);
   EXPECT_TRUE(Running(*c, 0));
   EXPECT_EQ(c->vecVar[2], 0) << "the letter is taken";

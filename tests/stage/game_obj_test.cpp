@@ -80,14 +80,14 @@ TEST_F(GameObj, HorizontalSideCodes) {
     int code;
     double after;
   } cases[] = {
-      {-0.5, 2, 3, 0},              // stopped at the outer left edge
-      {0, 2, 2, 0},                 // inside the outer area, left of the stage: no clamp
-      {1900, 2, 3, 1920 - 32},      // stopped at the outer right edge (60 cells)
-      {1590, 2, 2, 1590},           // beyond the stage's far end
-      {100, 1, 0, 320},             // mode 1 clamps into the stage
+      {-0.5, 2, 3, 0},          // stopped at the outer left edge
+      {0, 2, 2, 0},             // inside the outer area, left of the stage: no clamp
+      {1900, 2, 3, 1920 - 32},  // stopped at the outer right edge (60 cells)
+      {1590, 2, 2, 1590},       // beyond the stage's far end
+      {100, 1, 0, 320},         // mode 1 clamps into the stage
       {1590, 1, 0, 1600 - 32},
-      {100, 0, 0, 320},             // mode 0 clamps into the window
-      {100, 5, 0, 100},             // other modes only update the box
+      {100, 0, 0, 320},  // mode 0 clamps into the window
+      {100, 5, 0, 100},  // other modes only update the box
   };
   for (auto c : cases) {
     cGameObj o = Box(c.x, 400);

@@ -232,7 +232,9 @@ class TakeItem : public ItemCommands {
     LoadedStage.vecPaletteItem.assign(3, cEdItem());
     Player().charDef.nMaxHp = Player().nHP = 10;  // a defeated protagonist ends an item's list
   }
-  void Give(int index, std::vector<cEdCmd> cmds) { LoadedStage.vecPaletteItem[static_cast<std::size_t>(index)].Cmds = std::move(cmds); }
+  void Give(int index, std::vector<cEdCmd> cmds) {
+    LoadedStage.vecPaletteItem[static_cast<std::size_t>(index)].Cmds = std::move(cmds);
+  }
   int Take(int index) {
     cEdCmd take = Cmd(25, {1, index});
     CmdTakeItemRun(Player(), take);

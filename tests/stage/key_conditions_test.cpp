@@ -130,12 +130,9 @@ TEST_F(KeyConds, ASequenceFollowsTheRunsBackwards) {
     bool want;
   };
   const Row rows[] = {
-      {"D0 D0 D0 R0 ", 0, true},
-      {"D0 D0 D0 R0 R0 R0 ", 0, true},  // the right run is stepped over whole
-      {"D0 D0 .0 R0 ", 0, false},
-      {"D0 D0 .0 .0 R0 ", 3, true},     // slack: down up to 3 frames earlier
-      {"D0 .0 .0 .0 .0 R0 ", 3, false},
-      {"R0 D0 ", 3, false},             // the wrong order
+      {"D0 D0 D0 R0 ", 0, true},        {"D0 D0 D0 R0 R0 R0 ", 0, true},  // the right run is stepped over whole
+      {"D0 D0 .0 R0 ", 0, false},       {"D0 D0 .0 .0 R0 ", 3, true},     // slack: down up to 3 frames earlier
+      {"D0 .0 .0 .0 .0 R0 ", 3, false}, {"R0 D0 ", 3, false},             // the wrong order
   };
   for (const Row& r : rows) {
     InputList[0].ClearRuns();
@@ -179,8 +176,9 @@ TEST_F(KeyConds, TheStepBackIsChosenByMode) {
     chara = MakeChara({f});
     scene->pCurObj = chara.get();
     KeyCursor c;
-    for (int k = 0; k < kKeyCount; ++k) c.nCount[k] = k < kDirKeyCount ? InputList[0].vecDirRuns[k][0].nFrames
-                                                                       : InputList[0].vecButtonRuns[k - kDirKeyCount][0].nFrames;
+    for (int k = 0; k < kKeyCount; ++k)
+      c.nCount[k] = k < kDirKeyCount ? InputList[0].vecDirRuns[k][0].nFrames
+                                     : InputList[0].vecButtonRuns[k - kDirKeyCount][0].nFrames;
     int matched = -1;
     EXPECT_TRUE(chara->MatchKeyStep(r.key, c, matched));
     EXPECT_EQ(matched, r.want) << r.key.nMode;

@@ -69,21 +69,21 @@ struct DirCase {
 
 TEST_F(MoveCommands, StraightMoveByDirection) {
   const DirCase cases[] = {
-      {0, 1, 1, kSpeed, 0, 1},        // "前" facing right
-      {0, 0, 1, -kSpeed, 0, 0},       // "前" facing left
-      {1, 1, 1, -kSpeed, 0, 0},       // "後" turns round
-      {2, 1, 0, -kSpeed, 0, 0},       // "左"
-      {3, 0, 0, kSpeed, 0, 1},        // "右"
-      {4, 1, 1, 0, kSpeed, 1},        // "前Y" facing right is down
-      {5, 1, 1, 0, -kSpeed, 1},       // "後Y"
-      {6, 0, 1, 0, -kSpeed, 0},       // "上" keeps the facing
-      {6, 1, 0, 0, 0, 1},             // "上" does not move a walker
-      {7, 1, 1, 0, kSpeed, 1},        // "下"
-      {8, 1, 1, -kDiag, -kDiag, 0},   // "左上"
-      {9, 1, 1, -kDiag, kDiag, 0},    // "左下"
-      {10, 0, 1, kDiag, -kDiag, 1},   // "右上"
-      {11, 0, 1, kDiag, kDiag, 1},    // "右下"
-      {10, 0, 0, kDiag, 0, 1},        // a walker keeps only the horizontal part
+      {0, 1, 1, kSpeed, 0, 1},       // "前" facing right
+      {0, 0, 1, -kSpeed, 0, 0},      // "前" facing left
+      {1, 1, 1, -kSpeed, 0, 0},      // "後" turns round
+      {2, 1, 0, -kSpeed, 0, 0},      // "左"
+      {3, 0, 0, kSpeed, 0, 1},       // "右"
+      {4, 1, 1, 0, kSpeed, 1},       // "前Y" facing right is down
+      {5, 1, 1, 0, -kSpeed, 1},      // "後Y"
+      {6, 0, 1, 0, -kSpeed, 0},      // "上" keeps the facing
+      {6, 1, 0, 0, 0, 1},            // "上" does not move a walker
+      {7, 1, 1, 0, kSpeed, 1},       // "下"
+      {8, 1, 1, -kDiag, -kDiag, 0},  // "左上"
+      {9, 1, 1, -kDiag, kDiag, 0},   // "左下"
+      {10, 0, 1, kDiag, -kDiag, 1},  // "右上"
+      {11, 0, 1, kDiag, kDiag, 1},   // "右下"
+      {10, 0, 0, kDiag, 0, 1},       // a walker keeps only the horizontal part
   };
   for (const DirCase& k : cases) {
     SCOPED_TRACE(testing::Message() << "direction " << k.dir << " facing " << k.facing << " flying " << k.flying);
@@ -479,12 +479,12 @@ TEST_F(MoveCommands, ScreenReturnOnEachSide) {
     double vx, vy;
   };
   const Case cases[] = {
-      {2, {620, 200, 651, 231}, 0, 0, -2, 0},   // left, from beyond the right side
-      {3, {-20, 200, 11, 231}, 0, 0, 2, 0},     // right, from beyond the left side
-      {3, {40, 200, 71, 231}, 0, 0, 0, 0},      // right, on screen
-      {6, {300, 460, 331, 491}, 0, 0, 0, -2},   // up, from beyond the bottom
-      {6, {300, 440, 331, 471}, 0, 0, 0, 0},    // up, on screen
-      {7, {300, -20, 331, 11}, 0, 0, 0, 2},     // down, from beyond the top
+      {2, {620, 200, 651, 231}, 0, 0, -2, 0},     // left, from beyond the right side
+      {3, {-20, 200, 11, 231}, 0, 0, 2, 0},       // right, from beyond the left side
+      {3, {40, 200, 71, 231}, 0, 0, 0, 0},        // right, on screen
+      {6, {300, 460, 331, 491}, 0, 0, 0, -2},     // up, from beyond the bottom
+      {6, {300, 440, 331, 471}, 0, 0, 0, 0},      // up, on screen
+      {7, {300, -20, 331, 11}, 0, 0, 0, 2},       // down, from beyond the top
       {6, {300, 447, 331, 478}, 1, 1, 0, 1 - 2},  // up under a scroll of 1: the band widens by 2
       {7, {300, 2, 331, 33}, 1, 1, 0, 1 + 2},     // down under a scroll of 1
       {3, {0, 200, 33, 231}, 1, 0, 1 + 2, 0},     // right under a scroll of 1

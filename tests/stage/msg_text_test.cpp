@@ -44,8 +44,8 @@ class MsgText : public ObjectDrawFixture {
   static cMsgText Sign(int posMode, int cellX, int cellY, int offsetX, int offsetY, int clamp, int fixed,
                        int anchor = 0) {
     cMsgText m;
-    m.Setup(3, nullptr, 0, 0, 0, posMode, cellX, cellY, offsetX, offsetY, clamp, fixed, 2, 30, 0, anchor, 0, 0, 0,
-            0, 0, 0, 0, 0);
+    m.Setup(3, nullptr, 0, 0, 0, posMode, cellX, cellY, offsetX, offsetY, clamp, fixed, 2, 30, 0, anchor, 0, 0, 0, 0, 0,
+            0, 0, 0);
     return m;
   }
   // Where a sign lands on the back buffer: the first pixel of the window picture's cell (0, 48).
@@ -78,7 +78,7 @@ TEST_F(MsgText, EscapesShowVariables) {
   scene->vecStageVar[3] = 12345;
   EXPECT_EQ(Expanded("#s3_2."), "12345");  // a width below the digit count changes nothing
   SaveData.Vars[3] = 8;
-  EXPECT_EQ(Expanded("#CS3"), "8");        // a common variable when both kinds are named
+  EXPECT_EQ(Expanded("#CS3"), "8");  // a common variable when both kinds are named
   for (const char* unchanged : {"#C0.", "#C1001.", "#12.", "#C.", "##", "#"}) EXPECT_EQ(Expanded(unchanged), unchanged);
   // A lead byte takes the next byte with it, even a "#".
   EXPECT_EQ(Expanded("\x81#C1"), "\x81#C1");

@@ -37,8 +37,8 @@ class ProtagonistDisplay : public StageFixture {
     LoadedStage.SetHitLevel(13);
     InputList.assign(1, cInput());
     LoadedStage.anPlayerBox34[2] = LoadedStage.anPlayerBox34[3] = 40;  // item area 40 x 40
-    LoadedStage.anBoxDisplay[0] = 1;                                  // body box filled
-    LoadedStage.anBoxDisplay[3] = 2;                                  // item area framed
+    LoadedStage.anBoxDisplay[0] = 1;                                   // body box filled
+    LoadedStage.anBoxDisplay[3] = 2;                                   // item area framed
     LoadedStage.anBoxColor[0] = 2;
     LoadedStage.anBoxColor[3] = 0;
     cEdChara def;

@@ -36,8 +36,8 @@ class ShotGroup : public ShotFixture {
 TEST_F(ShotGroup, DirectionChoicesFollowTheFacingAndTheFlowsStartInput) {
   struct {
     int choice, facing, code;
-  } cases[] = {{0, 1, 3}, {0, 0, 2}, {1, 1, 2}, {1, 0, 3}, {4, 1, 7}, {4, 0, 6}, {5, 1, 6}, {5, 0, 7},
-               {2, 1, 2}, {7, 0, 7}, {11, 1, 11}, {12, 1, 3}, {12, 0, 2}};
+  } cases[] = {{0, 1, 3}, {0, 0, 2}, {1, 1, 2}, {1, 0, 3},   {4, 1, 7},  {4, 0, 6}, {5, 1, 6},
+               {5, 0, 7}, {2, 1, 2}, {7, 0, 7}, {11, 1, 11}, {12, 1, 3}, {12, 0, 2}};
   for (auto c : cases) EXPECT_EQ(ResolveShotDirection(c.choice, c.facing), c.code) << c.choice << " " << c.facing;
   cFlowRun run;
   run.nStartInput = 7;  // up-right held when the flow started
@@ -54,7 +54,7 @@ TEST_F(ShotGroup, DirectionChoicesFollowTheFacingAndTheFlowsStartInput) {
 TEST_F(ShotGroup, LaunchPointsAroundTheSprite) {
   struct {
     int code, x, y;
-  } cases[] = {{2, 505, 528}, {3, 552, 528}, {6, 528, 504}, {7, 528, 552},
+  } cases[] = {{2, 505, 528}, {3, 552, 528}, {6, 528, 504},  {7, 528, 552},
                {8, 511, 511}, {9, 511, 544}, {10, 544, 511}, {11, 544, 544}};
   for (auto c : cases) {
     int x = 0, y = 0;

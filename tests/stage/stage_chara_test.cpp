@@ -391,9 +391,9 @@ TEST_F(StageChara, TheFrameStepLeavesTheScrollsMotionByEachCharactersRule) {
     int compat, flying, lock;
     double vx, vy;  // vy 9: left as it was
   } cases[] = {
-      {true, 1, 0, 1, 0, 9},     {true, 1, 1, 0, 0.5, 0.25}, {true, 0, 1, 1, 0.5, 0.25}, {true, 0, 1, 0, 0, 0},
-      {true, 0, 0, 1, 0.5, 9},   {false, 1, 1, 1, 0, 0},     {false, 1, 0, 1, 0, 9},     {false, 0, 1, 1, 0.5, 0.25},
-      {false, 0, 0, 1, 0.5, 9},  {false, 0, 1, 0, 0, 0},
+      {true, 1, 0, 1, 0, 9},    {true, 1, 1, 0, 0.5, 0.25}, {true, 0, 1, 1, 0.5, 0.25}, {true, 0, 1, 0, 0, 0},
+      {true, 0, 0, 1, 0.5, 9},  {false, 1, 1, 1, 0, 0},     {false, 1, 0, 1, 0, 9},     {false, 0, 1, 1, 0.5, 0.25},
+      {false, 0, 0, 1, 0.5, 9}, {false, 0, 1, 0, 0, 0},
   };
   scene->ScrollX.dSpeed = 0.5;
   scene->ScrollY.dSpeed = 0.25;

@@ -239,7 +239,8 @@ TEST_F(WarpCommand, ByDirectionAndDistance) {
   struct Case {
     int dir;
     double dx, dy;
-  } const cases[] = {{2, -32, 0}, {3, 32, 0}, {6, 0, -32}, {7, 0, 32}, {11, 32 * 0.70710678118654752, 32 * 0.70710678118654752}};
+  } const cases[] = {
+      {2, -32, 0}, {3, 32, 0}, {6, 0, -32}, {7, 0, 32}, {11, 32 * 0.70710678118654752, 32 * 0.70710678118654752}};
   for (const Case& k : cases) {
     w.dX = 800;
     w.dY = 600;
@@ -284,7 +285,7 @@ TEST_F(WarpCommand, FromATargetAndToScreenCoordinates) {
   cStageChara& t = NewChara(6, 2, 1000, 700);
   t.nFacing = 0;
   w.SetTarget(1, &t, 0);
-  cmd.pMove->nPosMode = 2;   // "ターゲット2からの方向と距離で指定"
+  cmd.pMove->nPosMode = 2;    // "ターゲット2からの方向と距離で指定"
   cmd.pMove->nDirection = 0;  // "前" of the target, which faces left
   CmdWarpRun(w, cmd);
   EXPECT_EQ(w.dX, 1000 - 32);

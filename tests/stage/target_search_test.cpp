@@ -34,10 +34,10 @@ class Search : public StageFixture {
 };
 
 TEST_F(Search, NearestByManhattanDistanceEarlierWinsATie) {
-  At(charas[0], 50, 50);  // 100
-  At(charas[1], 90, 10);  // 100
-  At(charas[2], -30, 40); // 70
-  At(charas[3], 40, -30); // 70
+  At(charas[0], 50, 50);   // 100
+  At(charas[1], 90, 10);   // 100
+  At(charas[2], -30, 40);  // 70
+  At(charas[3], 40, -30);  // 70
   At(charas[4], 200, 0);
   EXPECT_EQ(Nearest(kSearchAll), &charas[2]);
   charas[2].bActive = 0;

@@ -31,7 +31,10 @@ inline std::string Bmp8File(int w, int h, const std::function<int(int, int)>& fn
   b.U8('B').U8('M').U32(54 + 1024 + size).U32(0).U32(54 + 1024);
   b.U32(40).I32(w).I32(h).I16(1).I16(8).U32(0).U32(size).I32(2835).I32(2835).U32(256).U32(0);
   for (int i = 0; i < 256; ++i)
-    b.U8(static_cast<std::uint8_t>(7 * i)).U8(static_cast<std::uint8_t>(255 - i)).U8(static_cast<std::uint8_t>(i)).U8(0);
+    b.U8(static_cast<std::uint8_t>(7 * i))
+        .U8(static_cast<std::uint8_t>(255 - i))
+        .U8(static_cast<std::uint8_t>(i))
+        .U8(0);
   for (int y = h - 1; y >= 0; --y)
     for (int x = 0; x < stride; ++x) b.U8(static_cast<std::uint8_t>(x < w ? fn(x, y) : 0));
   return b.bytes;

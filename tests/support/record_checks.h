@@ -15,8 +15,10 @@ namespace rv {
 
 template <class M>
 double Elem(const M& m, int i) {
-  if constexpr (std::is_array_v<M>) return static_cast<double>(m[i]);
-  else return static_cast<double>(m);
+  if constexpr (std::is_array_v<M>)
+    return static_cast<double>(m[i]);
+  else
+    return static_cast<double>(m);
 }
 
 // Where element i of field f stands below prefix p ("p." or empty): a lone value by its name,
@@ -32,8 +34,14 @@ struct Members {
   std::map<std::string, std::function<std::string(T&)>> texts;
 };
 
-#define RV_NUM(T, m) {#m, [](T& o, int i) { return rv::Elem(o.m, i); }}
-#define RV_TXT(T, m) {#m, [](T& o) { return o.m; }}
+#define RV_NUM(T, m)                                  \
+  {                                                   \
+#m, [](T & o, int i) { return rv::Elem(o.m, i); } \
+  }
+#define RV_TXT(T, m)              \
+  {                               \
+#m, [](T & o) { return o.m; } \
+  }
 
 // The values of obj's described fields and strings (as the current version holds them), by path.
 template <class T>
@@ -45,8 +53,7 @@ void Snapshot(const Record& r, T& obj, const Members<T>& m, const std::string& p
       ADD_FAILURE() << r.name << " has no member for " << f.name;
       return;
     }
-    for (int i = 0; i < f.count; ++i)
-      out.numbers[ElemPath(p, f, i)] = it->second(obj, i);
+    for (int i = 0; i < f.count; ++i) out.numbers[ElemPath(p, f, i)] = it->second(obj, i);
   };
   for (const Field& f : r.fields)
     if (f.HeldAt(819) && f.name[0]) number(f);
@@ -76,13 +83,17 @@ inline Values Expected(const Record& r, int v, const std::string& prefix, const 
       const std::string path = ElemPath(p, f, i);
       if (skip.count(path) || skip.count(f.name)) continue;
       if (f.HeldAt(v)) {
-        if (f.width == 0) out.texts[path] = written.texts.at(path);
-        else out.numbers[path] = written.numbers.at(path);
+        if (f.width == 0)
+          out.texts[path] = written.texts.at(path);
+        else
+          out.numbers[path] = written.numbers.at(path);
       } else if (f.older == Older::Value) {
         out.numbers[path] = f.olderValue;
       } else if (f.older == Older::Keeps) {
-        if (f.width == 0) out.texts[path] = fresh.texts.at(p + f.name);
-        else out.numbers[path] = fresh.numbers.at(path);
+        if (f.width == 0)
+          out.texts[path] = fresh.texts.at(p + f.name);
+        else
+          out.numbers[path] = fresh.numbers.at(path);
       }
     }
   };
@@ -126,7 +137,9 @@ inline void ExpectOwnValues(const Record& r, int v, const std::string& prefix, c
       auto it = written.numbers.find(path);
       if (skip.count(path) || it == written.numbers.end()) continue;
       auto [at, fresh] = seen.emplace(std::make_pair(f.width, it->second), path);
-      if (!fresh) ADD_FAILURE() << r.name << ": " << at->second << " and " << path << " were written alike (" << it->second << ")";
+      if (!fresh)
+        ADD_FAILURE() << r.name << ": " << at->second << " and " << path << " were written alike (" << it->second
+                      << ")";
     }
   }
 }
@@ -148,8 +161,8 @@ void ExpectRecordFrom(const Record& r, T& obj, T& fresh, const Members<T>& m, co
 }
 
 template <class T>
-void ExpectRecord(const Record& r, T& obj, const Members<T>& m, const std::string& path, int v,
-                  const Values& written, const Values& parsed, const std::set<std::string>& skip = {}) {
+void ExpectRecord(const Record& r, T& obj, const Members<T>& m, const std::string& path, int v, const Values& written,
+                  const Values& parsed, const std::set<std::string>& skip = {}) {
   T fresh;
   ExpectRecordFrom(r, obj, fresh, m, path, v, written, parsed, skip);
 }

@@ -874,10 +874,7 @@ const Record BgmFile{"Bgm.dat", {}, {}, {RecordList("entries", BgmRecord)}, true
 // version word of its own), the replay body and, from version 173, the save record ----
 
 const Record ReplayFile{
-    "replay file",
-    {},
-    {},
-    {Body("Stage", StageFile), Body("Replay", ReplayRecord), Body("Save", SaveDataFile, 173)},
+    "replay file", {}, {}, {Body("Stage", StageFile), Body("Replay", ReplayRecord), Body("Save", SaveDataFile, 173)},
     true,
 };
 

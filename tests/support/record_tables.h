@@ -54,9 +54,9 @@ extern const Record MapPointRecord;
 extern const Record MapStageLinkRecord;
 
 // The ten database files (each an entry count and the entries) and their entry records.
-extern const Record AnimeSetFile, AnimeFile, BmpCharaExcFile, SwordTypeFile, EffectFile, CharaEffectFile,
-    ScrEffectFile, PictureFile, SoundFile, BgmFile;
-extern const Record AnimeFrameRecord, AnimeRecord, AnimeSetRecord, BmpCharaExcRecord, SwordPartRecord,
-    SwordTypeRecord, EffectRecord, KindEffectRecord, PictureRecord, SoundRecord, BgmRecord;
+extern const Record AnimeSetFile, AnimeFile, BmpCharaExcFile, SwordTypeFile, EffectFile, CharaEffectFile, ScrEffectFile,
+    PictureFile, SoundFile, BgmFile;
+extern const Record AnimeFrameRecord, AnimeRecord, AnimeSetRecord, BmpCharaExcRecord, SwordPartRecord, SwordTypeRecord,
+    EffectRecord, KindEffectRecord, PictureRecord, SoundRecord, BgmRecord;
 
 }  // namespace rv

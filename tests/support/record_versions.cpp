@@ -8,7 +8,9 @@ namespace rv {
 
 namespace {
 
-std::string Join(const std::string& prefix, const std::string& name) { return prefix.empty() ? name : prefix + "." + name; }
+std::string Join(const std::string& prefix, const std::string& name) {
+  return prefix.empty() ? name : prefix + "." + name;
+}
 
 std::string Index(const std::string& path, int i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -95,9 +97,12 @@ class Writer {
 
   void Text(const std::string& path, const char* name) {
     std::string t;
-    if (auto it = m_fill.fixedTexts.find(path); it != m_fill.fixedTexts.end()) t = it->second;
-    else if (auto it2 = m_fill.fixedTexts.find(name); it2 != m_fill.fixedTexts.end()) t = it2->second;
-    else t = std::string(name[0] ? name : "s") + "#" + std::to_string(m_counter++);
+    if (auto it = m_fill.fixedTexts.find(path); it != m_fill.fixedTexts.end())
+      t = it->second;
+    else if (auto it2 = m_fill.fixedTexts.find(name); it2 != m_fill.fixedTexts.end())
+      t = it2->second;
+    else
+      t = std::string(name[0] ? name : "s") + "#" + std::to_string(m_counter++);
     I32(static_cast<std::int32_t>(t.size() + 1));
     if (!t.empty()) {
       bytes += t;
@@ -169,7 +174,8 @@ class Parser {
     for (const Field& f : r.fields) fields += f.HeldAt(v);
     std::int32_t n;
     if (!I32(n)) return Fail(prefix + ": no field count");
-    if (n != fields) return Fail(prefix + ": field count " + std::to_string(n) + ", described " + std::to_string(fields));
+    if (n != fields)
+      return Fail(prefix + ": field count " + std::to_string(n) + ", described " + std::to_string(fields));
     for (const Field& f : r.fields)
       if (f.HeldAt(v) && !RawField(f, prefix)) return false;
     int strings = 0;
@@ -313,7 +319,8 @@ std::string WriteAt(const Record& record, int v, const Filling& fill, Values& wr
 
 std::string FileAt(const Record& record, int v, const Filling& fill, Values& written) {
   std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
   return out + WriteAt(record, v, fill, written);
 }
 

@@ -97,7 +97,9 @@ struct Item {
   bool HeldAt(int v) const { return v >= from && v <= until; }
 };
 
-inline Item ValueList(const char* name, int width, int from = kAll) { return {Item::Values, name, width, nullptr, from}; }
+inline Item ValueList(const char* name, int width, int from = kAll) {
+  return {Item::Values, name, width, nullptr, from};
+}
 inline Item StringList(const char* name, int from = kAll) { return {Item::Strings, name, 0, nullptr, from}; }
 inline Item RecordList(const char* name, const Record& element, int from = kAll) {
   return {Item::Records, name, 0, &element, from};

@@ -16,20 +16,20 @@
 #include "records/stage.h"
 
 struct StressStageOptions {
-  int nCharas = 150;       // computer characters near the start
-  bool bAllAwake = false;  // every character ignores its activity range
-  bool bTwoForces = false; // half of force 1 on the left facing right, half of force 2 facing them
-  int nPlatforms = 0;      // block characters, each with a walker placed above it
+  int nCharas = 150;        // computer characters near the start
+  bool bAllAwake = false;   // every character ignores its activity range
+  bool bTwoForces = false;  // half of force 1 on the left facing right, half of force 2 facing them
+  int nPlatforms = 0;       // block characters, each with a walker placed above it
 };
 
 namespace stress_stage {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 60;
-constexpr int kGroundRow = 44;   // the first solid row of the ground
+constexpr int kGroundRow = 44;  // the first solid row of the ground
 constexpr int kTargetBlocks = 12402;
 constexpr int kFirstPlatformCol = 80;  // past the characters near the start
-constexpr int kPlatformStep = 4;   // cells between platforms, which are three wide
+constexpr int kPlatformStep = 4;       // cells between platforms, which are three wide
 constexpr int kPlatformEntry = 1;
 constexpr int kGhostEntry = 2;
 

@@ -43,7 +43,9 @@ std::string TempDir::Read(const std::string& rel) const {
   return ss.str();
 }
 
-bool TempDir::Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::path(m_path) / rel); }
+bool TempDir::Exists(const std::string& rel) const {
+  return std::filesystem::exists(std::filesystem::path(m_path) / rel);
+}
 
 std::string ReadReport() {
   std::ifstream in("Report_Game.txt", std::ios::binary);

@@ -21,8 +21,10 @@ namespace rv {
 // reads stages.
 template <class T>
 T& Target(T& fresh) {
-  if constexpr (std::is_same_v<T, cStage>) return LoadedStage;
-  else return fresh;
+  if constexpr (std::is_same_v<T, cStage>)
+    return LoadedStage;
+  else
+    return fresh;
 }
 
 class VersionTest : public ::testing::Test {
