@@ -34,31 +34,23 @@ class cSurfaceLock {
 
   std::uint32_t Get(int x, int y) const {
     const std::uint8_t* p = m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitchBytes + x * m_nBytes;
+    // clang-format off
     switch (m_nBytes) {
       case 1: return *p;
-      case 2: {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-      }
-      default: {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-      }
+      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+      default: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
     }
+    // clang-format on
   }
   void Put(int x, int y, std::uint32_t v) {
     std::uint8_t* p = m_lpBits + static_cast<std::ptrdiff_t>(y) * m_nPitchBytes + x * m_nBytes;
+    // clang-format off
     switch (m_nBytes) {
       case 1: *p = static_cast<std::uint8_t>(v); break;
-      case 2: {
-        std::uint16_t w = static_cast<std::uint16_t>(v);
-        std::memcpy(p, &w, 2);
-        break;
-      }
+      case 2: { std::uint16_t w = static_cast<std::uint16_t>(v); std::memcpy(p, &w, 2); break; }
       default: std::memcpy(p, &v, 4); break;
     }
+    // clang-format on
   }
   // Inside the locked buffer (the effects clip against the record's image size as well).
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }

@@ -13,25 +13,26 @@ namespace {
 // '[' (VK_OEM_4) on US, and so on.
 int OemKey(int scancode, KeyLayout layout) {
   const bool jis = layout == KeyLayout::Jis;
+  // clang-format off
   switch (scancode) {
     case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS: return jis ? VK_OEM_7 : VK_OEM_PLUS;     // ^ / =
-    case SDL_SCANCODE_LEFTBRACKET: return jis ? VK_OEM_3 : VK_OEM_4;   // @ / [
-    case SDL_SCANCODE_RIGHTBRACKET: return jis ? VK_OEM_4 : VK_OEM_6;  // [ / ]
-    case SDL_SCANCODE_BACKSLASH:                                       // ] / backslash
+    case SDL_SCANCODE_EQUALS: return jis ? VK_OEM_7 : VK_OEM_PLUS;           // ^ / =
+    case SDL_SCANCODE_LEFTBRACKET: return jis ? VK_OEM_3 : VK_OEM_4;         // @ / [
+    case SDL_SCANCODE_RIGHTBRACKET: return jis ? VK_OEM_4 : VK_OEM_6;        // [ / ]
+    case SDL_SCANCODE_BACKSLASH:                                             // ] / backslash
     case SDL_SCANCODE_NONUSHASH: return jis ? VK_OEM_6 : VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON: return jis ? VK_OEM_PLUS : VK_OEM_1;   // ; on both
-    case SDL_SCANCODE_APOSTROPHE: return jis ? VK_OEM_1 : VK_OEM_7;     // : / '
-    case SDL_SCANCODE_GRAVE: return jis ? VK_OEM_AUTO : VK_OEM_3;       // Hankaku/Zenkaku / `
-    case SDL_SCANCODE_CAPSLOCK: return jis ? VK_OEM_ATTN : VK_CAPITAL;  // Eisu / Caps Lock
+    case SDL_SCANCODE_SEMICOLON: return jis ? VK_OEM_PLUS : VK_OEM_1;        // ; on both
+    case SDL_SCANCODE_APOSTROPHE: return jis ? VK_OEM_1 : VK_OEM_7;          // : / '
+    case SDL_SCANCODE_GRAVE: return jis ? VK_OEM_AUTO : VK_OEM_3;            // Hankaku/Zenkaku / `
+    case SDL_SCANCODE_CAPSLOCK: return jis ? VK_OEM_ATTN : VK_CAPITAL;       // Eisu / Caps Lock
     case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
     case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
     case SDL_SCANCODE_SLASH: return VK_OEM_2;
     case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
     // Keys that only JIS keyboards have.
-    case SDL_SCANCODE_INTERNATIONAL1: return VK_OEM_102;   // ro \_
+    case SDL_SCANCODE_INTERNATIONAL1: return VK_OEM_102;  // ro \_
     case SDL_SCANCODE_INTERNATIONAL2: return VK_OEM_COPY;  // Katakana/Hiragana
-    case SDL_SCANCODE_INTERNATIONAL3: return VK_OEM_5;     // yen |
+    case SDL_SCANCODE_INTERNATIONAL3: return VK_OEM_5;    // yen |
     case SDL_SCANCODE_INTERNATIONAL4: return VK_CONVERT;
     case SDL_SCANCODE_INTERNATIONAL5: return VK_NONCONVERT;
     case SDL_SCANCODE_LANG1: return VK_KANA;
@@ -41,6 +42,7 @@ int OemKey(int scancode, KeyLayout layout) {
     case SDL_SCANCODE_LANG5: return VK_OEM_AUTO;
     default: return 0;
   }
+  // clang-format on
 }
 
 // The keypad with Num Lock off gives the editing keys, as on Windows.
@@ -140,33 +142,17 @@ int SingleKey(int scancode) {
 
 int VirtualKeysForScancode(int scancode, KeyLayout layout, bool numLock, int out[2]) {
   // Shift, Ctrl and Alt answer to both their side-blind code and their sided one.
+  // clang-format off
   switch (scancode) {
-    case SDL_SCANCODE_LSHIFT:
-      out[0] = VK_SHIFT;
-      out[1] = VK_LSHIFT;
-      return 2;
-    case SDL_SCANCODE_RSHIFT:
-      out[0] = VK_SHIFT;
-      out[1] = VK_RSHIFT;
-      return 2;
-    case SDL_SCANCODE_LCTRL:
-      out[0] = VK_CONTROL;
-      out[1] = VK_LCONTROL;
-      return 2;
-    case SDL_SCANCODE_RCTRL:
-      out[0] = VK_CONTROL;
-      out[1] = VK_RCONTROL;
-      return 2;
-    case SDL_SCANCODE_LALT:
-      out[0] = VK_MENU;
-      out[1] = VK_LMENU;
-      return 2;
-    case SDL_SCANCODE_RALT:
-      out[0] = VK_MENU;
-      out[1] = VK_RMENU;
-      return 2;
+    case SDL_SCANCODE_LSHIFT: out[0] = VK_SHIFT; out[1] = VK_LSHIFT; return 2;
+    case SDL_SCANCODE_RSHIFT: out[0] = VK_SHIFT; out[1] = VK_RSHIFT; return 2;
+    case SDL_SCANCODE_LCTRL: out[0] = VK_CONTROL; out[1] = VK_LCONTROL; return 2;
+    case SDL_SCANCODE_RCTRL: out[0] = VK_CONTROL; out[1] = VK_RCONTROL; return 2;
+    case SDL_SCANCODE_LALT: out[0] = VK_MENU; out[1] = VK_LMENU; return 2;
+    case SDL_SCANCODE_RALT: out[0] = VK_MENU; out[1] = VK_RMENU; return 2;
     default: break;
   }
+  // clang-format on
   int vk = numLock ? 0 : KeypadWithoutNumLock(scancode);
   if (vk == 0) vk = SingleKey(scancode);
   if (vk == 0) vk = OemKey(scancode, layout);

@@ -78,31 +78,23 @@ class RasterSurface {
   // Raw pixel value; callers keep (x, y) inside the buffer.
   std::uint32_t Get(int x, int y) const {
     const std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * m_bytes;
+    // clang-format off
     switch (m_bytes) {
       case 1: return *p;
-      case 2: {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return v;
-      }
-      default: {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-      }
+      case 2: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
+      default: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
     }
+    // clang-format on
   }
   void Put(int x, int y, std::uint32_t raw) {
     std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * m_bytes;
+    // clang-format off
     switch (m_bytes) {
       case 1: *p = static_cast<std::uint8_t>(raw); break;
-      case 2: {
-        std::uint16_t v = static_cast<std::uint16_t>(raw);
-        std::memcpy(p, &v, 2);
-        break;
-      }
+      case 2: { std::uint16_t v = static_cast<std::uint16_t>(raw); std::memcpy(p, &v, 2); break; }
       default: std::memcpy(p, &raw, 4); break;
     }
+    // clang-format on
   }
   // Colour-level access through the format's codec.
   std::uint32_t GetArgb(int x, int y) const { return DecodePixel(m_format, Get(x, y)); }

@@ -70,84 +70,36 @@ void cChara::DirSpeed(cActionElem& e, double s, int code) const {
   e.dVx = e.dVy = 0;
   const double k = g_dSqrt2Half;
   const double fly = bFloat ? 1.0 : 0.0;
+  // clang-format off
   switch (ResolveMoveDir(code, 0, 1, bFloat)) {
-    case 2:
-      e.dVx = -s;
-      e.nFacingReq = 1;
-      break;
-    case 3:
-      e.dVx = s;
-      e.nFacingReq = 2;
-      break;
-    case 6:
-      e.dVy = -s * fly;
-      e.nFacingReq = 0;
-      break;
-    case 7:
-      e.dVy = s * fly;
-      e.nFacingReq = 0;
-      break;
-    case 8:
-      e.dVx -= s * k;
-      e.dVy -= s * k * fly;
-      e.nFacingReq = 1;
-      break;
-    case 9:
-      e.dVx -= s * k;
-      e.dVy += s * k * fly;
-      e.nFacingReq = 1;
-      break;
-    case 10:
-      e.dVx += s * k;
-      e.dVy -= s * k * fly;
-      e.nFacingReq = 2;
-      break;
-    case 11:
-      e.dVx += s * k;
-      e.dVy += s * k * fly;
-      e.nFacingReq = 2;
-      break;
+    case 2: e.dVx = -s; e.nFacingReq = 1; break;
+    case 3: e.dVx = s; e.nFacingReq = 2; break;
+    case 6: e.dVy = -s * fly; e.nFacingReq = 0; break;
+    case 7: e.dVy = s * fly; e.nFacingReq = 0; break;
+    case 8: e.dVx -= s * k; e.dVy -= s * k * fly; e.nFacingReq = 1; break;
+    case 9: e.dVx -= s * k; e.dVy += s * k * fly; e.nFacingReq = 1; break;
+    case 10: e.dVx += s * k; e.dVy -= s * k * fly; e.nFacingReq = 2; break;
+    case 11: e.dVx += s * k; e.dVy += s * k * fly; e.nFacingReq = 2; break;
     default: break;
   }
+  // clang-format on
 }
 
 void cChara::DirAngleSpeed(cActionElem& e, double s, int code, int angle) const {
   int base = 0;
+  // clang-format off
   switch (ResolveMoveDir(code, 0, 1, bFloat)) {
-    case 2:
-      base = 0;
-      e.nFacingReq = 1;
-      break;
-    case 3:
-      base = 180;
-      e.nFacingReq = 2;
-      break;
-    case 6:
-      base = 90;
-      e.nFacingReq = 0;
-      break;
-    case 7:
-      base = 270;
-      e.nFacingReq = 0;
-      break;
-    case 8:
-      base = 45;
-      e.nFacingReq = 1;
-      break;
-    case 9:
-      base = 315;
-      e.nFacingReq = 1;
-      break;
-    case 10:
-      base = 135;
-      e.nFacingReq = 2;
-      break;
-    case 11:
-      base = 225;
-      e.nFacingReq = 2;
-      break;
+    case 2: base = 0; e.nFacingReq = 1; break;
+    case 3: base = 180; e.nFacingReq = 2; break;
+    case 6: base = 90; e.nFacingReq = 0; break;
+    case 7: base = 270; e.nFacingReq = 0; break;
+    case 8: base = 45; e.nFacingReq = 1; break;
+    case 9: base = 315; e.nFacingReq = 1; break;
+    case 10: base = 135; e.nFacingReq = 2; break;
+    case 11: base = 225; e.nFacingReq = 2; break;
     default: break;
   }
+  // clang-format on
   const std::int16_t theta = static_cast<std::int16_t>(angle + base);
   e.dVx = -std::cos(theta * kDegToRad) * s;
   e.dVy = bFloat ? -std::sin(theta * kDegToRad) * s : 0.0;

@@ -107,25 +107,15 @@ void cGameObj::Init(int id, int control, int playerNo, int force, int graphic, A
 }
 
 void cGameObj::SetPhysicsMode(int mode) {
+  // clang-format off
   switch (mode) {
-    case 0:
-      bFloat = 0;
-      nBlockHit = 1;
-      break;
-    case 1:
-      bFloat = 1;
-      nBlockHit = 0;
-      break;
-    case 2:
-      bFloat = 1;
-      nBlockHit = 1;
-      break;
-    case 3:
-      bFloat = 1;
-      nBlockHit = 2;
-      break;
+    case 0: bFloat = 0; nBlockHit = 1; break;
+    case 1: bFloat = 1; nBlockHit = 0; break;
+    case 2: bFloat = 1; nBlockHit = 1; break;
+    case 3: bFloat = 1; nBlockHit = 2; break;
     default: break;
   }
+  // clang-format on
 }
 
 void cGameObj::SetScale(int newScale, int oldScale) {

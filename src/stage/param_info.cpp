@@ -69,12 +69,11 @@ void Put(T& field, std::int32_t v) {
 }
 
 void ShotSet(cEdShot& s, int i, std::int32_t v) {
+  // clang-format off
   switch (i) {
     case 0: Put(s.nGraphic, v); break;
     case 1: Put(s.nZ, v); break;
-    case 2:
-    case 3:
-    case 4: Put(s.nShotParam[i - 2], v); break;
+    case 2: case 3: case 4: Put(s.nShotParam[i - 2], v); break;
     case 5: Put(s.nCount, v); break;
     case 6: Put(s.nExtraShots, v); break;
     case 7: Put(s.nAngle, v); break;
@@ -85,9 +84,7 @@ void ShotSet(cEdShot& s, int i, std::int32_t v) {
     case 12: Put(s.nRowYBase, v); break;
     case 13: Put(s.nRowYStep, v); break;
     case 14: Put(s.nForce, v); break;
-    case 15:
-    case 16:
-    case 17: Put(s.nGuideParam[i - 15], v); break;
+    case 15: case 16: case 17: Put(s.nGuideParam[i - 15], v); break;
     case 18: Put(s.nSpeed, v); break;
     case 19: Put(s.nSpeedStep, v); break;
     case 20: Put(s.nAccel, v); break;
@@ -101,6 +98,7 @@ void ShotSet(cEdShot& s, int i, std::int32_t v) {
     case 28: Put(s.nImpact, v); break;
     default: break;
   }
+  // clang-format on
 }
 
 std::int16_t* MoveField(cEdMove& m, int id) {
@@ -385,20 +383,18 @@ void ApplyParamChange(cEdCmd& cmd, const std::vector<std::int32_t>& change, cPar
 
   // Worked in 64 bits: an int32 product or sum that would wrap saturates at the range instead.
   std::int64_t result = cur;
+  // clang-format off
   switch (change[2]) {
     case 0: result = v; break;
     case 1: result = cur + v; break;
     case 2: result = cur - v; break;
     case 3: result = cur * v; break;
-    case 4:
-      if (v != 0) result = cur / v;
-      break;
-    case 5:
-      if (v != 0) result = cur % v;
-      break;
+    case 4: if (v != 0) result = cur / v; break;
+    case 5: if (v != 0) result = cur % v; break;
     case 6: result = static_cast<std::int64_t>(std::round(static_cast<double>(cur * v) * 0.01)); break;
     default: break;
   }
+  // clang-format on
   if (result < lo) result = lo;
   if (result > hi) result = hi;
 

@@ -23,12 +23,14 @@ void CmdBackgroundRun(cChara& /*chara*/, cEdCmd& cmd) {
   const int n = ParamOr0(cmd, 0);
   if (n < 1 || static_cast<std::size_t>(n) > LoadedStage.vecBgLayer.size()) return;
   std::int32_t& shown = LoadedStage.vecBgLayer[static_cast<std::size_t>(n - 1)].bVisible;
+  // clang-format off
   switch (ParamOr0(cmd, 1)) {
-    case 0: shown = 1; break;              // "表示"
-    case 1: shown = 0; break;              // "非表示"
-    case 2: shown = shown ? 0 : 1; break;  // "反転(表示⇔非表示)"
+    case 0: shown = 1; break;             // "表示"
+    case 1: shown = 0; break;             // "非表示"
+    case 2: shown = shown ? 0 : 1; break; // "反転(表示⇔非表示)"
     default: break;
   }
+  // clang-format on
 }
 
 void CmdSoundRun(cEdCmd& cmd, cChara& chara) {
@@ -42,11 +44,13 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
   const cEdItem* def = nullptr;
+  // clang-format off
   switch (ParamOr0(cmd, 0)) {
     case 0: def = GetEdItem(kPaletteCommon, ParamOr0(cmd, 1)); break;  // "コモンパレット"
     case 1: def = GetEdItem(kPaletteStage, ParamOr0(cmd, 1)); break;   // "ステージパレット"
     default: break;
   }
+  // clang-format on
   if (!def) return;
   scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(def->Cmds);
 }

@@ -108,41 +108,19 @@ int DirectionAngle(int code) {
 
 void DirectionVelocity(int code, double v, double& vx, double& vy) {
   const double d = g_dInvSqrt2 * v;
+  // clang-format off
   switch (code) {
-    case 2:
-      vx = -v;
-      vy = 0;
-      break;
-    case 3:
-      vx = v;
-      vy = 0;
-      break;
-    case 6:
-      vx = 0;
-      vy = -v;
-      break;
-    case 7:
-      vx = 0;
-      vy = v;
-      break;
-    case 8:
-      vx = -d;
-      vy = -d;
-      break;
-    case 9:
-      vx = -d;
-      vy = d;
-      break;
-    case 10:
-      vx = d;
-      vy = -d;
-      break;
-    case 11:
-      vx = d;
-      vy = d;
-      break;
+    case 2: vx = -v; vy = 0; break;
+    case 3: vx = v; vy = 0; break;
+    case 6: vx = 0; vy = -v; break;
+    case 7: vx = 0; vy = v; break;
+    case 8: vx = -d; vy = -d; break;
+    case 9: vx = -d; vy = d; break;
+    case 10: vx = d; vy = -d; break;
+    case 11: vx = d; vy = d; break;
     default: vx = vy = 0; break;
   }
+  // clang-format on
 }
 
 void AngleVelocity(double degrees, double v, double& vx, double& vy) {
@@ -163,42 +141,20 @@ void SideLaunchPoint(const cGameObj& from, int code, int w, int h, int& x, int& 
   const int diagRightX = static_cast<int>((W >> 1) + isx + L + k * (R + (w >> 1) - (W >> 1) - L + 1) - (w >> 1));
   const int diagUpY = static_cast<int>(isy + T + (H >> 1) - ((h >> 1) + (H >> 1)) * k - (h >> 1));
   const int diagDownY = static_cast<int>(isy + T + (H >> 1) + k * (B + (h >> 1) - T - (H >> 1) + 1) - (h >> 1));
+  // clang-format off
   switch (code) {
-    case 2:
-      x = isx + L - w + 1;
-      y = sideY;
-      break;
-    case 3:
-      x = isx + R + 1;
-      y = sideY;
-      break;
-    case 6:
-      x = midX;
-      y = isy + T - h;
-      break;
-    case 7:
-      x = midX;
-      y = isy + B + 1;
-      break;
-    case 8:
-      x = diagLeftX;
-      y = diagUpY;
-      break;
-    case 9:
-      x = diagLeftX;
-      y = diagDownY;
-      break;
-    case 10:
-      x = diagRightX;
-      y = diagUpY;
-      break;
-    case 11:
-      x = diagRightX;
-      y = diagDownY;
-      break;
+    case 2: x = isx + L - w + 1; y = sideY; break;
+    case 3: x = isx + R + 1; y = sideY; break;
+    case 6: x = midX; y = isy + T - h; break;
+    case 7: x = midX; y = isy + B + 1; break;
+    case 8: x = diagLeftX; y = diagUpY; break;
+    case 9: x = diagLeftX; y = diagDownY; break;
+    case 10: x = diagRightX; y = diagUpY; break;
+    case 11: x = diagRightX; y = diagDownY; break;
     // A code no direction choice gives: the sprite's centre.
     default: CentreLaunchPoint(from, w, h, x, y); break;
   }
+  // clang-format on
 }
 
 void CentreLaunchPoint(const cGameObj& from, int w, int h, int& x, int& y) {

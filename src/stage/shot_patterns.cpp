@@ -140,15 +140,13 @@ void ShotPatStraightB(std::list<cShot>& shots, cChara& shooter, cActionElem& ele
   const int rightX = isx + shooter.rcScreen[2] + 1;
   const int d = launch.nDir;
   int x;
+  // clang-format off
   switch (d) {
-    case 2:
-    case 8:
-    case 9: x = leftX; break;
-    case 3:
-    case 10:
-    case 11: x = rightX; break;
+    case 2: case 8: case 9: x = leftX; break;
+    case 3: case 10: case 11: x = rightX; break;
     default: x = shooter.nFacing == 1 ? rightX : leftX; break;
   }
+  // clang-format on
   x += launch.nOffX;
   const int y = isy + shooter.rcScreen[3] - h + 1 + launch.nOffY;
   if (launch.nAngle != 0 || def.bAim) {

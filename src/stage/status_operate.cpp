@@ -31,6 +31,7 @@ void SetDefeatCheck() {
 // The operand; false when the command is to end without a change.
 bool ReadOperand(cChara& chara, const cEdCmd& cmd, std::int32_t& v) {
   v = 0;
+  // clang-format off
   switch (P(cmd, 6)) {
     case kOperandConstant: v = P(cmd, 7); return true;
     case kOperandRandom: v = RandRange(P(cmd, 8), P(cmd, 9)); return true;
@@ -51,10 +52,12 @@ bool ReadOperand(cChara& chara, const cEdCmd& cmd, std::int32_t& v) {
       return true;
     default: return true;
   }
+  // clang-format on
 }
 
 void OperateSystem(int index, std::int32_t v, int op, bool percent) {
   std::int32_t* value = nullptr;
+  // clang-format off
   switch (index) {
     case kSysTime:
       if (!lpPlayScene) return;
@@ -69,6 +72,7 @@ void OperateSystem(int index, std::int32_t v, int op, bool percent) {
       break;
     default: return;
   }
+  // clang-format on
   if (percent) v = PercentOf(*value, v);
   const StatusRange r = SystemValueRange(index);
   StatusOperateInt(*value, v, op, r.nMin, r.nMax);
@@ -89,10 +93,9 @@ void OperateChara(cChara& chara, cChara& t, const cEdCmd& cmd, std::int32_t v, i
   cEdChara& d = t.charDef;
   const int status = P(cmd, 4);
   const int gauge = P(cmd, 16);
+  // clang-format off
   switch (status) {
-    case kStatusVar:
-      OperateField(VecAt(t.vecVar, P(cmd, 2)), v, op, percent, {-kValueLimit, kValueLimit}, StatusOperateInt);
-      break;
+    case kStatusVar: OperateField(VecAt(t.vecVar, P(cmd, 2)), v, op, percent, {-kValueLimit, kValueLimit}, StatusOperateInt); break;
     case kStatusHp:
     case kStatusSp: {
       const bool hp = status == kStatusHp;
@@ -145,6 +148,7 @@ void OperateChara(cChara& chara, cChara& t, const cEdCmd& cmd, std::int32_t v, i
     case kStatusScore: OperateField(d.nScore, v, op, percent, {-kValueLimit, kValueLimit}, StatusOperateInt); break;
     default: break;
   }
+  // clang-format on
 }
 
 }  // namespace

@@ -11,49 +11,19 @@ namespace {
 // Moves by d pixels in a direction code, clamping each axis after its move.
 void MoveBy(cChara& c, int dir, double d) {
   const double k = d * g_dSqrt2Half;
+  // clang-format off
   switch (dir) {
-    case 2:
-      c.dX -= d;
-      c.ClampX();
-      break;
-    case 3:
-      c.dX += d;
-      c.ClampX();
-      break;
-    case 6:
-      c.dY -= d;
-      c.ClampY();
-      break;
-    case 7:
-      c.dY += d;
-      c.ClampY();
-      break;
-    case 8:
-      c.dX -= k;
-      c.ClampX();
-      c.dY -= k;
-      c.ClampY();
-      break;
-    case 9:
-      c.dX -= k;
-      c.ClampX();
-      c.dY += k;
-      c.ClampY();
-      break;
-    case 10:
-      c.dX += k;
-      c.ClampX();
-      c.dY -= k;
-      c.ClampY();
-      break;
-    case 11:
-      c.dX += k;
-      c.ClampX();
-      c.dY += k;
-      c.ClampY();
-      break;
+    case 2: c.dX -= d; c.ClampX(); break;
+    case 3: c.dX += d; c.ClampX(); break;
+    case 6: c.dY -= d; c.ClampY(); break;
+    case 7: c.dY += d; c.ClampY(); break;
+    case 8: c.dX -= k; c.ClampX(); c.dY -= k; c.ClampY(); break;
+    case 9: c.dX -= k; c.ClampX(); c.dY += k; c.ClampY(); break;
+    case 10: c.dX += k; c.ClampX(); c.dY -= k; c.ClampY(); break;
+    case 11: c.dX += k; c.ClampX(); c.dY += k; c.ClampY(); break;
     default: break;
   }
+  // clang-format on
 }
 
 // Display centre in stage pixels.
