@@ -59,30 +59,16 @@ const std::string DataPaths[kDataPathCount] = {
 
 const std::string DataExts[kDataExtCount] = {"cplt4", "stg4", "plt4", "rkg"};
 
+// clang-format off
 const char* const DataFolders[kDataFolderCount] = {
-    "user_data",
-    "user_data\\story",
-    "user_data\\challenge",
-    "user_data\\free",
-    "user_data\\rpl4",
-    "data",
-    "data\\database",
-    "data\\stg4",
-    "data\\stg4\\old_ver",
-    "data\\work",
-    "data\\plt4",
-    "bmp",
-    "bmp\\back",
-    "bmp\\chara_sp",
-    "bmp\\effect",
-    "bmp\\picture",
-    "bmp\\sword",
-    "bmp\\convert",
-    "bmp\\plt",
-    "bmp\\hbt",
-    "wave",
-    "bgm",
+    "user_data",         "user_data\\story",   "user_data\\challenge", "user_data\\free",
+    "user_data\\rpl4",   "data",               "data\\database",       "data\\stg4",
+    "data\\stg4\\old_ver", "data\\work",       "data\\plt4",           "bmp",
+    "bmp\\back",         "bmp\\chara_sp",      "bmp\\effect",          "bmp\\picture",
+    "bmp\\sword",        "bmp\\convert",       "bmp\\plt",             "bmp\\hbt",
+    "wave",              "bgm",
 };
+// clang-format on
 
 int CreateDefaultData(plat::HWND hwnd) {
   if (plat::IsDirectory(DataPaths[PATH_DATA_DIR])) return 1;

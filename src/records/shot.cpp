@@ -145,38 +145,20 @@ const cLabelRow ShotKindParams[kShotKindCount * 3] = {
     {"距離(hbl)", 0, 40, 6}, {nullptr, 0, 0, 0},   {nullptr, 0, 0, 0},           // 包囲
 };
 
+// clang-format off
 const cLabelRow GuidanceParams[kGuidanceKindCount * 3] = {
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},
-    {"対象勢力", 0, 7, 0},
-    {nullptr, 0, 0, 0},
-    {"軌道変更(hbl)", 0, 40, 0},
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},
-    {"誘導終了(hbl)", 0, 999, 999},
-    {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},
-    {"誘導終了(hbl)", 0, 999, 999},
-    {"対象勢力", 0, 7, 0},
-    {"誘導開始(hbl)", 0, 40, 0},
-    {"誘導終了(hbl)", 0, 999, 999},
-    {nullptr, 0, 0, 0},
-    {"誘導開始(hbl)", 0, 40, 0},
-    {"誘導終了(hbl)", 0, 999, 999},
-    {"対象勢力", 0, 7, 0},
-    {"波の最大(hbl)", 0, 100, 4},
-    {"波の速度", 0, 100, 4},
-    {"開始角度", 0, 359, 0},
-    {"軌道変更(hbl)", 0, 40, 0},
-    {nullptr, 0, 0, 0},
-    {nullptr, 0, 0, 0},
+    {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},   {"対象勢力", 0, 7, 0},         {nullptr, 0, 0, 0},
+    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
+    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {nullptr, 0, 0, 0},
+    {"誘導開始(hbl)", 0, 40, 0},   {"誘導終了(hbl)", 0, 999, 999}, {"対象勢力", 0, 7, 0},
+    {"波の最大(hbl)", 0, 100, 4},  {"波の速度", 0, 100, 4},       {"開始角度", 0, 359, 0},
+    {"軌道変更(hbl)", 0, 40, 0},   {nullptr, 0, 0, 0},            {nullptr, 0, 0, 0},
 };
+// clang-format on
 
 const char* const ShotKindNames[kShotKindCount + 1] = {"直進A", "直進B", "拡散", "落雷", "爆発", "包囲", ""};
 const char* const GuidanceNames[kGuidanceKindCount + 1] = {"直進",

@@ -9,23 +9,13 @@
 
 namespace {
 
+// clang-format off
 constexpr StatusRange kCharaRanges[kStatusCount] = {
-    {-kValueLimit, kValueLimit},
-    {0, kValueLimit},
-    {0, kValueLimit},
-    {0, kValueLimit},
-    {0, kValueLimit},
-    {0, 99},
-    {0, 7},
-    {0, 119},
-    {0, 40},
-    {0, kValueLimit},
-    {-20, 20},
-    {0, kValueLimit},
-    {0, 20},
-    {0, 200},
+    {-kValueLimit, kValueLimit}, {0, kValueLimit}, {0, kValueLimit}, {0, kValueLimit}, {0, kValueLimit},
+    {0, 99},  {0, 7},  {0, 119}, {0, 40}, {0, kValueLimit}, {-20, 20}, {0, kValueLimit}, {0, 20}, {0, 200},
     {0, kValueLimit},
 };
+// clang-format on
 
 constexpr StatusRange kSystemRanges[kSystemValueCount] = {
     {0, 999}, {-480, 480}, {-480, 480}, {0, kValueLimit}, {0, 99}};

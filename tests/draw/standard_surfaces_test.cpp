@@ -25,34 +25,23 @@ TEST(StandardSurfaces, TableRowsAndTheirAliases) {
     const char* name;
     int key, sys, mem, mayFail, mirror, w, h;
   };
+  // clang-format off
   const Row rows[] = {
-      {0, "bmp\\plt\\Palette.bmp", 0, 1, 0, 0, 0, 0, 0},
-      {1, "bmp\\Debug.bmp", 1, 0, 0, 0, 0, 0, 0},
-      {3, "bmp\\Block.bmp", 1, 1, 0, 0, 0, 0, 0},
-      {4, "bmp\\Character1.bmp", 1, 0, 0, 0, 0, 0, 0},
-      {5, "bmp\\Character1.bmp", 1, 0, 0, 0, 32, 0, 0},
-      {6, "bmp\\Character2.bmp", 1, 0, 0, 1, 0, 0, 0},
-      {19, "bmp\\Character8.bmp", 1, 0, 0, 1, 32, 0, 0},
-      {21, "bmp\\Shot.bmp", 1, 0, 0, 0, 16, 0, 0},
-      {22, "bmp\\Character1.bmp", 1, 1, 0, 0, 0, 0, 0},
-      {23, "bmp\\Character1.bmp", 1, 1, 0, 0, 32, 0, 0},
-      {37, "bmp\\Character8.bmp", 1, 1, 0, 1, 32, 0, 0},
-      {39, "bmp\\Shot.bmp", 1, 1, 0, 0, 16, 0, 0},
-      {42, "bmp\\Item_Mini.bmp", 1, 0, 0, 0, 0, 0, 0},
-      {45, "bmp\\Window.bmp", 0, 0, 0, 0, 0, 0, 0},
-      {47, "bmp\\Title.bmp", 0, 0, 0, 0, 0, 0, 0},
-      {48, "bmp\\GameMode.bmp", 1, 0, 0, 1, 0, 0, 0},
-      {53, "bmp\\WorldEvent.bmp", 1, 1, 0, 0, 0, 0, 0},
-      {54, "bmp\\WorldBack.bmp", 0, 1, 0, 1, 0, 0, 0},
-      {55, "背景その1.bmp", 1, 0, 0, 1, 0, 0, 0},
-      {62, "背景その8.bmp", 1, 0, 0, 1, 0, 0, 0},
-      {63, "E", 1, 1, 0, 0, 0, 256, 960},
-      {66, "E", 0, 1, 0, 0, 0, 640, 480},
-      {67, "E", 1, 0, 0, 0, 0, 640, 480},
-      {68, "E", 1, 1, 0, 0, 0, 640, 480},
-      {69, "E", 1, 0, 2, 0, 0, 1024, 1024},
-      {70, "E", 1, 1, 1, 0, 0, 1024, 1024},
+      {0, "bmp\\plt\\Palette.bmp", 0, 1, 0, 0, 0, 0, 0}, {1, "bmp\\Debug.bmp", 1, 0, 0, 0, 0, 0, 0},
+      {3, "bmp\\Block.bmp", 1, 1, 0, 0, 0, 0, 0},         {4, "bmp\\Character1.bmp", 1, 0, 0, 0, 0, 0, 0},
+      {5, "bmp\\Character1.bmp", 1, 0, 0, 0, 32, 0, 0},   {6, "bmp\\Character2.bmp", 1, 0, 0, 1, 0, 0, 0},
+      {19, "bmp\\Character8.bmp", 1, 0, 0, 1, 32, 0, 0},  {21, "bmp\\Shot.bmp", 1, 0, 0, 0, 16, 0, 0},
+      {22, "bmp\\Character1.bmp", 1, 1, 0, 0, 0, 0, 0},   {23, "bmp\\Character1.bmp", 1, 1, 0, 0, 32, 0, 0},
+      {37, "bmp\\Character8.bmp", 1, 1, 0, 1, 32, 0, 0},  {39, "bmp\\Shot.bmp", 1, 1, 0, 0, 16, 0, 0},
+      {42, "bmp\\Item_Mini.bmp", 1, 0, 0, 0, 0, 0, 0},    {45, "bmp\\Window.bmp", 0, 0, 0, 0, 0, 0, 0},
+      {47, "bmp\\Title.bmp", 0, 0, 0, 0, 0, 0, 0},        {48, "bmp\\GameMode.bmp", 1, 0, 0, 1, 0, 0, 0},
+      {53, "bmp\\WorldEvent.bmp", 1, 1, 0, 0, 0, 0, 0},   {54, "bmp\\WorldBack.bmp", 0, 1, 0, 1, 0, 0, 0},
+      {55, "背景その1.bmp", 1, 0, 0, 1, 0, 0, 0},         {62, "背景その8.bmp", 1, 0, 0, 1, 0, 0, 0},
+      {63, "E", 1, 1, 0, 0, 0, 256, 960},                 {66, "E", 0, 1, 0, 0, 0, 640, 480},
+      {67, "E", 1, 0, 0, 0, 0, 640, 480},                 {68, "E", 1, 1, 0, 0, 0, 640, 480},
+      {69, "E", 1, 0, 2, 0, 0, 1024, 1024},               {70, "E", 1, 1, 1, 0, 0, 1024, 1024},
   };
+  // clang-format on
   for (const Row& r : rows) {
     const DDSURFACEINFO& e = t[r.i];
     EXPECT_STREQ(e.szName, r.name) << r.i;

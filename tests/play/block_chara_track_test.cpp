@@ -36,42 +36,18 @@ const TrackCase kCases[] = {
 };
 
 // Hashes recorded every kEvery frames, one row per case.
+// clang-format off
 constexpr std::uint64_t kRecorded[][kMarks] = {
-    {
-        0x09040b30eebcbe36ull,
-        0x99fed327c8d05606ull,
-        0x12250cd2f395faa9ull,
-        0xeb835b387fcbf84eull,
-        0x39b85111c61ecbf4ull,
-        0x4e6144ec0b520e3dull,
-        0x6ef38c64e0e86e26ull,
-        0x6722877fe39e7f68ull,
-        0xd483ae7080d1e055ull,
-        0x6e76fc9ae78799f9ull,
-        0xf12bb8b9ed8a2365ull,
-        0x3c60449e4f9c69b4ull,
-        0x7473f929bc42f4f9ull,
-        0x1280e52535af9a49ull,
-        0x749d1fdc5e149609ull,
-    },
-    {
-        0x6a6b93225edee801ull,
-        0x493e3593d927cccdull,
-        0xacfb23a9e521fe1dull,
-        0xdf4a349dc613022dull,
-        0x17bfd19d3c1f1228ull,
-        0x92d7b93a48e5c61bull,
-        0xb174acd5a9a44175ull,
-        0xb16001393c36ec63ull,
-        0x43d73320210ecf9bull,
-        0x28fc666dbfbd0b56ull,
-        0x9daaf9e8a1b605b8ull,
-        0xad23e78c69d46ec7ull,
-        0xc243f49770f94b3eull,
-        0x104eaa54600d49ceull,
-        0x1e60ab3487cffb5cull,
-    },
+    {0x09040b30eebcbe36ull, 0x99fed327c8d05606ull, 0x12250cd2f395faa9ull, 0xeb835b387fcbf84eull,
+     0x39b85111c61ecbf4ull, 0x4e6144ec0b520e3dull, 0x6ef38c64e0e86e26ull, 0x6722877fe39e7f68ull,
+     0xd483ae7080d1e055ull, 0x6e76fc9ae78799f9ull, 0xf12bb8b9ed8a2365ull, 0x3c60449e4f9c69b4ull,
+     0x7473f929bc42f4f9ull, 0x1280e52535af9a49ull, 0x749d1fdc5e149609ull,},
+    {0x6a6b93225edee801ull, 0x493e3593d927cccdull, 0xacfb23a9e521fe1dull, 0xdf4a349dc613022dull,
+     0x17bfd19d3c1f1228ull, 0x92d7b93a48e5c61bull, 0xb174acd5a9a44175ull, 0xb16001393c36ec63ull,
+     0x43d73320210ecf9bull, 0x28fc666dbfbd0b56ull, 0x9daaf9e8a1b605b8ull, 0xad23e78c69d46ec7ull,
+     0xc243f49770f94b3eull, 0x104eaa54600d49ceull, 0x1e60ab3487cffb5cull,},
 };
+// clang-format on
 
 void AddChara(Fnv& h, const cChara& c) {
   h.Add(c.nId);

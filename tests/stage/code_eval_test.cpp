@@ -99,17 +99,13 @@ TEST_F(CodeTest, ReductionRuleOfOldProjects) {
 }
 
 TEST_F(CodeTest, OperatorAtAnEndHasAZeroOperand) {
+  // clang-format off
   const ValueCase cases[] = {
-      {"- 5", -5},
-      {"+ 5", 5},
-      {"5 +", 5},
-      {"5 -", 5},
-      {"*", 0},
-      {"2 * 3 -", 6},
-      {"- 2 * 3", -6},
+      {"- 5", -5}, {"+ 5", 5}, {"5 +", 5}, {"5 -", 5}, {"*", 0}, {"2 * 3 -", 6}, {"- 2 * 3", -6},
       // Operands are the neighbouring tokens, whatever they are: an operator reads as 0.
       {"3 * - 5", 0},
   };
+  // clang-format on
   for (const ValueCase& c : cases) {
     EXPECT_EQ(Eval(c.text), c.value) << c.text;
     EXPECT_EQ(g_bCodeError, 0) << c.text;
