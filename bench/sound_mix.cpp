@@ -1,9 +1,10 @@
-// Mixing speed: 32 effect voices (waves of other rates and formats, converted while mixing), and
-// 60 s of a dense 16-channel MIDI song rendered offline through FluidSynth. The counter
-// "x_realtime" is seconds of sound made per second of work.
+// Mixing speed: 32 effect voices (waves of other rates and formats, converted while mixing), the
+// limiter at the end of the mix, and 60 s of a dense 16-channel MIDI song rendered offline through
+// FluidSynth. The counter "x_realtime" is seconds of sound made per second of work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -51,6 +52,46 @@ void MixVoices(benchmark::State& state) {
   ds->Release();
 }
 BENCHMARK(MixVoices)->Unit(benchmark::kMillisecond);
+
+// The limiter at the end of the mix: one second of a chord of sines read from a table (so the
+// source costs next to nothing), under the ceiling (argument 0: the frames only pass through the
+// limiter's delay) and far over it (argument 1: the limiter's whole path, every block).
+class ChordTable final : public plat::AudioSource {
+ public:
+  explicit ChordTable(float amplitude) : m_table(2 * plat::kMixerRate) {
+    for (int i = 0; i < plat::kMixerRate; ++i) {
+      float v = 0;
+      for (double f : {220.0, 277.2, 329.6, 440.0})
+        v += static_cast<float>(std::sin(2 * M_PI * f * i / plat::kMixerRate));
+      m_table[2 * static_cast<std::size_t>(i)] = m_table[2 * static_cast<std::size_t>(i) + 1] = amplitude * v / 4;
+    }
+  }
+  void MixInto(float* out, int frames, int) override {
+    for (int i = 0; i < frames; ++i, m_pos = (m_pos + 1) % plat::kMixerRate) {
+      out[2 * i] += m_table[2 * m_pos];
+      out[2 * i + 1] += m_table[2 * m_pos + 1];
+    }
+  }
+
+ private:
+  std::vector<float> m_table;
+  std::size_t m_pos = 0;
+};
+
+void LimitMix(benchmark::State& state) {
+  ChordTable chord(state.range(0) ? 2.5f : 0.5f);
+  plat::AudioAddSource(&chord);
+  std::vector<float> out(2 * 1024);
+  const int blocks = plat::kMixerRate / 1024;
+  for (auto _ : state) {
+    for (int i = 0; i < blocks; ++i) plat::AudioRender(out.data(), 1024);
+    benchmark::DoNotOptimize(out.data());
+  }
+  plat::AudioRemoveSource(&chord);
+  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(blocks) * 1024 / plat::kMixerRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(LimitMix)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Stream buffers of a dense song: 16 channels, a note every 1/8 s on each, held 1/4 s, with
 // controller moves, at 96 ticks per quarter and 120 bpm (192 ticks per second).

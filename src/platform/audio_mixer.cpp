@@ -11,6 +11,8 @@
 namespace plat {
 namespace {
 
+static_assert(kMixerDelayFrames == PeakLimiter::kDelayFrames);
+
 struct MixerState {
   std::recursive_mutex lock;
   std::vector<AudioSource*> sources;

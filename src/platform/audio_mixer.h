@@ -8,6 +8,9 @@ namespace plat {
 
 // The rate the mixer asks the device for, and the one used when there is no device.
 constexpr int kMixerRate = 44100;
+// What the mix gives out was made by the sources this many frames (1.5 ms) before: the limiter at
+// its end looks that far ahead.
+constexpr int kMixerDelayFrames = 64;
 
 class AudioSource {
  public:
@@ -33,8 +36,9 @@ void AudioRemoveSource(AudioSource* source);
 std::recursive_mutex& AudioLock();
 
 // Mixes `frames` stereo frames of every source into `out` (cleared first) and ends in a peak
-// limiter, so the sum never passes full scale and is never clipped. The device callback uses it;
-// tests and benchmarks call it directly to render without a device.
+// limiter, so the sum never passes full scale and is never clipped; what comes out is
+// kMixerDelayFrames late. The device callback uses it; tests and benchmarks call it directly to
+// render without a device.
 void AudioRender(float* out, int frames);
 
 }  // namespace plat

@@ -301,7 +301,11 @@ TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
   ASSERT_TRUE(p->Load("tone.ogg"));
   p->SetLoop(plat::kVoxLoopForever);
   p->Play();
-  std::vector<float> out(2 * 4410 * 3);
+  // The mix gives out what was made kMixerDelayFrames before: silence first.
+  std::vector<float> out(2 * plat::kMixerDelayFrames);
+  plat::AudioRender(out.data(), plat::kMixerDelayFrames);
+  EXPECT_EQ(Peak(out, 0, out.size()), 0.0f);
+  out.resize(2 * 4410 * 3);
   plat::AudioRender(out.data(), 4410 * 3);
   float worst = 0;
   for (int i = 0; i < 4410 * 3; ++i) {
@@ -315,6 +319,7 @@ TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
   p->SetVolume(0.5f);
   p->Play();
   std::vector<float> once(2 * 8820);
+  plat::AudioRender(once.data(), plat::kMixerDelayFrames);
   plat::AudioRender(once.data(), 8820);
   EXPECT_NEAR(Peak(once, 0, 8820), 0.25f, 0.03f);
   EXPECT_EQ(Peak(once, 8820, once.size()), 0.0f);

@@ -109,6 +109,10 @@ class SoundTable : public ::testing::Test {
     return peak;
   }
 
+  // The mix gives out what its sources made kMixerDelayFrames before: after a change, that much of
+  // the sound before it comes out first.
+  void PassTheDelay() { Peak(plat::kMixerDelayFrames); }
+
   TempDir dir;
   std::vector<std::string> names;
 };
@@ -156,6 +160,7 @@ TEST_F(SoundTable, PlayMixesAtTheVolumeAndRestarts) {
   const float full = Peak(256);
   EXPECT_NEAR(full, 100.0f / 128.0f, 0.01f);
   SoundSetVolume(s, 0, -2000, 0);
+  PassTheDelay();
   EXPECT_NEAR(Peak(256), full * 0.1f, 0.005f);
 
   plat::DWORD pos = 0;
@@ -164,6 +169,7 @@ TEST_F(SoundTable, PlayMixesAtTheVolumeAndRestarts) {
   SoundPlay(s, 0);  // one buffer: the second play cuts the first and starts from the beginning
   s->lpBuffer[0]->GetCurrentPosition(&pos, nullptr);
   EXPECT_EQ(pos, 0u);
+  PassTheDelay();
   // 2205 frames at 22050 Hz last 4410 frames at the mixer's 44100 Hz, then the voice stops.
   EXPECT_GT(Peak(4400), 0.0f);
   EXPECT_GT(Peak(10), 0.0f);
@@ -181,6 +187,7 @@ TEST_F(SoundTable, DuplicatesPlayInTurnAndOverlap) {
   Peak(50);  // half a square period later the second play starts: the two cancel out
   SoundPlay(s, 0);
   EXPECT_EQ(s->nNext, 0);
+  PassTheDelay();
   EXPECT_LT(Peak(256), 0.05f);
   SoundFree(s);
   EXPECT_EQ(s->lpBuffer, nullptr);
@@ -213,8 +220,11 @@ TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
   BuildSoundTables(names, {"db0.wav"});
   SoundLoadAll(&SoundSlots, &SoundDefs, 0);
   for (int i = 1; i <= 3; ++i) SoundPlay(&SoundSlots[static_cast<std::size_t>(i)], 0);
-  std::vector<float> out(2 * 8820);
-  plat::AudioRender(out.data(), 8820);
+  // Frame i of the sum comes out as frame i + kMixerDelayFrames.
+  const auto delay = static_cast<std::size_t>(plat::kMixerDelayFrames);
+  std::vector<float> rendered(2 * (8820 + delay));
+  plat::AudioRender(rendered.data(), 8820 + plat::kMixerDelayFrames);
+  std::vector<float> out(rendered.begin() + static_cast<std::ptrdiff_t>(2 * delay), rendered.end());
   float peakIn = 0, peakOut = 0;
   for (int i = 0; i < 8820; ++i) {
     peakIn = std::max(peakIn, std::fabs(3 * loud[static_cast<std::size_t>(i)] / 32768.0f));
@@ -234,6 +244,7 @@ TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
 
   Peak(44100);  // a second of silence
   SoundPlay(&SoundSlots[4], 0);
+  PassTheDelay();
   plat::AudioRender(out.data(), 4410);
   for (int i = 0; i < 4410; ++i)
     ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], quiet[static_cast<std::size_t>(i)] / 32768.0f) << i;
