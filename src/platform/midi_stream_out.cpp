@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -22,9 +24,27 @@ constexpr DWORD kDefaultTempo = 500000;
 // The end-of-track event FF 2F 00 as a short record: the own player ends each pass through a song
 // with it.
 constexpr DWORD kSongEndRecord = 0x002FFF;
-// Pausing, stopping and resuming fade the synthesiser's output over 64 samples (1.5 ms), one
-// FluidSynth block, so that cutting a sound off does not click.
-constexpr float kFadeFrames = 64.0f;
+// What a stop, a pause or a reset lets go of rings out with its instrument's release for a second;
+// an instrument whose release is longer then fades by 96 dB over the next second, so that nothing
+// of a stopped song is left two seconds on.
+constexpr double kRingSeconds = 1.0;
+constexpr double kFadeSeconds = 1.0;
+constexpr float kFadeCentibels = 960.0f;
+// FluidSynth renders in blocks of 64 samples and takes a voice's new attenuation at the next of
+// them, gliding to it across the block: a fade moves in steps of that size.
+constexpr int kSynthBlock = 64;
+// With no stream playing, the synthesiser is no longer run once no voice sounds and its output
+// (the reverb's tail) has stayed under -100 dBFS this long (longer than the reverb's delays).
+constexpr float kQuiet = 1e-5f;
+constexpr int kQuietFrames = 4096;
+// More than the synthesiser's polyphony.
+constexpr int kMaxVoices = 256;
+// The controllers that "reset all controllers" (121) leaves as they are, which a new song finds at
+// their power-on values all the same: bank select, volume, balance, pan, the sound controllers and
+// the effect depths.
+constexpr int kKeptControllers[] = {0,  32, 7,  39, 8,  40, 10, 42, 70, 71, 72, 73,
+                                    74, 75, 76, 77, 78, 79, 91, 92, 93, 94, 95};
+constexpr int kDrumChannel = 9;
 
 }  // namespace
 
@@ -54,7 +74,6 @@ struct plat::MidiStreamObject {
   bool haveEvent = false;         // the record at `offset` is loaded and `wait` counts down to it
   double wait = 0;                // samples until that record is due
   State state = State::kStopped;  // a stream opens stopped, as WinMM's
-  bool finished = false;          // played a song's end record with nothing queued behind it
   DWORD division = 96;
   DWORD tempo = kDefaultTempo;  // microseconds per quarter note
 };
@@ -97,6 +116,19 @@ class Synth final : public AudioSource {
       delete_fluid_synth(m_synth);
       m_synth = nullptr;
     }
+    if (m_synth) {
+      // The power-on state that each new song starts from.
+      fluid_synth_system_reset(m_synth);
+      fluid_synth_get_basic_channel(m_synth, 0, &m_basicChannel, &m_basicMode, &m_basicChannels);
+      for (int ch = 0; ch < 16; ++ch) {
+        Channel& c = m_power[static_cast<std::size_t>(ch)];
+        for (std::size_t k = 0; k < std::size(kKeptControllers); ++k)
+          fluid_synth_get_cc(m_synth, ch, kKeptControllers[k], &c.controllers[k]);
+        fluid_synth_get_pitch_wheel_sens(m_synth, ch, &c.bendRange);
+        int font = 0, bank = 0;
+        fluid_synth_get_program(m_synth, ch, &font, &bank, &c.program);
+      }
+    }
     AudioAddSource(this);
   }
 
@@ -106,48 +138,63 @@ class Synth final : public AudioSource {
   }
 
   void Add(MidiStreamObject* s) {
-    // A new song starts from a clean synthesiser: no programs or controllers of the one before.
-    if (m_streams.empty()) Silence();
+    if (m_streams.empty()) PowerOnChannels();
     m_streams.push_back(s);
   }
   void Remove(MidiStreamObject* s) {
     m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end());
   }
 
-  // A full stop: every voice ends at once (pedal-held ones too) with FluidSynth's own one-block
-  // ramp, the controllers start afresh, and the output fades out and stays muted until a stream
-  // plays again, so the reverb's tail is not heard either. The reset comes first: FluidSynth turns
-  // voices that it has just silenced back into releasing notes when a reset follows in the same
-  // block.
-  void Silence() {
-    m_cut = true;
+  // A new song starts from the channels' power-on state, no programs or controllers of the song
+  // before, without cutting what that song left ringing (its voices only follow the controllers).
+  void PowerOnChannels() {
     if (!m_synth) return;
-    fluid_synth_system_reset(m_synth);
-    for (int ch = 0; ch < 16; ++ch) fluid_synth_all_sounds_off(m_synth, ch);
-    if (m_level == 0.0f) {
-      // Held still (paused, or muted already): the voices end now, out of hearing, or the next song
-      // would start with their ramp. 128 samples take FluidSynth through a whole new block.
-      float scratch[2][128];
-      fluid_synth_write_float(m_synth, 128, scratch[0], 0, 1, scratch[1], 0, 1);
+    fluid_synth_reset_basic_channel(m_synth, -1);
+    fluid_synth_set_basic_channel(m_synth, m_basicChannel, m_basicMode, m_basicChannels);
+    for (int ch = 0; ch < 16; ++ch) {
+      const Channel& c = m_power[static_cast<std::size_t>(ch)];
+      fluid_synth_set_channel_type(m_synth, ch, ch == kDrumChannel ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+      fluid_synth_cc(m_synth, ch, 121, 0);
+      for (std::size_t k = 0; k < std::size(kKeptControllers); ++k)
+        fluid_synth_cc(m_synth, ch, kKeptControllers[k], c.controllers[k]);
+      fluid_synth_pitch_wheel_sens(m_synth, ch, c.bendRange);
+      fluid_synth_program_change(m_synth, ch, c.program);
     }
   }
 
-  // A stream plays again: after a full stop there is nothing left to fade in.
-  void Resume() {
-    if (m_cut) m_level = 1.0f;
-    m_cut = false;
-  }
-
-  // The end of a pass through a song, as a stop at the end record would: notes still on and notes
-  // held by the pedals are released and ring out, and the tempo is the default again.
-  void EndOfSong(MidiStreamObject* s) {
-    s->tempo = kDefaultTempo;
+  // What a song's end, a stop, a pause and a reset do to the notes: the pedals are let up on every
+  // channel and every note still on is let go, so each ends with its instrument's release and the
+  // reverb rings out. After a stop, pause or reset nothing may ring on for long: what is let go
+  // here fades once kRingSeconds have passed (`fade`).
+  void ReleaseNotes(bool fade) {
     if (!m_synth) return;
     for (int ch = 0; ch < 16; ++ch) {
       fluid_synth_cc(m_synth, ch, 64, 0);
       fluid_synth_cc(m_synth, ch, 66, 0);
       fluid_synth_all_notes_off(m_synth, ch);
     }
+    if (!fade) return;
+    // FluidSynth numbers its notes in the order they start: every voice sounding now has a number
+    // up to the largest seen, every later note a larger one.
+    fluid_voice_t* voices[kMaxVoices] = {};
+    fluid_synth_get_voicelist(m_synth, voices, kMaxVoices, -1);
+    bool any = false;
+    unsigned int last = 0;
+    for (int i = 0; i < kMaxVoices && voices[i]; ++i) {
+      last = std::max(last, fluid_voice_get_id(voices[i]));
+      any = true;
+    }
+    if (!any) return;
+    const auto from = m_sampleClock + static_cast<std::uint64_t>(kRingSeconds * m_rate);
+    if (!m_fades.empty() && m_fades.back().lastVoice >= last) return;  // all of them go already
+    m_fades.push_back({last, from});
+  }
+
+  // The end of a pass through a song, as a stop at the end record would: notes still on and notes
+  // held by the pedals are released and ring out, and the tempo is the default again.
+  void EndOfSong(MidiStreamObject* s) {
+    s->tempo = kDefaultTempo;
+    ReleaseNotes(false);
   }
 
   double SamplesPerTick(const MidiStreamObject* s) const {
@@ -190,7 +237,6 @@ class Synth final : public AudioSource {
     while (!s->queue.empty()) FinishFront(s);
     s->haveEvent = false;
     s->wait = 0;
-    s->finished = false;
   }
 
   void Dispatch(const std::uint8_t* parms, DWORD event) {
@@ -275,20 +321,52 @@ class Synth final : public AudioSource {
         s->wait = 0;
       }
       LoadEvent(s);
-      if (songEnd && !s->haveEvent) s->finished = true;
     }
   }
 
-  // Output gain of the synthesiser: full while a stream plays; faded to nothing, and not rendered
-  // at all, while songs are paused (they resume with their notes), after a full stop, and without
-  // streams; full again for what a song that ended by itself leaves ringing.
-  float Target() const {
-    bool paused = false;
+  bool AnyPlaying() const {
     for (const MidiStreamObject* s : m_streams) {
-      if (s->state == MidiStreamObject::State::kPlaying) return 1.0f;
-      if (s->state == MidiStreamObject::State::kPaused) paused = true;
+      if (s->state == MidiStreamObject::State::kPlaying) return true;
     }
-    return paused || m_cut || m_streams.empty() ? 0.0f : 1.0f;
+    return false;
+  }
+
+  // Nothing sounds any more, not even the reverb: running the synthesiser would only make silence.
+  bool Idle() const {
+    return !m_synth || (fluid_synth_get_active_voice_count(m_synth) == 0 && m_quietFor >= kQuietFrames);
+  }
+
+  // The voices that a stop let go of and that still sound once their time to ring is over are
+  // turned down by this chunk's share of the fade, and those whose fade is over are ended.
+  void FadeReleased(int chunk) {
+    const auto fadeFrames = static_cast<std::uint64_t>(kFadeSeconds * m_rate);
+    while (!m_fades.empty() && m_sampleClock >= m_fades.front().from + fadeFrames + kQuietFrames) {
+      m_fades.pop_front();  // its voices ended a while ago
+    }
+    if (m_fades.empty() || m_sampleClock < m_fades.front().from) return;
+    fluid_voice_t* voices[kMaxVoices] = {};
+    fluid_synth_get_voicelist(m_synth, voices, kMaxVoices, -1);
+    const float step = kFadeCentibels * static_cast<float>(chunk) / static_cast<float>(fadeFrames);
+    for (int i = 0; i < kMaxVoices && voices[i]; ++i) {
+      const unsigned int id = fluid_voice_get_id(voices[i]);
+      auto f = std::find_if(m_fades.begin(), m_fades.end(), [id](const Fade& x) { return id <= x.lastVoice; });
+      if (f == m_fades.end() || m_sampleClock < f->from) continue;
+      if (m_sampleClock < f->from + fadeFrames) {
+        fluid_voice_gen_incr(voices[i], GEN_ATTENUATION, step);
+        fluid_voice_update_param(voices[i], GEN_ATTENUATION);
+      } else {
+        // 96 dB down: the shortest release ends it out of hearing.
+        fluid_voice_gen_set(voices[i], GEN_VOLENVRELEASE, -12000.0f);
+        fluid_voice_update_param(voices[i], GEN_VOLENVRELEASE);
+      }
+    }
+  }
+
+  // The samples until the next fade begins, or the length of a fade's step while one runs.
+  int FadeChunk() const {
+    if (m_fades.empty()) return kSynthBlock;
+    if (m_sampleClock >= m_fades.front().from) return kSynthBlock;
+    return static_cast<int>(std::min<std::uint64_t>(m_fades.front().from - m_sampleClock, 1u << 20));
   }
 
   void MixInto(float* out, int frames, int) override {
@@ -300,9 +378,10 @@ class Synth final : public AudioSource {
     while (done < frames) {
       // The callbacks only post messages, so the list does not change while it is walked.
       for (MidiStreamObject* s : m_streams) FireDue(s);
-      const float target = Target();
-      if (target == 0.0f && m_level == 0.0f) {
-        // Silent and held still: no stream plays, so no record falls due either.
+      const bool playing = AnyPlaying();
+      if (!playing && Idle()) {
+        // No stream plays, so no record falls due either, and there is nothing left to hear.
+        m_fades.clear();
         m_sampleClock += static_cast<std::uint64_t>(frames - done);
         return;
       }
@@ -312,27 +391,22 @@ class Synth final : public AudioSource {
           chunk = std::min(chunk, std::max(1, static_cast<int>(std::ceil(s->wait))));
         }
       }
-      // A fade to silence renders only as far as the fade goes, so a paused song resumes from there.
-      if (target == 0.0f) chunk = std::min(chunk, static_cast<int>(m_level * kFadeFrames + 0.5f));
       if (m_synth) {
+        if (!m_fades.empty()) {
+          chunk = std::min(chunk, FadeChunk());
+          FadeReleased(chunk);
+        }
         fluid_synth_write_float(m_synth, chunk, m_left.data(), 0, 1, m_right.data(), 0, 1);
         float* o = out + 2 * done;
-        if (m_level == 1.0f && target == 1.0f) {
-          for (int i = 0; i < chunk; ++i) {
-            o[2 * i] += m_left[static_cast<std::size_t>(i)];
-            o[2 * i + 1] += m_right[static_cast<std::size_t>(i)];
-          }
-        } else {
-          const float step = target > m_level ? 1.0f / kFadeFrames : -1.0f / kFadeFrames;
-          for (int i = 0; i < chunk; ++i) {
-            if (m_level != target)
-              m_level = step > 0 ? std::min(target, m_level + step) : std::max(target, m_level + step);
-            o[2 * i] += m_left[static_cast<std::size_t>(i)] * m_level;
-            o[2 * i + 1] += m_right[static_cast<std::size_t>(i)] * m_level;
-          }
+        float peak = 0.0f;
+        for (int i = 0; i < chunk; ++i) {
+          const float l = m_left[static_cast<std::size_t>(i)];
+          const float r = m_right[static_cast<std::size_t>(i)];
+          o[2 * i] += l;
+          o[2 * i + 1] += r;
+          peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
         }
-      } else {
-        m_level = target;
+        m_quietFor = peak < kQuiet ? std::min(kQuietFrames, m_quietFor + chunk) : 0;
       }
       for (MidiStreamObject* s : m_streams) {
         if (s->state == MidiStreamObject::State::kPlaying && s->haveEvent) s->wait -= chunk;
@@ -353,8 +427,22 @@ class Synth final : public AudioSource {
   std::vector<MidiStreamObject*> m_streams;
   std::vector<float> m_left, m_right;
   std::uint64_t m_sampleClock = 0;
-  float m_level = 0.0f;  // the output gain, moving to Target() by 1/kFadeFrames a sample
-  bool m_cut = false;    // a full stop since a stream last started playing
+  int m_quietFor = kQuietFrames;  // samples since the output was last above kQuiet, up to kQuietFrames
+  // The notes let go of by stops, pauses and resets: those numbered up to `lastVoice` start to fade
+  // at the sample `from` (in the order of both).
+  struct Fade {
+    unsigned int lastVoice;
+    std::uint64_t from;
+  };
+  std::deque<Fade> m_fades;
+  // Each channel's power-on state, and the synthesiser's basic channel.
+  struct Channel {
+    int controllers[std::size(kKeptControllers)] = {};
+    int bendRange = 2;
+    int program = 0;
+  };
+  std::array<Channel, 16> m_power{};
+  int m_basicChannel = 0, m_basicMode = 0, m_basicChannels = 16;
 };
 
 bool Known(HMIDISTRM s) { return s != nullptr; }
@@ -385,7 +473,7 @@ MMRESULT midiStreamOpen(HMIDISTRM* out, UINT* deviceId, DWORD cMidi, MidiStreamC
 MMRESULT midiStreamClose(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  Synth::Get().Silence();
+  // What the song left ringing rings out.
   Synth::Get().GiveBackAll(stream);
   Synth::Get().Remove(stream);
   delete stream;
@@ -432,7 +520,6 @@ MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT) {
   if (header->dwBytesRecorded > header->dwBufferLength) return MMSYSERR_INVALPARAM;
   header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE | MHDR_ISSTRM;
   stream->queue.push_back(header);
-  stream->finished = false;
   if (!stream->haveEvent) {
     // A stream that ran dry starts the new buffer now rather than catching up on lost time.
     stream->wait = 0;
@@ -445,16 +532,13 @@ MMRESULT midiStreamRestart(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   stream->state = MidiStreamObject::State::kPlaying;
-  Synth::Get().Resume();
   return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiStreamStop(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  // What a song that played to its end leaves ringing (its last notes' release) rings out; anything
-  // else is silenced at once.
-  if (!stream->finished) Synth::Get().Silence();
+  Synth::Get().ReleaseNotes(true);
   stream->state = MidiStreamObject::State::kStopped;
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;
@@ -465,8 +549,10 @@ MMRESULT midiStreamStop(HMIDISTRM stream) {
 MMRESULT midiStreamPause(HMIDISTRM stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  // The synthesiser fades out and holds still, so a restart goes on with the notes that sounded.
-  if (stream->state == MidiStreamObject::State::kPlaying) stream->state = MidiStreamObject::State::kPaused;
+  if (stream->state == MidiStreamObject::State::kPlaying) {
+    stream->state = MidiStreamObject::State::kPaused;
+    Synth::Get().ReleaseNotes(true);
+  }
   return MMSYSERR_NOERROR;
 }
 
@@ -474,7 +560,7 @@ MMRESULT midiOutReset(HMIDIOUT stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   stream->state = MidiStreamObject::State::kStopped;
-  Synth::Get().Silence();
+  Synth::Get().ReleaseNotes(true);
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;
   return MMSYSERR_NOERROR;
@@ -502,6 +588,11 @@ BOOL mciGetErrorStringA(DWORD error, char* text, UINT size) {
 void SetMidiEventObserver(MidiEventObserver observer) {
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   Synth::Get().m_observer = observer;
+}
+
+bool MidiSynthSounding() {
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  return Synth::Get().AnyPlaying() || !Synth::Get().Idle();
 }
 
 std::string MidiSynthProblem() { return Synth::Get().Problem(); }

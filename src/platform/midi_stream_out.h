@@ -8,7 +8,8 @@
 // The player ends each pass through its song with the short record FF 2F 00. There the stream puts
 // the tempo back to the default and releases the notes and pedals still down; the records queued
 // behind it (a looping song's next pass) go on from that same sample, as the first pass went from
-// its start.
+// its start. A stream that opens while no other is open sets the synthesiser's channels to their
+// power-on state (programs and controllers), leaving what an earlier song let go of to ring out.
 //
 // The callback runs on the audio thread with the mixer locked: it must only hand the message on
 // (post it to a thread) and return.
@@ -103,14 +104,14 @@ MMRESULT midiOutPrepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT size);
 MMRESULT midiOutUnprepareHeader(HMIDIOUT stream, MIDIHDR* header, UINT size);
 MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT size);
 MMRESULT midiStreamRestart(HMIDISTRM stream);
-// Stop: every sound ends at once (pedal-held notes and effect tails too) and the synthesiser starts
-// afresh, every queued buffer is given back (done), position and tempo back to the start. A song
-// that has played its end record is not cut: its last notes ring out.
+// Stop: the notes are turned off as at a song's end (the pedals let up on every channel, then every
+// note let go), so each ends with its instrument's release and the reverb rings out; what still
+// sounds a second later fades away within the next. Every queued buffer is given back (done),
+// position and tempo go back to the start.
 MMRESULT midiStreamStop(HMIDISTRM stream);
-// Pause: the synthesiser fades out and holds still; the next restart goes on from the same sample
-// with the notes that sounded.
+// Pause: the notes are turned off as by a stop; the next restart goes on from where the song was.
 MMRESULT midiStreamPause(HMIDISTRM stream);
-// Reset: every sound ends at once and every queued buffer is given back.
+// Reset: the notes are turned off as by a stop and every queued buffer is given back.
 MMRESULT midiOutReset(HMIDIOUT stream);
 // The text of an error code (mciGetErrorStringA of the old API).
 BOOL mciGetErrorStringA(DWORD error, char* text, UINT size);
@@ -119,6 +120,9 @@ BOOL mciGetErrorStringA(DWORD error, char* text, UINT size);
 // started and the event word (status | data1 << 8 | data2 << 16, or the tempo record). Null removes it.
 using MidiEventObserver = void (*)(std::uint64_t sample, DWORD word);
 void SetMidiEventObserver(MidiEventObserver observer);
+
+// Whether the synthesiser still sounds: a stream plays, or notes or the reverb ring out.
+bool MidiSynthSounding();
 
 // Why MIDI is silent ("" when the synthesiser is ready): no SoundFont, or FluidSynth failed.
 std::string MidiSynthProblem();

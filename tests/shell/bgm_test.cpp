@@ -60,9 +60,8 @@ class BgmTest : public ::testing::Test {
     plat::SetVoxFactoryForTests(nullptr);
     plat::SetVoxLibraryMissingForTests(false);
     Ggs4SetFolderForTests("");
-    // The fade after the last song's stop is this test's, not the next one's.
-    std::vector<float> buf(512);
-    plat::AudioRender(buf.data(), 256);
+    // What the last song's stop let go of rings out in this test, not in the next one.
+    EXPECT_TRUE(RenderUntilMidiIsQuiet());
   }
   TempDir dir;
   BGMENTRY ogg[kBgmSlots];
@@ -133,38 +132,96 @@ TEST_F(BgmTest, OggAfterMidiStopsTheMidiFully) {
   EXPECT_EQ(bgm.m_MidiList.m_Players[0]->m_nState, 1);
 }
 
-float RenderPeak(int frames) {
+std::vector<float> RenderFrames(int frames) {
   std::vector<float> buf(2 * static_cast<std::size_t>(frames));
   plat::AudioRender(buf.data(), frames);
-  float peak = 0;
-  for (float v : buf) peak = std::max(peak, std::fabs(v));
-  return peak;
+  return buf;
 }
 
-// Another song in the slot silences at once an organ note that the sustain pedal holds: the song
-// after it is silent, so whatever sounds 50 ms on is what was left of the first. Under an Ogg song
-// the synthesiser is muted; under another MIDI song the reverb of the first dies away (FluidSynth
-// cannot clear it), 40 dB and more below the note.
-TEST_F(BgmTest, SwitchingSongsSilencesAPedalHeldNote) {
+// The largest magnitude, and the root mean square of each side, of frames [from, to).
+struct Level {
+  float peak = 0;
+  double left = 0, right = 0;
+};
+Level Measure(const std::vector<float>& v, int from, int to) {
+  Level l;
+  for (int f = from; f < to; ++f) {
+    const float a = v[2 * static_cast<std::size_t>(f)], b = v[2 * static_cast<std::size_t>(f) + 1];
+    l.peak = std::max(l.peak, std::max(std::fabs(a), std::fabs(b)));
+    l.left += static_cast<double>(a) * a;
+    l.right += static_cast<double>(b) * b;
+  }
+  l.left = std::sqrt(l.left / (to - from));
+  l.right = std::sqrt(l.right / (to - from));
+  return l;
+}
+
+// Another song in the slot lets go of a string chord that the sustain pedal holds (on a channel
+// turned down, panned hard left and bent): the chord's release is heard 5 to 50 ms after the change
+// and has gone in the third second. The next MIDI song, which sets no controllers, sounds from 2 s
+// to 5 s as it does when it starts in silence: an organ note from 1 s to 5 s that nothing cuts on
+// the way (a reset when the chord's tail ends would), on the first channel at the power-on volume,
+// pan and pitch, and piano notes on a channel whose program the song before had changed. (Where in
+// FluidSynth's 64-sample block a piano note starts changes its sound by up to a third over a
+// quarter second, so the songs are compared over the three seconds.)
+TEST_F(BgmTest, SwitchingSongsLetsGoOfAPedalHeldChord) {
   plat::SetVoxFactoryForTests(nullptr);  // the real Ogg players
+  const std::string chord = Ev(0, {0x90, 60, 110}) + Ev(0, {0x90, 64, 110}) + Ev(0, {0x90, 67, 110}) +
+                            Ev(0, {0xB0, 64, 127}) + Ev(10, {0x80, 60, 0}) + Ev(0, {0x80, 64, 0}) +
+                            Ev(0, {0x80, 67, 0});
   dir.Write("bgm/held.mid", Smf(0, 96,
-                                {Ev(0, {0xC0, 19}) + Ev(0, {0xB0, 64, 127}) + Ev(0, {0x90, 60, 110}) +
-                                 Ev(10, {0x80, 60, 0}) + EndOfTrack(2000)}));
-  dir.Write("bgm/quiet.ogg", EncodeOggVorbis(SineFrames(1.0, 440.0, 0.0f, 2, 44100), 2, 44100));
-  dir.Write("bgm/quiet.mid", Smf(0, 96, {EndOfTrack(2000)}));
+                                {Ev(0, {0xC0, 48}) + Ev(0, {0xC1, 48}) + Ev(0, {0xB0, 7, 60}) + Ev(0, {0xB0, 10, 0}) +
+                                 Ev(0, {0xE0, 0, 100}) + chord + EndOfTrack(2000)}));
+  dir.Write("bgm/quiet.ogg", EncodeOggVorbis(SineFrames(4.0, 440.0, 0.0f, 2, 44100), 2, 44100));
+  // 96 ticks a quarter at 120 bpm: 192 ticks a second.
+  dir.Write("bgm/next.mid",
+            Smf(0, 96,
+                {Ev(0, {0xC0, 19}) + Ev(192, {0x90, 72, 100}) + Ev(288, {0x91, 60, 100}) + Ev(192, {0x81, 60, 0}) +
+                 Ev(0, {0x91, 64, 100}) + Ev(96, {0x81, 64, 0}) + Ev(192, {0x80, 72, 0}) + EndOfTrack(96)}));
+  constexpr int kQuarterSecond = 11025;
+  // The quarter seconds from 2 s to 5 s, and the whole of them.
+  auto levels = [](const std::vector<float>& v) {
+    std::vector<Level> out;
+    for (int w = 8; w < 20; ++w) out.push_back(Measure(v, w * kQuarterSecond, (w + 1) * kQuarterSecond));
+    out.push_back(Measure(v, 8 * kQuarterSecond, 20 * kQuarterSecond));
+    return out;
+  };
   bgm.Init(1, ogg, mid, 5);
-  for (const char* next : {"bgm\\quiet.ogg", "bgm\\quiet.mid"}) {
+  bgm.SetTrack(0, "bgm\\next.mid", 100);
+  ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  RenderFrames(plat::kMixerDelayFrames);
+  const std::vector<Level> alone = levels(RenderFrames(5 * 44100));
+  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  for (const Level& l : alone) ASSERT_GT(l.peak, 0.02f);
+  bgm.Stop();
+  ASSERT_TRUE(RenderUntilMidiIsQuiet());
+
+  for (const char* next : {"bgm\\quiet.ogg", "bgm\\next.mid"}) {
     SCOPED_TRACE(next);
     bgm.SetTrack(4, "bgm\\held.mid", 100);
     ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
-    const float playing = RenderPeak(22050);
-    if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
-    ASSERT_GT(playing, 0.02f);
+    RenderFrames(kQuarterSecond);
+    const float held = Measure(RenderFrames(kQuarterSecond), 0, kQuarterSecond).peak;
+    ASSERT_GT(held, 0.02f);
     bgm.SetTrack(0, next, 100);
     ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
-    RenderPeak(2205);  // 50 ms
-    const bool toOgg = std::string(next).ends_with(".ogg");
-    EXPECT_LT(RenderPeak(4410), toOgg ? 1e-4f : playing * 0.01f);
+    // From the change on, as it comes out of the mix.
+    RenderFrames(plat::kMixerDelayFrames);
+    const std::vector<float> after = RenderFrames(5 * 44100);
+    EXPECT_GT(Measure(after, 220, 2205).peak, held * 0.1f) << "5 to 50 ms after the change";
+    if (std::string(next).ends_with(".ogg")) {
+      EXPECT_LT(Measure(after, 2 * 44100, 3 * 44100).peak, 0.001f) << "in the third second";
+    } else {
+      const std::vector<Level> heard = levels(after);
+      for (std::size_t w = 0; w + 1 < heard.size(); ++w) {
+        EXPECT_GT(heard[w].left, alone[w].left * 0.6) << (w + 8) * 0.25 << " s after the change";
+        EXPECT_GT(heard[w].right, alone[w].right * 0.6) << (w + 8) * 0.25 << " s after the change";
+      }
+      EXPECT_NEAR(heard.back().left, alone.back().left, alone.back().left * 0.05) << "2 to 5 s after the change";
+      EXPECT_NEAR(heard.back().right, alone.back().right, alone.back().right * 0.05) << "2 to 5 s after the change";
+    }
+    bgm.Stop();
+    ASSERT_TRUE(RenderUntilMidiIsQuiet());
   }
 }
 
@@ -291,6 +348,7 @@ float Peak(const std::vector<float>& v, std::size_t from, std::size_t to) {
 }
 
 TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
+  ASSERT_TRUE(RenderUntilMidiIsQuiet());
   TempDir dir;
   // Ten periods of 441 Hz at 44100 Hz: looping it must give an unbroken sine.
   dir.Write("tone.ogg", EncodeOggVorbis(SineFrames(0.1, 441.0, 0.5f, 2, 44100), 2, 44100));
@@ -327,6 +385,7 @@ TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
 }
 
 TEST(OggPlayer, ResamplesAMonoFileOfAnotherRate) {
+  ASSERT_TRUE(RenderUntilMidiIsQuiet());
   TempDir dir;
   dir.Write("mono.ogg", EncodeOggVorbis(SineFrames(0.5, 300.0, 0.4f, 1, 22050), 1, 22050));
   plat::IVoxPlayer* p = plat::CreateVox();

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_mixer.h"
+#include "platform/midi_stream_out.h"
+
 inline std::string SmfBe(std::uint32_t v, int n) {
   std::string s;
   for (int i = n - 1; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -75,4 +78,18 @@ inline std::string ChordSong(int channels, int notes, int velocity, int chords, 
   }
   t += EndOfTrack(96);
   return Smf(0, 96, {t});
+}
+
+// Renders the mix until the synthesiser has nothing more to sound (what earlier songs let go of has
+// rung out), so that a test hears only its own sounds; at most `seconds` of sound. False if it
+// still sounds then (a song still plays).
+inline bool RenderUntilMidiIsQuiet(double seconds = 10) {
+  std::vector<float> buf(2 * 1024);
+  for (double done = 0; done < seconds; done += 1024.0 / plat::kMixerRate) {
+    if (!plat::MidiSynthSounding()) break;
+    plat::AudioRender(buf.data(), 1024);
+  }
+  // The mix gives out what was made a little before: that goes too.
+  plat::AudioRender(buf.data(), plat::kMixerDelayFrames);
+  return !plat::MidiSynthSounding();
 }

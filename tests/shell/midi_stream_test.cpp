@@ -96,9 +96,8 @@ class MidiStreamTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetMidiEventObserver(nullptr);
-    // The fade after the last song's stop is this test's, not the next one's.
-    std::vector<float> buf(512);
-    plat::AudioRender(buf.data(), 256);
+    // What the last song's stop let go of rings out in this test, not in the next one.
+    EXPECT_TRUE(RenderUntilMidiIsQuiet());
   }
   TempDir dir;
 };
@@ -286,41 +285,52 @@ TEST_F(MidiStreamTest, LoopPausedAtAPassEndResumesWithoutAGap) {
   for (std::size_t k = 0; k < on.size(); ++k) ASSERT_EQ(on[k].sample, on[0].sample + 400 * k) << k;
 }
 
-// A note held by the sustain or the sostenuto pedal ends at a stop, and a paused song goes quiet and
-// resumes with the note sounding and its next note late by the length of the pause.
-TEST_F(MidiStreamTest, StopAndPauseSilencePedalHeldNotes) {
+// A chord held by the sustain or the sostenuto pedal is let go of at a stop and at a pause: it is
+// still heard 5 to 50 ms on, with its instrument's release, and is under -60 dBFS in the third
+// second, also for an instrument whose own release lasts longer than that (a sound effect of
+// rain). A paused song then goes on where it was, its next note late by the length of the pause.
+TEST_F(MidiStreamTest, StopAndPauseLetGoOfPedalHeldChords) {
   struct Case {
     const char* label;
-    int controller;
+    int program, pedal;
   };
-  for (const Case& c : {Case{"sustain", 64}, Case{"sostenuto", 66}}) {
-    SCOPED_TRACE(c.label);
-    seen.clear();
-    // An organ (it never decays by itself): pedal down, a note struck and let go, another note 2 s on.
-    const std::string t = Ev(0, {0xC0, 19}) + Ev(0, {0x90, 60, 110}) + Ev(0, {0xB0, c.controller, 127}) +
-                          Ev(10, {0x80, 60, 0}) + Ev(374, {0x90, 64, 110}) + EndOfTrack(96);
-    dir.Write("held.mid", Smf(0, 96, {t}));
-    cMidiStream p("held.mid");
-    ASSERT_TRUE(p.m_pImage);
-    p.Restart(0);
-    const float playing = Render(p, 22050);
-    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
-    ASSERT_GT(playing, 0.02f);
+  const Case cases[] = {{"strings, sustain", 48, 64}, {"strings, sostenuto", 48, 66}, {"rain, sustain", 96, 64}};
+  for (const Case& c : cases) {
+    for (const bool pause : {false, true}) {
+      SCOPED_TRACE(std::string(c.label) + (pause ? ", paused" : ", stopped"));
+      seen.clear();
+      // The chord struck, the pedal pressed, the keys let go 10 ticks on; another note 2 s on.
+      const std::string t = Ev(0, {0xC0, c.program}) + Ev(0, {0x90, 60, 110}) + Ev(0, {0x90, 64, 110}) +
+                            Ev(0, {0x90, 67, 110}) + Ev(0, {0xB0, c.pedal, 127}) + Ev(10, {0x80, 60, 0}) +
+                            Ev(0, {0x80, 64, 0}) + Ev(0, {0x80, 67, 0}) + Ev(374, {0x90, 72, 110}) +
+                            Ev(96, {0x80, 72, 0}) + EndOfTrack(96);
+      dir.Write("held.mid", Smf(0, 96, {t}));
+      cMidiStream p("held.mid");
+      ASSERT_TRUE(p.m_pImage);
+      p.Restart(0);
+      Render(p, 11025);
+      const float held = Render(p, 11025);  // 0.25 to 0.5 s: only the pedal holds the chord
+      if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+      ASSERT_GT(held, 0.02f);
 
-    p.Stop(1);
-    Render(p, 2205);  // 50 ms
-    EXPECT_LT(Render(p, 4410), 1e-4f) << "paused";
-    p.Restart(0);
-    EXPECT_GT(Render(p, 4410), playing * 0.5f) << "resumed with its note";
-    Render(p, 88200);
-    const std::vector<Seen> on = NoteOns();
-    ASSERT_EQ(on.size(), 2u);
-    // 384 ticks (2 s), plus the 6615 samples of the pause.
-    EXPECT_NEAR(static_cast<double>(on[1].sample - on[0].sample), 384 * kTick + 6615, 1.0);
-
-    p.Stop(0);
-    Render(p, 2205);  // 50 ms
-    EXPECT_LT(Render(p, 4410), 1e-4f) << "stopped";
+      p.Stop(pause ? 1 : 0);
+      Render(p, 220 + plat::kMixerDelayFrames);  // 5 ms, and what was made before the stop
+      EXPECT_GT(Render(p, 1985), held * 0.1f) << "5 to 50 ms after";
+      Render(p, 2 * 44100 - 2205);
+      EXPECT_LT(Render(p, 44100), 0.001f) << "in the third second";
+      const int pausedFor = 3 * 44100 + plat::kMixerDelayFrames;
+      if (pause) {
+        ASSERT_EQ(NoteOns().size(), 3u);
+        p.Restart(0);
+        EXPECT_GT(Render(p, 2 * 44100), held * 0.1f) << "the next note, once resumed";
+        const std::vector<Seen> on = NoteOns();
+        ASSERT_EQ(on.size(), 4u);
+        // 384 ticks (2 s), and the pause.
+        EXPECT_NEAR(static_cast<double>(on[3].sample - on[0].sample), 384 * kTick + pausedFor, 1.0);
+        p.Stop(0);
+      }
+      EXPECT_TRUE(RenderUntilMidiIsQuiet());
+    }
   }
 }
 

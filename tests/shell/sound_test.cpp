@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "midi_fixture.h"
 #include "platform/audio_mixer.h"
 #include "support/temp_dir.h"
 #include "wave_fixture.h"
@@ -98,6 +99,8 @@ class SoundTable : public ::testing::Test {
     dir.Write("db1.wav", PcmWave(1, 22050, 8, Square8(2205, 100)));
     dir.Write("db2.wav", PcmWave(1, 22050, 8, ""));  // refused: empty data
     ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+    // Music that an earlier test stopped has rung out: these tests hear only their own sounds.
+    ASSERT_TRUE(RenderUntilMidiIsQuiet());
   }
   void TearDown() override { SoundRelease(); }
 
