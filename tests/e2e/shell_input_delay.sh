@@ -12,9 +12,9 @@
 # machine's monotonic clock as it reads the keys (PLAYER_INPUT_TRACE_CLOCK). A press counts from
 # when its X event arrived: when a client waiting for it on its X connection, as the player's main
 # thread waits on its own, had it (x_key_presses, which receives the same events). Before that the
-# event was in the X server's and the scheduler's hands, not the player's; on a quiet machine that
-# is a tenth of a millisecond after the X server stamped the event, on a busy one a millisecond or
-# more. The numbers counted from the X server's stamp are shown too.
+# event was in the X server's and the scheduler's hands, not the player's, which on a busy machine
+# takes a millisecond or more after the X server stamped it. The numbers counted from the X
+# server's stamp are shown too.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/desktop.sh"
