@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <atomic>
 // <chrono> itself cannot be included under the CP932 execution charset (its micro sign has no CP932
 // form); <thread> brings the clocks and durations.
@@ -32,5 +34,11 @@ void SetClock(IClock* clock) { current.store(clock ? clock : &realClock); }
 IClock& GetClock() { return *current.load(); }
 DWORD timeGetTime() { return GetClock().NowMs(); }
 void Sleep(DWORD ms) { GetClock().SleepMs(ms); }
+
+std::int64_t MonotonicMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 }  // namespace plat

@@ -22,6 +22,10 @@ IClock& GetClock();
 DWORD timeGetTime();
 void Sleep(DWORD ms);
 
+// The machine's monotonic clock (CLOCK_MONOTONIC) in microseconds, never the injected one: traces
+// stamped with it compare with other programs' times, the X server's event times among them.
+std::int64_t MonotonicMicroseconds();
+
 // A clock for tests: time moves only when the test advances it or when someone sleeps on it.
 class FakeClock : public IClock {
  public:

@@ -88,16 +88,46 @@ std::string GtkLabel(const char* cp932) {
   return utf8;
 }
 
-// A box whose type has no Cancel cannot be closed; Escape and the close box do nothing.
+// The letter after "&" in a button's label, upper case; 0 when the label has none.
+guint MnemonicOf(const char* cp932) {
+  const char* amp = std::strchr(cp932, '&');
+  return amp && amp[1] ? gdk_keyval_to_upper(static_cast<guchar>(amp[1])) : 0;
+}
+
+struct BoxButtons {
+  const Button* buttons;
+  int count;
+};
+
+// As in a Windows box, a button's mnemonic letter on its own presses the button (Alt with the
+// letter is GTK's own way and still works).
+gboolean PressMnemonic(GtkWidget* box, GdkEventKey* key, gpointer data) {
+  if (key->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return FALSE;
+  const auto* set = static_cast<const BoxButtons*>(data);
+  const guint letter = gdk_keyval_to_upper(key->keyval);
+  for (int i = 0; i < set->count; ++i) {
+    if (MnemonicOf(set->buttons[i].label) != letter) continue;
+    gtk_dialog_response(GTK_DIALOG(box), set->buttons[i].id);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A box whose type has no Cancel cannot be closed: Escape and the window manager's close do
+// nothing. Both come as a delete event, which GtkDialog itself answers first with a "deleted"
+// response that would end the run; that response is stopped here, and the window kept.
+void StopDeleteResponse(GtkDialog* box, gint response, gpointer) {
+  if (response == GTK_RESPONSE_DELETE_EVENT) g_signal_stop_emission_by_name(box, "response");
+}
 gboolean KeepOpen(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
 int ShowGtkBox(const std::string& text, const std::string& caption, UINT type, HWND owner) {
   Button buttons[3];
   const int n = ButtonsOf(type, buttons);
-  bool hasCancel = n == 1;  // an OK box closes with OK
-  for (int i = 0; i < n; ++i) hasCancel = hasCancel || buttons[i].id == IDCANCEL;
+  bool closable = n == 1;  // an OK box closes with OK
+  for (int i = 0; i < n; ++i) closable = closable || buttons[i].id == IDCANCEL;
   const int closeAnswer = n == 1 ? IDOK : IDCANCEL;
-  if (!GtkReady()) return hasCancel ? closeAnswer : IDNO;
+  if (!GtkReady()) return closable ? closeAnswer : IDNO;
   GtkMessageType kind = GTK_MESSAGE_OTHER;  // Windows shows no icon unless the type asks for one
   switch (type & 0xF0) {
     case MB_ICONERROR: kind = GTK_MESSAGE_ERROR; break;
@@ -114,8 +144,12 @@ int ShowGtkBox(const std::string& text, const std::string& caption, UINT type, H
   // The first button is the default unless the type names the second or the third.
   const int def = std::min(n - 1, static_cast<int>((type >> 8) & 0xF));
   gtk_dialog_set_default_response(GTK_DIALOG(box), buttons[def].id);
-  if (!hasCancel) {
+  BoxButtons keys{buttons, n};
+  g_signal_connect(box, "key-press-event", G_CALLBACK(PressMnemonic), &keys);
+  if (!closable) {
     gtk_window_set_deletable(GTK_WINDOW(box), FALSE);
+    // Ahead of gtk_dialog_run's own handlers, which it connects when it starts.
+    g_signal_connect(box, "response", G_CALLBACK(StopDeleteResponse), nullptr);
     g_signal_connect(box, "delete-event", G_CALLBACK(KeepOpen), nullptr);
   }
   SetModalOwner(box, owner);
@@ -128,7 +162,7 @@ int ShowGtkBox(const std::string& text, const std::string& caption, UINT type, H
   }
   for (int i = 0; i < n; ++i)
     if (buttons[i].id == answer) return answer;
-  return closeAnswer;
+  return closable ? closeAnswer : IDNO;  // gone without an answer (destroyed from outside)
 }
 
 struct BoxCall {

@@ -867,26 +867,53 @@ void HandleSdlEvent(const SDL_Event& e) {
 
 }  // namespace
 
+namespace {
+
+constexpr DWORD kNoLimit = 0xFFFFFFFF;
+
+// One wait for both the thread's queue and SDL's events, on a real display: each SDL event is
+// handled as it comes, so a key or a pad reaches the key state at once and the game's next poll
+// sees it, whenever in the frame it came; a post to the queue pushes a wake-up event that ends the
+// wait. True when a message arrived, false when the limit passed first.
+bool WaitQueueAndSdl(DWORD limitMs) {
+  SetQueueWakeHook(GetCurrentThreadId(), WakeWindowThread);
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    wakePending = false;
+    if (WaitMessageTimeout(0)) return true;
+    int wait = 100;
+    if (limitMs != kNoLimit) {
+      const Uint32 spent = SDL_GetTicks() - start;
+      if (spent >= limitMs) return false;
+      wait = static_cast<int>(limitMs - spent);
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait) && e.type != WakeEventType()) HandleSdlEvent(e);
+    PumpWindowEvents();
+  }
+}
+
+bool CanWaitInSdl() { return SDL_WasInit(SDL_INIT_VIDEO) && SdlWaitBlocks(); }
+
+}  // namespace
+
 // The main loop pumps SDL right before it looks at its queue, so the waits below begin with the
 // wait: a wake-up of the main thread costs more than anything it does between frames.
 void WaitWindowMessage() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SdlWaitBlocks()) {
-    // One wait for both: SDL's events (keys reach the key state at once) and the thread's queue,
-    // whose posts push a wake-up event.
-    SetQueueWakeHook(GetCurrentThreadId(), WakeWindowThread);
-    for (;;) {
-      wakePending = false;
-      if (WaitMessageTimeout(0)) return;
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, 100) && e.type != WakeEventType()) HandleSdlEvent(e);
-      PumpWindowEvents();
-    }
+  if (CanWaitInSdl()) {
+    WaitQueueAndSdl(kNoLimit);
+    return;
   }
   // A queue wait cannot be woken by SDL, so it is cut into slices that look at SDL between them.
   while (!WaitMessageTimeout(kEventSliceMs)) PumpWindowEvents();
 }
 
-void IdleWindowWait() { WaitMessageTimeout(kEventSliceMs); }
+void IdleWindowWait() {
+  if (CanWaitInSdl())
+    WaitQueueAndSdl(kEventSliceMs);
+  else
+    WaitMessageTimeout(kEventSliceMs);
+}
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {
   if (!pixels || width <= 0 || height <= 0) return;

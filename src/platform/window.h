@@ -161,12 +161,14 @@ void ResetClosingForTests();
 void PumpWindowEvents();
 // Main thread: WaitMessage that also wakes for SDL events (keys, focus, close).
 void WaitWindowMessage();
-// Main thread, nothing to do: waits until a message or a frame arrives, or one slice of SDL
-// polling passes, whichever is first. Posts and frames end the wait at once; keys, focus and close
-// from SDL are seen within the slice.
+// Main thread, nothing to do while the game runs: waits until a message or a frame arrives, or one
+// slice passes, whichever is first. On a real display SDL's events wake it as well and are handled
+// at once: a key pressed while the game waits for its frame is in the key state for its next poll,
+// as on Windows, where the state is current at every poll. Display-less, SDL cannot wake a queue
+// wait, and its (scripted) events are read when the wait ends.
 void IdleWindowWait();
 // Longer than a frame at 60 frames per second: while the game runs, every frame wakes the main
-// thread (which then reads SDL) and the slice never runs out, so the main thread wakes once a frame.
+// thread and the slice never runs out.
 constexpr DWORD kEventSliceMs = 20;
 
 // Any thread: hands a finished 32-bit frame (0x00RRGGBB per pixel, `pitch` pixels per row) to the

@@ -64,8 +64,10 @@ int RunMessagePump() {
       plat::DispatchMessageA(&msg);
     }
     // Nothing waiting. Sleeping 1 ms per empty turn would wake the thread a thousand times a
-    // second; waiting for the next message (a frame, a request, a close) with a short limit for
-    // SDL's events leaves the processor to the game thread just as well, at a fraction of the cost.
+    // second; waiting for the next message (a frame, a request, a close) or SDL's next event
+    // leaves the processor to the game thread just as well, at a fraction of the cost. While the
+    // game runs, its keys and pads are taken as they come, so each poll of the game sees the state
+    // of that moment, as on Windows.
     if (!bActive)
       plat::WaitWindowMessage();
     else

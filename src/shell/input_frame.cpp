@@ -1,9 +1,11 @@
 #include "shell/input_frame.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/key_script.h"
@@ -16,11 +18,16 @@ constexpr int kJoystickRetry = 60;
 
 std::atomic<int> pollCount{0};
 
-void TracePoll(int poll, const cInput& input) {
+// The poll's time is taken right after it read the keys: what it saw was in the key state by then.
+void TracePoll(int poll, const cInput& input, std::int64_t polledAt) {
   const std::string path = plat::EnvironmentValue("PLAYER_INPUT_TRACE");
   if (path.empty()) return;
-  char line[64];
-  std::snprintf(line, sizeof line, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
+  char line[96];
+  if (plat::EnvironmentValue("PLAYER_INPUT_TRACE_CLOCK").empty())
+    std::snprintf(line, sizeof line, "%d %d %d %d\n", poll, input.wDir, input.nDirNum, input.wButton);
+  else
+    std::snprintf(line, sizeof line, "%d %d %d %d %lld\n", poll, input.wDir, input.nDirNum, input.wButton,
+                  static_cast<long long>(polledAt));
   plat::AppendToFile(path, line, false);
 }
 
@@ -42,5 +49,6 @@ void PollInput(std::vector<cInput>& inputs) {
     PollPlayers(input, kJoystickRetry);
   else
     PollPad(input, 0, 3, kJoystickRetry);
-  TracePoll(poll, input);
+  const std::int64_t polledAt = plat::MonotonicMicroseconds();
+  TracePoll(poll, input, polledAt);
 }

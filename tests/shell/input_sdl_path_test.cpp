@@ -93,7 +93,11 @@ TEST_F(SdlInputPathTest, VirtualJoystickReachesTheInputRecord) {
 
 }  // namespace
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "shell/input_frame.h"
@@ -118,6 +122,41 @@ TEST_F(SdlInputPathTest, KeyScriptAndTraceThroughTheFramePoll) {
   EXPECT_EQ(dir.Read("trace.txt"), "0 0 5 0\n1 0 5 0\n2 4 2 4\n3 4 2 4\n4 0 5 4\n");
   unsetenv("PLAYER_KEY_SCRIPT");
   unsetenv("PLAYER_INPUT_TRACE");
+}
+
+// With the clock asked for, each poll's line ends with the time of the poll on the machine's
+// monotonic clock in microseconds, the clock the X server stamps key events with, so a desktop
+// test can set the two side by side.
+TEST_F(SdlInputPathTest, TraceClockIsTheMonotonicClockAtEachPoll) {
+  TempDir dir;
+  const std::string trace = dir.Path() + "/trace.txt";
+  setenv("PLAYER_INPUT_TRACE", trace.c_str(), 1);
+  setenv("PLAYER_INPUT_TRACE_CLOCK", "1", 1);
+  std::vector<cInput> inputs(1);
+  InitInput(inputs);
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+  };
+  std::vector<long long> before, after;
+  for (int poll = 0; poll < 3; ++poll) {
+    before.push_back(now());
+    PollInput(inputs);
+    after.push_back(now());
+    usleep(2000);
+  }
+  std::istringstream lines(dir.Read("trace.txt"));
+  for (int poll = 0; poll < 3; ++poll) {
+    int number, direction, digit, buttons;
+    long long at = -1;
+    ASSERT_TRUE(lines >> number >> direction >> digit >> buttons >> at);
+    EXPECT_EQ(number, poll);
+    EXPECT_GE(at, before[poll]);
+    EXPECT_LE(at, after[poll]);
+  }
+  unsetenv("PLAYER_INPUT_TRACE");
+  unsetenv("PLAYER_INPUT_TRACE_CLOCK");
 }
 
 TEST(InitInput, KeyConfigFileOrDefaults) {
