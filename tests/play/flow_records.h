@@ -90,6 +90,14 @@ inline cEdFlow Flow(int trigger, std::vector<cEdCmd> cmds, std::vector<cEdCond> 
   return f;
 }
 
+// The definition as its record reader reads it from a stage file.
+inline cEdChara Reread(cEdChara c) {
+  cEdChara read;
+  EXPECT_TRUE(flowtest::ReadAt(819, flowtest::Body(c), read));
+  EXPECT_EQ(read.Flows.size(), c.Flows.size());
+  return read;
+}
+
 // A computer-controlled character placed at a cell, flying through the stage (so that it stays
 // where it was placed), of the force given, with its maximum HP and character ID, carrying the
 // flows; as its record reader reads it.
@@ -105,10 +113,7 @@ inline cEdChara Flier(int cx, int cy, int force, int hp, int cid, std::vector<cE
   DefForce(c) = static_cast<std::int8_t>(force);
   DefFlying(c) = 1;
   c.Flows = std::move(flows);
-  cEdChara read;
-  EXPECT_TRUE(flowtest::ReadAt(819, flowtest::Body(c), read));
-  EXPECT_EQ(read.Flows.size(), c.Flows.size());
-  return read;
+  return Reread(std::move(c));
 }
 
 }  // namespace flowrec
