@@ -1,0 +1,143 @@
+// Flows of characters placed on a stage, started by their triggers in the play frame: the object
+// that fired a trigger bound into a target slot before the flow's conditions are tested, a flow
+// whose conditions fail sitting out the frame, and the condition list that gates the flow operation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow_records.h"
+#include "play_fixture.h"
+
+using namespace flowrec;
+
+namespace {
+
+class StageFlows : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    SystemData.bFlowGateEarly = SystemData.bFlowNoGate = 0;
+  }
+  // Sets the stage up again with these characters placed besides the protagonist.
+  void Start(std::vector<cEdChara> placed) {
+    LoadedStage.vecPlacedChara.resize(1);
+    for (cEdChara& c : placed) LoadedStage.vecPlacedChara.push_back(std::move(c));
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+  }
+  // The placed character with this character ID.
+  cStageChara& Chara(int cid) {
+    for (cStageChara& c : scene->lstChara)
+      if (c.charDef.nCid == cid) return c;
+    ADD_FAILURE() << "no character " << cid;
+    return scene->lstChara.front();
+  }
+  static bool LinkedBy(const cChara& c, const cChara* by, int slot) {
+    return std::find(c.vecLinkedBy.begin(), c.vecLinkedBy.end(), cLinkEntry{const_cast<cChara*>(by), slot}) !=
+           c.vecLinkedBy.end();
+  }
+};
+
+constexpr int kHp = 1;
+constexpr int kSlot3 = 2;
+
+// Two characters of different forces on one cell touch each other in every tick. The first one's
+// flow of the contact trigger asks that the third target's HP be 7 or more; before the stage starts
+// the character has put itself (HP 5) into that slot. Bound, the partner takes the slot for the
+// test: with HP 8 the flow starts and the partner keeps the slot; with HP 6 the flow does not start
+// and the slot gets its object back. Unbound, the test sees the character itself and fails.
+TEST_F(StageFlows, TheObjectThatFiredTheTriggerTakesTheSlotBeforeTheConditionsAreTested) {
+  struct Row {
+    const char* what;
+    int bind, partnerHp;
+    bool starts;
+  };
+  const Row rows[] = {
+      {"bound, the partner passes", 1, 8, true},
+      {"bound, the partner fails", 1, 6, false},
+      {"not bound", 0, 8, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cEdFlow touched = Flow(kTrigTouchedChara, {AddCharaVar(1, 1)}, {StatusAtLeast(3, kHp, 7)});
+    touched.bBind = static_cast<std::int8_t>(r.bind);
+    touched.nBindSlot = kSlot3;
+    Start({Flier(6, 10, 2, 5, 1, {Flow(kTrigStageStart, {SetTarget(kSlot3, 1)}), touched}),
+           Flier(6, 10, 3, r.partnerHp, 2, {})});
+    cStageChara& binder = Chara(1);
+    cStageChara& partner = Chara(2);
+    ASSERT_EQ(binder.vecTarget[kSlot3], &binder) << "set before the stage started";
+    Frame();
+    Frame();
+    EXPECT_EQ(binder.vecVar[1], r.starts ? 2 : 0) << "the flow runs once a frame while they touch";
+    EXPECT_EQ(binder.vecTarget[kSlot3], r.starts ? &partner : &binder);
+    EXPECT_EQ(LinkedBy(partner, &binder, kSlot3), r.starts);
+    EXPECT_EQ(LinkedBy(binder, &binder, kSlot3), !r.starts);
+    EXPECT_TRUE(partner.vecTarget[kSlot3] == nullptr) << "the partner's own slots are untouched";
+  }
+}
+
+// A flow of the trigger "常時" that waits for a stage variable, and a second one that counts the
+// variable up once a frame. In the first frame the first flow fails and is not considered again
+// that frame, although the variable is set in its first tick; in the second frame it starts; later
+// it starts again only where its conditions, once held, are not tested any more.
+TEST_F(StageFlows, AFlowWhoseConditionsFailSitsOutTheFrame) {
+  for (int once : {0, 1}) {
+    SCOPED_TRACE(once);
+    cEdFlow waits = Flow(kTrigAlways, {AddCharaVar(1, 1)}, {StageVar(1, 1, 0)});
+    waits.bCondOnce = static_cast<std::int8_t>(once);
+    Start({Flier(6, 10, 2, 5, 1, {waits, Flow(kTrigAlways, {AddStageVar(1, 1)})})});
+    cStageChara& c = Chara(1);
+    Frame();
+    EXPECT_EQ(scene->vecStageVar[1], 1);
+    EXPECT_EQ(c.vecVar[1], 0);
+    Frame();
+    EXPECT_EQ(c.vecVar[1], 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(scene->vecStageVar[1], 4);
+    EXPECT_EQ(c.vecVar[1], once ? 3 : 1);
+  }
+}
+
+// The flow operation of one character starts a flow of its first target, a character of another
+// force, when the operation's condition list lets it: the list is tested on the character that
+// runs the operation, with its mode, and only when it is switched on.
+TEST_F(StageFlows, TheFlowOperationActsOnlyWhenItsConditionListHolds) {
+  const cEdCond hpAtLeast50 = StatusAtLeast(0, kHp, 50);
+  const cEdCond neverSet = StageVar(1, 1, 2);
+  struct Row {
+    const char* what;
+    int enabled, mode;
+    std::vector<cEdCond> conds;
+    int hp, targetHp;
+    bool acts;
+  };
+  const Row rows[] = {
+      {"a list switched off is not tested", 0, 0, {hpAtLeast50}, 5, 100, true},
+      {"all must hold", 1, 0, {hpAtLeast50, neverSet}, 100, 100, false},
+      {"one is enough", 1, 1, {neverSet, hpAtLeast50}, 100, 100, true},
+      {"tested on the running character", 1, 0, {hpAtLeast50}, 100, 5, true},
+      {"not on its target", 1, 0, {hpAtLeast50}, 5, 100, false},
+  };
+  constexpr int kFlowB = 2;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cEdCmd start = Command(16, {0, 2, kFlowB, 1});  // "開始", "指定IDのフロー" B, of "ターゲット1"
+    start.pCond = NewCondList();
+    start.pCond->bEnabled = static_cast<std::int8_t>(r.enabled);
+    start.pCond->nMode = static_cast<std::int8_t>(r.mode);
+    start.pCond->Conds = r.conds;
+    cEdFlow counted = Flow(kTrigNone, {AddCharaVar(1, 1)});
+    counted.nId = kFlowB;
+    Start({Flier(6, 10, 2, r.hp, 1, {Flow(kTrigStageStart, {SetTarget(0, 2, 3)}), Flow(kTrigAlways, {start})}),
+           Flier(9, 10, 3, r.targetHp, 2, {counted})});
+    cStageChara& target = Chara(2);
+    ASSERT_EQ(Chara(1).vecTarget[0], &target);
+    Frame();
+    Frame();
+    EXPECT_EQ(target.vecVar[1] > 0, r.acts) << target.vecVar[1];
+  }
+}
+
+}  // namespace
