@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kWindowClass = "SceneTestWindow";
+constexpr const char* kSceneWindowClass = "SceneTestWindow";
 
 std::vector<int> sounds;
 std::vector<int> music;
@@ -108,9 +108,9 @@ void SceneTest::SetUp() {
 
   sounds.clear();
   music.clear();
-  plat::UnregisterClassA(kWindowClass);
-  ASSERT_TRUE(plat::RegisterClassA(kWindowClass, RecordingProc, 0));
-  m_hwnd = plat::CreateWindowExA(0, kWindowClass, "scene test", 0, 0, 0, 640, 480, nullptr);
+  plat::UnregisterClassA(kSceneWindowClass);
+  ASSERT_TRUE(plat::RegisterClassA(kSceneWindowClass, RecordingProc, 0));
+  m_hwnd = plat::CreateWindowExA(0, kSceneWindowClass, "scene test", 0, 0, 0, 640, 480, nullptr);
   ASSERT_NE(m_hwnd, nullptr);
   hWndMain = m_hwnd;
 
@@ -163,7 +163,7 @@ void SceneTest::TearDown() {
   plat::MSG m;
   while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
   }
-  plat::UnregisterClassA(kWindowClass);
+  plat::UnregisterClassA(kSceneWindowClass);
   hWndMain = nullptr;
   plat::SetInputSource(nullptr);
   plat::SetClock(nullptr);

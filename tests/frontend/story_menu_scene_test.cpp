@@ -17,7 +17,7 @@
 #include "shell/guarded_access.h"
 #include "shell/menu_cursor.h"
 
-namespace {
+namespace story_menu_scene {
 
 using namespace scene_colours;
 using plat::VK_DOWN;
@@ -186,4 +186,4 @@ TEST_F(StoryMenuScene, TheSlotListDrawsItsRowsAndStopsAtTheLastSlot) {
   EXPECT_EQ(Pixel(x - 1, y + 16 * 4 + 8), Palette(240));
 }
 
-}  // namespace
+}  // namespace story_menu_scene

@@ -23,7 +23,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/window_requests.h"
 
-namespace {
+namespace title_scene {
 
 using plat::VK_DOWN;
 using plat::VK_LEFT;
@@ -386,4 +386,4 @@ TEST_F(TitleTest, WithoutSlotFilesEverySlotIsEmpty) {
   EXPECT_EQ(RequestsOf(WM_GAME_PLAYSE), std::vector<plat::WPARAM>{3});
 }
 
-}  // namespace
+}  // namespace title_scene

@@ -17,7 +17,7 @@
 #include "scene_fixture.h"
 #include "shell/menu_cursor.h"
 
-namespace {
+namespace world_map_scene {
 
 using namespace scene_colours;
 using plat::VK_DOWN;
@@ -431,4 +431,4 @@ TEST(WorldMapLinks, ThePlayedLinkIsKeptByItsPlaceOnTheMap) {
   WorldMap = cWorldMap();
 }
 
-}  // namespace
+}  // namespace world_map_scene

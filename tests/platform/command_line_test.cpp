@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "support/utf8_text.h"
 
 namespace {
-
-// UTF-8 bytes as Linux passes them (narrow literals here are code page 932).
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 TEST(CommandLine, ArgumentsAreJoinedAndTurnedIntoCodePage932) {
   const std::string stage = U8(u8"data\\stg4\\ステージ 1.stg4");

@@ -9,13 +9,11 @@
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
+#include "support/utf8_text.h"
 
 using namespace plat;
 
 namespace {
-
-// UTF-8 bytes for names as Linux tools store them (narrow literals here are CP932).
-std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 class FileSystemTest : public ::testing::Test {
  protected:

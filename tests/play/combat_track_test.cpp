@@ -18,7 +18,7 @@
 #include "support/stress_stage.h"
 #include "track_fixture.h"
 
-namespace {
+namespace combat_track {
 
 constexpr int kFrames = 400;
 constexpr int kEvery = 20;
@@ -162,4 +162,4 @@ TEST_F(CombatTrack, HitsFrameForFrameAsRecorded) {
   recording.Write();
 }
 
-}  // namespace
+}  // namespace combat_track

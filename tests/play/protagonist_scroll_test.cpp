@@ -7,7 +7,7 @@
 
 #include "play_fixture.h"
 
-namespace {
+namespace protagonist_scroll {
 
 // Both axes scroll by themselves: 30 and 15 tenths of a pixel per frame, 3 and 1.5 pixels a frame.
 constexpr int kSpeedX = 30;
@@ -100,4 +100,4 @@ TEST_F(ProtagonistScroll, UnderAnAutomaticScrollTheViewsEdgesMeetTheProtagonistB
   EXPECT_NEAR(pushedY, meetY + 480 - p.nHitH - 1, 1e-6) << "above the bottom edge";
 }
 
-}  // namespace
+}  // namespace protagonist_scroll

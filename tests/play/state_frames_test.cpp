@@ -12,7 +12,7 @@
 #include "records/replay_record.h"
 #include "support/coord_sheets.h"
 
-namespace {
+namespace state_frames {
 
 constexpr int kWord = 51;
 
@@ -71,4 +71,4 @@ TEST_F(StateFrames, TheStageClearDrawsItsFrameAfterAHandledReplayKey) {
   EXPECT_EQ(Back(256, 192), Coords(0, 64)) << "and the banner over it";
 }
 
-}  // namespace
+}  // namespace state_frames

@@ -8,7 +8,7 @@
 #include "support/record_tables.h"
 #include "support/version_test.h"
 
-namespace {
+namespace condition_kind_upgrade {
 
 struct Settings {
   int kind, subject, status, leftType, rightType, rightSubject, op;
@@ -64,4 +64,4 @@ TEST_F(ConditionKindUpgrade, KindsAndDistanceSettingsAtTheirThresholds) {
   }
 }
 
-}  // namespace
+}  // namespace condition_kind_upgrade

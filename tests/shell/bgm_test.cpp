@@ -11,10 +11,9 @@
 #include "platform/message_box.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
+#include "dummy_audio.h"
 
 namespace {
-
-const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
 
 std::string voxCalls;
 

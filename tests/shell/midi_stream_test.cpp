@@ -9,10 +9,9 @@
 #include "midi_fixture.h"
 #include "platform/audio_mixer.h"
 #include "support/temp_dir.h"
+#include "dummy_audio.h"
 
 namespace {
-
-const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
 
 struct Seen {
   std::uint64_t sample;

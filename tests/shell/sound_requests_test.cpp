@@ -8,24 +8,23 @@
 #include "shell/bgm.h"
 #include "shell/sound.h"
 #include "support/temp_dir.h"
+#include "dummy_audio.h"
 
 namespace {
 
-const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
-
-std::string calls;
+std::string soundCalls;
 
 class RecordingVox final : public plat::IVoxPlayer {
  public:
   bool Load(const char* name) override {
-    calls += std::string("Load(") + name + ");";
+    soundCalls += std::string("Load(") + name + ");";
     return true;
   }
-  void Play() override { calls += "Play;"; }
-  void Stop() override { calls += "Stop;"; }
+  void Play() override { soundCalls += "Play;"; }
+  void Stop() override { soundCalls += "Stop;"; }
   void Close() override {}
-  void SetLoop(std::int32_t n) override { calls += "SetLoop(" + std::to_string(n) + ");"; }
-  void SetVolume(float) override { calls += "SetVolume;"; }
+  void SetLoop(std::int32_t n) override { soundCalls += "SetLoop(" + std::to_string(n) + ");"; }
+  void SetVolume(float) override { soundCalls += "SetVolume;"; }
   void Release() override { delete this; }
 };
 plat::IVoxPlayer* MakeVox() { return new RecordingVox; }
@@ -42,22 +41,22 @@ TEST(SoundRequests, MusicOfEachSituation) {
   StartMusic(1);
 
   BgmRequest(0, 0, 0);  // the title has no music: stop
-  EXPECT_EQ(calls, "");
+  EXPECT_EQ(soundCalls, "");
   BgmRequest(1, 0, 0);
-  EXPECT_EQ(calls, "Load(bgm\\a.ogg);SetLoop(0);Play;");
-  calls.clear();
+  EXPECT_EQ(soundCalls, "Load(bgm\\a.ogg);SetLoop(0);Play;");
+  soundCalls.clear();
   BgmRequest(2, 0, 0);  // the same track again: the request restarts it, looping as its situation says
-  EXPECT_EQ(calls, "Stop;Load(bgm\\a.ogg);SetLoop(2147483647);Play;");
-  calls.clear();
+  EXPECT_EQ(soundCalls, "Stop;Load(bgm\\a.ogg);SetLoop(2147483647);Play;");
+  soundCalls.clear();
   BgmRequest(4, 1, 0);
-  EXPECT_EQ(calls, "Stop;Load(bgm\\a.ogg);SetLoop(0);Play;");
-  calls.clear();
+  EXPECT_EQ(soundCalls, "Stop;Load(bgm\\a.ogg);SetLoop(0);Play;");
+  soundCalls.clear();
   BgmRequest(4, 0, 1);  // stage music 0: the track is cleared and the music stops
-  EXPECT_EQ(calls, "Stop;");
+  EXPECT_EQ(soundCalls, "Stop;");
   EXPECT_EQ(Bgm.m_SlotKinds[4], 0);
-  calls.clear();
+  soundCalls.clear();
   BgmRequest(7, 1, 1);
-  EXPECT_EQ(calls, "");
+  EXPECT_EQ(soundCalls, "");
   Bgm.Release();
   plat::SetVoxFactoryForTests(nullptr);
 }

@@ -10,11 +10,9 @@
 #include "platform/audio_mixer.h"
 #include "support/temp_dir.h"
 #include "wave_fixture.h"
+#include "dummy_audio.h"
 
 namespace {
-
-// The mixer must stand still unless the test steps it, whatever sound card the machine has.
-const int kNoDevice = (setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
 
 const char* const kBadFile = "%s の読み込みに失敗しました…\n不正なファイルです。";
 const char* const kBadFormat =

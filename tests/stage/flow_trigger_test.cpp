@@ -4,7 +4,7 @@
 
 using namespace flowfix;
 
-namespace {
+namespace flow_trigger {
 
 constexpr int kLetterA = 1;
 constexpr int kKeyButton1 = 11;
@@ -184,4 +184,4 @@ TEST_F(FlowTrigger, NeitherPausedNorEndedFlowsStart) {
   EXPECT_FALSE(Running(*c, 1));
 }
 
-}  // namespace
+}  // namespace flow_trigger

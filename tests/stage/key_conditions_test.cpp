@@ -7,7 +7,7 @@
 
 using namespace flowfix;
 
-namespace {
+namespace key_conditions {
 
 constexpr int kKeyNeutral = 0, kKeyLeft = 1, kKeyRight = 2, kKeyDown = 4, kKeyAnyDir = 9;
 constexpr int kKeyButton1 = 11, kKeyButton2 = 12;
@@ -205,4 +205,4 @@ TEST_F(KeyConds, ARepeatingSequenceKeepsFiringOnItsLastCondition) {
   EXPECT_EQ(chara->TestFlowKeys(run), 0) << "once broken it needs the whole sequence";
 }
 
-}  // namespace
+}  // namespace key_conditions
