@@ -15,6 +15,7 @@ void DrawRanking(cRankTable& table, DDSURFACEDATA* lpDst, int x, int y, int n, i
 void DrawRankingOf(DDSURFACEDATA* lpDst, int x, int y, int n, int highlight);
 
 // The stage-result panel at (x, y): one line per result value that the stage and the play kind
-// show (label and value of the save record's nRankValue0..4), and the rank-in mark beside each
-// shown line whose table the value entered; ranks holds the row reached in each table or -1.
+// show (label and value of the save record's nRankValue0..4), and one rank-in mark for each table
+// the value entered, stacked at the panel's left edge from its top down whichever lines are shown
+// (a mark need not sit on its own table's line); ranks holds the row reached in each table or -1.
 void DrawStageResult(DDSURFACEDATA* lpDst, int x, int y, const std::vector<std::int32_t>& ranks);

@@ -124,7 +124,7 @@ void cPlayScene::SummonBlock(double x, double y, const cEdShot& params, const cE
     case kBlockPlace: place(); break;
     case kBlockErase: EraseBlock(target); break;
     case kBlockToggle:
-      // Each cell is toggled once for the life of the scene.
+      // Each cell is toggled once by the group being fired, which starts with an empty list.
       if (std::find(vecToggledCells.begin(), vecToggledCells.end(), cell) != vecToggledCells.end()) return;
       if (BlockPresent(target))
         EraseBlock(target);

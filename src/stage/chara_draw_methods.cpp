@@ -233,10 +233,13 @@ int MethodLens(FxCall& f) {
     const int ox = f.P(4) * f.scale, oy = f.P(5) * f.scale;
     const int r = static_cast<int>(g_dSqrt2 * (std::max(std::abs(ox), std::abs(oy)) + f.w / 2));
     const int distance = f.Len(f.IValue());
-    // The cell sits in the middle of a square of side 4 r, so that the lens circle around its
-    // displaced centre stays inside the square.
-    const int c = 2 * r;
-    DDFillRect(lens, 0, 0, 4 * r, 4 * r, 0);
+    // The cell sits in the middle of a cleared square: of side 2 r under DirectDraw at 8 and 32 bits,
+    // 4 r otherwise. The lens around the cell's displaced centre reaches r beyond it, so on the
+    // smaller square it can read past the cleared part, into what the work surface held before.
+    const bool smallSquare = !lpDTCon && DDPersonality() != plat::RasterPersonality::DirectDraw16;
+    const int side = smallSquare ? 2 * r : 4 * r;
+    const int c = side / 2;
+    DDFillRect(lens, 0, 0, side, side, 0);
     if (f.scaling)
       DDBltStretch(lens, c - f.w / 2, c - f.h / 2, f.w, f.h, s.lpDraw, s.nX, s.nY, f.SrcW(), f.SrcH(), 0);
     else
@@ -244,13 +247,15 @@ int MethodLens(FxCall& f) {
     const int cx = f.x + f.w / 2 + ox, cy = f.y + f.h / 2 + oy;
     DDSURFACEDATA* second = EffectWorkSurface();
     if (lpDTCon && second) {
-      // Under Direct3D the lens goes through a second surface so that the blend can be applied.
-      DDFillRect(second, 0, 0, 2 * r + 1, 2 * r + 1, 0);
+      // Under Direct3D the lens goes through a second surface (of side 4 r) so that the blend can be
+      // applied; the square of side 2 r from its corner is drawn, which leaves out the lens's last
+      // column and row (r to the right and below its centre).
+      DDFillRect(second, 0, 0, 4 * r, 4 * r, 0);
       DDLens(second, r, r, r, distance, lens, c + ox, c + oy, 1, 1);
       if (s.bBlend)
-        DDBltBlend(f.dst, cx - r, cy - r, 2 * r + 1, 2 * r + 1, second, 0, 0, 1, s.blend);
+        DDBltBlend(f.dst, cx - r, cy - r, 2 * r, 2 * r, second, 0, 0, 1, s.blend);
       else
-        DDBlt(f.dst, cx - r, cy - r, 2 * r + 1, 2 * r + 1, second, 0, 0, 1);
+        DDBlt(f.dst, cx - r, cy - r, 2 * r, 2 * r, second, 0, 0, 1);
     } else {
       DDLens(f.dst, cx, cy, r, distance, lens, c + ox, c + oy, 1, 0);
     }

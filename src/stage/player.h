@@ -51,7 +51,8 @@ class cPlayer : public cChara {
   void SavePrevFacing() { nPrevFacing = nFacing; }
   int NotInContactList(int id) const;
   void RemoveFromContactList(int id);
-  int RunItemCommands(const std::vector<cEdCmd>& cmds);
+  // Runs an item's command list on the protagonist; pending changes are written into the list.
+  int RunItemCommands(std::vector<cEdCmd>& cmds);
   void PopupIcon(int kind, int number, int sub);
   void Draw(struct DDSURFACEDATA* dst, int layer);
   void DrawSightMask(struct DDSURFACEDATA* dst);

@@ -35,11 +35,11 @@ int cPlayer::FrameStep(int deathOnly) {
   return nHP <= 0 ? 1 : 0;
 }
 
-int cPlayer::RunItemCommands(const std::vector<cEdCmd>& cmds) {
+int cPlayer::RunItemCommands(std::vector<cEdCmd>& cmds) {
   if (lpPlayScene) lpPlayScene->nItemMsgChain = 0;
-  for (const cEdCmd& original : cmds) {
-    // The item keeps its own list as it was; the changes apply to this run of the command.
-    cEdCmd cmd = original;
+  for (cEdCmd& cmd : cmds) {
+    // The changes go into the list's own command and stay there, so that an item taken again (a
+    // touch item on its next contact) starts from the changed value, as a flow's command does.
     if (cmd.nKind != kItemCmdArrange) {
       ApplyPlayerPendingChanges(cmd, *this);
       PendingChanges.clear();

@@ -43,7 +43,7 @@ void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); 
 void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
-  const cEdItem* def = nullptr;
+  cEdItem* def = nullptr;
   // clang-format off
   switch (ParamOr0(cmd, 0)) {
     case 0: def = GetEdItem(kPaletteCommon, ParamOr0(cmd, 1)); break;  // "コモンパレット"
@@ -52,6 +52,7 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   }
   // clang-format on
   if (!def) return;
+  // No item object takes part: the definition's own list runs, and keeps what its "アレンジ" changes.
   scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(def->Cmds);
 }
 

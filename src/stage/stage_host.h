@@ -97,7 +97,7 @@ class cStageHost {
   std::list<cStageChara> lstChara;            // characters in creation order
   std::list<cItem> lstItem;                   // items in creation order
   std::vector<cBlockCell> vecBlockCell;       // (rows + 20) x pitch cells, index x + (y << pitch shift)
-  std::vector<std::int32_t> vecToggledCells;  // cells a block summon in mode 2 already handled
+  std::vector<std::int32_t> vecToggledCells;  // cells the block group fired in mode 2 has toggled
 };
 
 // The play scene while game mode 4 is current (null otherwise): the stage objects and commands

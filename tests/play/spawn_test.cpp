@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "play_fixture.h"
 #include "records/palette.h"
 #include "stage/chara_def.h"
+#include "stage/flow_run.h"
+#include "stage/shot_group.h"
 
 namespace {
 
@@ -123,10 +127,9 @@ TEST_F(Spawn, ASummonedBlockOutsideTheMapChangesNothing) {
 
 TEST_F(Spawn, BlockSummonModes) {
   scene->SetStage(0, 1);
-  cEdShot place, erase, toggle;
+  cEdShot place, erase;
   place.by44 = 0;
   erase.by44 = 1;
-  toggle.by44 = 2;
   scene->SummonBlock(12 * 32, 12 * 32, place, Block(5));
   EXPECT_EQ(Cell(12, 12).nImage, 5);
   Cell(12, 12).bLatched = 1;
@@ -137,19 +140,44 @@ TEST_F(Spawn, BlockSummonModes) {
   EXPECT_EQ(Cell(12, 12).nImage, 0);
   EXPECT_EQ(Cell(12, 12).nHitKind, 0) << "the common palette's empty block";
 
-  // Toggling acts once per cell for the life of the scene, restarts included.
-  scene->SummonBlock(13 * 32, 12 * 32, toggle, Block(7));
-  EXPECT_EQ(Cell(13, 12).nImage, 7);
-  scene->SummonBlock(13 * 32, 12 * 32, toggle, Block(7));
-  EXPECT_EQ(Cell(13, 12).nImage, 7) << "the second toggle does nothing";
-  Cell(14, 12) = cBlockCell();
-  static_cast<cEdBlock&>(Cell(14, 12)) = Block(8);
-  scene->SummonBlock(14 * 32, 12 * 32, toggle, Block(7));
-  EXPECT_EQ(Cell(14, 12).nImage, 0) << "a present block is toggled away";
+  // Toggling goes through a fired group, here of two members that land on the cell at the
+  // protagonist's centre: a group acts once on each cell it covers, and each group starts afresh.
+  cEdCmd summon;
+  summon.nKind = kCmdSummonBlock;
+  summon.pShot = NewEdShot();
+  cEdShot& pair = *summon.pShot;
+  pair.by44 = 2;
+  pair.nCount = 2;
+  pair.nShotKind = 4;  // "爆発": every member starts at the shooter's centre
+  pair.nSummonPalette = 1;
+  pair.nSummonIndex = 0;
+  LoadedStage.vecPaletteBlock = {Block(7)};
+  cActionElem elem;
+  elem.pCmd = &summon;
+  auto images = [&] {
+    std::vector<int> v;
+    for (const cBlockCell& cell : scene->vecBlockCell) v.push_back(cell.nImage);
+    return v;
+  };
+  const std::vector<int> bare = images();
+  FireBlockGroup(scene->Player(), elem, pair);
+  std::vector<int> changed;
+  const std::vector<int> placed = images();
+  for (std::size_t i = 0; i < bare.size(); ++i)
+    if (placed[i] != bare[i]) changed.push_back(static_cast<int>(i));
+  ASSERT_EQ(changed.size(), 1u) << "both members on one cell";
+  const auto toggled = static_cast<std::size_t>(changed[0]);
+  EXPECT_EQ(scene->vecBlockCell[toggled].nImage, 7) << "the second member leaves the first one's block";
+  EXPECT_EQ(scene->vecToggledCells, std::vector<std::int32_t>{changed[0]});
+  FireBlockGroup(scene->Player(), elem, pair);
+  EXPECT_EQ(images(), bare) << "the next group takes the block away again";
+  FireBlockGroup(scene->Player(), elem, pair);
+  EXPECT_EQ(scene->vecBlockCell[toggled].nImage, 7);
   scene->SetStage(0, 0);
-  scene->SummonBlock(13 * 32, 12 * 32, toggle, Block(7));
-  EXPECT_EQ(Cell(13, 12).nImage, 0) << "still handled after the restart";
-  EXPECT_EQ(scene->vecToggledCells.size(), 2u);
+  EXPECT_EQ(images(), bare) << "the restart puts the map back";
+  FireBlockGroup(scene->Player(), elem, pair);
+  EXPECT_EQ(images(), placed) << "and the list of the group before it is no hindrance";
+  EXPECT_EQ(scene->vecToggledCells.size(), 1u);
 
   cEdShot other;
   other.by44 = 3;

@@ -346,7 +346,8 @@ TEST_F(Protagonist, ItemCommandsStopWhenTheProtagonistIsDefeated) {
   EXPECT_TRUE(p.PendingChanges.empty());
   p.nHP = 0;
   EXPECT_EQ(p.RunItemCommands(cmds), 2);
-  EXPECT_EQ(p.RunItemCommands({}), 2);
+  std::vector<cEdCmd> none;
+  EXPECT_EQ(p.RunItemCommands(none), 2);
   p.PopupIcon(2, 5, 0);
   EXPECT_EQ(scene->lstMsgText.size(), 1u);
 }
