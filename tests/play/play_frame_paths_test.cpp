@@ -206,10 +206,30 @@ TEST_F(PlayFramePaths, TheTimeRunningOutDefeatsTheProtagonist) {
     } else {
       EXPECT_EQ(scene->nState, kPlayPlaying);
       EXPECT_EQ(scene->Player().bDying, 1);
-      Play();
-      EXPECT_EQ(Sounds(), std::vector<int>{8}) << "a dying protagonist is not defeated again";
+      EXPECT_EQ(Sounds(), std::vector<int>{8});
     }
   }
+}
+
+// A protagonist already defeated when the time runs out (a fatal floor in the 59th frame, "Dead 4";
+// the frame ends before its death is drawn) is not defeated a second time in the 60th.
+TEST_F(PlayFramePaths, TheTimeRunningOutSparesAProtagonistAlreadyDying) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  LoadedStage.bTimeLimit = 1;
+  LoadedStage.nTimeLimit = 1;
+  SetUpStage();
+  for (int cx = 0; cx <= 5; ++cx) static_cast<cEdBlock&>(MapCell(cx, 11)) = Solid();
+  for (int frame = 1; frame <= 58; ++frame) Play();
+  ASSERT_FALSE(scene->Player().bDying);
+  for (int cx = 0; cx <= 5; ++cx) MapCell(cx, 11).nHitKind = 2;  // "主人公が当たると即死"
+  StandInWindow::sounds.clear();
+  Play();
+  ASSERT_EQ(scene->Player().bDying, 1);
+  ASSERT_EQ(scene->nTimeLeft, 1);
+  EXPECT_NE(DebugLog().find("Dead 4\r\n"), std::string::npos);
+  Play();
+  EXPECT_EQ(scene->nTimeLeft, 0) << "the time ran out in this frame";
+  EXPECT_EQ(Sounds(), std::vector<int>{8}) << "one defeat only";
 }
 
 // A replay recorded in live play and played back: each frame takes the recorded words; the frame
