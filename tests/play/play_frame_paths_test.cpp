@@ -358,4 +358,74 @@ TEST_F(PlayFramePaths, HeldInsideABlockCharacterItDiesWithDead6) {
   EXPECT_NE(log.find("Dead 6\r\n"), std::string::npos) << log;
 }
 
+// A floating protagonist that blocks stop meets a block character (doubled in size, 64 x 64) that
+// wakes when stage variable 1 becomes 1, after the crush grace of the protagonist's set-up has run
+// out. Its push does not crush a floater by itself; what the rechecks find afterwards does:
+// - pushed right from 388.5 to 400.5, its right edge (24 wide) reaches a fatal cell: "Dead 7";
+// - pushed down from 664 to 672, its feet (40 tall, on the cell's bottom) reach a fatal floor:
+//   "Dead 8";
+// - held from above and below by the block character around it: "Player[P1].LRUD = 0,0,1,1",
+//   then "Dead 9", put back where the tick began.
+// Woken while the grace of the set-up still holds, the block character around it only pushes it up
+// and out.
+TEST_F(PlayFramePaths, CaughtByABlockCharactersPushItDiesWithDead7Dead8OrDead9) {
+  struct {
+    const char* line;
+    int heroRow, width, height, bottomPlaced, blockColumn;
+    int fatalX, fatalY;  // authored cell of a fatal block, -1 for none
+    bool waitForGrace;
+  } cases[] = {
+      {"Dead 7\r\n", 10, 24, 16, 0, 1, 3, 10, true},
+      {"Dead 8\r\n", 11, 16, 40, 1, 2, 2, 12, true},
+      {"Player[P1].LRUD = 0,0,1,1\r\nDead 9\r\n", 10, 16, 16, 0, 2, -1, -1, true},
+      {nullptr, 10, 16, 16, 0, 2, -1, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line ? c.line : "within the grace");
+    PlaceProtagonist(LoadedStage, 2, c.heroRow);
+    DefFlying(LoadedStage.vecPlacedChara[0]) = 2;  // floats, stopped by blocks
+    LoadedStage.anPlayerBox1[2] = c.width;
+    LoadedStage.anPlayerBox1[3] = c.height;
+    LoadedStage.anPlayerPlace1[1] = c.bottomPlaced;
+    cEdChara block = StillChara(c.blockColumn, 10);
+    DefBlockChara(block) = 1;
+    DefScale(block) = 2;
+    block.Conds = {flowrec::StageVar(1, 1, 0)};
+    LoadedStage.vecPlacedChara.push_back(block);
+    SetUpStage();
+    if (c.fatalX >= 0) {
+      MapCell(c.fatalX, c.fatalY).nImage = 1;
+      MapCell(c.fatalX, c.fatalY).nHitKind = 2;
+    }
+    cPlayer& p = scene->Player();
+    ASSERT_EQ(p.nCrushGrace, 2) << "the set-up made it float";
+    if (c.waitForGrace) {
+      Play();
+      ASSERT_EQ(p.nCrushGrace, 0);
+    }
+    scene->vecStageVar[1] = 1;
+    const double y = p.dY;
+    const int ticks = scene->nStepTotal;
+    StandInWindow::sounds.clear();
+    Play();
+    const std::string log = DebugLog();
+    if (c.line) {
+      EXPECT_EQ(p.bDying, 1);
+      EXPECT_EQ(scene->nStepTotal - ticks, 1);
+      EXPECT_EQ(Sounds(), std::vector<int>{8});
+      EXPECT_NE(log.find(c.line), std::string::npos) << log;
+      EXPECT_EQ(log.find("Dead 6"), std::string::npos) << log;
+      if (std::string(c.line).find("Dead 9") != std::string::npos) {
+        EXPECT_EQ(p.dY, y) << "back where the tick began";
+      }
+    } else {
+      EXPECT_EQ(p.bDying, 0);
+      EXPECT_LT(p.dY, y) << "pushed up";
+      EXPECT_EQ(log.find("Dead"), std::string::npos) << log;
+    }
+    scene->vecStageVar[1] = 0;
+    std::filesystem::remove(dir->Path() + "/EC_Game.txt");
+  }
+}
+
 }  // namespace play_frame_paths_test
