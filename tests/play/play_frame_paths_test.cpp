@@ -149,6 +149,27 @@ TEST_F(PlayFramePaths, OnTheFirstTickEachKindLeavesByItsOwnArea) {
   }
 }
 
+// The view scrolls by itself 36 pixels a frame, 12 a tick; the character's area is the view's left
+// edge (area 0, the left side with no margin): the character whose box ends at x 343.5 is left
+// behind once trunc(view x) >= 343.5, in the second tick of the first frame (view at 344), and is
+// taken in the first tick of the next frame.
+TEST_F(PlayFramePaths, ACharacterLeftBehindWithinAFrameGoesOnTheNextFirstTick) {
+  LoadedStage.Ranges[0].Set(1, 0, 0, 0, 0, 0, 0, 0);
+  LoadedStage.nScrollModeX = 1;
+  LoadedStage.nAutoSpeedX = 360;  // tenths of a pixel a frame
+  PlaceProtagonist(LoadedStage, 2, 10);
+  LoadedStage.vecPlacedChara.push_back(StillChara(0, 10));
+  SetUpStage();
+  ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  ASSERT_DOUBLE_EQ(scene->lstChara.front().dRight, 343.5);
+  Play();
+  EXPECT_DOUBLE_EQ(scene->ScrollX.dPos, 356);
+  EXPECT_EQ(scene->lstChara.size(), 1u) << "left behind in the second tick, but only the first one culls";
+  Play();
+  EXPECT_TRUE(scene->lstChara.empty());
+}
+
 // Shots by their shooter: area 3 for the protagonist's side (control 0, 2 cells: from x 1024),
 // area 4 for the others (5 cells: from x 1120). A shot that crosses its limit on the second tick
 // of a frame goes on the first tick of the next frame.
