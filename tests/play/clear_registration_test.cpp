@@ -1,0 +1,116 @@
+// Ranking registration as the stage-clear state takes it from the keys, for each registration
+// option: F3 registers while the clear waits (options 0 and 1), the confirming button registers as
+// it leaves (options 2 and 3); options 0 and 2 ask for the name in the dialog, 1 and 3 take the
+// option's fixed name. The stage is cleared by a play frame and every state call runs as the game
+// thread does, with the ranking display on its own thread ended by button 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/virtual_keys.h"
+#include "records/rank_book.h"
+#include "records/small_records.h"
+#include "wait_fixture.h"
+
+namespace clear_registration_test {
+
+class ClearRegistration : public WaitFixture {
+ protected:
+  void SetUp() override {
+    WaitFixture::SetUp();
+    savedBook = RankBook;
+    savedOptions = OptionData;
+    dir->Write("user_data/free/.keep", "");
+    SystemData.bExtraLife = 0;
+    SceneManager.bRanking = 1;
+    SceneManager.nPlayKind = 2;
+    SystemData.ModeEntries[2].RankKinds = {1, 0, 0, 0, 0};
+    LoadedStage.vecResultSwitch = {1, 1, 1, 1, 1};
+    LoadedStage.nClearSetting31 = 0;  // the clear waits for the button
+    LoadedStage.bClearBanner = 0;
+    SaveData.SetStageFile("data\\stg4\\demo.stg4_000", 0, 0, 0);
+    OptionData.strRankingName = "fix";
+    StandInWindow::nameAnswer = "new";
+  }
+  void TearDown() override {
+    RankBook = savedBook;
+    OptionData = savedOptions;
+    WaitFixture::TearDown();
+  }
+  // One call of the scene's state on a game thread, with button 1 as given and the keys scripted
+  // by frame (F3 is read straight from the keyboard, the ranking display polls its own frames).
+  void StateCall(std::uint16_t buttons) {
+    RunAsGameThread([this, buttons] { Frame(buttons); });
+  }
+  // A play frame in which a command asks for the clear.
+  void ClearByAFrame() {
+    scene->nState = kPlayPlaying;
+    scene->nPendingResult = kStepClear;
+    StateCall(0);
+    ASSERT_EQ(scene->nState, kPlayClear);
+  }
+  // Keys by frame: F3 from the first frame while `f3` is set; button 1 in the ranking display's
+  // third frame.
+  void Keys(bool f3) {
+    frameKeys.Restart();
+    frameKeys.down = [f3](int f, int vk) { return (f3 && vk == plat::VK_F1 + 2) || (vk == 'Z' && f == 3); };
+  }
+
+  cRankBook savedBook;
+  cOptionData savedOptions;
+};
+
+TEST_F(ClearRegistration, TheClearStatesKeysRegisterByTheOption) {
+  struct Case {
+    int mode;
+    bool tableFull;                 // the result enters no table
+    std::vector<int> soundsOnF3;    // F3 held while the clear waits
+    std::vector<int> soundsOnExit;  // button 1 once the clear may be left
+    int dialogs;
+    const char* name;  // the name registered, "" for none
+  } cases[] = {
+      {0, false, {16, 1}, {1}, 1, "new"},  {1, false, {16, 1}, {1}, 0, "fix"}, {2, false, {}, {16, 1}, 1, "new"},
+      {3, false, {}, {16, 1}, 0, "fix"},   {3, true, {}, {1}, 0, ""},         {1, true, {}, {1}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "option " << c.mode << (c.tableFull ? ", table full" : ""));
+    RankBook.SetDefaults();
+    if (c.tableFull)
+      for (int i = 0; i < kRankRows; ++i) RankBook.Tables[0].Insert("top", 100);
+    OptionData.nRankingMode = c.mode;
+    SaveData.nRankValue0 = 0;
+    SaveData.nScore = 10;
+    StandInWindow::nameRequests = 0;
+    Keys(false);
+    ClearByAFrame();
+    ASSERT_EQ(scene->bRankIn, c.tableFull ? 0 : 1);
+
+    StandInWindow::sounds.clear();
+    Keys(true);
+    StateCall(0);
+    EXPECT_EQ(Sounds(), c.soundsOnF3);
+    EXPECT_EQ(scene->nState, kPlayClear) << "F3 does not leave the clear";
+    StateCall(0);  // F3 still held: nothing more
+
+    StandInWindow::sounds.clear();
+    Keys(false);
+    StateCall(0);
+    StateCall(1);
+    EXPECT_EQ(Sounds(), c.soundsOnExit);
+    EXPECT_EQ(scene->nState, kPlayFadeOut);
+    EXPECT_EQ(StandInWindow::nameRequests, c.dialogs);
+    EXPECT_EQ(scene->bRegistered, *c.name ? 1 : 0);
+    if (*c.name) {
+      EXPECT_EQ(RankBook.Tables[0].Entries[0].strName, c.name);
+      EXPECT_EQ(RankBook.Tables[0].Entries[0].nValue, 10);
+      EXPECT_TRUE(dir->Exists("user_data/free/demo.rkg"));
+    } else {
+      EXPECT_EQ(RankBook.Tables[0].Entries[0].strName, "top");
+    }
+    std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
+  }
+}
+
+}  // namespace clear_registration_test

@@ -1,0 +1,452 @@
+// Paths of the play frame driven through whole frames of a stage set up by SetStage (3 ticks a
+// frame): objects that leave their allowed areas are taken on the first tick only, each kind by its
+// own area; the time running out defeats the protagonist; the end of a replay's input starts the
+// stage again; and a protagonist caught in blocks dies with the debug line that names the catch,
+// unless its crush grace spares it. Frames run as the game thread runs them, so the sounds they ask
+// for reach the stand-in main window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow_records.h"
+#include "play/replay_requests.h"
+#include "records/replay_record.h"
+#include "records/shot.h"
+#include "shell/log.h"
+#include "stage/shot_object.h"
+#include "wait_fixture.h"
+
+namespace play_frame_paths_test {
+
+class PlayFramePaths : public WaitFixture {
+ protected:
+  void SetUp() override {
+    WaitFixture::SetUp();
+    LogSetFile(1, "EC_Game.txt");
+    for (cStageSub& r : LoadedStage.Ranges) r.Set(0, 0, 0, 0, 0, 0, 0, 0);
+    LoadedStage.bTimeLimit = 0;
+  }
+  void TearDown() override {
+    LogSetFile(0, "EC_Game.txt");
+    ReplayCurrent.Reset();
+    ReplayPrevious.Reset();
+    WaitFixture::TearDown();
+  }
+  void Play(std::uint16_t buttons = 0) {
+    RunAsGameThread([this, buttons] { Frame(buttons); });
+  }
+  // The stage set up again with what the test placed, the scene in play.
+  void SetUpStage() {
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+  }
+  std::string DebugLog() const { return dir->Read("EC_Game.txt"); }
+  // A computer character that flies (so it stays where it was placed) at an authored cell.
+  static cEdChara StillChara(int cx, int cy) {
+    cEdChara c = Placed(cx, cy);
+    DefFlying(c) = 1;
+    return c;
+  }
+  // A 16 x 16 shot of force 0 at (x, y) moving right by `speed` pixels a tick, through blocks,
+  // with neither a range nor a time of its own.
+  cShot& AddShot(int control, double x, double y, double speed) {
+    scene->lstShot.emplace_back();
+    cShot& s = scene->lstShot.back();
+    s.bShot = 1;
+    s.nControl = control;
+    s.nForce = 0;
+    s.shot.by38 = 0;  // no range
+    s.shot.by41 = 0;  // no time
+    s.shot.by44 = 1;  // passes through blocks
+    s.shot.nGuidance = 0;
+    s.bFloat = 1;
+    s.bScrollLock = 0;
+    s.dOwnVx = speed;
+    s.nHitW = s.nHitH = 16;
+    s.dX = x;
+    s.dY = y;
+    s.dRight = x + 15;
+    s.dBottom = y + 15;
+    scene->vecShotForceList[0].push_back(&s);
+    return s;
+  }
+  std::vector<double> ShotPlaces() const {
+    std::vector<double> xs;
+    for (const cShot& s : scene->lstShot) xs.push_back(s.dX);
+    return xs;
+  }
+  std::vector<int> CharaCells() const {
+    std::vector<int> cells;
+    for (const cStageChara& c : scene->lstChara) cells.push_back(c.charDef.nCellX);
+    return cells;
+  }
+  std::vector<int> ItemCells() const {
+    std::vector<int> cells;
+    for (const cItem& i : scene->lstItem) cells.push_back(static_cast<int>(i.dX) / 32 - 10);
+    return cells;
+  }
+  // The block-map cell of an authored cell (the map is 60 cells wide in rows of 64).
+  cBlockCell& MapCell(int cx, int cy) {
+    return scene->vecBlockCell.at(static_cast<std::size_t>(((cy + 10) << 6) + cx + 10));
+  }
+  static cEdBlock Solid() {
+    cEdBlock b;
+    b.nImage = 1;
+    b.nHitKind = 1;
+    return b;
+  }
+};
+
+// The view stands at x 320 (the stage's left edge). Out to the right of the view by the area's
+// margin: characters (area 0, 2 cells) from x 320 + 64 + 640 = 1024, block characters (area 1,
+// 6 cells) from 1152, items (area 2, 4 cells) from 1088. An authored cell cx starts at
+// (cx + 10) x 32.
+TEST_F(PlayFramePaths, OnTheFirstTickEachKindLeavesByItsOwnArea) {
+  struct {
+    bool switches;
+    std::vector<int> charas, items;
+  } cases[] = {
+      {true, {20, 24, 26}, {23}},
+      {false, {20, 24, 24, 28, 26}, {23, 27}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switches ? "areas switched on" : "no area switched on");
+    for (cStageSub& r : LoadedStage.Ranges) r.Set(0, 0, 0, 0, 0, 0, 0, 0);
+    if (c.switches) {
+      LoadedStage.Ranges[0].Set(0, 1, 0, 0, 0, 2, 0, 0);
+      LoadedStage.Ranges[1].Set(0, 1, 0, 0, 0, 6, 0, 0);
+      LoadedStage.Ranges[2].Set(0, 1, 0, 0, 0, 4, 0, 0);
+    }
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedChara.push_back(StillChara(20, 10));  // 960: inside
+    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));  // 1088: out
+    cEdChara block = StillChara(24, 10);                       // 1088: inside area 1
+    DefBlockChara(block) = 1;
+    LoadedStage.vecPlacedChara.push_back(block);
+    block.nCellX = 28;  // 1216: out of area 1
+    LoadedStage.vecPlacedChara.push_back(block);
+    cEdChara idle = StillChara(26, 10);  // out, but its conditions fail: not active
+    cEdCond never;
+    never.nKind = 0;
+    idle.Conds = {never};
+    LoadedStage.vecPlacedChara.push_back(idle);
+    cEdItem near, far;
+    near.nCellX = 23;  // 1056: inside area 2 (though outside area 0)
+    near.nCellY = 10;
+    far.nCellX = 27;  // 1184: out
+    far.nCellY = 10;
+    LoadedStage.vecPlacedItem = {near, far};
+    SetUpStage();
+    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+    ASSERT_EQ(scene->lstChara.size(), 5u);
+    ASSERT_EQ(scene->lstItem.size(), 2u);
+    Play();
+    EXPECT_EQ(CharaCells(), c.charas) << "in placement order: 20, 24, block 24, block 28, inactive 26";
+    EXPECT_EQ(ItemCells(), c.items);
+  }
+}
+
+// The view scrolls by itself 36 pixels a frame, 12 a tick; the character's area is the view's left
+// edge (area 0, the left side with no margin): the character whose box ends at x 343.5 is left
+// behind once trunc(view x) >= 343.5, in the second tick of the first frame (view at 344), and is
+// taken in the first tick of the next frame.
+TEST_F(PlayFramePaths, ACharacterLeftBehindWithinAFrameGoesOnTheNextFirstTick) {
+  LoadedStage.Ranges[0].Set(1, 0, 0, 0, 0, 0, 0, 0);
+  LoadedStage.nScrollModeX = 1;
+  LoadedStage.nAutoSpeedX = 360;  // tenths of a pixel a frame
+  PlaceProtagonist(LoadedStage, 2, 10);
+  LoadedStage.vecPlacedChara.push_back(StillChara(0, 10));
+  SetUpStage();
+  ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  ASSERT_DOUBLE_EQ(scene->lstChara.front().dRight, 343.5);
+  Play();
+  EXPECT_DOUBLE_EQ(scene->ScrollX.dPos, 356);
+  EXPECT_EQ(scene->lstChara.size(), 1u) << "left behind in the second tick, but only the first one culls";
+  Play();
+  EXPECT_TRUE(scene->lstChara.empty());
+}
+
+// Shots by their shooter: area 3 for the protagonist's side (control 0, 2 cells: from x 1024),
+// area 4 for the others (5 cells: from x 1120). A shot that crosses its limit on the second tick
+// of a frame goes on the first tick of the next frame.
+TEST_F(PlayFramePaths, ShotsLeaveTheirAreaOnTheFirstTickByTheirShooter) {
+  LoadedStage.Ranges[3].Set(0, 1, 0, 0, 0, 2, 0, 0);
+  LoadedStage.Ranges[4].Set(0, 1, 0, 0, 0, 5, 0, 0);
+  SetUpStage();
+  ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+  const double y = 20 * 32;
+  AddShot(0, 1030, y, 0);  // out of area 3
+  AddShot(1, 1030, y, 0);  // inside area 4
+  AddShot(1, 1130, y, 0);  // out of area 4
+  AddShot(0, 1016, y, 4);  // 1020 after tick 1, 1024 after tick 2
+  Play();
+  EXPECT_EQ(ShotPlaces(), (std::vector<double>{1030, 1028})) << "the moving shot is tested on tick 1 only";
+  Play();
+  EXPECT_EQ(ShotPlaces(), (std::vector<double>{1030}));
+}
+
+// A time limit of 1 second runs out in the 60th frame: sound 8 and the protagonist's defeat end
+// that frame before its ticks; death flows that clear the stage lead to the stage clear instead.
+TEST_F(PlayFramePaths, TheTimeRunningOutDefeatsTheProtagonist) {
+  for (bool clearingDeathFlow : {false, true}) {
+    SCOPED_TRACE(clearingDeathFlow ? "death flow clears the stage" : "plain defeat");
+    PlaceProtagonist(LoadedStage, 2, 10);
+    if (clearingDeathFlow)
+      LoadedStage.vecPlacedChara[0] = flowrec::Reread([] {
+        cEdChara hero = LoadedStage.vecPlacedChara[0];
+        hero.Flows = {flowrec::Flow(3, {flowrec::Command(17)})};  // "死亡した時": "ステージクリア"
+        return hero;
+      }());
+    LoadedStage.bTimeLimit = 1;
+    LoadedStage.nTimeLimit = 1;
+    SetUpStage();
+    for (int cx = 0; cx <= 5; ++cx) static_cast<cEdBlock&>(MapCell(cx, 11)) = Solid();  // a floor
+    ASSERT_EQ(scene->nTimeLeft, 1);
+    ASSERT_EQ(scene->bNoTimeLimit, 0);
+    StandInWindow::sounds.clear();
+    int frame = 0;
+    while (!scene->Player().bDying && scene->nState == kPlayPlaying && frame < 200) {
+      const int ticks = scene->nStepTotal;
+      Play();
+      ++frame;
+      if (scene->Player().bDying || scene->nState != kPlayPlaying) {
+        EXPECT_EQ(scene->nStepTotal, ticks) << "the frame ends before its ticks";
+      }
+    }
+    EXPECT_EQ(frame, 60);
+    EXPECT_EQ(scene->nTimeLeft, 0);
+    ASSERT_FALSE(Sounds().empty());
+    EXPECT_EQ(Sounds()[0], 8);
+    if (clearingDeathFlow) {
+      EXPECT_EQ(scene->nState, kPlayClear);
+      EXPECT_EQ(Sounds(), (std::vector<int>{8, 14}));
+    } else {
+      EXPECT_EQ(scene->nState, kPlayPlaying);
+      EXPECT_EQ(scene->Player().bDying, 1);
+      EXPECT_EQ(Sounds(), std::vector<int>{8});
+    }
+  }
+}
+
+// A protagonist already defeated when the time runs out (a fatal floor in the 59th frame, "Dead 4";
+// the frame ends before its death is drawn) is not defeated a second time in the 60th.
+TEST_F(PlayFramePaths, TheTimeRunningOutSparesAProtagonistAlreadyDying) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  LoadedStage.bTimeLimit = 1;
+  LoadedStage.nTimeLimit = 1;
+  SetUpStage();
+  for (int cx = 0; cx <= 5; ++cx) static_cast<cEdBlock&>(MapCell(cx, 11)) = Solid();
+  for (int frame = 1; frame <= 58; ++frame) Play();
+  ASSERT_FALSE(scene->Player().bDying);
+  for (int cx = 0; cx <= 5; ++cx) MapCell(cx, 11).nHitKind = 2;  // "主人公が当たると即死"
+  StandInWindow::sounds.clear();
+  Play();
+  ASSERT_EQ(scene->Player().bDying, 1);
+  ASSERT_EQ(scene->nTimeLeft, 1);
+  EXPECT_NE(DebugLog().find("Dead 4\r\n"), std::string::npos);
+  Play();
+  EXPECT_EQ(scene->nTimeLeft, 0) << "the time ran out in this frame";
+  EXPECT_EQ(Sounds(), std::vector<int>{8}) << "one defeat only";
+}
+
+// A replay recorded in live play and played back: each frame takes the recorded words; the frame
+// after the last one puts the save record back to the stage start, sets the stage up again from the
+// replay file and shows the start banner, and the replay then plays from its first frame again.
+TEST_F(PlayFramePaths, TheEndOfAReplaysInputStartsTheStageAgain) {
+  const std::uint16_t dirs[] = {8, 8, 0, 4};
+  const std::uint16_t buttons[] = {1, 0, 1, 0};
+  SystemData.bReplay = 1;
+  SaveData.nScore = 40;
+  SetUpStage();
+  for (int i = 0; i < 4; ++i) {
+    InputList[0].wDir = dirs[i];
+    Play(buttons[i]);
+  }
+  dir->Write("user_data/rpl4/.keep", "");
+  ASSERT_TRUE(SaveReplayService(0, "user_data\\rpl4\\run.rpl4_819"));
+
+  SceneManager.nGameType = 4;
+  ASSERT_TRUE(LoadReplayService("user_data\\rpl4\\run.rpl4_819"));
+  SetUpStage();
+  const int startScore = SaveData.nScore;
+  for (int i = 0; i < 4; ++i) {
+    InputList[0].wDir = 0;
+    Play(0);
+    EXPECT_EQ(InputList[0].wDir, dirs[i]) << i;
+    EXPECT_EQ(InputList[0].wButton, buttons[i]) << i;
+    SaveData.nScore = startScore + 100;  // as if the replay had scored
+  }
+  ASSERT_EQ(scene->nState, kPlayPlaying);
+  const int ticks = scene->nStepTotal;
+  Play();
+  EXPECT_EQ(scene->nState, kPlayReady) << "the start banner again";
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(scene->nStepTotal, 0) << "the stage was set up again, and no tick ran after";
+  EXPECT_EQ(scene->nPlayFrames, 0);
+  EXPECT_EQ(SaveData.nScore, startScore) << "the save record of the stage start";
+  EXPECT_EQ(LoadedStage.strFileName, "user_data\\rpl4\\run.rpl4_819");
+  for (int i = 0; i < 200 && scene->nState == kPlayReady; ++i) Play();
+  ASSERT_EQ(scene->nState, kPlayPlaying);
+  Play();
+  EXPECT_EQ(InputList[0].wDir, dirs[0]) << "from the first recorded frame";
+  EXPECT_EQ(InputList[0].wButton, buttons[0]);
+}
+
+// The protagonist standing in a one-cell gap between two walls when the gap is filled: pushed out of
+// the block on one side it meets the other, the contacts of both sides are set and it dies with
+// "Dead SP", put back where the tick began. A block summoned over it gives it a crush grace of 2:
+// the first tick lowers it to 1 and spares it, so that it is pushed up onto the block when the gap
+// is open above; shut in, it dies in the second tick, when the grace is 0.
+TEST_F(PlayFramePaths, SqueezedBetweenBlocksItDiesWithDeadSPOnceItsGraceIsOver) {
+  struct {
+    const char* what;
+    bool summoned, roof;
+    int ticks;  // of the frame, to its death; 0: it lives
+  } cases[] = {
+      {"a block put in the map", false, false, 1},
+      {"a block summoned, the gap open above", true, false, 0},
+      {"a block summoned, the gap shut above", true, true, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    SetUpStage();
+    for (int cx = 1; cx <= 3; ++cx) static_cast<cEdBlock&>(MapCell(cx, 11)) = Solid();
+    static_cast<cEdBlock&>(MapCell(1, 10)) = Solid();
+    static_cast<cEdBlock&>(MapCell(3, 10)) = Solid();
+    if (c.roof) static_cast<cEdBlock&>(MapCell(2, 9)) = Solid();
+    for (int i = 0; i < 5; ++i) Play();
+    cPlayer& p = scene->Player();
+    ASSERT_FALSE(p.bDying) << "standing in the gap is safe";
+    ASSERT_EQ(static_cast<int>(p.dX) >> 5, 12);
+    ASSERT_EQ(static_cast<int>(p.dY) >> 5, 20);
+    if (c.summoned)
+      scene->SummonBlock((2 + 10) * 32, (10 + 10) * 32, cEdShot(), Solid());
+    else
+      static_cast<cEdBlock&>(MapCell(2, 10)) = Solid();
+    ASSERT_EQ(p.nCrushGrace, c.summoned ? 2 : 0);
+    const double x = p.dX, y = p.dY;
+    const int ticks = scene->nStepTotal;
+    StandInWindow::sounds.clear();
+    Play();
+    const std::string log = DebugLog();
+    if (c.ticks == 0) {
+      EXPECT_EQ(p.bDying, 0);
+      EXPECT_EQ(scene->nStepTotal - ticks, 3);
+      EXPECT_EQ(static_cast<int>(p.dBottom), (10 + 10) * 32 - 1) << "standing on the summoned block";
+      EXPECT_TRUE(Sounds().empty());
+      EXPECT_EQ(log.find("Dead"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(p.bDying, 1);
+      EXPECT_EQ(scene->nStepTotal - ticks, c.ticks) << "the tick it died in ended the frame";
+      EXPECT_EQ(Sounds(), std::vector<int>{8});
+      EXPECT_NE(log.find("Dead SP\r\n"), std::string::npos) << log;
+      EXPECT_EQ(log.find("Dead 9"), std::string::npos) << log;
+      if (c.ticks == 1) {
+        EXPECT_EQ(p.dX, x) << "back where the tick began";
+        EXPECT_EQ(p.dY, y);
+      }
+    }
+    std::filesystem::remove(dir->Path() + "/EC_Game.txt");
+  }
+}
+
+// A protagonist inside a block character, every corner held: "Dead 6".
+TEST_F(PlayFramePaths, HeldInsideABlockCharacterItDiesWithDead6) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  cEdChara block = StillChara(2, 10);
+  DefBlockChara(block) = 1;
+  LoadedStage.vecPlacedChara.push_back(block);
+  SetUpStage();
+  cPlayer& p = scene->Player();
+  ASSERT_EQ(scene->lstChara.size(), 1u);
+  const cStageChara& b = scene->lstChara.front();
+  ASSERT_LE(b.dX, p.dX);
+  ASSERT_GE(b.dRight, p.dRight);
+  ASSERT_LE(b.dY, p.dY);
+  ASSERT_GE(b.dBottom, p.dBottom);
+  StandInWindow::sounds.clear();
+  const int ticks = scene->nStepTotal;
+  Play();
+  EXPECT_EQ(p.bDying, 1);
+  EXPECT_EQ(scene->nStepTotal - ticks, 1);
+  EXPECT_EQ(Sounds(), std::vector<int>{8});
+  const std::string log = DebugLog();
+  EXPECT_NE(log.find("Dead 6\r\n"), std::string::npos) << log;
+}
+
+// A floating protagonist that blocks stop meets a block character (doubled in size, 64 x 64) that
+// wakes when stage variable 1 becomes 1, after the crush grace of the protagonist's set-up has run
+// out. Its push does not crush a floater by itself; what the rechecks find afterwards does:
+// - pushed right from 388.5 to 400.5, its right edge (24 wide) reaches a fatal cell: "Dead 7";
+// - pushed down from 664 to 672, its feet (40 tall, on the cell's bottom) reach a fatal floor:
+//   "Dead 8";
+// - held from above and below by the block character around it: "Player[P1].LRUD = 0,0,1,1",
+//   then "Dead 9", put back where the tick began.
+// Woken while the grace of the set-up still holds, the block character around it only pushes it up
+// and out.
+TEST_F(PlayFramePaths, CaughtByABlockCharactersPushItDiesWithDead7Dead8OrDead9) {
+  struct {
+    const char* line;
+    int heroRow, width, height, bottomPlaced, blockColumn;
+    int fatalX, fatalY;  // authored cell of a fatal block, -1 for none
+    bool waitForGrace;
+  } cases[] = {
+      {"Dead 7\r\n", 10, 24, 16, 0, 1, 3, 10, true},
+      {"Dead 8\r\n", 11, 16, 40, 1, 2, 2, 12, true},
+      {"Player[P1].LRUD = 0,0,1,1\r\nDead 9\r\n", 10, 16, 16, 0, 2, -1, -1, true},
+      {nullptr, 10, 16, 16, 0, 2, -1, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line ? c.line : "within the grace");
+    PlaceProtagonist(LoadedStage, 2, c.heroRow);
+    DefFlying(LoadedStage.vecPlacedChara[0]) = 2;  // floats, stopped by blocks
+    LoadedStage.anPlayerBox1[2] = c.width;
+    LoadedStage.anPlayerBox1[3] = c.height;
+    LoadedStage.anPlayerPlace1[1] = c.bottomPlaced;
+    cEdChara block = StillChara(c.blockColumn, 10);
+    DefBlockChara(block) = 1;
+    DefScale(block) = 2;
+    block.Conds = {flowrec::StageVar(1, 1, 0)};
+    LoadedStage.vecPlacedChara.push_back(block);
+    SetUpStage();
+    if (c.fatalX >= 0) {
+      MapCell(c.fatalX, c.fatalY).nImage = 1;
+      MapCell(c.fatalX, c.fatalY).nHitKind = 2;
+    }
+    cPlayer& p = scene->Player();
+    ASSERT_EQ(p.nCrushGrace, 2) << "the set-up made it float";
+    if (c.waitForGrace) {
+      Play();
+      ASSERT_EQ(p.nCrushGrace, 0);
+    }
+    scene->vecStageVar[1] = 1;
+    const double y = p.dY;
+    const int ticks = scene->nStepTotal;
+    StandInWindow::sounds.clear();
+    Play();
+    const std::string log = DebugLog();
+    if (c.line) {
+      EXPECT_EQ(p.bDying, 1);
+      EXPECT_EQ(scene->nStepTotal - ticks, 1);
+      EXPECT_EQ(Sounds(), std::vector<int>{8});
+      EXPECT_NE(log.find(c.line), std::string::npos) << log;
+      EXPECT_EQ(log.find("Dead 6"), std::string::npos) << log;
+      if (std::string(c.line).find("Dead 9") != std::string::npos) {
+        EXPECT_EQ(p.dY, y) << "back where the tick began";
+      }
+    } else {
+      EXPECT_EQ(p.bDying, 0);
+      EXPECT_LT(p.dY, y) << "pushed up";
+      EXPECT_EQ(log.find("Dead"), std::string::npos) << log;
+    }
+    scene->vecStageVar[1] = 0;
+    std::filesystem::remove(dir->Path() + "/EC_Game.txt");
+  }
+}
+
+}  // namespace play_frame_paths_test
