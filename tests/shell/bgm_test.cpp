@@ -326,6 +326,40 @@ TEST_F(BgmTest, NewMidiSongsFirstEventOnARingingChannelPowersItOn) {
   EXPECT_NEAR(heard.right, alone.right, alone.right * 0.1);
 }
 
+// A system exclusive message of the new song comes after the power-on state of every channel: a
+// song that makes the first channel a rhythm part (GS, to every device) before all else keeps it
+// one, also when the chord before still rings out there and the song plays on that channel only
+// once the chord has gone. A key with no drum on it stays silent (a piano would sound it), and the
+// snare sounds.
+TEST_F(BgmTest, NewMidiSongsSystemExclusiveComesAfterThePowerOnState) {
+  using namespace bgm_song_change;
+  dir.Write("bgm/held.mid", HeldQuietChord());
+  // At 2.5 s key 100, at 3 s the snare (key 38), on the first channel.
+  dir.Write("bgm/rhythm.mid",
+            Smf(0, 96,
+                {Ev(0, {0xF0, 10, 0x41, 0x7F, 0x42, 0x12, 0x40, 0x11, 0x15, 0x01, 0x19, 0xF7}) +
+                 Ev(480, {0x90, 100, 100}) + Ev(96, {0x80, 100, 0}) + Ev(0, {0x90, 38, 100}) +
+                 Ev(96, {0x80, 38, 0}) + EndOfTrack(96)}));
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(0, "bgm\\rhythm.mid", 100);
+  bgm.SetTrack(4, "bgm\\held.mid", 100);
+  for (bool after : {false, true}) {
+    SCOPED_TRACE(after ? "after the chord" : "in silence");
+    if (after) {
+      ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+      RenderFrames(22050);
+    }
+    ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+    RenderFrames(plat::kMixerDelayFrames);
+    const std::vector<float> v = RenderFrames(154350);
+    if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+    EXPECT_LT(Measure(v, 110250, 132300).peak, 0.001f) << "key 100 from 2.5 s";
+    EXPECT_GT(Measure(v, 132300, 154350).peak, 0.02f) << "the snare from 3 s";
+    bgm.Stop();
+    ASSERT_TRUE(RenderUntilMidiIsQuiet());
+  }
+}
+
 TEST_F(BgmTest, NameNeitherSideCanPlayLeavesEverythingSilent) {
   bgm.Init(1, ogg, mid, 5);
   bgm.SetTrack(2, "se\\hit.wav", 100);
