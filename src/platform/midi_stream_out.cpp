@@ -146,19 +146,49 @@ class Synth final : public AudioSource {
   }
 
   // A new song starts from the channels' power-on state, no programs or controllers of the song
-  // before, without cutting what that song left ringing (its voices only follow the controllers).
+  // before, without cutting what that song left ringing. A channel whose notes still ring out would
+  // carry them along to its power-on volume, pan and pitch (a tail turned down, panned or bent jumps
+  // as it should fade), so it waits until the new song first sends it something or its notes have
+  // ended, whichever comes first; a silent channel is set at once.
   void PowerOnChannels() {
     if (!m_synth) return;
     fluid_synth_reset_basic_channel(m_synth, -1);
     fluid_synth_set_basic_channel(m_synth, m_basicChannel, m_basicMode, m_basicChannels);
+    m_waiting = SoundingChannels();
     for (int ch = 0; ch < 16; ++ch) {
-      const Channel& c = m_power[static_cast<std::size_t>(ch)];
-      fluid_synth_set_channel_type(m_synth, ch, ch == kDrumChannel ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-      fluid_synth_cc(m_synth, ch, 121, 0);
-      for (std::size_t k = 0; k < std::size(kKeptControllers); ++k)
-        fluid_synth_cc(m_synth, ch, kKeptControllers[k], c.controllers[k]);
-      fluid_synth_pitch_wheel_sens(m_synth, ch, c.bendRange);
-      fluid_synth_program_change(m_synth, ch, c.program);
+      if (!(m_waiting & (1u << ch))) PowerOnChannel(ch);
+    }
+  }
+
+  void PowerOnChannel(int ch) {
+    m_waiting &= ~(1u << ch);
+    const Channel& c = m_power[static_cast<std::size_t>(ch)];
+    fluid_synth_set_channel_type(m_synth, ch, ch == kDrumChannel ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fluid_synth_cc(m_synth, ch, 121, 0);
+    for (std::size_t k = 0; k < std::size(kKeptControllers); ++k)
+      fluid_synth_cc(m_synth, ch, kKeptControllers[k], c.controllers[k]);
+    fluid_synth_pitch_wheel_sens(m_synth, ch, c.bendRange);
+    fluid_synth_program_change(m_synth, ch, c.program);
+  }
+
+  // One bit per channel that has a voice sounding (a released note still rings out).
+  unsigned int SoundingChannels() const {
+    fluid_voice_t* voices[kMaxVoices] = {};
+    fluid_synth_get_voicelist(m_synth, voices, kMaxVoices, -1);
+    unsigned int bits = 0;
+    for (int i = 0; i < kMaxVoices && voices[i]; ++i) {
+      const int ch = fluid_voice_get_channel(voices[i]);
+      if (ch >= 0 && ch < 16) bits |= 1u << ch;
+    }
+    return bits;
+  }
+
+  // The channels still waiting for their power-on state whose notes have ended get it now.
+  void PowerOnQuietChannels() {
+    if (!m_waiting) return;
+    const unsigned int quiet = m_waiting & ~SoundingChannels();
+    for (int ch = 0; ch < 16; ++ch) {
+      if (quiet & (1u << ch)) PowerOnChannel(ch);
     }
   }
 
@@ -247,6 +277,10 @@ class Synth final : public AudioSource {
       const DWORD n = event & 0xFFFFFF;
       // A system exclusive message F0 .. F7; FluidSynth takes the bytes between.
       if (n >= 2 && parms[0] == 0xF0) {
+        // The song's own setting up (a GS or GM reset among them) comes after the power-on state.
+        for (int ch = 0; ch < 16; ++ch) {
+          if (m_waiting & (1u << ch)) PowerOnChannel(ch);
+        }
         const int len = static_cast<int>(parms[n - 1] == 0xF7 ? n - 2 : n - 1);
         fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(parms + 1), len, nullptr, nullptr, nullptr, 0);
       }
@@ -257,6 +291,7 @@ class Synth final : public AudioSource {
     const int ch = status & 0x0F;
     const int d1 = static_cast<int>((event >> 8) & 0x7F);
     const int d2 = static_cast<int>((event >> 16) & 0x7F);
+    if (status >= 0x80 && status < 0xF0 && (m_waiting & (1u << ch))) PowerOnChannel(ch);
     switch (status & 0xF0) {
       case 0x80: fluid_synth_noteoff(m_synth, ch, d1); break;
       case 0x90:
@@ -379,6 +414,7 @@ class Synth final : public AudioSource {
       // The callbacks only post messages, so the list does not change while it is walked.
       for (MidiStreamObject* s : m_streams) FireDue(s);
       const bool playing = AnyPlaying();
+      if (m_synth) PowerOnQuietChannels();
       if (!playing && Idle()) {
         // No stream plays, so no record falls due either, and there is nothing left to hear.
         m_fades.clear();
@@ -443,6 +479,9 @@ class Synth final : public AudioSource {
   };
   std::array<Channel, 16> m_power{};
   int m_basicChannel = 0, m_basicMode = 0, m_basicChannels = 16;
+  // One bit per channel that a new song found still ringing and that has not had its power-on state
+  // yet.
+  unsigned int m_waiting = 0;
 };
 
 bool Known(HMIDISTRM s) { return s != nullptr; }

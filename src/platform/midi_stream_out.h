@@ -9,7 +9,9 @@
 // the tempo back to the default and releases the notes and pedals still down; the records queued
 // behind it (a looping song's next pass) go on from that same sample, as the first pass went from
 // its start. A stream that opens while no other is open sets the synthesiser's channels to their
-// power-on state (programs and controllers), leaving what an earlier song let go of to ring out.
+// power-on state (programs and controllers), leaving what an earlier song let go of to ring out: a
+// channel still ringing gets that state when the new song first sends it an event (or any system
+// exclusive message), or once its notes have ended, so its tail decays as it was set.
 //
 // The callback runs on the audio thread with the mixer locked: it must only hand the message on
 // (post it to a thread) and return.

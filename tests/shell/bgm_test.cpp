@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -219,6 +220,141 @@ TEST_F(BgmTest, SwitchingSongsLetsGoOfAPedalHeldChord) {
       EXPECT_NEAR(heard.back().left, alone.back().left, alone.back().left * 0.05) << "2 to 5 s after the change";
       EXPECT_NEAR(heard.back().right, alone.back().right, alone.back().right * 0.05) << "2 to 5 s after the change";
     }
+    bgm.Stop();
+    ASSERT_TRUE(RenderUntilMidiIsQuiet());
+  }
+}
+
+}  // namespace
+
+namespace bgm_song_change {
+
+// A string chord on the first channel, turned down (volume 60), panned hard left and bent up, held
+// by the sustain pedal until the song is left. 96 ticks a quarter at 120 bpm: 192 ticks a second.
+std::string HeldQuietChord() {
+  return Smf(0, 96,
+             {Ev(0, {0xC0, 48}) + Ev(0, {0xB0, 7, 60}) + Ev(0, {0xB0, 10, 0}) + Ev(0, {0xE0, 0, 100}) +
+              Ev(0, {0x90, 60, 110}) + Ev(0, {0x90, 64, 110}) + Ev(0, {0x90, 67, 110}) + Ev(0, {0xB0, 64, 127}) +
+              Ev(10, {0x80, 60, 0}) + Ev(0, {0x80, 64, 0}) + Ev(0, {0x80, 67, 0}) + EndOfTrack(2000)});
+}
+
+// A song whose first event on the first channel comes `ticks` after its start: an organ note held
+// for three seconds. Before it, it only sets the program of another channel.
+std::string OrganOnTheFirstChannelAfter(std::uint32_t ticks) {
+  return Smf(0, 96,
+             {Ev(0, {0xC2, 19}) + Ev(ticks, {0xC0, 19}) + Ev(0, {0x90, 72, 100}) + Ev(576, {0x80, 72, 0}) +
+              EndOfTrack(96)});
+}
+
+// The root mean square of both sides together over frames [from, to).
+double StereoRms(const std::vector<float>& v, int from, int to) {
+  const Level l = Measure(v, from, to);
+  return std::sqrt((l.left * l.left + l.right * l.right) / 2);
+}
+
+std::vector<float> Joined(std::vector<float> a, const std::vector<float>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace bgm_song_change
+
+namespace {
+
+// A MIDI song that follows another leaves the channels on which the old song's notes still ring out
+// alone until it uses them: the released chord, turned down, panned and bent, decays from the change
+// on, where setting its channel to the power-on volume, pan and pitch at once made it jump (about
+// 9 dB within 20 ms). Its level over 10 ms never goes above that of the held chord just before the
+// change, nor (the three bent strings beat, up to a third louder from one 10 ms to the next) by half
+// above the loudest of the 50 ms before.
+TEST_F(BgmTest, NewMidiSongLeavesTheOldSongsTailDecaying) {
+  using namespace bgm_song_change;
+  dir.Write("bgm/held.mid", HeldQuietChord());
+  dir.Write("bgm/later.mid", OrganOnTheFirstChannelAfter(192));  // after a second
+  constexpr int kWindow = 441;                                   // 10 ms
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(4, "bgm\\held.mid", 100);
+  bgm.SetTrack(0, "bgm\\later.mid", 100);
+  ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  RenderFrames(22050);
+  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  const std::vector<float> before = RenderFrames(22050);
+  ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  // The change comes out of the mix kMixerDelayFrames after the last frame rendered before it.
+  const std::vector<float> v = Joined(before, RenderFrames(plat::kMixerDelayFrames + 22050));
+  const int change = 22050 + plat::kMixerDelayFrames;
+  std::vector<double> levels;  // 10 ms each, the first five before the change
+  for (int from = change - 5 * kWindow; from + kWindow <= change + 22050; from += kWindow)
+    levels.push_back(StereoRms(v, from, from + kWindow));
+  const double held = *std::max_element(levels.begin(), levels.begin() + 5);
+  ASSERT_GT(held, 0.01) << "the chord before the change";
+  for (std::size_t w = 5; w < levels.size(); ++w) {
+    const double ms = (static_cast<double>(w) - 5) * 10;
+    EXPECT_LT(levels[w], held * 1.15) << ms << " ms after the change";
+    const double recent = *std::max_element(levels.begin() + static_cast<std::ptrdiff_t>(w) - 5,
+                                            levels.begin() + static_cast<std::ptrdiff_t>(w));
+    EXPECT_LT(levels[w], recent * 1.5) << ms << " ms after the change";
+  }
+}
+
+// The new song's first event on a channel that still rings out sets that channel to its power-on
+// state before it acts: the organ note it starts there while the chord rings out sounds as in a song
+// played in silence, at the power-on volume, pan and pitch, not turned down, panned left and bent as
+// the chord was. It is compared from 1.5 s to 2.5 s after the change, when the chord's tail has gone.
+TEST_F(BgmTest, NewMidiSongsFirstEventOnARingingChannelPowersItOn) {
+  using namespace bgm_song_change;
+  dir.Write("bgm/held.mid", HeldQuietChord());
+  dir.Write("bgm/soon.mid", OrganOnTheFirstChannelAfter(58));  // after 0.3 s
+  auto note = [](const std::vector<float>& v) { return Measure(v, 66150, 110250); };
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(0, "bgm\\soon.mid", 100);
+  bgm.SetTrack(4, "bgm\\held.mid", 100);
+  ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  RenderFrames(plat::kMixerDelayFrames);
+  const Level alone = note(RenderFrames(110250));
+  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  bgm.Stop();
+  ASSERT_TRUE(RenderUntilMidiIsQuiet());
+  ASSERT_GT(alone.left, 0.005);
+  ASSERT_GT(alone.right, 0.005);
+  ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+  RenderFrames(22050);
+  ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+  RenderFrames(plat::kMixerDelayFrames);
+  const Level heard = note(RenderFrames(110250));
+  EXPECT_NEAR(heard.left, alone.left, alone.left * 0.1);
+  EXPECT_NEAR(heard.right, alone.right, alone.right * 0.1);
+}
+
+// A system exclusive message of the new song comes after the power-on state of every channel: a
+// song that makes the first channel a rhythm part (GS, to every device) before all else keeps it
+// one, also when the chord before still rings out there and the song plays on that channel only
+// once the chord has gone. A key with no drum on it stays silent (a piano would sound it), and the
+// snare sounds.
+TEST_F(BgmTest, NewMidiSongsSystemExclusiveComesAfterThePowerOnState) {
+  using namespace bgm_song_change;
+  dir.Write("bgm/held.mid", HeldQuietChord());
+  // At 2.5 s key 100, at 3 s the snare (key 38), on the first channel.
+  dir.Write("bgm/rhythm.mid",
+            Smf(0, 96,
+                {Ev(0, {0xF0, 10, 0x41, 0x7F, 0x42, 0x12, 0x40, 0x11, 0x15, 0x01, 0x19, 0xF7}) +
+                 Ev(480, {0x90, 100, 100}) + Ev(96, {0x80, 100, 0}) + Ev(0, {0x90, 38, 100}) +
+                 Ev(96, {0x80, 38, 0}) + EndOfTrack(96)}));
+  bgm.Init(1, ogg, mid, 5);
+  bgm.SetTrack(0, "bgm\\rhythm.mid", 100);
+  bgm.SetTrack(4, "bgm\\held.mid", 100);
+  for (bool after : {false, true}) {
+    SCOPED_TRACE(after ? "after the chord" : "in silence");
+    if (after) {
+      ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
+      RenderFrames(22050);
+    }
+    ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
+    RenderFrames(plat::kMixerDelayFrames);
+    const std::vector<float> v = RenderFrames(154350);
+    if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+    EXPECT_LT(Measure(v, 110250, 132300).peak, 0.001f) << "key 100 from 2.5 s";
+    EXPECT_GT(Measure(v, 132300, 154350).peak, 0.02f) << "the snare from 3 s";
     bgm.Stop();
     ASSERT_TRUE(RenderUntilMidiIsQuiet());
   }
