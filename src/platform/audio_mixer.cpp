@@ -20,6 +20,7 @@ struct MixerState {
   PeakLimiter limiter;
   SDL_AudioDeviceID device = 0;
   bool tried = false;
+  bool failed = false;  // SDL could open no device
   int rate = kMixerRate;
 };
 
@@ -45,12 +46,14 @@ bool AudioOpen() {
   MixerState& m = Mixer();
   if (m.tried) return m.device != 0;
   m.tried = true;
+  m.failed = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy driver plays nothing; treating it as no device keeps the mixer still, so tests step
   // it themselves through AudioRender.
   const char* driver = SDL_GetCurrentAudioDriver();
   if (driver && SDL_strcmp(driver, "dummy") == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.failed = false;
     return false;
   }
   SDL_AudioSpec want{};
@@ -66,6 +69,7 @@ bool AudioOpen() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  m.failed = false;
   {
     std::lock_guard<std::recursive_mutex> g(m.lock);
     m.rate = have.freq > 0 ? have.freq : kMixerRate;
@@ -82,9 +86,11 @@ void AudioClose() {
     m.device = 0;
   }
   m.tried = false;
+  m.failed = false;
 }
 
 bool AudioHasDevice() { return Mixer().device != 0; }
+bool AudioOpenFailed() { return Mixer().failed; }
 
 int AudioRate() {
   std::lock_guard<std::recursive_mutex> g(Mixer().lock);

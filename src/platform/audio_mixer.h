@@ -1,6 +1,7 @@
 // The one audio device of the program and the mixer that feeds it. Every sound (effect buffers, the
 // MIDI synthesiser, Ogg players) is a source that the mixer adds into the device's buffer from the
-// SDL audio callback. Without a device nothing pulls the sources, so everything is silent but works.
+// SDL audio callback. Without a device nothing pulls the sources, so everything is silent but works;
+// the program's sound start-up refuses to go on when a device was wanted and could not be opened.
 #pragma once
 #include <mutex>
 
@@ -20,11 +21,14 @@ class AudioSource {
 };
 
 // Opens the device once (main thread); later calls return the first answer. False means there is no
-// device: the program goes on in silence.
+// device: the sources go on in silence. Under SDL's dummy driver that is by choice (tests step the
+// mixer themselves); otherwise the device could not be opened, which AudioOpenFailed tells.
 bool AudioOpen();
 // Closes the device; the sources stay registered.
 void AudioClose();
 bool AudioHasDevice();
+// The last AudioOpen found no sound device it could open (SDL's driver missing or failing).
+bool AudioOpenFailed();
 // The output rate: the device's once opened, kMixerRate otherwise.
 int AudioRate();
 

@@ -222,7 +222,10 @@ float DirectSoundGain(LONG volume) {
 
 HRESULT DirectSoundCreate(const void*, LPDIRECTSOUND* out, void*) {
   if (!out) return DSERR_INVALIDPARAM;
-  AudioOpen();  // without a device the program still gets its sound object and plays into silence
+  *out = nullptr;
+  // No device that could be opened is no DirectSound; the dummy driver's silence is a device.
+  AudioOpen();
+  if (AudioOpenFailed()) return DSERR_NODRIVER;
   *out = new (std::nothrow) DirectSound;
   return *out ? DS_OK : DSERR_OUTOFMEMORY;
 }

@@ -17,6 +17,7 @@ constexpr HRESULT DSERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT DSERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT DSERR_BADFORMAT = static_cast<HRESULT>(0x88780064u);
 constexpr HRESULT DSERR_INVALIDCALL = static_cast<HRESULT>(0x88780032u);
+constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078u);
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
 
@@ -89,8 +90,9 @@ class IDirectSound {
 };
 using LPDIRECTSOUND = IDirectSound*;
 
-// Opens the audio device on first use. It succeeds without a device too: the buffers then play
-// into a mixer that nobody hears, so a machine without sound runs the same program.
+// Opens the audio device on first use. DSERR_NODRIVER when no sound device can be opened. Under
+// SDL's dummy driver it succeeds: the buffers then play into a mixer that nobody hears, so tests and
+// a person who chose no sound run the same program.
 HRESULT DirectSoundCreate(const void* guid, LPDIRECTSOUND* out, void* outer);
 
 // Linear gain of a volume in hundredths of a decibel: 10^(v/2000), 0 at -10000.

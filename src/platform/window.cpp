@@ -771,6 +771,7 @@ BOOL TranslateMessage(const MSG*) { return 0; }
 
 LRESULT DispatchMessageA(const MSG* m) {
   if (!m) return 0;
+  DispatchLevel level;
   if (detail::DispatchSentRequest(*m)) return 0;
   if (m->message == detail::kFrameReadyMessage) {
     ShowNewFrames();

@@ -114,38 +114,32 @@ bool CreateGameFonts() {
   return true;
 }
 
-// A stage named on the command line: the newest numbered version of it is loaded and play starts
-// at once. A stage that is missing or cannot be loaded is reported and the title comes instead.
-void StartStageFromCommandLine() {
+}  // namespace
+
+bool StartNamedStage() {
   std::string stage = SystemIni.FreeStage;
   FindNumberedFileStr(stage, stage, DataExts[EXT_STAGE].c_str());
-  bool loaded = false;
-  if (plat::FileExists(stage)) {
-    const int closesBefore = plat::ClosePostCount();
-    bDirectStageStart = true;
-    if (StartFreeStage(stage.c_str(), 1)) {
-      loaded = true;
-    } else {
-      bDirectStageStart = false;
-      // The loader asks the program to close on a broken file; here the title follows instead.
-      for (int n = plat::ClosePostCount() - closesBefore; n > 0; --n) {
-        plat::MSG msg;
-        if (!plat::PeekMessageA(&msg, hWndMain, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE)) break;
-      }
-    }
-  }
-  if (!loaded) {
+  if (!plat::FileExists(stage)) {
     ReportErr("「%s」の読み込みに失敗しました！", stage.c_str());
     SystemIni.FreeStage[0] = '\0';
-    return;
+    return true;
   }
+  bDirectStageStart = true;
+  // The loader has said why; the start ends with it. Closes asked for before or during the load
+  // stay in the queue and end a start that goes on.
+  if (!StartFreeStage(stage.c_str(), 1)) return false;
   std::strncpy(SystemIni.FreeStage, stage.c_str(), sizeof SystemIni.FreeStage - 1);
+  // The stage is played on its own: a clear plays it again rather than going on to a next one.
+  SaveData.bSeries = 0;
   SceneManager.nPlayKind = 2;
   SceneManager.bRanking = 1;
   SceneManager.nGameType = 3;
   SceneManager.nMode = kModePlay;
   SceneManager.nPrevMode = kModeTitle;
+  return true;
 }
+
+namespace {
 
 // The random numbers start from the clock; records are read and written in this version's format.
 void SeedRandomAndRecordFormat() {
@@ -291,10 +285,14 @@ void LoadOptions() {
   OptionData.ClampToRanges();
 }
 
-// Sound slots and sound. Without a sound device the game runs silently.
-void StartSound() {
+// Sound slots and sound. Without a sound device the program cannot run as made: it says so and ends.
+bool StartSound() {
   BuildSoundTablesFromData();
-  SoundStartUp(hWndMain, OptionData.nSeVolume);
+  if (SoundStartUp(hWndMain, OptionData.nSeVolume)) return true;
+  ReportErrBox(
+      "サウンドデバイスを開けませんでした！\n"
+      "音を出さずに遊ぶには、環境変数 SDL_AUDIODRIVER=dummy を設定して起動して下さい。");
+  return false;
 }
 
 bool LoadWorldMapAndCommonPalette() {
@@ -370,11 +368,10 @@ bool AppInit(const std::string& commandLine, int showCommand) {
   if (nDeviceBpp == 8 && !LoadModePalette(OptionData.nPalette)) return false;
   // The music manager, when the user wants music.
   StartMusic(OptionData.bTitleBgm);
-  StartSound();
+  if (!StartSound()) return false;
   if (!LoadWorldMapAndCommonPalette()) return false;
   InstallSaveSlotAccess();
-  // A stage named on the command line or in System.ini.
-  if (SystemIni.FreeStage[0]) StartStageFromCommandLine();
+  if (SystemIni.FreeStage[0] && !StartNamedStage()) return false;
   SetUpFrameTimer();
   return true;
 }

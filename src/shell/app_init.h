@@ -10,6 +10,12 @@ bool AppInit(const std::string& commandLine, int showCommand);
 // Releases what AppInit made; safe after a failed AppInit.
 void AppExit();
 
+// The stage named in System.ini's FreeStage or on the command line, started so that play begins at
+// once (its newest numbered file). A name without a file is reported and leaves the title to come
+// (FreeStage is emptied). False when the file is there but cannot be played: the loader has said
+// why, and the program ends.
+bool StartNamedStage();
+
 // The face of the game fonts for the project's font number; a number outside the font-name table
 // takes "ＭＳ ゴシック".
 constexpr int kDefaultFontName = 59;

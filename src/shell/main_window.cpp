@@ -54,18 +54,20 @@ void OnFileRequest(UINT msg, WPARAM wParam) {
     FinishRequest(0);
     return;
   }
-  if (msg == WM_GAME_OPENSTAGE) {
-    if (!(services.startFreeStage && services.startFreeStage(path))) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
-    FinishRequest(1);
-    return;
-  }
-  // A replay that cannot be read or written has been reported by the service; the game goes on (a
-  // title menu stays where it was, a stage being played is not lost).
+  // A stage or replay that cannot be read or written has been reported by the service; the game
+  // goes on (the title menu stays where it was, a stage being played is not lost). The closes that
+  // the readers ask for on a damaged file go with the file; a file that loads keeps them.
   bool ok = false;
-  if (msg == WM_GAME_OPENREPLAY)
-    ok = services.loadReplay && services.loadReplay(path);
-  else
+  if (msg == WM_GAME_SAVEREPLAY) {
     ok = services.saveReplay && services.saveReplay(static_cast<int>(wParam), path);
+  } else {
+    plat::CloseHold readerCloses;
+    if (msg == WM_GAME_OPENSTAGE)
+      ok = services.startFreeStage && services.startFreeStage(path);
+    else
+      ok = services.loadReplay && services.loadReplay(path);
+    if (!ok) readerCloses.Drop();
+  }
   FinishRequest(ok ? 1 : 0);
 }
 

@@ -51,5 +51,5 @@ int SoundVolumeForLevel(int level);
 // the sound database's entries (entry 0 has no slot), each with one buffer and volume 0.
 void BuildSoundTables(const std::vector<std::string>& systemSoundNames, const std::vector<std::string>& databaseFiles);
 // Start-up: opens DirectSound and loads every slot at the user's sound level. False when DirectSound
-// cannot be made (the start-up then ends, as it always has).
+// cannot be made, as without a sound device (the start-up then says so and ends).
 bool SoundStartUp(plat::HWND hwnd, int soundLevel);

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Start-up and shutdown of the real player on a fresh copy of the demo project, under SDL's dummy
-# drivers: the report, the folders, a missing System.ini, stages named on the command line, a
-# missing world map, a refused screen mode, and a clean close.
+# drivers: the report, the folders, no sound device, a missing System.ini, stages named on the
+# command line or in System.ini, a missing world map, a refused screen mode, and a clean close.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 
@@ -34,11 +34,21 @@ done
 [ -z "$(boxes)" ] || fail "boxes on an ordinary start: $(boxes)"
 [ -f user_data/Window.dat ] || fail "no Window.dat"
 
-# 1b. No sound device: the game starts and runs silently.
-SDL_AUDIODRIVER=no_such_driver run
-status=$?
-[ $status -eq 0 ] || fail "exit status without a sound device: $status"
-[ -z "$(boxes)" ] || fail "boxes without a sound device: $(boxes)"
+# 1b. No sound device (a driver SDL does not have; the disk driver with a file it cannot write):
+# the box says so, and the start ends before any frame. SDL's dummy driver (every other run here)
+# is the way to play without sound.
+for device in no_such_driver disk; do
+  rm -f "$work/trace"
+  SDL_AUDIODRIVER=$device SDL_DISKAUDIOFILE="$work/no/such/folder/out.raw" PLAYER_INPUT_TRACE="$work/trace" run
+  status=$?
+  [ $status -eq 1 ] || fail "$device: exit status without a sound device: $status"
+  [ "$(boxes)" = 'エラー|サウンドデバイスを開けませんでした！
+音を出さずに遊ぶには、環境変数 SDL_AUDIODRIVER=dummy を設定して起動して下さい。' ] ||
+    fail "$device: not the sound device box: $(boxes)"
+  report | grep -qF 'サウンドデバイスを開けませんでした！' || fail "$device: no report line: $(report)"
+  report | grep -qF 'App : start failed (initialisation)' || fail "$device: no start-failed line: $(report)"
+  [ ! -s "$work/trace" ] || fail "$device: frames ran without a sound device"
+done
 
 # 2. No System.ini: its box through the box seam, then the project's defaults and a normal run.
 rm System.ini
@@ -56,18 +66,45 @@ status=$?
 report | grep -q '読み込みに失敗' && fail "the demo stage failed: $(report)"
 [ -z "$(boxes)" ] || fail "boxes with the demo stage: $(boxes)"
 
-# 4. A missing stage: the report line and a normal start at the title.
-run 'data\stg4\nosuch.stg4'
-status=$?
-[ $status -eq 0 ] || fail "exit status with a missing stage: $status"
-report | grep -qxF $'「data\\stg4\\nosuch.stg4」の読み込みに失敗しました！\r' || fail "no missing-stage line: $(report)"
-
-# 5. A broken stage: the loader's box, the report line, and the program goes on to the title.
+# 4, 5. A stage named on the command line or in System.ini's FreeStage. A missing one: the report
+# line and a normal start at the title (its frames run). A broken one: the loader's box, then the
+# start ends with status 1 before any frame.
 printf 'broken' > data/stg4/bad.stg4_000
-FRAMES=20 run 'data\stg4\bad.stg4'
-status=$?
-[ $status -eq 0 ] || fail "exit status with a broken stage: $status"
-report | grep -qF '「data\stg4\bad.stg4_000」の読み込みに失敗しました！' || fail "no broken-stage line: $(report)"
+cp System.ini System.ini.plain
+while read -r where name outcome; do
+  rm -f "$work/trace"
+  cp System.ini.plain System.ini
+  if [ "$where" = ini ]; then
+    # A line ending in LF alone: the value of a line ending in CR LF keeps the CR.
+    LINE="FreeStage=$name" awk '/^FreeStage=/ { print ENVIRON["LINE"]; next } { print }' System.ini.plain >System.ini
+    grep -qxF "FreeStage=$name" System.ini || fail "no FreeStage line: $(cat System.ini)"
+    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run
+  else
+    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run "$name"
+  fi
+  status=$?
+  case="$where $name"
+  polls=0
+  [ ! -f "$work/trace" ] || polls=$(wc -l <"$work/trace")
+  if [ "$outcome" = title ]; then
+    [ $status -eq 0 ] || fail "$case: exit status $status"
+    report | grep -qxF "「$name」の読み込みに失敗しました！"$'\r' || fail "$case: no missing-stage line: $(report)"
+    [ -z "$(boxes)" ] || fail "$case: boxes: $(boxes)"
+    [ "$polls" -ge 20 ] || fail "$case: only $polls frames ran"
+  else
+    [ $status -eq 1 ] || fail "$case: exit status $status"
+    [ "$(boxes)" = 'エラー|ステージファイル data\stg4\bad.stg4_000 の読み込みに失敗しました！' ] ||
+      fail "$case: not the loader's box: $(boxes)"
+    report | grep -qF 'App : start failed (initialisation)' || fail "$case: no start-failed line: $(report)"
+    [ "$polls" -eq 0 ] || fail "$case: $polls frames ran"
+  fi
+done <<'EOF'
+line data\stg4\nosuch.stg4 title
+ini data\stg4\nosuch.stg4 title
+line data\stg4\bad.stg4 end
+ini data\stg4\bad.stg4 end
+EOF
+cp System.ini.plain System.ini
 
 # 6. No world map: its box and report line, and the start fails.
 rm data/WorldMap.dat

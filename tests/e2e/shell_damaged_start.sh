@@ -1,10 +1,10 @@
 #!/bin/bash
 # Damaged files met at start-up with a stage on the command line: a stage whose field count is
-# huge or negative, or whose width is near 2^31, gets the loader's box and the title follows; an
-# Option.dat with a huge or negative field count asks for the close, and the program ends at once
-# through it, before any frame, also when the stage is broken too (its box is shown, and the close
-# asked for before it still ends the program). Each run ends by itself with status 0 (and, in the
-# sanitizer build, without a report).
+# huge or negative, or whose width is near 2^31, gets the loader's box and the start ends with
+# status 1 before any frame; an Option.dat with a huge or negative field count asks for the close,
+# and the program ends at once through it with status 0, before any frame (the stage loaded after
+# it does not take the close back); with the stage broken too, the loader's box is shown and the
+# start ends. Each run ends by itself (and, in the sanitizer build, without a report).
 set -u
 . "$(dirname "$0")/lib/common.sh"
 demo_project "$work/base"
@@ -14,9 +14,8 @@ put32() {
   printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 & 255)) $(($3 >> 8 & 255)) $(($3 >> 16 & 255)) $(($3 >> 24 & 255)))" |
     dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
-# The damage (file@offset=value, several joined by '+'), what follows (title: the loader's box and
-# the frames run to the limit; end: no box and no frame; boxend: the loader's box and no frame), a
-# report line.
+# The damage (file@offset=value, several joined by '+'), what follows (fail: the loader's box, the
+# start ends with status 1, no frame; end: no box, status 0, no frame), a report line.
 while read -r damages outcome line; do
   rm -rf game
   cp -r base game
@@ -31,7 +30,9 @@ while read -r damages outcome line; do
     timeout -s KILL 60 "$PLAYER" 'data\stg4\demo.stg4' 2>"$work/stderr"
   status=$?
   case="$damages"
-  [ $status -eq 0 ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
+  expected=0
+  [ "$outcome" = fail ] && expected=1
+  [ $status -eq $expected ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
   [ ! -s "$work/stderr" ] || fail "$case: $(head -5 "$work/stderr")"
   report=$(iconv -f CP932 -t UTF-8 Report_Game.txt)
   [ "$line" = "-" ] || echo "$report" | grep -qF "$line" || fail "$case: no line '$line': $report"
@@ -40,22 +41,19 @@ while read -r damages outcome line; do
   if [ "$outcome" = end ]; then
     [ ! -s "$work/boxes" ] || fail "$case: boxes: $(cat "$work/boxes")"
   else
-    grep -qF 'ステージファイル data\stg4\demo.stg4_000 の読み込みに失敗しました！' "$work/boxes" ||
-      fail "$case: no loader box: $(cat "$work/boxes" 2>/dev/null)"
+    [ "$(cat "$work/boxes" 2>/dev/null)" = 'エラー|ステージファイル data\stg4\demo.stg4_000 の読み込みに失敗しました！' ] ||
+      fail "$case: not the loader's box alone: $(cat "$work/boxes" 2>/dev/null)"
+    echo "$report" | grep -qF 'App : start failed (initialisation)' || fail "$case: no start-failed line: $report"
   fi
-  if [ "$outcome" = title ]; then
-    [ "$polls" -ge 20 ] || fail "$case: only $polls frames ran"
-  else
-    [ "$polls" -eq 0 ] || fail "$case: $polls frames ran after the close"
-  fi
+  [ "$polls" -eq 0 ] || fail "$case: $polls frames ran"
   rm -f "$work/boxes" "$work/trace"
   cd "$work"
 done <<'EOF'
-data/stg4/demo.stg4_000@4=0x7FFFFFFF title err V[
-data/stg4/demo.stg4_000@4=0x80000000 title err V[
-data/stg4/demo.stg4_000@8=0x7FFFFFF0 title -
+data/stg4/demo.stg4_000@4=0x7FFFFFFF fail err V[
+data/stg4/demo.stg4_000@4=0x80000000 fail err V[
+data/stg4/demo.stg4_000@8=0x7FFFFFF0 fail -
 user_data/Option.dat@4=0x7FFFFFFF end err V[
 user_data/Option.dat@4=0x80000000 end err V[
-user_data/Option.dat@4=0x7FFFFFFF+data/stg4/demo.stg4_000@4=0x7FFFFFFF boxend err V[
+user_data/Option.dat@4=0x7FFFFFFF+data/stg4/demo.stg4_000@4=0x7FFFFFFF fail err V[
 EOF
 echo "ok"

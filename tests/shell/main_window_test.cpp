@@ -31,6 +31,23 @@ std::string proposedName;
 
 void Record(const std::string& s) { calls.push_back(s); }
 
+// What the stage and replay services do besides answering: 0 nothing; 1 ask for a close on this
+// thread and on a thread of their own, as the readers do on a damaged file; 2 that, and then an
+// Escape key taken from the queue and handled, as the loader's own loop does while it reads.
+int serviceCloses = 0;
+
+void AskForClosesAsReadersDo() {
+  if (serviceCloses == 0) return;
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  std::thread([] { plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0); }).join();
+  if (serviceCloses == 2) {
+    plat::PostMessageA(hWndMain, plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, plat::WM_KEYDOWN, plat::WM_KEYDOWN, plat::PM_REMOVE))
+      plat::DispatchMessageA(&m);
+  }
+}
+
 MainWindowServices Doubles() {
   MainWindowServices s;
   s.dialogMode = [](int on) { Record(on ? "dialog mode on" : "dialog mode off"); };
@@ -43,10 +60,12 @@ MainWindowServices Doubles() {
   };
   s.startFreeStage = [](const std::string& p) {
     Record("start " + p);
+    AskForClosesAsReadersDo();
     return actionResult;
   };
   s.loadReplay = [](const std::string& p) {
     Record("load replay " + p);
+    AskForClosesAsReadersDo();
     return actionResult;
   };
   s.makeReplayFileName = [](std::string& name) {
@@ -87,6 +106,7 @@ class MainWindowTest : public ::testing::Test {
     dialogAnswer.clear();
     proposedName.clear();
     actionResult = true;
+    serviceCloses = 0;
     SetMainWindowServices(Doubles());
     bWindowMode = true;
     bRunning = true;
@@ -155,9 +175,10 @@ TEST_F(MainWindowTest, DialogRequestsEndTheirHandshakeWithTheRightResult) {
       {WM_GAME_OPENSTAGE, 0, "", "a.stg4_1", true, 1,
        {"dialog mode on", "file dialog 0 []", "dialog mode off", "start a.stg4_1"}, 0},
       {WM_GAME_OPENSTAGE, 0, "", "", true, 0, {"dialog mode on", "file dialog 0 []", "dialog mode off"}, 0},
-      // A stage that cannot be started after a confirmed dialog closes the program.
-      {WM_GAME_OPENSTAGE, 0, "", "bad.stg4_1", false, 1,
-       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start bad.stg4_1"}, 1},
+      // A stage that cannot be started after a confirmed dialog ends the request as failed, and the
+      // title goes on.
+      {WM_GAME_OPENSTAGE, 0, "", "bad.stg4_1", false, 0,
+       {"dialog mode on", "file dialog 0 []", "dialog mode off", "start bad.stg4_1"}, 0},
       {WM_GAME_OPENREPLAY, 0, "", "r.rpl4_819", true, 1,
        {"dialog mode on", "file dialog 1 []", "dialog mode off", "load replay r.rpl4_819"}, 0},
       {WM_GAME_SAVEREPLAY, 1, "s_001", "s_001.rpl4_819", true, 1,
@@ -185,6 +206,51 @@ TEST_F(MainWindowTest, DialogRequestsEndTheirHandshakeWithTheRightResult) {
     while (plat::PeekMessageA(&m, hwnd, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE)) {
     }
   }
+}
+
+// The closes in the main window's queue, taken out.
+int TakeCloses(plat::HWND hwnd) {
+  int n = 0;
+  plat::MSG m;
+  while (plat::PeekMessageA(&m, hwnd, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE)) ++n;
+  return n;
+}
+
+TEST_F(MainWindowTest, AStageOrReplayThatFailsToLoadTakesItsReadersClosesAlong) {
+  struct Case {
+    plat::UINT msg;
+    bool loads;
+    int serviceCloses;
+    int closesBefore;  // asked for before the request
+    int closesAfter;   // waiting in the queue after it
+  };
+  // clang-format off
+  const Case cases[] = {
+      // A damaged file: the readers' closes go with it; the title stays.
+      {WM_GAME_OPENSTAGE,  false, 1, 0, 0},
+      {WM_GAME_OPENREPLAY, false, 1, 0, 0},
+      // A file that loads keeps every close asked for while it was read.
+      {WM_GAME_OPENSTAGE,  true,  1, 0, 2},
+      {WM_GAME_OPENREPLAY, true,  1, 0, 2},
+      // A person's close (Escape handled while the file is read, or asked for before) is kept.
+      {WM_GAME_OPENSTAGE,  false, 2, 0, 1},
+      {WM_GAME_OPENREPLAY, false, 2, 0, 1},
+      {WM_GAME_OPENSTAGE,  false, 1, 1, 1},
+      {WM_GAME_OPENREPLAY, false, 0, 1, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    TakeCloses(hwnd);
+    for (int i = 0; i < c.closesBefore; ++i) plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+    dialogAnswer = "chosen";
+    actionResult = c.loads;
+    serviceCloses = c.serviceCloses;
+    EXPECT_EQ(Request(c.msg), c.loads ? 1 : 0) << c.msg << " " << c.serviceCloses;
+    EXPECT_EQ(TakeCloses(hwnd), c.closesAfter) << c.msg << " loads " << c.loads << " " << c.serviceCloses;
+  }
+  // A close asked for after the request reaches the window at once again.
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  EXPECT_EQ(TakeCloses(hwnd), 1);
 }
 
 TEST_F(MainWindowTest, RequestsWithoutTheirDialogStillEnd) {
