@@ -233,17 +233,18 @@ int MethodLens(FxCall& f) {
     const int ox = f.P(4) * f.scale, oy = f.P(5) * f.scale;
     const int r = static_cast<int>(g_dSqrt2 * (std::max(std::abs(ox), std::abs(oy)) + f.w / 2));
     const int distance = f.Len(f.IValue());
-    // The cell sits in the middle of a cleared square: of side 2 r under DirectDraw at 8 and 32 bits,
-    // 4 r otherwise. The lens around the cell's displaced centre reaches r beyond it, so on the
-    // smaller square it can read past the cleared part, into what the work surface held before.
+    // The cell sits at the corner of a cleared square (of side 2 r under DirectDraw at 8 and 32 bits,
+    // 4 r otherwise) and the lens is centred on the cell's displaced centre: what the lens reads lies
+    // within r of that centre, so at most about 1.71 r from the corner, inside the cleared square; a
+    // place left of or above the corner is not read at all.
     const bool smallSquare = !lpDTCon && DDPersonality() != plat::RasterPersonality::DirectDraw16;
     const int side = smallSquare ? 2 * r : 4 * r;
-    const int c = side / 2;
     DDFillRect(lens, 0, 0, side, side, 0);
     if (f.scaling)
-      DDBltStretch(lens, c - f.w / 2, c - f.h / 2, f.w, f.h, s.lpDraw, s.nX, s.nY, f.SrcW(), f.SrcH(), 0);
+      DDBltStretch(lens, 0, 0, f.w, f.h, s.lpDraw, s.nX, s.nY, f.SrcW(), f.SrcH(), 0);
     else
-      DDBlt(lens, c - f.w / 2, c - f.h / 2, f.w, f.h, s.lpDraw, s.nX, s.nY, 0);
+      DDBlt(lens, 0, 0, f.w, f.h, s.lpDraw, s.nX, s.nY, 0);
+    const int lx = f.w / 2 + ox, ly = f.h / 2 + oy;
     const int cx = f.x + f.w / 2 + ox, cy = f.y + f.h / 2 + oy;
     DDSURFACEDATA* second = EffectWorkSurface();
     if (lpDTCon && second) {
@@ -251,13 +252,13 @@ int MethodLens(FxCall& f) {
       // applied; the square of side 2 r from its corner is drawn, which leaves out the lens's last
       // column and row (r to the right and below its centre).
       DDFillRect(second, 0, 0, 4 * r, 4 * r, 0);
-      DDLens(second, r, r, r, distance, lens, c + ox, c + oy, 1, 1);
+      DDLens(second, r, r, r, distance, lens, lx, ly, 1, 1);
       if (s.bBlend)
         DDBltBlend(f.dst, cx - r, cy - r, 2 * r, 2 * r, second, 0, 0, 1, s.blend);
       else
         DDBlt(f.dst, cx - r, cy - r, 2 * r, 2 * r, second, 0, 0, 1);
     } else {
-      DDLens(f.dst, cx, cy, r, distance, lens, c + ox, c + oy, 1, 0);
+      DDLens(f.dst, cx, cy, r, distance, lens, lx, ly, 1, 0);
     }
   }
   return Advance(f);

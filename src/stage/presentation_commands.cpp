@@ -1,6 +1,7 @@
 // The small presentation commands: screen colour, background layers, sound effects and music, and
 // "アイテムの取得", which runs an item definition's commands on the protagonist.
 #include <cstdint>
+#include <vector>
 
 #include "records/item.h"
 #include "records/stage.h"
@@ -43,7 +44,7 @@ void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); 
 void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
-  cEdItem* def = nullptr;
+  const cEdItem* def = nullptr;
   // clang-format off
   switch (ParamOr0(cmd, 0)) {
     case 0: def = GetEdItem(kPaletteCommon, ParamOr0(cmd, 1)); break;  // "コモンパレット"
@@ -52,8 +53,10 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   }
   // clang-format on
   if (!def) return;
-  // No item object takes part: the definition's own list runs, and keeps what its "アレンジ" changes.
-  scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(def->Cmds);
+  // No item object takes part, so no item keeps what an "アレンジ" changes: the definition is shared
+  // by every stage (the common palette), every summoned item and every replay, and runs as a copy.
+  std::vector<cEdCmd> cmds = def->Cmds;
+  scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(cmds);
 }
 
 void CmdScreenColor(cChara& chara, cActionElem& elem) {

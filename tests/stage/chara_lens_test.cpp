@@ -1,9 +1,9 @@
 // The character effect "レンズ" in the display personalities that draw it differently: every pixel
 // around the lens is checked against the lens formula, pixel by pixel, on a small sheet. The cell is
-// put in the middle of a cleared square of the lens work surface (side 2 r under DirectDraw at 8 and
-// 32 bits, 4 r otherwise); under Direct3D the lens is made in a second surface and a square of side
-// 2 r of it is drawn. Where the lens reads past the cleared square it shows what the work surface
-// held before, here a marker colour.
+// put at the corner of a cleared square of the lens work surface (side 2 r under DirectDraw at 8 and
+// 32 bits, 4 r otherwise) and the lens is centred on its displaced centre; under Direct3D the lens is
+// made in a second surface and a square of side 2 r of it is drawn. The work surface holds a marker
+// colour from before, which the lens must never show, even on the smaller square.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,25 +150,21 @@ class CharaLens : public StageFixture, public EffectDb, public ::testing::WithPa
 
 TEST_P(CharaLens, EveryPixelAsTheLensFormulaGivesIt) {
   const bool d3d = GetParam().bDirect3D != 0;
-  const bool smallSquare = GetParam().personality == plat::RasterPersonality::DirectDraw8 ||
-                           GetParam().personality == plat::RasterPersonality::DirectDraw32;
   // What an earlier effect left in the work surface.
   PaintAll(lpWorkB, kMarker);
   PaintAll(&BackBuffer, kBackground);
   c.Draw(&BackBuffer, 1);
 
-  // The lens: radius, depth and place; the square in the work surface and the cell in its middle.
+  // The lens: radius, depth and place; the cell at the work surface's corner.
   const int r = static_cast<int>(std::sqrt(2.0) * (std::max(std::abs(kOffX), std::abs(kOffY)) + 32 / 2));
   ASSERT_EQ(r, 33);
   const int v = kDistance;
   const int e = static_cast<int>(std::sqrt(static_cast<double>(r * r + v * v)));
   const int lensX = kScreenX + 16 + kOffX, lensY = kScreenY + 16 + kOffY;
-  const int side = smallSquare ? 2 * r : 4 * r;
-  const int cellLeft = side / 2 - 16, cellTop = side / 2 - 16;
   const int workW = DDRasterOf(lpWorkB)->Width(), workH = DDRasterOf(lpWorkB)->Height();
 
   const std::uint32_t background = Expected(kBackground), marker = Expected(kMarker);
-  int fromCell = 0, fromMarker = 0, wrong = 0;
+  int fromCell = 0, shownMarker = 0, wrong = 0;
   for (int y = lensY - r - 3; y <= lensY + r + 3; ++y) {
     for (int x = lensX - r - 3; x <= lensX + r + 3; ++x) {
       const int i = x - lensX, j = y - lensY;
@@ -180,18 +176,16 @@ TEST_P(CharaLens, EveryPixelAsTheLensFormulaGivesIt) {
         const double z = std::sqrt(static_cast<double>(e * e - (i * i + j * j)));
         const int a = z != 0 ? static_cast<int>(i * v / z + 0.5) : i;
         const int b = z != 0 ? static_cast<int>(j * v / z + 0.5) : j;
-        const int sx = side / 2 + kOffX + a, sy = side / 2 + kOffY + b;
+        const int sx = 16 + kOffX + a, sy = 16 + kOffY + b;
         if (sx < 0 || sy < 0 || sx >= workW || sy >= workH) {
           // Outside the work surface: nothing is read.
-        } else if (sx >= side || sy >= side) {
-          want = marker;
-          ++fromMarker;
-        } else if (sx >= cellLeft && sx < cellLeft + 32 && sy >= cellTop && sy < cellTop + 32) {
-          want = Expected(SheetColour(kCellX + sx - cellLeft, kCellY + sy - cellTop));
+        } else if (sx < 32 && sy < 32) {
+          want = Expected(SheetColour(kCellX + sx, kCellY + sy));
           ++fromCell;
         }
       }
       const std::uint32_t got = Shown(&BackBuffer, x, y);
+      if (got == marker) ++shownMarker;
       if (got != want && ++wrong <= 10)
         ADD_FAILURE() << "pixel (" << x << ", " << y << "), lens offset (" << i << ", " << j << "): " << got
                       << " instead of " << want;
@@ -199,10 +193,7 @@ TEST_P(CharaLens, EveryPixelAsTheLensFormulaGivesIt) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(fromCell, 32 * 32) << "the cell, magnified";
-  if (smallSquare)
-    EXPECT_GT(fromMarker, 0) << "the lens reads past the square of side 2 r";
-  else
-    EXPECT_EQ(fromMarker, 0);
+  EXPECT_EQ(shownMarker, 0) << "what the work surface held before shows through the lens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Personalities, CharaLens, ::testing::ValuesIn(kLensPersonalities),

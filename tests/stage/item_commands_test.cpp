@@ -269,8 +269,8 @@ TEST_F(TakeItem, AnArrangeChangesTheNextCommandOnly) {
   Give(2, {setToVar1, addVar2, ItemCmd(11, {0, 5, 0})});
   Take(2);
   EXPECT_EQ(Player().nGraphic, 10) << "two in a row both apply to the command after them";
-  EXPECT_EQ(LoadedStage.vecPaletteItem[2].Cmds[2].Params[1], 10)
-      << "the change stays in the palette's item, whose own list the command runs";
+  EXPECT_EQ(LoadedStage.vecPaletteItem[2].Cmds[2].Params[1], 5)
+      << "the palette's item, shared by every item made from it, keeps its commands";
   EXPECT_TRUE(Player().PendingChanges.empty());
 }
 
