@@ -268,7 +268,8 @@ until_ok 30 active "$main" || fail "the main window did not get the keyboard bac
 # writes the options with the name typed.
 cursor_to 5 1 5
 tap z 4 1
-until_ok 30 grep -qs XYZ user_data/Option.dat || fail "the game took no keys after the name dialog (or lost the name)"
+until_ok 120 in_mode 0 || fail "the game took no keys after the name dialog: $(scene)"
+grep -qs XYZ user_data/Option.dat || fail "the options lost the name: $(od -c user_data/Option.dat | head -5)"
 # Moved by the user, then closed from outside: the shutdown saves where the window is.
 xdotool windowmove "$main" 150 120
 until_ok 30 at "$main" "150 120 640 480" || fail "moved to $(geometry "$main"), not 150 120"
