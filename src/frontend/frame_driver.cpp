@@ -6,12 +6,16 @@
 
 #include "draw/font.h"
 #include "draw/global_objects.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
 #include "frontend/scene_factory.h"
 #include "play/frame_steps.h"
 #include "play/play_scene.h"
 #include "play/scene_manager.h"
 #include "shell/frame_timing.h"
 #include "shell/globals.h"
+#include "shell/input_frame.h"
+#include "shell/menu_cursor.h"
 #include "shell/log.h"
 #include "shell/strings.h"
 #include "shell/system_ini.h"
@@ -40,6 +44,19 @@ void DrawFpsText(int style, const char* text) {
     Fonts[0].Draw(&BackBuffer, 549, 469, text, 0);
   else
     Font::PrintfBox(&Fonts[1], &BackBuffer, 495, 463, 0, 0, "%s", text);
+}
+
+// For tests that drive the program from outside: after each frame's update, a line of the file
+// PLAYER_SCENE_TRACE, "poll mode state sub-state cursor-column cursor-row", tells which scene ran
+// on the poll of that number, in which of its states, and where the menu cursor stands now. A
+// script can so wait until a menu takes keys and see where its keys took the cursor.
+void TraceScene(int mode, const cScene* scene) {
+  const std::string path = plat::EnvironmentValue("PLAYER_SCENE_TRACE");
+  if (path.empty()) return;
+  std::string line;
+  StrFormat(line, "%d %d %d %d %d %d\n", LastPollNumber(), mode, scene ? scene->nState : -1,
+            scene ? scene->nSubState : -1, MenuCursor.lpTop->nX, MenuCursor.lpTop->nY);
+  plat::AppendToFile(path, line, false);
 }
 
 }  // namespace
@@ -79,6 +96,7 @@ int cSceneManager::Tick() {
   PollInput();
   Guarded([&] { SwitchMode(nMode); });
   if (cScene* scene = SceneOf(nMode)) Guarded([&] { scene->Update(); });
+  TraceScene(nMode, SceneOf(nMode));
   nFps = FpsCounter(1);
   nFrameMs = static_cast<std::int32_t>(StopwatchElapsed(1));
   if (lpPlay) lpPlay->nFpsCopy = nFps;

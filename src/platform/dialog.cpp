@@ -529,13 +529,6 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler, HWND owner) {
 
 HWND DialogWindow(HDLG dlg) { return dlg ? dlg->hwnd : nullptr; }
 
-void PlaceInWorkArea(int& x, int& y, int w, int h, int areaX, int areaY, int areaW, int areaH) {
-  if (x + w > areaX + areaW) x = areaX + areaW - w;
-  if (y + h > areaY + areaH) y = areaY + areaH - h;
-  if (x < areaX) x = areaX;
-  if (y < areaY) y = areaY;
-}
-
 void EndDialog(HDLG dlg, int result) {
   if (!dlg || dlg->ended) return;
   dlg->ended = true;

@@ -61,10 +61,6 @@ struct DialogBaseUnits {
 };
 DialogBaseUnits MeasureDialogBaseUnits(const std::string& faceCp932, int points);
 
-// The top-left corner that keeps a w x h window at (x, y) wholly inside the work area
-// (areaX, areaY, areaW, areaH); a window larger than the area keeps to its top-left.
-void PlaceInWorkArea(int& x, int& y, int w, int h, int areaX, int areaY, int areaW, int areaH);
-
 class Dialog;
 using HDLG = Dialog*;
 

@@ -52,3 +52,5 @@ void PollInput(std::vector<cInput>& inputs) {
   const std::int64_t polledAt = plat::MonotonicMicroseconds();
   TracePoll(poll, input, polledAt);
 }
+
+int LastPollNumber() { return pollCount - 1; }

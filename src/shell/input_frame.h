@@ -15,3 +15,6 @@ void InitInput(std::vector<cInput>& inputs);
 // PLAYER_INPUT_TRACE_CLOCK set, a fifth field: the machine's monotonic clock in microseconds right
 // after the poll read the keys).
 void PollInput(std::vector<cInput>& inputs);
+
+// The number of the last poll as the trace and the key script count it (-1 before the first).
+int LastPollNumber();

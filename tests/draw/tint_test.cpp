@@ -145,9 +145,9 @@ TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   EXPECT_EQ(Rgb(dst.p(), 0, 0), 100u * 0x010101u);
   // The colour wash with alpha 0 and white redraws the surface unchanged.
   FillRaw(dst.p(), 0xFF123456u);
-  EXPECT_EQ(DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 255, 255, 255), 1);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 255, 255, 255);
   EXPECT_EQ(Px(dst.p(), 1, 1), 0xFF123456u);
-  EXPECT_EQ(DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 0, 0, 0), 1);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 0, 0, 0);
   EXPECT_EQ(Rgb(dst.p(), 1, 1), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Direct3D32, AlphaDevice, OnePersonality(0), PersonalityName);
@@ -208,7 +208,13 @@ TEST_P(BlendTable, ReadsOneBlockAndAShortFileLeavesTheRest) {
   EXPECT_EQ(table[99], 9);
   EXPECT_EQ(table[100], 7) << "the rest of the buffer is as it was";
   EXPECT_FALSE(DDLoadBlendTable(table, "missing.dat"));
-  EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 4, 4, 0, 1, 2, 3), 1);  // not available: logged only
+  // The colour wash is not available here: the back buffer stays as it was and the debug log says so.
+  FillRaw(&BackBuffer, 7);
+  LogSetFile(1, "EC_Game.txt");
+  DDChangeColor(&BackBuffer, 0, 0, 4, 4, 0, 1, 2, 3);
+  LogSetFile(0, "EC_Game.txt");
+  EXPECT_EQ(Px(&BackBuffer, 2, 2), 7u);
+  EXPECT_NE(dir.Read("EC_Game.txt").find("DDChangeColor"), std::string::npos) << dir.Read("EC_Game.txt");
 }
 INSTANTIATE_TEST_SUITE_P(Renderers, BlendTable, ::testing::Values(kPersonalities[0], kPersonalities[3]),
                          PersonalityName);

@@ -35,8 +35,7 @@ desktop_until 60 polled 120 || fail "the game does not poll its input"
 # A few more than 100: a press that comes while the game thread stands still (the machine is busy)
 # can follow the previous one with no poll in between, and then cannot be measured.
 "$BUILD/x_key_presses" "$main" 110 "$work/presses" "$trace" a || fail "the keys could not be pressed"
-xdotool windowactivate --sync "$main" key Escape
-[ "$(desktop_status game)" = 0 ] || fail "the player ended with $(cat "$work/game.status" 2>/dev/null)"
+[ "$(desktop_quit game "$main")" = 0 ] || fail "the player ended with $(cat "$work/game.status" 2>/dev/null)"
 
 # Per press: 1 or 0 (the first poll after it saw it or not) and the delay in microseconds to the
 # first poll that saw it, counted from the event's arrival and (the same two again) from the X

@@ -22,14 +22,19 @@ desktop_up
 demo_project "$work/game"
 printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
 
-# act ID ACTION: "escape", "close" (the window manager's) or a key name, to the box.
+# act ID ACTION [CLASS]: "escape", "close" (the window manager's) or a key name, to the box, again
+# while the box is still shown after it (a box still setting up can miss a key).
 act() {
-  case $2 in
-    escape) xdotool windowactivate --sync "$1" key Escape ;;
-    close) wmctrl -i -c "$1" ;;
-    *) xdotool windowactivate --sync "$1" key "$2" ;;
-  esac
+  for _ in $(seq 12); do
+    case $2 in
+      escape) xdotool windowactivate --sync "$1" key Escape 2>/dev/null ;;
+      close) wmctrl -i -c "$1" ;;
+      *) xdotool windowactivate --sync "$1" key "$2" 2>/dev/null ;;
+    esac
+    desktop_until 10 box_gone "$1" "${3:-player}" && return 0
+  done
 }
+box_gone() { ! desktop_shown "$1" "$2"; }  # box_gone ID CLASS
 # kept ID ACTION NAME CLASS: the action leaves the box open and its program waiting for the answer.
 kept() {
   case $2 in
@@ -62,7 +67,7 @@ for case in "${cases[@]}"; do
   desktop_player "$name" "$BUILD/message_box_probe" "$type" "$name"
   box=$(desktop_window "$name" message_box_probe) || fail "$name: no box: $(cat "$work/$name.log")"
   for action in ${stays//,/ }; do [ "$action" = - ] || kept "$box" "$action" "$name" message_box_probe; done
-  act "$box" "$answer_by"
+  act "$box" "$answer_by" message_box_probe
   status=$(desktop_status "$name")
   [ "$status" = 0 ] || fail "$name: $answer_by did not answer the box (the probe: $status)"
   said=$(grep -xE 'yes|no|ok|cancel|\?' "$work/$name.log")
@@ -90,8 +95,7 @@ act "$box" n
 [ "$(desktop_status third)" = 0 ] || fail "N: the third copy ended with $(cat "$work/third.status" 2>/dev/null)"
 ! desktop_ended second || fail "N ended the running copy"
 main=$(desktop_window "デモゲーム") || fail "no main window of the second copy"
-xdotool windowactivate --sync "$main" key Escape
-[ "$(desktop_status second)" = 0 ] || fail "the second copy ended with $(cat "$work/second.status" 2>/dev/null)"
+[ "$(desktop_quit second "$main")" = 0 ] || fail "the second copy ended with $(cat "$work/second.status" 2>/dev/null)"
 
 # 3. The first-run question.
 rm -rf default
@@ -104,8 +108,7 @@ act "$box" y
 desktop_until 30 polling yes || fail "Y did not start the game: $(cat "$work/yes.log")"
 [ -f data/System.dat ] || fail "Y did not make the data"
 main=$(desktop_window "デモゲーム") || fail "no main window after Y"
-xdotool windowactivate --sync "$main" key Escape
-[ "$(desktop_status yes)" = 0 ] || fail "the game after Y ended with $(cat "$work/yes.status" 2>/dev/null)"
+[ "$(desktop_quit yes "$main")" = 0 ] || fail "the game after Y ended with $(cat "$work/yes.status" 2>/dev/null)"
 rm -rf data
 start_copy no
 box=$(desktop_window "デフォルトデータ作成の確認") || fail "no first-run question the second time"

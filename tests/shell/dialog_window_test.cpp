@@ -218,6 +218,39 @@ TEST_F(DialogWindowTest, NameDialogPointerAndNoFrameWithoutACaption) {
   EXPECT_EQ(p.y, 472 + 65);
 }
 
+// The name dialog over a main window near the work area's edges (1280 x 1000 here) is kept on it: a
+// negative coordinate becomes 0, and one that would carry the dialog to the right or bottom edge
+// is pulled back to end there.
+TEST_F(DialogWindowTest, NameDialogIsKeptInsideTheWorkArea) {
+  std::string name = "ABC";
+  const int mainW = mainRect.right - mainRect.left, mainH = mainRect.bottom - mainRect.top;
+  auto placed = [&](int mainX, int mainY) {
+    EXPECT_TRUE(plat::SetWindowPos(main, mainX, mainY, mainW, mainH));
+    plat::PushDialogScript({Act(DialogAction::Press, 1000)});
+    cNameDialog dialog(&name);
+    dialog.DoModal(0);
+    return LastDialog().window;
+  };
+  const plat::RECT inside = placed(100, 50);
+  EXPECT_EQ(inside.left, 340);
+  EXPECT_EQ(inside.top, 270);
+  const int w = inside.right - inside.left, h = inside.bottom - inside.top;
+  struct Case {
+    int mainX, mainY, wantX, wantY;
+  } cases[] = {
+      {1000, 900, 1280 - w, 1000 - h},           // past the right and bottom edges
+      {-300, -250, 0, 0},                         // above and left of the area
+      {-300, 900, 0, 1000 - h},                   // one edge of each
+      {1280 - w - 241, 1000 - h - 221, 1280 - w - 1, 1000 - h - 1},  // a pixel short of both edges
+  };
+  for (const Case& c : cases) {
+    const plat::RECT r = placed(c.mainX, c.mainY);
+    EXPECT_EQ(r.left, c.wantX) << c.mainX << "," << c.mainY;
+    EXPECT_EQ(r.top, c.wantY) << c.mainX << "," << c.mainY;
+    EXPECT_EQ(r.right - r.left, w);
+  }
+}
+
 // The pointer as a dialog the main window runs for the game sees it.
 bool pointerDuringDialog = false;
 

@@ -44,13 +44,25 @@ TEST(EditLimiter, ReflowCarriesTheOverflowToTheNextLine) {
   EXPECT_EQ(LimitEditText({"ABCX\r\nDEF", 4, 4}, full, twoLines, false, false), full);
 }
 
+// Backspace that deletes the break before a full line would pull that line up into the shorter one
+// above and break it again elsewhere: the text stays as it was. Only then: with the line not full,
+// Backspace not held, a selection, or a deletion that was not a break, the change is reflowed.
 TEST(EditLimiter, BackspaceAtAFullLineKeepsTheText) {
   const EditLimits twoLines{4096, 3, 2, false};
-  const EditText last{"ABC\r\nD", 5, 5};  // caret at the start of line 2, line 1 full
-  const EditText joined{"ABCD", 3, 3};
-  EXPECT_EQ(LimitEditText(joined, last, twoLines, false, true), last);
-  // Without Backspace held the same change is reflowed instead.
-  EXPECT_EQ(LimitEditText(joined, last, twoLines, false, false).text, "ABC\r\nD");
+  struct Case {
+    const char* what;
+    EditText last, now;
+    bool backspace;
+    EditText want;
+  };
+  const Case cases[] = {
+      {"break before the full line DEF", {"A\r\nDEF", 3, 3}, {"ADEF", 1, 1}, true, {"A\r\nDEF", 3, 3}},
+      {"the same without Backspace held", {"A\r\nDEF", 3, 3}, {"ADEF", 1, 1}, false, {"ADE\r\nF", 1, 1}},
+      {"break before a line that is not full", {"A\r\nDE", 3, 3}, {"ADE", 1, 1}, true, {"ADE", 1, 1}},
+      {"with a selection", {"A\r\nDEF", 3, 3}, {"ADEF", 1, 2}, true, {"ADE\r\nF", 1, 2}},
+      {"a character deleted, not a break", {"AB\r\nDEF", 7, 7}, {"AB\r\nDE", 6, 6}, true, {"AB\r\nDE", 6, 6}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LimitEditText(c.now, c.last, twoLines, false, c.backspace), c.want) << c.what;
 }
 
 }  // namespace

@@ -115,23 +115,34 @@ TEST_F(FrameTimingTest, DrawFpsStatsWithoutDirect3DNeverWaits) {
 }
 
 TEST_F(FrameTimingTest, DrawFpsStatsStartsANewSecondWhenTheRateIsLowered) {
-  SetFpsStatsDrawing({[] { return true; }, nullptr});
+  Printed::Lines().clear();
+  SetFpsStatsDrawing({[] { return true; }, &Printed::Print});
+  auto* sheet = reinterpret_cast<DDSURFACEDATA*>(1);
   // 40 frames into a second at 60 frames per second...
   for (int i = 0; i < 40; ++i) {
     while (!DrawFpsStats(60, 0, nullptr)) clock.Advance(1);
   }
-  // ...then the rate drops to 30: the index is already past it and must start a new second at
-  // once instead of counting on (and scheduling frames far in the future).
-  while (!DrawFpsStats(30, 0, nullptr)) clock.Advance(1);
-  plat::DWORD start = clock.now;
-  int released = 0;
-  for (int ms = 0; ms < 1000; ++ms) {
-    if (DrawFpsStats(30, 0, nullptr)) ++released;
+  // ...then the rate drops to 30: the index is already past it, so the frame that is let through
+  // starts a new second there instead of counting on from 40.
+  while (!DrawFpsStats(30, 1, sheet)) clock.Advance(1);
+  const plat::DWORD start = clock.now;
+  ASSERT_EQ(Printed::Lines().size(), 1u);
+  EXPECT_NE(Printed::Lines()[0].find("dwTime_OneSec " + std::to_string(start) + "\nnFrameCt_OneSec 0"),
+            std::string::npos)
+      << Printed::Lines()[0];
+  // From there 30 frames a second: frame k of the new second is due at 1000 k / 30 ms (the first
+  // millisecond at or past it), and the 30th release starts the next second.
+  std::vector<plat::DWORD> released;
+  for (int ms = 0; ms <= 967; ++ms) {
+    if (DrawFpsStats(30, 1, sheet)) released.push_back(clock.now - start);
     clock.Advance(1);
   }
-  EXPECT_GE(released, 29);
-  EXPECT_LE(released, 31);
-  EXPECT_GT(clock.now, start);
+  std::vector<plat::DWORD> due;
+  for (int k = 0; k < 30; ++k) due.push_back(static_cast<plat::DWORD>((1000 * k + 29) / 30));
+  EXPECT_EQ(released, due);
+  EXPECT_NE(Printed::Lines().back().find("dwTime_OneSec " + std::to_string(start + 967) + "\nnFrameCt_OneSec 0"),
+            std::string::npos)
+      << Printed::Lines().back();
 }
 
 TEST_F(FrameTimingTest, DrawFpsStatsOverlayText) {

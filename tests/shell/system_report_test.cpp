@@ -3,11 +3,17 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <regex>
 
 #include "draw/display_report.h"
 #include "draw/draw_state.h"
 #include "platform/machine_info.h"
+#include "shell/app_init.h"
+#include "shell/screen_mode.h"
+#include "shell/system_ini.h"
 #include "shell/system_report.h"
 #include "support/temp_dir.h"
 
@@ -42,9 +48,37 @@ TEST(SystemReport, KernelFiguresAreParsed) {
   EXPECT_EQ(cpu.vendor, "GenuineIntel");
   EXPECT_EQ(cpu.brand, "");
   EXPECT_EQ(static_cast<int>(cpu.clockHz * 0.000001), 2893);
-  EXPECT_TRUE(IsOsVersionAtLeast(6, 0));
-  EXPECT_GE(GetDiskFree(nullptr), 0);
   EXPECT_EQ(GetDdiVersion(), 9);
+}
+
+// The free bytes of a folder's file system as the standard library sees them, at most the largest
+// int; 0 for a folder that does not exist.
+TEST(SystemReport, DiskFreeOfAFolder) {
+  TempDir dir;
+  constexpr std::uintmax_t kMost = 2147483647u;
+  const std::uintmax_t available = std::filesystem::space(dir.Path()).available;
+  const int got = GetDiskFree(dir.Path().c_str());
+  if (available > kMost + (1u << 30)) {
+    // Far more than fits: the clamp, whatever the others on the disk write meanwhile.
+    EXPECT_EQ(got, 2147483647);
+  } else {
+    // Others may write meanwhile: within 64 MB.
+    EXPECT_NEAR(static_cast<double>(got), static_cast<double>(std::min(available, kMost)), 64.0 * 1048576);
+  }
+    EXPECT_EQ(GetDiskFree((dir.Path() + "/no such folder").c_str()), 0);
+}
+
+// Every system the player runs on counts as version 6.0 or later: the start-up's inputs so turn
+// the automatic vertical sync of DirectDraw full screen off (it only held before 6.0), while
+// Direct3D keeps it on.
+TEST(SystemReport, StartUpCountsTheSystemAsVersion6) {
+  const SYSTEMINIDATA saved = SystemIni;
+  SystemIni.WindowMode = 0;
+  SystemIni.VSync = 2;
+  SystemIni.Bpp = 32;
+  EXPECT_EQ(DecideScreenMode(ScreenModeInputsNow(0)).vsync, 0);
+  EXPECT_EQ(DecideScreenMode(ScreenModeInputsNow(1)).vsync, 1);
+  SystemIni = saved;
 }
 
 TEST(SystemReport, DisplayLinesByRenderer) {

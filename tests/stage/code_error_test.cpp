@@ -142,8 +142,7 @@ TEST_F(CodeTest, MalformedTextsEndCleanly) {
                          "--5",
                          "- - 5"};
   for (const char* t : texts) {
-    int result = Run(t);
-    EXPECT_TRUE(result == 0 || result == 1) << t;
+    const int result = Run(t);
     EXPECT_EQ(result, g_bCodeError ? 0 : 1) << t;
   }
   // Deep nesting is evaluated to its end.

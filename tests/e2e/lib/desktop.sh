@@ -52,17 +52,27 @@ desktop_player() {
   local name=$1
   shift
   # (A copy ended from outside, as the double-start question's Yes ends one, is no news here.)
-  (env -u SDL_VIDEODRIVER -u PLAYER_HEADLESS timeout -s KILL 120 "$@" >"$work/$name.log" 2>&1
+  # (The time limit only ends a program that hangs: on a busy machine a run can take minutes.)
+  (env -u SDL_VIDEODRIVER -u PLAYER_HEADLESS timeout -s KILL 900 "$@" >"$work/$name.log" 2>&1
    echo $? >"$work/$name.status") 2>/dev/null &
   desktop_pids+=($!)
 }
-# desktop_status NAME: waits (up to 60 s) for the end of what desktop_player started; prints its
+# desktop_status NAME: waits (up to 180 s) for the end of what desktop_player started; prints its
 # exit status, or "still running".
 desktop_status() {
-  for _ in $(seq 600); do [ -s "$work/$1.status" ] && { cat "$work/$1.status"; return; }; sleep 0.1; done
+  for _ in $(seq 1800); do [ -s "$work/$1.status" ] && { cat "$work/$1.status"; return; }; sleep 0.1; done
   echo "still running"
 }
 desktop_ended() { [ -s "$work/$1.status" ]; }  # desktop_ended NAME: it has ended, now
+# desktop_quit NAME ID: Escape to the program's window until the program has ended (a window that
+# has not yet taken the keyboard can miss a key); prints its exit status as desktop_status does.
+desktop_quit() {
+  for _ in $(seq 12); do
+    xdotool windowactivate --sync "$2" key Escape 2>/dev/null
+    desktop_until 10 desktop_ended "$1" && break
+  done
+  desktop_status "$1"
+}
 
 # desktop_until SECONDS COMMAND...: true as soon as the command succeeds.
 desktop_until() {
