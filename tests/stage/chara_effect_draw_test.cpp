@@ -509,6 +509,40 @@ TEST_F(CharaEffectDraw, BlurInEightBitColourTintsTowardColour31) {
   }
 }
 
+// Every draw method: a paused frame draws the picture of the frame before it and keeps the value;
+// a frame that is not paused moves the value on by its step; a transparent character draws nothing
+// while its effect goes on.
+TEST_F(CharaEffectDraw, EveryMethodAdvancesOncePerFrameUnlessPaused) {
+  for (int kind = 1; kind <= 16; ++kind) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    c.charDef.bTransparent = 0;
+    Run(kind, 10, 4, 64, 3, 2);  // 4 -> 64 over 60 frames: one a frame
+    Frame(1);
+    std::vector<std::uint32_t> paused;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) paused.push_back(Back(x, y));
+    // 点滅 and 半透明 count time only: from 0, by a sixth of a tenth of a second a frame.
+    const bool blinking = kind == 6 || kind == 14;
+    const double start = blinking ? 0 : 4, step = blinking ? 1.0 / 6 : 1;
+    EXPECT_DOUBLE_EQ(c.fx.dValue, start);
+    if (kind != 6) {  // 点滅 hides the character first
+      EXPECT_NE(std::count(paused.begin(), paused.end(), 0u), static_cast<long>(paused.size()));
+    }
+    Frame(0);
+    int differ = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) differ += Back(x, y) != paused[static_cast<std::size_t>(y) * 640 + x];
+    EXPECT_EQ(differ, 0) << "the paused frame drew what the next one draws";
+    EXPECT_DOUBLE_EQ(c.fx.dValue, start + step);
+    c.charDef.bTransparent = 1;
+    Frame(0);
+    EXPECT_EQ(Drawn().left, -1);
+    EXPECT_DOUBLE_EQ(c.fx.dValue, start + 2 * step);
+    EXPECT_EQ(c.fx.nEffect, 1);
+  }
+  c.charDef.bTransparent = 0;
+}
+
 // A defeated character is drawn through its running defeat effect (frame 0 of its pictures, no
 // mark): a computer-controlled one goes in the frame the effect ends, a player-controlled one a
 // second of frames after it.
