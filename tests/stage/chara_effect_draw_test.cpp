@@ -1,6 +1,6 @@
 // The draw methods of the character effects, each drawn through cChara::Draw onto the back buffer
 // from a sheet whose pixels name their own place, and compared pixel by pixel with the picture the
-// method's rule gives: where the pieces go, how long the stripes are, the wave of each frame, the
+// method's rule gives: where the quarters go, how long the stripes are, the wave of each frame, the
 // lengths that grow with a giant character, the turn, the circle, the lens, the tint, the rotation,
 // the mosaic and the blur (and its tint in 8-bit colour); and a defeated character drawn while its
 // defeat effect runs.
