@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "midi_fixture.h"
 #include "platform/audio_mixer.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "shell/game_main.h"
+#include "shell/game_threads.h"
+#include "shell/globals.h"
+#include "shell/main_window.h"
+#include "shell/window_requests.h"
 #include "support/temp_dir.h"
 #include "wave_fixture.h"
 #include "dummy_audio.h"
@@ -249,6 +258,46 @@ TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
   plat::AudioRender(out.data(), 4410);
   for (int i = 0; i < 4410; ++i)
     ASSERT_EQ(out[2 * static_cast<std::size_t>(i)], quiet[static_cast<std::size_t>(i)] / 32768.0f) << i;
+}
+
+// The sounds of the sound database are played by number from the game thread: number n is slot
+// 16 + n, played by the main window, and 0 plays nothing. Every slot here has its own loudness, so
+// the mix tells which one sounded.
+TEST_F(SoundTable, SoundNumbersPlayTheDatabaseSlotsAndZeroIsSilence) {
+  for (int i = 0; i <= 16; ++i)
+    dir.Write(names[static_cast<std::size_t>(i)], PcmWave(1, 22050, 8, Square8(2205, 4 + i)));
+  for (int n = 1; n <= 3; ++n) dir.Write("db" + std::to_string(n) + ".wav", PcmWave(1, 22050, 8, Square8(2205, 30 * n)));
+  BuildSoundTables(names, {"db0.wav", "db1.wav", "db2.wav", "db3.wav"});
+  SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  MainWnd.Attach(0, nullptr);
+  hWndMain = MainWnd.m_hWnd;
+  // The game thread asks; the main thread serves the request while it waits.
+  auto play = [](std::int16_t number) {
+    std::atomic<bool> sent{false};
+    std::thread game([&] {
+      PlaySeEx(number);
+      sent = true;
+    });
+    for (int i = 0; i < 5000 && !sent; ++i) {
+      PumpWaitingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    game.join();
+  };
+  for (int n : {2, 1, 3, 0}) {
+    SCOPED_TRACE(n);
+    play(static_cast<std::int16_t>(n));
+    PassTheDelay();
+    EXPECT_NEAR(Peak(256), n == 0 ? 0.0f : 30.0f * n / 128.0f, 0.01f);
+    Peak(4410);  // the sound has ended
+  }
+  plat::DestroyWindow(MainWnd.m_hWnd);
+  plat::MSG m;
+  while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {  // its WM_QUIT among them
+  }
+  ReleaseMainWindowClass();
+  hWndMain = nullptr;
 }
 
 TEST(SoundWithoutDirectSound, EverythingIsANoOp) {

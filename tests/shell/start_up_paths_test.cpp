@@ -1,0 +1,241 @@
+// Start-up and the game thread on the program's own path, with the demo project that make_demo
+// writes: the fall-back to DirectDraw when no Direct3D device can be made, a Direct3D full screen
+// brought back when the program becomes active again, and the game thread closing the window when
+// a frame cannot be made.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "draw/dd_surfaces.h"
+#include "draw/draw_state.h"
+#include "draw/global_objects.h"
+#include "platform/message_box.h"
+#include "platform/messages.h"
+#include "platform/raster_device.h"
+#include "platform/window.h"
+#include "play/scene_manager.h"
+#include "shell/app_init.h"
+#include "shell/game_main.h"
+#include "shell/game_threads.h"
+#include "shell/globals.h"
+#include "shell/main_window.h"
+#include "support/bmp_writer.h"
+#include "support/temp_dir.h"
+
+namespace start_up_paths_test {
+
+// What start-up had made when it handed over to the game thread.
+struct AtStart {
+  bool ok = false;
+  bool direct3D = false;
+  plat::RasterPersonality personality = plat::RasterPersonality::Direct3D32;
+  bool visible = false;
+  bool zoomed = false;
+  bool fullScreen = false;
+};
+AtStart atStart;
+
+bool StartAndLook(const std::string& commandLine, int showCommand) {
+  atStart = AtStart{};
+  atStart.ok = AppInit(commandLine, showCommand);
+  if (!atStart.ok) return false;
+  atStart.direct3D = lpDTCon != nullptr;
+  atStart.personality = DDPersonality();
+  atStart.visible = (plat::GetWindowStyle(hWndMain) & plat::WS_VISIBLE) != 0;
+  atStart.zoomed = plat::IsZoomed(hWndMain) != 0;
+  atStart.fullScreen = plat::IsWindowFullScreen(hWndMain);
+  return true;
+}
+
+// Start-up, then a picture of the play scene's set whose file has gone, lost with the display: the
+// first frame cannot bring it back.
+int framesBefore = 0;
+bool StartAndLoseAPicture(const std::string& commandLine, int showCommand) {
+  if (!AppInit(commandLine, showCommand)) return false;
+  PictureSurfaces.emplace_back();
+  DDSURFACEDATA& sd = PictureSurfaces.back();
+  if (DDCreateSurfaceFromFile(&sd, "bmp\\gone.bmp", 1, DDDisplay.nBpp, 0, 0, 0, 0, 0, 0, 1) != 0) return false;
+  std::remove("bmp/gone.bmp");
+  DDRasterOf(&PrimarySD)->bLost = true;
+  DDRasterOf(&sd)->bLost = true;
+  framesBefore = nFrameCount;
+  return true;
+}
+
+class StartUpPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {  // what an earlier test left
+    }
+    plat::GetRasterDevice() = plat::RasterDevice{};
+    plat::ClearMessageBoxAnswers();
+    plat::ResetClosingForTests();
+    setenv("PLAYER_LOCK_DIR", dir.Path().c_str(), 1);
+    setenv("PLAYER_CLOSE_AFTER_FRAMES", "3", 1);
+    unsetenv("PLAYER_SHOW_COMMAND");
+    char* argv[] = {const_cast<char*>(MAKE_DEMO_PATH), const_cast<char*>(dir.Path().c_str()), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, MAKE_DEMO_PATH, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "make_demo";
+    StartFreshReport();
+  }
+  void TearDown() override {
+    if (plat::IsWindow(MainWnd.m_hWnd)) plat::DestroyWindow(MainWnd.m_hWnd);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+    unsetenv("PLAYER_LOCK_DIR");
+    unsetenv("PLAYER_CLOSE_AFTER_FRAMES");
+    plat::ResetClosingForTests();
+    plat::GetRasterDevice() = plat::RasterDevice{};
+  }
+  void WriteSystemIni(int direct3D, int windowMode) {
+    dir.Write("System.ini", "Direct3D=" + std::to_string(direct3D) + "\r\nWindowMode=" + std::to_string(windowMode) +
+                                "\r\nBpp=32\r\nVSync=0\r\nD3D_FontCache=0\r\nDD_FontCache=1\r\nDD_VideoStretch=0\r\n"
+                                "ShowFps=0\r\nFreeStage=\r\nEnglish=0\r\nExit\r\n");
+  }
+
+  TempDir dir;
+};
+
+struct FallbackCase {
+  const char* name;
+  int ddiVersion;  // 8: the driver cannot make a Direct3D 9 device
+  int windowMode;
+  bool direct3D;
+  bool zoomed;
+};
+
+class DeviceFallback : public StartUpPaths, public ::testing::WithParamInterface<FallbackCase> {};
+
+// Direct3D that cannot be made: the same start goes on with DirectDraw, silently, and the window is
+// shown first, maximised in full screen, before the DirectDraw display is made full screen.
+TEST_P(DeviceFallback, DirectDrawTakesOverSilently) {
+  const FallbackCase& k = GetParam();
+  WriteSystemIni(1, k.windowMode);
+  plat::GetRasterDevice().caps.nDdiVersion = k.ddiVersion;
+  EXPECT_EQ(RunGame("", StartAndLook), 0);
+  ASSERT_TRUE(atStart.ok);
+  EXPECT_EQ(atStart.direct3D, k.direct3D);
+  EXPECT_EQ(atStart.personality,
+            k.direct3D ? plat::RasterPersonality::Direct3D32 : plat::RasterPersonality::DirectDraw32);
+  EXPECT_TRUE(atStart.visible);
+  EXPECT_EQ(atStart.fullScreen, k.windowMode == 0);
+  EXPECT_EQ(atStart.zoomed, k.zoomed);
+  EXPECT_TRUE(plat::GetMessageBoxLog().empty());
+  const std::string report = ReadReport();
+  EXPECT_EQ(report.find("ビデオカードのドライバがDirectX9をサポートしていません！ 8") != std::string::npos, !k.direct3D)
+      << report;
+  EXPECT_NE(report.find("App : ver 819"), std::string::npos);
+  EXPECT_EQ(report.find("App : start failed"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceFallback,
+                         ::testing::Values(FallbackCase{"NoDirect3DInAWindow", 8, 1, false, false},
+                                           FallbackCase{"NoDirect3DFullScreen", 8, 0, false, true},
+                                           FallbackCase{"Direct3DFullScreen", 9, 0, true, false}),
+                         [](const ::testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
+
+struct ActivationCase {
+  const char* name;
+  int direct3D;
+  int windowMode;
+  bool restores;
+};
+
+class ActivationRestore : public StartUpPaths, public ::testing::WithParamInterface<ActivationCase> {};
+
+// Coming back to the program (WM_ACTIVATEAPP) resets a lost Direct3D full-screen device at once;
+// in a window, under DirectDraw, on leaving, or while already active, activation only sets the flag.
+TEST_P(ActivationRestore, ComingBackRestoresOnlyADirect3DFullScreen) {
+  const ActivationCase& k = GetParam();
+  WriteSystemIni(k.direct3D, k.windowMode);
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  ASSERT_TRUE(AppInit("", plat::SW_SHOWNORMAL));
+  PumpWaitingMessages();  // the shown window's own activation
+  ASSERT_TRUE(bActive);
+  plat::RasterDevice& dev = plat::GetRasterDevice();
+  const int resets = dev.resetCount;
+
+  auto activate = [](int on) {
+    plat::PostMessageA(hWndMain, plat::WM_ACTIVATEAPP, static_cast<plat::WPARAM>(on), 0);
+    PumpWaitingMessages();
+  };
+  dev.state = plat::DeviceState::NotReset;  // the display was taken away meanwhile
+  activate(0);
+  EXPECT_FALSE(bActive);
+  EXPECT_EQ(dev.resetCount, resets);
+  activate(1);
+  EXPECT_TRUE(bActive);
+  EXPECT_EQ(dev.resetCount, resets + (k.restores ? 1 : 0));
+  EXPECT_EQ(dev.state, k.restores ? plat::DeviceState::Ok : plat::DeviceState::NotReset);
+  dev.state = plat::DeviceState::NotReset;
+  activate(1);
+  EXPECT_EQ(dev.resetCount, resets + (k.restores ? 1 : 0)) << "already active";
+  dev.state = plat::DeviceState::Ok;
+
+  AppExit();
+  plat::DestroyWindow(MainWnd.m_hWnd);
+  ReleaseMainWindowClass();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, ActivationRestore,
+                         ::testing::Values(ActivationCase{"Direct3DFullScreen", 1, 0, true},
+                                           ActivationCase{"Direct3DWindow", 1, 1, false},
+                                           ActivationCase{"DirectDrawFullScreen", 0, 0, false}),
+                         [](const ::testing::TestParamInfo<ActivationCase>& info) { return info.param.name; });
+
+// A frame that cannot be made (a lost picture whose file has gone) ends the game thread, which
+// closes the window: the program ends the ordinary way after that one frame.
+TEST_F(StartUpPaths, AFrameThatFailsClosesTheWindow) {
+  WriteSystemIni(0, 1);
+  dir.Write("bmp/gone.bmp", Bmp8File(16, 16, [](int x, int y) { return 1 + x + y; }));
+  setenv("PLAYER_CLOSE_AFTER_FRAMES", "200", 1);  // a game thread that went on would end here
+  // A game thread that ended without closing would leave the program waiting: the test closes it
+  // after a minute and fails.
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::atomic<bool> closedByTest{false};
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> g(lock);
+    if (!ended.wait_for(g, std::chrono::seconds(60), [&] { return done; })) {
+      closedByTest = true;
+      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    }
+  });
+  const int code = RunGame("", StartAndLoseAPicture);
+  {
+    std::lock_guard<std::mutex> g(lock);
+    done = true;
+  }
+  ended.notify_all();
+  watchdog.join();
+  DDReleaseSurfaceList(PictureSurfaces);
+  PictureSurfaces.clear();
+  EXPECT_EQ(code, 0) << ReadReport();
+  EXPECT_FALSE(closedByTest) << "the game thread ended without closing the window";
+  EXPECT_EQ(nFrameCount - framesBefore, 1) << ReadReport();
+  EXPECT_FALSE(plat::IsWindow(MainWnd.m_hWnd));
+  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u) << "the close stored the window's place";
+}
+
+}  // namespace start_up_paths_test
