@@ -24,6 +24,7 @@
 #include "stage/draw_src.h"
 #include "support/effect_db_fixture.h"
 #include "support/temp_dir.h"
+#include "support/work_surfaces.h"
 
 namespace {
 
@@ -57,12 +58,7 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
     SrcPalette[16] = PALETTEENTRY{3, 5, 0xF0, 0};
     ASSERT_TRUE(
         DDInit(GetParam(), nullptr, 640, 480, 32, 0, 1, 1, 60, 0, StdSurface, StdSurfaceInfo, STD_SURFACE_COUNT, 0));
-    LinkMirrorSurfaces(StdSurface);
-    DDSetDisplayPalette(SrcPalette, 0, 256);
-    DDSetTransmit(255, 0, 255);
-    const int work[] = {67, 68, 69, 70};
-    ASSERT_TRUE(DDLoadSurfaces(StdSurface, work, 4));
-    SelectImageSet();
+    ASSERT_NO_FATAL_FAILURE(PrepareStdSurfaces());
     Database.Reset();
     scene = new cPlayScene();
     lpPlayScene = scene;

@@ -31,6 +31,7 @@
 #include "stage_fixture.h"
 #include "support/effect_db_fixture.h"
 #include "support/temp_dir.h"
+#include "support/work_surfaces.h"
 
 namespace chara_lens {
 
@@ -81,12 +82,7 @@ class CharaLens : public StageFixture, public EffectDb, public ::testing::WithPa
     ASSERT_TRUE(DDInit(p.bDirect3D, nullptr, 640, 480, p.nBpp, 0, p.bWindowed, 1, 60, 0, StdSurface, StdSurfaceInfo,
                        STD_SURFACE_COUNT, 0));
     ASSERT_EQ(DDPersonality(), p.personality);
-    LinkMirrorSurfaces(StdSurface);
-    DDSetDisplayPalette(SrcPalette, 0, 256);
-    DDSetTransmit(255, 0, 255);
-    const int work[] = {67, 68, 69, 70};
-    ASSERT_TRUE(DDLoadSurfaces(StdSurface, work, 4));
-    SelectImageSet();
+    ASSERT_NO_FATAL_FAILURE(PrepareStdSurfaces());
     ASSERT_NE(lpWorkB, nullptr);
 
     // Cell 1 of the first character sheet, in both image sets, as a character facing left draws it
