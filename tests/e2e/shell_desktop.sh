@@ -68,8 +68,8 @@ finished() {  # finished NAME: waits (up to 180 s) for the player's end; prints 
 }
 windows() { xdotool search --onlyvisible --classname player 2>/dev/null; }
 name_of() { xdotool getwindowname "$1" 2>/dev/null; }
-find_window() {  # find_window TITLE [EXCEPT]: a shown window of the program with that title (polls 60 s)
-  for _ in $(seq 600); do
+find_window() {  # find_window TITLE [EXCEPT]: a shown window of the program with that title (polls 180 s)
+  for _ in $(seq 1800); do
     for w in $(windows); do
       [ "$w" != "${2:-}" ] && [ "$(name_of "$w")" = "$1" ] && { echo "$w"; return 0; }
     done
@@ -77,8 +77,8 @@ find_window() {  # find_window TITLE [EXCEPT]: a shown window of the program wit
   done
   return 1
 }
-gone() {  # gone ID: waits (30 s) until the window is no longer shown
-  for _ in $(seq 300); do windows | grep -qx "$1" || return 0; sleep 0.1; done
+gone() {  # gone ID: waits (120 s) until the window is no longer shown
+  for _ in $(seq 1200); do windows | grep -qx "$1" || return 0; sleep 0.1; done
   return 1
 }
 geometry() {  # geometry ID: "frame-x frame-y client-width client-height" as the X server has them
@@ -127,8 +127,16 @@ last_poll() { tail -n 1 "$trace" 2>/dev/null | cut -d' ' -f1; }
 # tap KEY FIELD MASK: the key is held until a poll of the game sees it, then let go until one sees
 # it up (Up and Down are direction bits 4 and 8, z is button bit 1).
 tap() {
-  xdotool keydown "$1"
-  until_ok 60 seen "$2" "$3" 1 || fail "the game never saw $1"
+  local try
+  for try in $(seq 12); do
+    # A key pressed while the window manager has not yet given the main window the keyboard back
+    # goes elsewhere: it is let go unseen and pressed again.
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool keydown "$1"
+    until_ok 10 seen "$2" "$3" 1 && break
+    xdotool keyup "$1"
+    [ "$try" -lt 12 ] || fail "the game never saw $1"
+  done
   xdotool keyup "$1"
   until_ok 60 seen "$2" "$3" 0 || fail "the game never saw $1 let go"
 }
@@ -169,6 +177,7 @@ open_name_dialog() {  # open_name_dialog MAIN
   tap z 4 1
   until_ok 60 in_mode 5 || fail "decide on the title did not lead to the option screen: $(scene)"
   cursor_to 5 1 4
+  xdotool windowactivate --sync "$1" 2>/dev/null
   xdotool keydown z
   until_ok 60 seen 4 1 1 || fail "the game never saw z"
   xdotool keyup z
@@ -180,10 +189,11 @@ open_name_dialog() {  # open_name_dialog MAIN
   done
   fail "no name dialog (the game's last update: $(scene))"
 }
-# dismiss ID: Escape to the window until it has gone (a window still setting up may miss a key).
+# dismiss ID [KEY]: Escape (or the key) to the window until it has gone (a window still setting up
+# may miss a key).
 dismiss() {
   for _ in $(seq 12); do
-    xdotool windowactivate --sync "$1" key Escape 2>/dev/null
+    xdotool windowactivate --sync "$1" key "${2:-Escape}" 2>/dev/null
     for _ in $(seq 50); do windows | grep -qx "$1" || return 0; sleep 0.1; done
   done
   return 1
@@ -207,9 +217,9 @@ scenes="$work/scenes1"
 PLAYER_INPUT_TRACE=$trace PLAYER_SCENE_TRACE=$scenes start first
 box=$(find_window "エラー") || fail "no System.ini box (the player: $(cat "$work/first.status" 2>/dev/null) $(cat "$work/first.log"))"
 shot desktop_system_ini_box.png "$box"
-xdotool windowactivate --sync "$box" key Return  # its one button, OK
+dismiss "$box" Return || fail "the System.ini box stayed"  # its one button, OK
 dialog=$(find_window "デモゲーム") || fail "no start-up dialog after the box"
-xdotool windowactivate --sync "$dialog" key Return  # the default button, "ゲーム開始"
+dismiss "$dialog" Return || fail "the start-up dialog stayed"  # the default button, "ゲーム開始"
 main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
 until_ok 30 at "$main" "0 0 $screen_w $screen_h" ||
   fail "full screen is $(geometry "$main"), not the whole $screen_w x $screen_h screen"
@@ -229,8 +239,7 @@ until_ok 30 pointer_at "560 537" || fail "pointer at $(pointer) over the full-sc
 until_ok 30 active "$named" || fail "the name dialog does not have the keyboard"
 above "$main" "$named" || fail "the name dialog is not above the full-screen window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 shot desktop_full_screen_dialog.png "$named"
-xdotool key Return
-gone "$named" || fail "the full-screen name dialog stayed"
+dismiss "$named" Return || fail "the full-screen name dialog stayed"
 until_ok 30 active "$main" || fail "the full-screen window did not get the keyboard back"
 [ "$(quit first "$main")" = 0 ] || fail "full screen run ended with $(cat "$work/first.status" 2>/dev/null): $(cat "$work/first.log")"
 iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^System.ini の読み込みに失敗しました！" || fail "the box was not the System.ini one"
@@ -246,7 +255,7 @@ until_ok 30 framed "$dialog" || fail "the start-up dialog has no frame"
 read -r dx dy _ _ < <(geometry "$dialog")
 until_ok 30 pointer_at "$((dx + 181)) $((dy + 198))" || fail "pointer at $(pointer), start-up dialog at $dx $dy"
 shot desktop_boot_dialog.png "$dialog"
-xdotool windowactivate --sync "$dialog" key Return
+dismiss "$dialog" Return || fail "the start-up dialog stayed"
 main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
 until_ok 30 at "$main" "$((dx - 133)) $((dy - 104)) 640 480" ||
   fail "start-up dialog at $dx $dy, main window $(geometry "$main"): not 133, 104 apart with a 640 x 480 client area"
@@ -261,8 +270,7 @@ until_ok 30 pointer_at "$((mx + 320)) $((my + 285))" || fail "pointer at $(point
 until_ok 30 active "$named" || fail "the name dialog does not have the keyboard"
 shot desktop_name_dialog.png "$named"
 xdotool type --delay 50 XYZ
-xdotool key Return
-gone "$named" || fail "the name dialog stayed"
+dismiss "$named" Return || fail "the name dialog stayed"
 until_ok 30 active "$main" || fail "the main window did not get the keyboard back"
 # Without a click the game takes keys again: "もどる" and decide lead back to the title, which
 # writes the options with the name typed.

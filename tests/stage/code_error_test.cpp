@@ -141,9 +141,12 @@ TEST_F(CodeTest, MalformedTextsEndCleanly) {
                          "-",
                          "--5",
                          "- - 5"};
+  // Each ends without harm, however it is read: the next text runs as if it had not been there.
   for (const char* t : texts) {
-    const int result = Run(t);
-    EXPECT_EQ(result, g_bCodeError ? 0 : 1) << t;
+    Run(t);
+    host.commonVars[1] = 0;
+    EXPECT_EQ(Run("C1 = 2 + 3"), 1) << "after " << t;
+    EXPECT_EQ(host.commonVars[1], 5) << "after " << t;
   }
   // Deep nesting is evaluated to its end.
   std::string deep = std::string(2500, '(') + "6" + std::string(2500, ')');

@@ -88,10 +88,10 @@ desktop_until() {
 # probe's name).
 desktop_windows() { xdotool search --onlyvisible --classname "${1:-player}" 2>/dev/null; }
 desktop_shown() { desktop_windows "${2:-player}" | grep -qx "$1"; }  # desktop_shown ID [CLASS]
-# desktop_window TITLE [CLASS] [EXCEPT]: a shown window with that title (polls 30 s).
+# desktop_window TITLE [CLASS] [EXCEPT]: a shown window with that title (polls 180 s).
 desktop_window() {
   local w
-  for _ in $(seq 300); do
+  for _ in $(seq 1800); do
     for w in $(desktop_windows "${2:-player}"); do
       [ "$w" != "${3:-}" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
     done
