@@ -279,7 +279,9 @@ TEST_F(SoundTable, SoundNumbersPlayTheDatabaseSlotsAndZeroIsSilence) {
       PlaySeEx(number);
       sent = true;
     });
-    for (int i = 0; i < 5000 && !sent; ++i) {
+    // Served however slow the machine: the game thread waits for the main thread, so the main
+    // thread pumps until the request is done (a request never served is the test's timeout).
+    while (!sent) {
       PumpWaitingMessages();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
