@@ -54,6 +54,8 @@ class CharaEffectDraw : public ObjectDrawFixture {
   void SetUp() override {
     ObjectDrawFixture::SetUp();
     std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
+    // The cleared palette of a fresh process, whatever tests before this one left in it.
+    std::memset(SrcPalette, 0, sizeof SrcPalette);
     std::memcpy(savedTable, BlendTable8, sizeof savedTable);
     c.charDef.nImageKind = 1;
     c.nGraphic = 1;

@@ -24,6 +24,7 @@ class ProtagonistDisplay : public StageFixture {
   void SetUp() override {
     StageFixture::SetUp();
     savedInput = InputList;
+    std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
     SystemData.SetDefaults();
     std::memset(m_std, 0, sizeof m_std);
     BuildStdSurfaceInfo(m_info);
@@ -53,6 +54,7 @@ class ProtagonistDisplay : public StageFixture {
     plat::ClearFramePresenters();
     SystemData.SetDefaults();
     InputList = savedInput;
+    std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
     StageFixture::TearDown();
   }
   static std::uint32_t At(int x, int y) { return DDRasterOf(&BackBuffer)->GetArgb(x, y) & 0xFFFFFF; }
@@ -61,6 +63,7 @@ class ProtagonistDisplay : public StageFixture {
   DDSURFACEINFO m_info[STD_SURFACE_COUNT];
   cPlayer p;
   std::vector<cInput> savedInput;
+  PALETTEENTRY savedPalette[256];
 };
 
 TEST_F(ProtagonistDisplay, AreasAreFilledOrFramedWhereTheyAre) {

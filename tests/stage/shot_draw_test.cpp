@@ -24,6 +24,7 @@ class ShotDraw : public ShotFixture {
     ShotFixture::SetUp();
     std::memset(m_std, 0, sizeof m_std);
     BuildStdSurfaceInfo(m_info);
+    std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
     for (int i = 0; i < 256; ++i)
       SrcPalette[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
     ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, m_std, m_info, STD_SURFACE_COUNT, 0));
@@ -52,6 +53,7 @@ class ShotDraw : public ShotFixture {
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     plat::ClearFramePresenters();
+    std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
     ShotFixture::TearDown();
   }
   // Which palette colour the back buffer shows at (x, y).
@@ -64,6 +66,7 @@ class ShotDraw : public ShotFixture {
     return -1;
   }
   DDSURFACEDATA m_std[STD_SURFACE_COUNT];
+  PALETTEENTRY savedPalette[256];
   DDSURFACEINFO m_info[STD_SURFACE_COUNT];
 };
 
