@@ -39,13 +39,26 @@ double Peak(const std::string& raw, long from, long to) {
   return peak;
 }
 
+// The disk driver for one test: the tests after it in the same process open the dummy driver again
+// (its file goes with the test's folder).
+struct DiskAudioDriver {
+  explicit DiskAudioDriver(const std::string& file) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    plat::AudioClose();  // a device tried earlier in this process (under the dummy driver) is tried again
+  }
+  ~DiskAudioDriver() {
+    plat::AudioClose();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
+};
+
 TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
   TempDir dir;
   StartFreshReport();
   const std::string out = dir.Path() + "/device.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  plat::AudioClose();  // a device tried earlier in this process (under the dummy driver) is tried again
+  const DiskAudioDriver disk(out);
 
   std::vector<std::string> names;
   for (int i = 0; i <= 16; ++i) names.push_back("se" + std::to_string(i) + ".wav");
