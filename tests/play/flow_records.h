@@ -21,13 +21,7 @@ namespace flowrec {
 enum eTrigger { kTrigAlways = 0, kTrigTouchedChara = 4, kTrigStageStart = 21, kTrigNone = 22 };
 
 inline cEdCmd Command(int kind, std::vector<std::int32_t> params = {}, int parallel = 0, int tenths = 0) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.nTime = static_cast<std::int16_t>(tenths);
-  c.bParallel = static_cast<std::int8_t>(parallel);
-  c.Params = std::move(params);
-  c.Params.resize(static_cast<std::size_t>(CmdKindTable[kind].nParams), 0);
-  return c;
+  return flowtest::CommandOfKind(kind, tenths, std::move(params), parallel);
 }
 
 // "ステータスの操作": character variable `var` of the running character += amount.

@@ -3,16 +3,29 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "records/command.h"
 #include "records/data_file.h"
 #include "records/data_record.h"
 #include "records/database.h"
 #include "support/byte_builder.h"
 
 namespace flowtest {
+
+// A command of `kind` as the editor makes it: its parameters filled up to the kind's count with 0.
+inline cEdCmd CommandOfKind(int kind, int tenths, std::vector<std::int32_t> params, int parallel) {
+  cEdCmd c;
+  c.nKind = static_cast<std::int8_t>(kind);
+  c.nTime = static_cast<std::int16_t>(tenths);
+  c.bParallel = static_cast<std::int8_t>(parallel);
+  c.Params = std::move(params);
+  c.Params.resize(static_cast<std::size_t>(CmdKindTable[kind].nParams), 0);
+  return c;
+}
 
 // The body `r` has in a file of `version` (fields the version lacks are left out).
 inline std::string BodyAt(int version, cDataRecord& r) {

@@ -24,13 +24,7 @@ namespace flowfix {
 enum { kKindWait = 1, kKindFlowOp = 16, kKindStatus = 22, kKindStatus2 = 23, kKindArrange = 38, kKindLoop = 39 };
 
 inline cEdCmd Cmd(int kind, int tenths = 0, std::vector<std::int32_t> params = {}, int parallel = 0) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.nTime = static_cast<std::int16_t>(tenths);
-  c.bParallel = static_cast<std::int8_t>(parallel);
-  c.Params = std::move(params);
-  c.Params.resize(static_cast<std::size_t>(CmdKindTable[kind].nParams), 0);
-  return c;
+  return flowtest::CommandOfKind(kind, tenths, std::move(params), parallel);
 }
 
 // "ステータスの操作": character variable `var` of the running character += amount, each tick it runs.
