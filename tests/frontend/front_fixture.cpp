@@ -25,6 +25,7 @@
 #include "shell/menu_cursor.h"
 #include "shell/window_requests.h"
 #include "support/byte_builder.h"
+#include "support/work_surfaces.h"
 
 std::vector<Request> FrontTest::requests;
 int FrontTest::openAnswer = 0;
@@ -136,7 +137,7 @@ void FrontTest::TearDown() {
   SceneManager.Release();
   SceneManager.nMode = 0;
   for (Font& font : Fonts) font.Release();
-  for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+  ReleaseStdSurfaces();
   DDRelease();
   plat::GetRasterDevice() = plat::RasterDevice{};
   plat::ClearFramePresenters();

@@ -29,6 +29,7 @@
 #include "shell/key_config.h"
 #include "shell/window_requests.h"
 #include "support/byte_builder.h"
+#include "support/work_surfaces.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void SceneTest::SetUp() {
 void SceneTest::TearDown() {
   SceneManager.Release();
   for (Font& f : Fonts) f.Release();
-  for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+  ReleaseStdSurfaces();
   DDRelease();
   plat::GetRasterDevice() = plat::RasterDevice{};
   plat::ClearFramePresenters();

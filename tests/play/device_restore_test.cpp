@@ -31,6 +31,7 @@
 #include "stage/command_impl.h"
 #include "support/bmp_writer.h"
 #include "support/temp_dir.h"
+#include "support/work_surfaces.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ class DeviceRestore : public PlayFixture, public ::testing::WithParamInterface<D
     DDReleaseSurfaceVector(CharaBmpSurfaces);
     DDReleaseSurfaceVector(SwordSurfaces);
     DDReleaseSurfaceVector(EffectSurfaces);
-    for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+    ReleaseStdSurfaces();
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     std::memcpy(FontSettings, savedFonts, sizeof savedFonts);

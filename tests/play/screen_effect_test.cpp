@@ -73,7 +73,7 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
     lpPlayScene = nullptr;
     delete scene;
     DDReleaseSurfaceVector(EffectSurfaces);
-    for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+    ReleaseStdSurfaces();
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     plat::ClearFramePresenters();

@@ -269,6 +269,9 @@ TEST_F(SoundTable, SoundNumbersPlayTheDatabaseSlotsAndZeroIsSilence) {
   for (int n = 1; n <= 3; ++n) dir.Write("db" + std::to_string(n) + ".wav", PcmWave(1, 22050, 8, Square8(2205, 30 * n)));
   BuildSoundTables(names, {"db0.wav", "db1.wav", "db2.wav", "db3.wav"});
   SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  // A main window destroyed by an earlier test left the program closing, which refuses every
+  // request from another thread; this one starts as a program that has just started.
+  plat::ResetClosingForTests();
   ASSERT_NE(CreateMainWindow(), nullptr);
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;

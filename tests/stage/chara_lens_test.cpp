@@ -72,6 +72,7 @@ class CharaLens : public StageFixture, public EffectDb, public ::testing::WithPa
     dir = std::make_unique<TempDir>();
     StartFreshReport();
     savedIni = SystemIni;
+    std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
     SystemIni.DD_VideoStretch = 0;
     std::memset(StdSurface, 0, sizeof StdSurface);
     BuildStdSurfaceInfo(StdSurfaceInfo);
@@ -106,12 +107,13 @@ class CharaLens : public StageFixture, public EffectDb, public ::testing::WithPa
   }
   void TearDown() override {
     lpMarkSheet = lpWorkA = lpWorkB = lpWorkC = nullptr;
-    for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+    ReleaseStdSurfaces();
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     plat::ClearFramePresenters();
     Restore();
     SystemIni = savedIni;
+    std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
     dir.reset();
     StageFixture::TearDown();
   }
@@ -141,6 +143,7 @@ class CharaLens : public StageFixture, public EffectDb, public ::testing::WithPa
 
   std::unique_ptr<TempDir> dir;
   SYSTEMINIDATA savedIni;
+  PALETTEENTRY savedPalette[256];
   cChara c;
 };
 

@@ -18,6 +18,7 @@
 #include "stage_fixture.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
+#include "support/work_surfaces.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class ItemDraw : public StageFixture {
   }
   void TearDown() override {
     lpMarkSheet = savedMarks;
-    for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+    ReleaseStdSurfaces();
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     dir.reset();

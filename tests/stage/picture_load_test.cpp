@@ -15,6 +15,7 @@
 #include "stage/command_impl.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
+#include "support/work_surfaces.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class PictureLoad : public CommandFixture {
   }
   void TearDown() override {
     ClearSurfaceLists();
-    for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
+    ReleaseStdSurfaces();
     DDRelease();
     plat::GetRasterDevice() = plat::RasterDevice{};
     dir.reset();
