@@ -17,66 +17,24 @@
 # - a window closed from outside (xdotool windowclose) ends the program through its shutdown.
 set -u
 . "$(dirname "$0")/lib/common.sh"
-for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert; do
-  command -v $tool >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
-done
+. "$(dirname "$0")/lib/desktop.sh"
 pictures="$BUILD/e2e-pictures"
 mkdir -p "$pictures"
 demo_project "$work/game"
 
 # --- the desktop: a display number of its own, a window manager on it ---
-pids=()
-cleanup() {
-  exec 2>/dev/null
-  for p in "${pids[@]}"; do kill -9 "$p"; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# A busy machine can be slow to bring either up: each is waited for generously, the window manager
-# started again once if it ended, and what they said is shown when they never come.
-exec 7>"$work/display"
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
-exec 7>&-
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for attempt in 1 2; do
-  openbox >"$work/openbox.log" 2>&1 &
-  wm=$!
-  pids+=($wm)
-  for _ in $(seq 1200); do wm_running && break; kill -0 $wm 2>/dev/null || break; sleep 0.05; done
-  wm_running && break
-done
-wm_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
-# GTK without a session bus or settings daemon, quietly.
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+desktop_up xwininfo import convert
 
 # --- helpers ---
 start() {  # start NAME [ARGS...]: the player in the background, its status into $work/NAME.status
   local name=$1
   shift
-  # The time limit only ends a player that hangs: on a busy machine one run here can take minutes.
-  (env -u SDL_VIDEODRIVER -u PLAYER_HEADLESS timeout -s KILL 900 "$PLAYER" "$@" >"$work/$name.log" 2>&1
-   echo $? >"$work/$name.status") &
-  pids+=($!)
+  desktop_player "$name" "$PLAYER" "$@"
 }
-finished() {  # finished NAME: waits (up to 180 s) for the player's end; prints its status
-  for _ in $(seq 1800); do [ -s "$work/$1.status" ] && { cat "$work/$1.status"; return; }; sleep 0.1; done
-  echo "still running"
-}
-windows() { xdotool search --onlyvisible --classname player 2>/dev/null; }
+finished() { desktop_status "$1"; }  # finished NAME: waits for the player's end; prints its status
+windows() { desktop_windows; }
 name_of() { xdotool getwindowname "$1" 2>/dev/null; }
-find_window() {  # find_window TITLE [EXCEPT]: a shown window of the program with that title (polls 180 s)
-  for _ in $(seq 1800); do
-    for w in $(windows); do
-      [ "$w" != "${2:-}" ] && [ "$(name_of "$w")" = "$1" ] && { echo "$w"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+find_window() { desktop_window "$1" player "${2:-}"; }  # find_window TITLE [EXCEPT] (polls 180 s)
 gone() {  # gone ID: waits (120 s) until the window is no longer shown
   for _ in $(seq 1200); do windows | grep -qx "$1" || return 0; sleep 0.1; done
   return 1
@@ -87,17 +45,7 @@ geometry() {  # geometry ID: "frame-x frame-y client-width client-height" as the
     END{print ax-rx, ay-ry, w, h}'
 }
 pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
-# Nothing below waits a fixed time for the program: each check is tried again every tenth of a
-# second until it holds, for generous limits, so a slow machine only takes longer.
-until_ok() {  # until_ok SECONDS COMMAND...: true as soon as the command succeeds
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+until_ok() { desktop_until "$@"; }  # until_ok SECONDS COMMAND...: true as soon as the command succeeds
 at() { [ "$(geometry "$1")" = "$2" ]; }                       # at ID "X Y W H"
 pointer_at() { [ "$(pointer)" = "$1" ]; }                      # pointer_at "X Y"
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
