@@ -92,7 +92,8 @@ TEST_F(ClearRegistration, TheClearStatesKeysRegisterByTheOption) {
     StateCall(0);
     EXPECT_EQ(Sounds(), c.soundsOnF3);
     EXPECT_EQ(scene->nState, kPlayClear) << "F3 does not leave the clear";
-    StateCall(0);  // F3 still held: nothing more
+    StateCall(0);
+    EXPECT_EQ(Sounds(), c.soundsOnF3) << "F3 still held: nothing more";
 
     StandInWindow::sounds.clear();
     Keys(false);

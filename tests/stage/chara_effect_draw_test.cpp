@@ -311,7 +311,7 @@ TEST_F(CharaEffectDraw, CircleCutsBandsOfTheRoughness) {
   }
 }
 
-// レンズ under Direct3D: the cell in the middle of the lens square, magnified by a lens of radius
+// レンズ under Direct3D: the cell at the corner of the lens square, magnified by a lens of radius
 // ⌊√2 × (max(|ox|, |oy|) + width / 2)⌋ around its middle moved by the offsets, drawn at the
 // character's middle moved by the same offsets; offsets and distance grow with the scale.
 TEST_F(CharaEffectDraw, LensMagnifiesAroundTheDisplacedMiddle) {
