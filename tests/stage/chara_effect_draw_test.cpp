@@ -545,8 +545,8 @@ TEST_F(CharaEffectDraw, EveryMethodAdvancesOncePerFrameUnlessPaused) {
   c.charDef.bTransparent = 0;
 }
 
-// A defeated character is drawn through its running defeat effect (frame 0 of its pictures, no
-// mark): a computer-controlled one goes in the frame the effect ends, a player-controlled one a
+// A character defeated through Die is drawn through its running defeat effect (frame 0 of its
+// pictures, no mark): a computer-controlled one goes in the frame the effect ends, a player-controlled one a
 // second of frames after it.
 TEST_F(CharaEffectDraw, DefeatedCharacterShowsItsEffectToTheEnd) {
   Sheet(43, 256, 480, 0x100000u);
@@ -558,7 +558,13 @@ TEST_F(CharaEffectDraw, DefeatedCharacterShowsItsEffectToTheEnd) {
     c.nControl = control;
     c.nDyingFrames = 0;
     c.ScreenRect();
-    Run(1, 1, 0, 6);  // 破裂 from 0 to 6 pixels in six frames: it ends in the seventh
+    // The defeat starts the character's defeat effect: 破裂 from 0 to 6 pixels in six frames, which
+    // ends in the seventh.
+    EffectDb::CharaEffects({{1, 1, 0, 6, 0, 0}});
+    DefDefeatFx(c.charDef) = 1;
+    ASSERT_EQ(c.Die(), 0);
+    ASSERT_EQ(c.bDying, 1);
+    ASSERT_EQ(c.fx.nEffect, 1);
     for (int frame = 1; frame <= 7; ++frame) {
       DDRasterOf(&BackBuffer)->FillAll(0);
       const double before = c.fx.dValue;
