@@ -155,8 +155,13 @@ class Synth final : public AudioSource {
     fluid_synth_reset_basic_channel(m_synth, -1);
     fluid_synth_set_basic_channel(m_synth, m_basicChannel, m_basicMode, m_basicChannels);
     m_waiting = SoundingChannels();
+    PowerOn(~m_waiting & 0xFFFFu);
+  }
+
+  // Gives each channel of the set (one bit per channel) its power-on state.
+  void PowerOn(unsigned int channels) {
     for (int ch = 0; ch < 16; ++ch) {
-      if (!(m_waiting & (1u << ch))) PowerOnChannel(ch);
+      if (channels & (1u << ch)) PowerOnChannel(ch);
     }
   }
 
@@ -186,10 +191,7 @@ class Synth final : public AudioSource {
   // The channels still waiting for their power-on state whose notes have ended get it now.
   void PowerOnQuietChannels() {
     if (!m_waiting) return;
-    const unsigned int quiet = m_waiting & ~SoundingChannels();
-    for (int ch = 0; ch < 16; ++ch) {
-      if (quiet & (1u << ch)) PowerOnChannel(ch);
-    }
+    PowerOn(m_waiting & ~SoundingChannels());
   }
 
   // What a song's end, a stop, a pause and a reset do to the notes: the pedals are let up on every
@@ -278,9 +280,7 @@ class Synth final : public AudioSource {
       // A system exclusive message F0 .. F7; FluidSynth takes the bytes between.
       if (n >= 2 && parms[0] == 0xF0) {
         // The song's own setting up (a GS or GM reset among them) comes after the power-on state.
-        for (int ch = 0; ch < 16; ++ch) {
-          if (m_waiting & (1u << ch)) PowerOnChannel(ch);
-        }
+        PowerOn(m_waiting);
         const int len = static_cast<int>(parms[n - 1] == 0xF7 ? n - 2 : n - 1);
         fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(parms + 1), len, nullptr, nullptr, nullptr, 0);
       }
