@@ -24,9 +24,10 @@ constexpr DWORD kDefaultTempo = 500000;
 // The end-of-track event FF 2F 00 as a short record: the own player ends each pass through a song
 // with it.
 constexpr DWORD kSongEndRecord = 0x002FFF;
-// What a stop, a pause or a reset lets go of rings out with its instrument's release for a second;
-// an instrument whose release is longer then fades by 96 dB over the next second, so that nothing
-// of a stopped song is left two seconds on.
+// What sounds when a stop, a pause or a reset comes (the notes it lets go of, and what a song's end
+// let go of before it) rings out with its instrument's release for a second; an instrument whose
+// release is longer then fades by 96 dB over the next second, so that nothing of a stopped song is
+// left two seconds on. A song that ends by itself is not stopped that way: its end rings as written.
 constexpr double kRingSeconds = 1.0;
 constexpr double kFadeSeconds = 1.0;
 constexpr float kFadeCentibels = 960.0f;
@@ -76,6 +77,10 @@ struct plat::MidiStreamObject {
   State state = State::kStopped;  // a stream opens stopped, as WinMM's
   DWORD division = 96;
   DWORD tempo = kDefaultTempo;  // microseconds per quarter note
+  // The last record played was the end record and nothing was queued behind it: the song is over,
+  // and what its end let go of rings out. Set anew by every record played; a stop, a pause or a
+  // reset clears it.
+  bool ended = false;
 };
 
 namespace plat {
@@ -196,8 +201,9 @@ class Synth final : public AudioSource {
 
   // What a song's end, a stop, a pause and a reset do to the notes: the pedals are let up on every
   // channel and every note still on is let go, so each ends with its instrument's release and the
-  // reverb rings out. After a stop, pause or reset nothing may ring on for long: what is let go
-  // here fades once kRingSeconds have passed (`fade`).
+  // reverb rings out. After a stop, pause or reset nothing may ring on for long: what sounds when
+  // it comes (notes it lets go of, and what a song's end let go of before) fades once kRingSeconds
+  // have passed (`fade`). A song's own end does not fade: its last notes ring as written.
   void ReleaseNotes(bool fade) {
     if (!m_synth) return;
     for (int ch = 0; ch < 16; ++ch) {
@@ -356,6 +362,7 @@ class Synth final : public AudioSource {
         s->wait = 0;
       }
       LoadEvent(s);
+      s->ended = songEnd && !s->haveEvent;
     }
   }
 
@@ -574,14 +581,32 @@ MMRESULT midiStreamRestart(HMIDISTRM stream) {
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiStreamStop(HMIDISTRM stream) {
-  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+namespace {
+
+// `fade`: what sounds is faded after its time to ring; without it the notes ring out as they are.
+void StopStream(HMIDISTRM stream, bool fade) {
   std::lock_guard<std::recursive_mutex> g(AudioLock());
-  Synth::Get().ReleaseNotes(true);
+  if (fade) Synth::Get().ReleaseNotes(true);
   stream->state = MidiStreamObject::State::kStopped;
+  stream->ended = false;
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;
   stream->tempo = kDefaultTempo;
+}
+
+}  // namespace
+
+MMRESULT midiStreamStop(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  StopStream(stream, true);
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT MidiStreamStopAtSongEnd(HMIDISTRM stream) {
+  if (!Known(stream)) return MMSYSERR_INVALHANDLE;
+  std::lock_guard<std::recursive_mutex> g(AudioLock());
+  // The end record let go of every note already, and nothing has played since.
+  StopStream(stream, !stream->ended);
   return MMSYSERR_NOERROR;
 }
 
@@ -590,6 +615,7 @@ MMRESULT midiStreamPause(HMIDISTRM stream) {
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   if (stream->state == MidiStreamObject::State::kPlaying) {
     stream->state = MidiStreamObject::State::kPaused;
+    stream->ended = false;
     Synth::Get().ReleaseNotes(true);
   }
   return MMSYSERR_NOERROR;
@@ -599,6 +625,7 @@ MMRESULT midiOutReset(HMIDIOUT stream) {
   if (!Known(stream)) return MMSYSERR_INVALHANDLE;
   std::lock_guard<std::recursive_mutex> g(AudioLock());
   stream->state = MidiStreamObject::State::kStopped;
+  stream->ended = false;
   Synth::Get().ReleaseNotes(true);
   Synth::Get().GiveBackAll(stream);
   stream->offset = 0;

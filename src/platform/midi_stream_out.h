@@ -6,7 +6,8 @@
 // callback finds it free) and reported with MOM_DONE.
 //
 // The player ends each pass through its song with the short record FF 2F 00. There the stream puts
-// the tempo back to the default and releases the notes and pedals still down; the records queued
+// the tempo back to the default and releases the notes and pedals still down, which ring out with
+// their instruments' release, unfaded (see MidiStreamStopAtSongEnd); the records queued
 // behind it (a looping song's next pass) go on from that same sample, as the first pass went from
 // its start. A stream that opens while no other is open sets the synthesiser's channels to their
 // power-on state (programs and controllers), leaving what an earlier song let go of to ring out: a
@@ -108,9 +109,14 @@ MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, UINT size);
 MMRESULT midiStreamRestart(HMIDISTRM stream);
 // Stop: the notes are turned off as at a song's end (the pedals let up on every channel, then every
 // note let go), so each ends with its instrument's release and the reverb rings out; what still
-// sounds a second later fades away within the next. Every queued buffer is given back (done),
-// position and tempo go back to the start.
+// sounds a second later (a song's end rings on there too) fades away within the next. Every queued
+// buffer is given back (done), position and tempo go back to the start.
 MMRESULT midiStreamStop(HMIDISTRM stream);
+// The stop a player makes when its song has played to its end record: a stream that played that
+// record with nothing queued behind it is stopped as by midiStreamStop, except that what its end let
+// go of keeps ringing out with its instruments' release, as inside a song that goes on. Any other
+// stream (queued again, stopped, paused or reset since) is stopped by midiStreamStop itself.
+MMRESULT MidiStreamStopAtSongEnd(HMIDISTRM stream);
 // Pause: the notes are turned off as by a stop; the next restart goes on from where the song was.
 MMRESULT midiStreamPause(HMIDISTRM stream);
 // Reset: the notes are turned off as by a stop and every queued buffer is given back.

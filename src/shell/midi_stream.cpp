@@ -61,7 +61,8 @@ void cMidiStream::OnPosition(plat::DWORD word) {
     // loop, leaves the song as the main thread left it.
     if (m_nState == 0) return;
     if (!m_bLoop) {
-      if (m_nState == 1) Stop(0);
+      // The song is over: the notes its end let go of ring out as written.
+      if (m_nState == 1) StopAndRewind(&plat::MidiStreamStopAtSongEnd);
       return;
     }
     // Looping: the stream went on into the next pass on the end record's own sample (its records were
@@ -255,15 +256,19 @@ void cMidiStream::Restart(int loop) {
   if (previous != 2 && !AllSent()) Fill();
 }
 
+void cMidiStream::StopAndRewind(plat::MMRESULT (*stop)(plat::HMIDISTRM)) {
+  plat::MMRESULT r = stop(m_hStream);
+  if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Stop", r);
+  m_nState = 0;
+  m_nReadPos = 22;
+  Fill();
+}
+
 void cMidiStream::Stop(int pause) {
   std::lock_guard<std::recursive_mutex> g(m_Lock);
   if (!m_pImage) return;
   if (pause == 0) {
-    plat::MMRESULT r = plat::midiStreamStop(m_hStream);
-    if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Stop", r);
-    m_nState = 0;
-    m_nReadPos = 22;
-    Fill();
+    StopAndRewind(&plat::midiStreamStop);
   } else if (m_nState == 1) {
     plat::MMRESULT r = plat::midiStreamPause(m_hStream);
     if (r != plat::MMSYSERR_NOERROR) ReportMidiError("Pause", r);

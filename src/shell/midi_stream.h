@@ -53,6 +53,9 @@ class cMidiStream : public cSmf {
   bool AllSent() const;
   // A record flagged MEVT_F_CALLBACK was reached; `word` is its event word.
   void OnPosition(plat::DWORD word);
+  // Stop (0) with the stream stopped by `stop`: the stream rewinds and its first buffer is queued
+  // again, ready for the next start.
+  void StopAndRewind(plat::MMRESULT (*stop)(plat::HMIDISTRM));
   void ReportMidiError(const char* what, plat::MMRESULT error);
 
   plat::DWORD m_dwThreadId = 0;

@@ -349,6 +349,153 @@ TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
   EXPECT_GT(Render(p, 2205), playing * 0.1f) << "10 to 60 ms after the end";
 }
 
+// The level of frames [from, to) of interleaved stereo samples, in dB under full scale: of their
+// root mean square, or of their largest magnitude.
+double RmsDbfs(const std::vector<float>& out, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = 2 * from; i < 2 * to && i < out.size(); ++i) sum += double(out[i]) * out[i];
+  return 10 * std::log10(std::max(sum / double(2 * (to - from)), 1e-30));
+}
+double PeakDbfs(const std::vector<float>& out, std::size_t from, std::size_t to) {
+  float peak = 0;
+  for (std::size_t i = 2 * from; i < 2 * to && i < out.size(); ++i) peak = std::max(peak, std::fabs(out[i]));
+  return 20 * std::log10(std::max(double(peak), 1e-15));
+}
+
+// The first frame at -60 dBFS or more (what an earlier test left ringing stays far below that).
+std::size_t Onset(const std::vector<float>& out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (std::fabs(out[i]) >= 1e-3f) return i / 2;
+  }
+  return out.size() / 2;
+}
+
+// A chord of a sound effect of rain (General MIDI 97), an instrument whose release lasts seconds,
+// struck after three seconds of rest and let go of half a second later: by note-offs in a song that
+// goes on for three more seconds, by the song's end record, or not at all (the song goes on with
+// the chord held, to be stopped or paused there). 96 ticks a quarter at 120 bpm: 96 ticks a half
+// second.
+enum class ChordEnd { kNoteOffs, kEndRecord, kHeld };
+std::string RainChord(ChordEnd how) {
+  std::string t = Ev(0, {0xC0, 96}) + Ev(576, {0x90, 60, 110}) + Ev(0, {0x90, 64, 110}) + Ev(0, {0x90, 67, 110});
+  switch (how) {
+    case ChordEnd::kNoteOffs:
+      t += Ev(96, {0x80, 60, 0}) + Ev(0, {0x80, 64, 0}) + Ev(0, {0x80, 67, 0}) + EndOfTrack(576);
+      break;
+    case ChordEnd::kEndRecord: t += EndOfTrack(96); break;
+    case ChordEnd::kHeld: t += EndOfTrack(96 + 576); break;
+  }
+  return Smf(0, 96, {t});
+}
+
+constexpr std::size_t kSecond = 44100;
+
+// What is heard of the chord from 1.5 to 2 s after it was let go of (a song that plays on from
+// there), in dBFS.
+double TailLevel(const std::vector<float>& out) {
+  const std::size_t release = Onset(out) + kSecond / 2;
+  return RmsDbfs(out, release + 3 * kSecond / 2, release + 2 * kSecond);
+}
+
+// A song that ends by itself rings out: the chord its end record lets go of sounds on with its
+// instrument's release as when a song that goes on lets go of it, whether the song stops there,
+// loops (its next pass is silent for three seconds) or is played again at once. A stop or a pause
+// lets go of the chord too, but what still sounds of it a second later fades away: in the third
+// second it is under -60 dBFS. So does a stop while the end's release rings, also one that comes
+// before the player's thread has heard of the end.
+TEST_F(MidiStreamTest, ASongsEndRingsOutAsInsideASongAndAStopStillFades) {
+  const std::size_t renderTo = 3 * kSecond + kSecond / 2 + 2 * kSecond + 4096;  // the tail's window and more
+
+  dir.Write("goes_on.mid", RainChord(ChordEnd::kNoteOffs));
+  double insideASong = 0;
+  {
+    cMidiStream p("goes_on.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    std::vector<float> out;
+    Render(p, static_cast<int>(renderTo), &out);
+    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_EQ(NoteOns().size(), 3u);
+    insideASong = TailLevel(out);
+    EXPECT_GT(insideASong, -70.0) << "the chord's release is heard in a song that goes on";
+  }
+  EXPECT_TRUE(RenderUntilMidiIsQuiet());
+
+  dir.Write("ends.mid", RainChord(ChordEnd::kEndRecord));
+  struct RingCase {
+    const char* label;
+    int loop;
+    bool playAgain;
+  };
+  for (const RingCase& c : {RingCase{"the song ends", 0, false}, RingCase{"a looping song's pass ends", 1, false},
+                            RingCase{"the song ends and is played again", 0, true}}) {
+    SCOPED_TRACE(c.label);
+    seen.clear();
+    cMidiStream p("ends.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(c.loop);
+    std::vector<float> out;
+    Render(p, static_cast<int>(3 * kSecond + kSecond / 2 + 4096), &out);
+    if (c.playAgain) {
+      ASSERT_EQ(State(p), 0) << "the song has ended";
+      p.Restart(0);
+    }
+    Render(p, static_cast<int>(renderTo - out.size() / 2), &out);
+    EXPECT_NEAR(TailLevel(out), insideASong, 3.0);
+    EXPECT_EQ(State(p), c.loop || c.playAgain ? 1 : 0);
+    EXPECT_EQ(NoteOns().size(), 3u) << "the next pass has not struck its chord yet";
+    p.Stop(0);
+    EXPECT_TRUE(RenderUntilMidiIsQuiet());
+  }
+
+  struct StopCase {
+    const char* label;
+    ChordEnd song;
+    int after;          // frames rendered past the chord's half second before the stop
+    bool beforeThread;  // the stop comes before the player's thread has heard of the end
+    int pause;
+  };
+  const StopCase stops[] = {
+      {"stopped", ChordEnd::kHeld, 0, false, 0},
+      {"paused", ChordEnd::kHeld, 0, false, 1},
+      {"stopped while the end's release rings", ChordEnd::kEndRecord, static_cast<int>(kSecond / 4), false, 0},
+      {"stopped right after the end", ChordEnd::kEndRecord, 2048, true, 0},
+  };
+  for (const StopCase& c : stops) {
+    SCOPED_TRACE(c.label);
+    seen.clear();
+    dir.Write("stop.mid", RainChord(c.song));
+    cMidiStream p("stop.mid");
+    ASSERT_TRUE(p.m_pImage);
+    p.Restart(0);
+    std::vector<float> out;
+    Render(p, static_cast<int>(3 * kSecond + kSecond / 2 - 2048), &out);
+    std::size_t stoppedAt = 0;
+    if (c.beforeThread) {
+      // Holding the player's lock keeps its thread from acting on the end record.
+      std::lock_guard<std::recursive_mutex> hold(p.m_Lock);
+      std::vector<float> buf(2 * 256);
+      for (int done = 0; done < 2048 + c.after; done += 256) {
+        plat::AudioRender(buf.data(), 256);
+        out.insert(out.end(), buf.begin(), buf.end());
+      }
+      ASSERT_EQ(Words(0x2FFF).size(), 1u) << "the end record was played";
+      ASSERT_EQ(p.m_nState, 1) << "the player's thread has not stopped the song";
+      stoppedAt = out.size() / 2;
+      p.Stop(c.pause);
+    } else {
+      Render(p, 2048 + c.after, &out);
+      stoppedAt = out.size() / 2;
+      p.Stop(c.pause);
+    }
+    Render(p, static_cast<int>(3 * kSecond + 4096), &out);
+    EXPECT_GT(PeakDbfs(out, stoppedAt + kSecond / 100, stoppedAt + kSecond / 10), -40.0) << "just after";
+    EXPECT_LT(PeakDbfs(out, stoppedAt + 2 * kSecond, stoppedAt + 3 * kSecond), -60.0) << "in the third second";
+    p.Stop(0);
+    EXPECT_TRUE(RenderUntilMidiIsQuiet());
+  }
+}
+
 // Chords on fifteen channels at once. At FluidSynth's default gain a dense song keeps under full
 // scale by itself; one with every volume at the top goes over it, and the mixer turns it down
 // without flattening its peaks (a clipped wave stays on one value for several samples).
