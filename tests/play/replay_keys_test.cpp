@@ -1,7 +1,7 @@
 // Where a stage reads the replay keys F1 and F2: in play, in the pause menu, at the result that
 // waits for a button, in the miss menu, at the game over and in the waits that commands start; not
 // under the start banner nor at a result that goes on by itself. With nothing recorded, a key that
-// is read is refused with sound 3, which shows that it was read.
+// is read is refused with sound 3, which shows that it was read. And which attempt each key saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +32,9 @@ class ReplayKeys : public WaitFixture {
   void Fresh() {
     ReplayCurrent.Reset();
     ReplayPrevious.Reset();
+    RefusalFree();
+  }
+  void RefusalFree() {
     frameKeys.down = nullptr;
     for (int i = 0; i < 60; ++i) RequestReplaySave();
     StandInWindow::sounds.clear();
@@ -74,10 +77,50 @@ TEST_F(ReplayKeys, ReadInPlayAndOnTheStagesScreensButNotUnderTheStartBanner) {
 
 TEST_F(ReplayKeys, ReadInTheWaitsThatCommandsStart) {
   Fresh();
-  Hold(plat::VK_F1 + 1);
+  // F2 held for its first three readings: a handled key would start the wait's frame again without
+  // presenting it, so the key is counted by readings, not frames.
+  frameKeys.down = [readings = 0](int, int vk) mutable { return vk == plat::VK_F1 + 1 && readings++ < 3; };
   scene->GameWait.Set(0, 0, 3, 0);
   RunAsGameThread([this] { RunPauseLoop(scene); });
   EXPECT_EQ(Refusals(), 1) << "once: the refusal sounds again only after 60 frames";
+  EXPECT_TRUE(StandInWindow::replaySaves.empty());
+}
+
+// F1 saves the attempt under way, F2 the attempt before it: there is one only once the stage has
+// started again in the same play, here by the pause menu's retry; entering play afresh has none.
+TEST_F(ReplayKeys, F2AnswersOnceTheStageHasStartedAgain) {
+  Fresh();
+  auto frame = [this](std::uint16_t buttons = 0) { RunAsGameThread([this, buttons] { Frame(buttons); }); };
+  for (int i = 0; i < 3; ++i) frame();  // recorded
+  Hold(plat::VK_F1 + 1);
+  frame();
+  EXPECT_EQ(Refusals(), 1) << "no attempt before the first";
+  EXPECT_TRUE(StandInWindow::replaySaves.empty());
+
+  Hold(plat::VK_SPACE);
+  frame();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  frameKeys.down = nullptr;
+  frame();
+  MenuCursor.lpTop->nY = 2;  // the retry
+  frame(1);
+  ASSERT_EQ(scene->nState, kPlayReady);
+  for (int i = 0; i < 200 && scene->nState != kPlayPlaying; ++i) frame();
+  ASSERT_EQ(scene->nState, kPlayPlaying);
+  frame();  // recorded
+  Hold(plat::VK_F1 + 1);
+  frame();
+  EXPECT_EQ(StandInWindow::replaySaves, std::vector<int>{1}) << "the attempt before the retry";
+  Hold(plat::VK_F1);
+  frame();
+  EXPECT_EQ(StandInWindow::replaySaves, (std::vector<int>{1, 0})) << "and the one under way";
+
+  scene->BeginPlay();  // play entered from another mode, as from the world map
+  RefusalFree();
+  Hold(plat::VK_F1 + 1);
+  frame();
+  EXPECT_EQ(Refusals(), 1);
+  EXPECT_EQ(StandInWindow::replaySaves.size(), 2u);
 }
 
 }  // namespace replay_keys_test
