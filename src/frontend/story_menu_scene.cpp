@@ -214,8 +214,10 @@ void cStoryMenuScene::StateAutoSave() {
   }
   if (!ConfirmYesNo(in, kAutoSaveTexts, kAutoSaveTextsY)) return;
   if (MenuCursor.lpTop->nY == 0) {
-    SaveData.SaveSlot(SaveData.nSlot);
+    // The switch goes into the save it makes: a story continued from that slot later keeps saving
+    // after each stage.
     SaveData.bAutoSave = 1;
+    SaveData.SaveSlot(SaveData.nSlot);
   } else {
     SaveData.bAutoSave = 0;
   }

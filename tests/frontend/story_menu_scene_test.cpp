@@ -119,7 +119,9 @@ TEST_F(StoryMenuScene, TurningAutoSaveOnSavesAtOnceIntoTheLastSlot) {
   Tap(VK_UP);
   Tap(VK_Z);
   EXPECT_EQ(SaveData.bAutoSave, 1);
-  EXPECT_TRUE(m_dir->Exists("user_data/story/Story07.dat"));
+  cSaveData saved;
+  ASSERT_TRUE(saved.Load("user_data\\story\\Story07.dat"));
+  EXPECT_EQ(saved.bAutoSave, 1) << "the save it makes keeps the switch on";
   EXPECT_EQ(Scene()->nState, 1);
   EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "back on the auto-save item";
   Tap(VK_Z);

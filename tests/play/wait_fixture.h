@@ -1,8 +1,8 @@
 // The play fixture with what the nested frame loops need: an active application, a fake clock for
 // the frame pacing, keys scripted by the number of the frame being played (frames presented since
 // the keys were restarted, plus one), and a stand-in main window on the test's thread that records
-// the sound requests and answers the name dialog. RunAsGameThread runs code the way the game thread
-// does, while this thread serves the main window's requests.
+// the sound and replay-save requests and answers the name dialog. RunAsGameThread runs code the way
+// the game thread does, while this thread serves the main window's requests.
 #pragma once
 #include <atomic>
 #include <functional>
@@ -40,11 +40,16 @@ class FrameKeys : public plat::IInputSource {
 
 struct StandInWindow {
   static inline std::vector<int> sounds;
+  static inline std::vector<int> replaySaves;  // which replay each save request asked for
   static inline std::string nameAnswer;
   static inline int nameRequests = 0;
   static plat::LRESULT Proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (msg) {
       case WM_GAME_PLAYSE: sounds.push_back(static_cast<int>(wParam)); return 0;
+      case WM_GAME_SAVEREPLAY:
+        replaySaves.push_back(static_cast<int>(wParam));
+        bRequestDone = 1;  // as if the save dialog was cancelled
+        return 0;
       case WM_GAME_NAMEDLG:
         ++nameRequests;
         if (lpPlayResultNameTarget && !nameAnswer.empty()) *lpPlayResultNameTarget = nameAnswer;
@@ -73,6 +78,7 @@ class WaitFixture : public PlayFixture {
     plat::SetInputSource(&frameKeys);
     frameKeys.Restart();
     StandInWindow::sounds.clear();
+    StandInWindow::replaySaves.clear();
     StandInWindow::nameAnswer.clear();
     StandInWindow::nameRequests = 0;
     plat::RegisterClassA(kClass, StandInWindow::Proc, 0);
