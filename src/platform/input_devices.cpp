@@ -3,7 +3,12 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/key_script.h"
 
 namespace plat {
@@ -141,6 +146,19 @@ void PadRemoved(SDL_JoystickID id) {
   padHandles[s] = nullptr;
 }
 
+// When the key state took a press or release: the desktop test tells by it a main thread that
+// takes keys as they come from one that takes them only when something else wakes it.
+void TraceKeyTaken(const SDL_KeyboardEvent& key, bool down) {
+  if (key.repeat) return;
+  const std::int64_t takenAt = MonotonicMicroseconds();
+  const std::string path = EnvironmentValue("PLAYER_KEY_TRACE");
+  if (path.empty()) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "%d %d %lld\n", static_cast<int>(key.keysym.scancode), down ? 1 : 0,
+                static_cast<long long>(takenAt));
+  AppendToFile(path, line, false);
+}
+
 void DetectLayout() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   layout.store(LayoutFromKeys(SDL_GetKeyFromScancode(SDL_SCANCODE_LEFTBRACKET),
@@ -189,10 +207,12 @@ bool OnSdlInputEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       KeyDownEvent(event.key);
       NoteKeyEventHandled(event.key);
+      TraceKeyTaken(event.key, true);
       return true;
     case SDL_KEYUP:
       KeyUpEvent(event.key);
       NoteKeyEventHandled(event.key);
+      TraceKeyTaken(event.key, false);
       return true;
     case SDL_MOUSEBUTTONDOWN: MouseButtonEvent(event.button, true); return true;
     case SDL_MOUSEBUTTONUP: MouseButtonEvent(event.button, false); return true;

@@ -872,6 +872,8 @@ namespace {
 
 constexpr DWORD kNoLimit = 0xFFFFFFFF;
 
+std::atomic<DWORD> eventSliceMs{kEventSliceMs};
+
 // One wait for both the thread's queue and SDL's events, on a real display: each SDL event is
 // handled as it comes, so a key or a pad reaches the key state at once and the game's next poll
 // sees it, whenever in the frame it came; a post to the queue pushes a wake-up event that ends the
@@ -898,6 +900,10 @@ bool CanWaitInSdl() { return SDL_WasInit(SDL_INIT_VIDEO) && SdlWaitBlocks(); }
 
 }  // namespace
 
+DWORD EventSliceMs() { return eventSliceMs.load(); }
+
+void SetEventSliceMsForTests(DWORD ms) { eventSliceMs = ms; }
+
 // The main loop pumps SDL right before it looks at its queue, so the waits below begin with the
 // wait: a wake-up of the main thread costs more than anything it does between frames.
 void WaitWindowMessage() {
@@ -906,14 +912,14 @@ void WaitWindowMessage() {
     return;
   }
   // A queue wait cannot be woken by SDL, so it is cut into slices that look at SDL between them.
-  while (!WaitMessageTimeout(kEventSliceMs)) PumpWindowEvents();
+  while (!WaitMessageTimeout(EventSliceMs())) PumpWindowEvents();
 }
 
 void IdleWindowWait() {
   if (CanWaitInSdl())
-    WaitQueueAndSdl(kEventSliceMs);
+    WaitQueueAndSdl(EventSliceMs());
   else
-    WaitMessageTimeout(kEventSliceMs);
+    WaitMessageTimeout(EventSliceMs());
 }
 
 void SubmitWindowFrame(HWND h, const std::uint32_t* pixels, int width, int height, int pitch) {

@@ -170,6 +170,10 @@ void IdleWindowWait();
 // Longer than a frame at 60 frames per second: while the game runs, every frame wakes the main
 // thread and the slice never runs out.
 constexpr DWORD kEventSliceMs = 20;
+// The slice the waits above use, kEventSliceMs unless a test has made it longer: with a slice of
+// seconds, only a wake ends the main thread's wait soon after a post.
+DWORD EventSliceMs();
+void SetEventSliceMsForTests(DWORD ms);
 
 // Any thread: hands a finished 32-bit frame (0x00RRGGBB per pixel, `pitch` pixels per row) to the
 // window; the main thread shows it scaled to the client area on its next turn and again on expose.

@@ -159,6 +159,50 @@ TEST_F(SdlInputPathTest, TraceClockIsTheMonotonicClockAtEachPoll) {
   unsetenv("PLAYER_INPUT_TRACE_CLOCK");
 }
 
+// With the key trace asked for, the main thread notes each press and release as the key state takes
+// it: the key's scancode, 1 or 0, and the machine's monotonic clock in microseconds. A key's
+// auto-repeat is no new press.
+TEST_F(SdlInputPathTest, KeyTraceNotesEachPressAndReleaseAsTaken) {
+  TempDir dir;
+  const std::string trace = dir.Path() + "/keys.txt";
+  setenv("PLAYER_KEY_TRACE", trace.c_str(), 1);
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+  };
+  const long long before = now();
+  PushKey(SDL_SCANCODE_A, true);
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.state = SDL_PRESSED;
+  repeat.key.repeat = 1;
+  repeat.key.keysym.scancode = SDL_SCANCODE_A;
+  SDL_PushEvent(&repeat);
+  Pump();
+  const long long between = now();
+  usleep(2000);
+  const long long released = now();
+  PushKey(SDL_SCANCODE_A, false);
+  Pump();
+  const long long after = now();
+  unsetenv("PLAYER_KEY_TRACE");
+  std::istringstream lines(dir.Read("keys.txt"));
+  int scancode[2], down[2];
+  long long at[2];
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(lines >> scancode[i] >> down[i] >> at[i]) << dir.Read("keys.txt");
+  std::string more;
+  EXPECT_FALSE(lines >> more) << dir.Read("keys.txt");
+  EXPECT_EQ(scancode[0], 4);  // A, in SDL's and USB's numbering
+  EXPECT_EQ(down[0], 1);
+  EXPECT_GE(at[0], before);
+  EXPECT_LE(at[0], between);
+  EXPECT_EQ(scancode[1], 4);
+  EXPECT_EQ(down[1], 0);
+  EXPECT_GE(at[1], released);
+  EXPECT_LE(at[1], after);
+}
+
 TEST(InitInput, KeyConfigFileOrDefaults) {
   TempDir dir;
   std::vector<cInput> inputs(1);

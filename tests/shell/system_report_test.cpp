@@ -3,15 +3,26 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <regex>
+#include <string>
 
 #include "draw/display_report.h"
 #include "draw/draw_state.h"
+#include "platform/file_system.h"
 #include "platform/machine_info.h"
 #include "shell/app_init.h"
+#include "shell/log.h"
 #include "shell/screen_mode.h"
 #include "shell/system_ini.h"
 #include "shell/system_report.h"
@@ -65,7 +76,81 @@ TEST(SystemReport, DiskFreeOfAFolder) {
     // Others may write meanwhile: within 64 MB.
     EXPECT_NEAR(static_cast<double>(got), static_cast<double>(std::min(available, kMost)), 64.0 * 1048576);
   }
-    EXPECT_EQ(GetDiskFree((dir.Path() + "/no such folder").c_str()), 0);
+  EXPECT_EQ(GetDiskFree((dir.Path() + "/no such folder").c_str()), 0);
+}
+
+// In a child process with a mount namespace of its own (one that root, or any user where the
+// system allows user namespaces, may make), a 4 MB file system mounted on `folder`: what the
+// standard library and GetDiskFree say is free there, written to `out`. Exits 3 when the file
+// system cannot be made.
+[[noreturn]] void MeasureSmallFileSystem(const std::string& folder, int out) {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(3);
+    auto write = [](const char* path, const std::string& text) {
+      const int fd = open(path, O_WRONLY);
+      const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) close(fd);
+      return ok;
+    };
+    write("/proc/self/setgroups", "deny");
+    if (!write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      _exit(3);
+  }
+  // Nothing mounted here may reach the rest of the system.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(3);
+  if (mount("none", folder.c_str(), "tmpfs", 0, "size=4m") != 0) _exit(3);
+  std::error_code error;
+  const long long figures[2] = {static_cast<long long>(std::filesystem::space(folder, error).available),
+                                GetDiskFree(folder.c_str())};
+  if (error) _exit(4);
+  _exit(::write(out, figures, sizeof figures) == sizeof figures ? 0 : 4);
+}
+
+// Below the largest int the count is the file system's own. /proc is the kernel's and has nothing
+// free to write; a small file system has what the standard library says. The report's line is for
+// the working folder.
+TEST(SystemReport, DiskFreeBelowTheLargestInt) {
+  ASSERT_EQ(std::filesystem::space("/proc").available, 0u);
+  EXPECT_EQ(GetDiskFree("/proc"), 0);
+
+  TempDir dir;
+  ReportOpen((dir.Path() + "/Report_Game.txt").c_str());
+  ASSERT_EQ(chdir("/proc"), 0);
+  plat::ForgetDirectoryListings();
+  const int written = ReportSystem();
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  plat::ForgetDirectoryListings();
+  ASSERT_EQ(written, 1);
+  const std::string report = ReadReport();
+  StartFreshReport();  // the report where the other tests keep it
+  EXPECT_NE(report.find("\r\nHD Free :   0MB\r\n"), std::string::npos) << report;
+
+  const std::string folder = dir.Path() + "/small";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) MeasureSmallFileSystem(folder, pipeEnds[1]);
+  close(pipeEnds[1]);
+  long long figures[2] = {-1, -1};
+  const ssize_t got = read(pipeEnds[0], figures, sizeof figures);
+  close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) {
+    std::cout << "[   NOTE   ] this system lets the test make no file system of its own: /proc alone was tried\n";
+    return;
+  }
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(got, static_cast<ssize_t>(sizeof figures));
+  EXPECT_GT(figures[0], 0);
+  EXPECT_LE(figures[0], 4 * 1048576);
+  EXPECT_EQ(figures[1], figures[0]);
 }
 
 // Every system the player runs on counts as version 6.0 or later: the start-up's inputs so turn
