@@ -68,9 +68,10 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
 
   BuildSoundTables(names, {"none.wav"});
   ASSERT_TRUE(SoundStartUp(nullptr, 10));
+  // Debian's SDL has the disk driver built in: a start without a device here is a fault, not a moot test.
   if (!plat::AudioHasDevice()) {
     SoundRelease();
-    GTEST_SKIP() << "SDL has no disk audio driver here";
+    FAIL() << "the sound started without a device: SDL's disk audio driver did not open";
   }
   Wait(300);  // silence first
   const long soundAt = FileSize(out);
