@@ -6,7 +6,8 @@
 # runs on it from the title into a continued story and with the stage on the command line (and,
 # for the files only they read, into the challenge list or a replay). A run fails on a signal, a
 # sanitizer report, a hang, a thread still running at the end, or a user file that was whole
-# before and is missing or empty after. Random damage comes from a fixed seed, so runs repeat.
+# before and is missing or empty after; the whole fails when a run left no verdict. Random damage
+# comes from a fixed seed, so runs repeat.
 #
 # usage: tests/damaged/damaged_files.sh PLAYER BUILD_DIR   (BUILD_DIR holds make_demo)
 # DAMAGED_JOBS: runs at once (default 6; the runs mostly wait for their frames).
@@ -213,6 +214,12 @@ grep '^FAIL .*: thread (kept' "$work/results" | while read -r _ file way run _; 
 done >"$work/again"
 grep -v '^FAIL .*: thread (kept' "$work/results" >"$work/final"
 cat "$work/again" >>"$work/final"
+
+# Every run must have left its verdict: one whose shell died on the way (or that xargs never
+# started) leaves no line, and would otherwise count as neither run nor failed.
+cut -d' ' -f1-3 "$jobs" | sort -u >"$work/expected"
+sed -E 's/^(ok|FAIL|skip) ([^ ]+) ([^ ]+) ([^ :]+).*/\2 \3 \4/' "$work/final" | sort -u >"$work/answered"
+comm -23 "$work/expected" "$work/answered" | sed 's/^/FAIL /; s/$/: the run left no result/' >>"$work/final"
 
 files=$(cut -d' ' -f1 "$jobs" | sort -u | wc -l)
 runs=$(grep -c -v '^skip' "$work/final")

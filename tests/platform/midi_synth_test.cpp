@@ -43,7 +43,9 @@ std::vector<float> RenderSong(fluid_settings_t* settings) {
 // it is loaded: every hit and note ends where its sample ends.
 TEST(MidiSynth, SoundsAsWithTheSoundFontReadWhole) {
   struct stat st {};
-  if (stat(plat::MidiSoundFontPath(), &st) != 0) GTEST_SKIP() << "no SoundFont on this machine";
+  // scripts/install-deps installs the SoundFont: without it the set-up is broken, not the test moot.
+  ASSERT_EQ(stat(plat::MidiSoundFontPath(), &st), 0)
+      << "no SoundFont at " << plat::MidiSoundFontPath() << " (scripts/install-deps installs it)";
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
     fluid_set_log_function(level, nullptr, nullptr);
   fluid_settings_t* player = new_fluid_settings();

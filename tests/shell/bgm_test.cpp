@@ -191,7 +191,7 @@ TEST_F(BgmTest, SwitchingSongsLetsGoOfAPedalHeldChord) {
   ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
   RenderFrames(plat::kMixerDelayFrames);
   const std::vector<Level> alone = levels(RenderFrames(5 * 44100));
-  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  ASSERT_TRUE(MidiSynthHasSoundFont());
   for (const Level& l : alone) ASSERT_GT(l.peak, 0.02f);
   bgm.Stop();
   ASSERT_TRUE(RenderUntilMidiIsQuiet());
@@ -277,7 +277,7 @@ TEST_F(BgmTest, NewMidiSongLeavesTheOldSongsTailDecaying) {
   bgm.SetTrack(0, "bgm\\later.mid", 100);
   ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
   RenderFrames(22050);
-  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  ASSERT_TRUE(MidiSynthHasSoundFont());
   const std::vector<float> before = RenderFrames(22050);
   ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
   // The change comes out of the mix kMixerDelayFrames after the last frame rendered before it.
@@ -312,7 +312,7 @@ TEST_F(BgmTest, NewMidiSongsFirstEventOnARingingChannelPowersItOn) {
   ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
   RenderFrames(plat::kMixerDelayFrames);
   const Level alone = note(RenderFrames(110250));
-  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  ASSERT_TRUE(MidiSynthHasSoundFont());
   bgm.Stop();
   ASSERT_TRUE(RenderUntilMidiIsQuiet());
   ASSERT_GT(alone.left, 0.005);
@@ -352,7 +352,7 @@ TEST_F(BgmTest, NewMidiSongsSystemExclusiveComesAfterThePowerOnState) {
     ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
     RenderFrames(plat::kMixerDelayFrames);
     const std::vector<float> v = RenderFrames(154350);
-    if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_TRUE(MidiSynthHasSoundFont());
     EXPECT_LT(Measure(v, 110250, 132300).peak, 0.001f) << "key 100 from 2.5 s";
     EXPECT_GT(Measure(v, 132300, 154350).peak, 0.02f) << "the snare from 3 s";
     bgm.Stop();

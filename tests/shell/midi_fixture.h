@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/audio_mixer.h"
 #include "platform/midi_stream_out.h"
 
@@ -92,4 +94,13 @@ inline bool RenderUntilMidiIsQuiet(double seconds = 10) {
   // The mix gives out what was made a little before: that goes too.
   plat::AudioRender(buf.data(), plat::kMixerDelayFrames);
   return !plat::MidiSynthSounding();
+}
+
+// The synthesiser has its General MIDI SoundFont (it starts on the first MIDI sound, so this holds
+// only after the test has made one). scripts/install-deps installs the SoundFont: a machine without
+// it is a broken set-up, and a MIDI test fails there instead of passing on silence.
+inline ::testing::AssertionResult MidiSynthHasSoundFont() {
+  if (plat::MidiSynthProblem().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the MIDI synthesiser has no SoundFont: " << plat::MidiSoundFontPath()
+                                       << " is missing or unreadable (scripts/install-deps installs it)";
 }

@@ -75,8 +75,6 @@ int QueuedBuffers(const cMidiStream& p) {
   return queued;
 }
 
-bool HaveSoundFont() { return plat::MidiSynthProblem().empty(); }
-
 std::vector<Seen> Words(plat::DWORD word) {
   std::lock_guard<std::recursive_mutex> g(plat::AudioLock());
   std::vector<Seen> out;
@@ -309,7 +307,7 @@ TEST_F(MidiStreamTest, StopAndPauseLetGoOfPedalHeldChords) {
       p.Restart(0);
       Render(p, 11025);
       const float held = Render(p, 11025);  // 0.25 to 0.5 s: only the pedal holds the chord
-      if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+      ASSERT_TRUE(MidiSynthHasSoundFont());
       ASSERT_GT(held, 0.02f);
 
       p.Stop(pause ? 1 : 0);
@@ -341,7 +339,7 @@ TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
   ASSERT_TRUE(p.m_pImage);
   p.Restart(0);
   const float playing = Render(p, 96 * 229);  // up to just before the end
-  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+  ASSERT_TRUE(MidiSynthHasSoundFont());
   Render(p, 256);  // the end: the player's thread stops the song
   for (int i = 0; i < 50000 && State(p) != 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
   ASSERT_EQ(State(p), 0);
@@ -516,7 +514,7 @@ TEST_F(MidiStreamTest, DenseSongsStayUnderFullScale) {
     p.Restart(0);
     std::vector<float> out;
     const float peak = Render(p, 9 * 22050, &out);
-    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_TRUE(MidiSynthHasSoundFont());
     EXPECT_GT(peak, 0.2f);
     EXPECT_LT(peak, c.under);
     int longest = 0;
@@ -561,7 +559,7 @@ TEST_F(MidiStreamTest, SoundIsMadeFromTheSoundFont) {
   plat::AudioRender(buf.data(), 4096);
   float peak = 0;
   for (float v : buf) peak = std::max(peak, std::fabs(v));
-  if (!plat::MidiSynthProblem().empty()) GTEST_SKIP() << "no SoundFont on this machine";
+  ASSERT_TRUE(MidiSynthHasSoundFont());
   EXPECT_GT(peak, 0.01f);
 }
 

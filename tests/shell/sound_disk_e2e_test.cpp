@@ -68,9 +68,10 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
 
   BuildSoundTables(names, {"none.wav"});
   ASSERT_TRUE(SoundStartUp(nullptr, 10));
+  // Debian's SDL has the disk driver built in: a start without a device here is a fault, not a moot test.
   if (!plat::AudioHasDevice()) {
     SoundRelease();
-    GTEST_SKIP() << "SDL has no disk audio driver here";
+    FAIL() << "the sound started without a device: SDL's disk audio driver did not open";
   }
   Wait(300);  // silence first
   const long soundAt = FileSize(out);
@@ -108,9 +109,8 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
   const long slack = 3 * 4096;
   EXPECT_EQ(Peak(raw, 0, soundAt), 0.0) << "silence before the first sound";
   EXPECT_GT(Peak(raw, soundAt, midiAt), 0.5) << "the system sound";
-  if (plat::MidiSynthProblem().empty()) {
-    EXPECT_GT(Peak(raw, midiAt + slack, oggAt), 0.02) << "the MIDI song";
-  }
+  EXPECT_TRUE(MidiSynthHasSoundFont());
+  EXPECT_GT(Peak(raw, midiAt + slack, oggAt), 0.02) << "the MIDI song";
   EXPECT_GT(Peak(raw, oggAt + slack, stopAt), 0.3) << "the Ogg song";
   EXPECT_LT(Peak(raw, stopAt + 2 * slack + 4096 * 8, static_cast<long>(raw.size())), 0.05) << "silence after stop";
 }
