@@ -412,7 +412,7 @@ TEST_F(MidiStreamTest, ASongsEndRingsOutAsInsideASongAndAStopStillFades) {
     p.Restart(0);
     std::vector<float> out;
     Render(p, static_cast<int>(renderTo), &out);
-    if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont on this machine";
+    ASSERT_TRUE(MidiSynthHasSoundFont());
     ASSERT_EQ(NoteOns().size(), 3u);
     insideASong = TailLevel(out);
     EXPECT_GT(insideASong, -70.0) << "the chord's release is heard in a song that goes on";
