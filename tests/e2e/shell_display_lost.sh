@@ -7,7 +7,7 @@
 # - a close asked for (SIGTERM) just before the server ends, and a close under way (Escape, and the
 #   server ended once the close has saved the window's place);
 # and an X error that Xlib's own handler would answer with exit(), on a connection of the process
-# and (inside GTK's own trap, which must still get it) on GTK's (the program abrupt_end).
+# and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end).
 # Each run must end on its own with a status that is not a signal: 1 with the report's line for a
 # lost display, or 0 when the close got to its end first. The sanitizer build's player must say
 # nothing, and the user's files must be as they were, or as a finished save left them (Window.dat
@@ -138,13 +138,13 @@ status=$(desktop_status xerror)
   fail "xerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
 echo "xerror: status 1 with its line"
 
-# 7. The same refused request on GTK's connection, inside GTK's own error trap: GTK gets the error
-# (BadAtom, 5) and the program goes on to its close.
+# 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after the
+# trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its close.
 rm -f trapped
 desktop_player gdktrap "$BUILD/abrupt_end" gdktrap
 status=$(desktop_status gdktrap)
 [ "$status" = 0 ] || fail "gdktrap: status $status: $(cat "$work/gdktrap.log")"
 ! grep -qE 'Sanitizer|runtime error' "$work/gdktrap.log" || fail "gdktrap: sanitizer report: $(head -60 "$work/gdktrap.log")"
-[ "$(cat trapped 2>/dev/null)" = 5 ] || fail "gdktrap: GTK's trap saw '$(cat trapped 2>/dev/null)', not BadAtom (5)"
-echo "gdktrap: GTK's trap got the error, status 0"
+[ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "gdktrap: the program did not go on past the trapped error"
+echo "gdktrap: GTK took the error, status 0"
 echo "ok"

@@ -7,8 +7,9 @@
 //           file "pipe_result"), then the close;
 //   xerror  a request the X server refuses, on a connection of the process (needs a display); a
 //           program that goes on past it closes;
-//   gdktrap the same on GTK's connection inside GTK's own error trap, which must get the error
-//           (its code goes to the file "trapped"); then the close.
+//   gdktrap the same on GTK's connection inside a GTK error trap, the error coming in after the
+//           trap has closed; GTK must take it, and the program goes on ("went on" in the file
+//           "trapped") to its close.
 // Two witnesses, one global and one made by the start-up, append their names to the file
 // "destroyed" when they are destroyed: an abrupt end destroys neither, the close both.
 // The tests run it as a process of its own and judge its status, its report and those files.
@@ -51,15 +52,19 @@ struct Witness {
 };
 Witness global{"global"};
 
-// GTK's connection, a request refused inside GTK's trap: the code GTK's trap saw.
-int TrappedByGtk() {
-  if (!plat::GtkReady()) return -1;
+// GTK's connection, a request refused inside a GTK error trap whose end does not wait for the
+// server: the error comes in after the trap has closed, through the program's own handler, and GTK
+// must still take it as trapped. True when the program went on past it.
+bool GtkTookALateError() {
+  if (!plat::GtkReady()) return false;
   GdkDisplay* display = gdk_display_get_default();
-  if (!GDK_IS_X11_DISPLAY(display)) return -1;
+  if (!GDK_IS_X11_DISPLAY(display)) return false;
+  Display* x = gdk_x11_display_get_xdisplay(display);
   gdk_x11_display_error_trap_push(display);
-  char* name = XGetAtomName(gdk_x11_display_get_xdisplay(display), 0x1FFFFFFF);
-  if (name) XFree(name);
-  return gdk_x11_display_error_trap_pop(display);
+  XDeleteProperty(x, DefaultRootWindow(x), 0x1FFFFFFF);  // no such atom: BadAtom, with no reply
+  gdk_x11_display_error_trap_pop_ignored(display);
+  XSync(x, False);
+  return true;
 }
 
 // The window attached and shown, as the start-up leaves it.
@@ -71,13 +76,11 @@ bool WindowOnlyInit(const std::string&, int showCommand) {
   MainWnd.Attach(0, nullptr);
   hWndMain = MainWnd.m_hWnd;
   plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
-  if (mode == "gdktrap") {
-    const int code = TrappedByGtk();
+  if (mode == "gdktrap" && GtkTookALateError())
     if (std::FILE* f = std::fopen("trapped", "w")) {
-      std::fprintf(f, "%d", code);
+      std::fputs("went on", f);
       std::fclose(f);
     }
-  }
   return true;
 }
 
