@@ -22,29 +22,29 @@ std::atomic<EndLineWriter> lineWriter{nullptr};
 std::atomic<bool> ending{false};
 thread_local bool endingHere = false;
 std::atomic<int> runGuards{0};
-volatile sig_atomic_t hangup = 0;
+// Set by the signal handler, taken by the window thread.
+std::atomic<int> hangup{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-void OnHangup(int) { hangup = 1; }
+void OnHangup(int) { hangup.store(1); }
 
 // Nothing caught it: the thread's state is whatever the throw left, so nothing of it is trusted
-// further (not even to unwind into a close).
+// further (not even to unwind into a close). Nothing is allocated here: the exception may be
+// bad_alloc.
 [[noreturn]] void OnTerminate() {
-  std::string what;
-  bool thrown = false;
-  if (std::exception_ptr e = std::current_exception()) {
-    thrown = true;
+  char line[1024];
+  std::snprintf(line, sizeof line, "処理を続けられません！ (terminate)");
+  if (std::exception_ptr thrown = std::current_exception()) {
     try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      what = ex.what();
+      std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+      std::snprintf(line, sizeof line, "例外が処理されませんでした！ (%s)", e.what());
+    } catch (const char* text) {
+      std::snprintf(line, sizeof line, "例外が処理されませんでした！ (%s)", text ? text : "");
     } catch (...) {
+      std::snprintf(line, sizeof line, "例外が処理されませんでした！");
     }
   }
-  char line[1024];
-  if (thrown)
-    std::snprintf(line, sizeof line, "例外が処理されませんでした！ (%s)", what.c_str());
-  else
-    std::snprintf(line, sizeof line, "処理を続けられません！ (terminate)");
   EndAbruptly(line);
 }
 
@@ -120,10 +120,6 @@ RunGuard::~RunGuard() { --runGuards; }
 
 void RunGuard::Renew() { std::atexit(OnExitDuringRun); }
 
-bool TakeHangup() {
-  if (!hangup) return false;
-  hangup = 0;
-  return true;
-}
+bool TakeHangup() { return hangup.exchange(0) != 0; }
 
 }  // namespace plat
