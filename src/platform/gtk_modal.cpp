@@ -35,8 +35,13 @@ bool GtkReady() {
   static int state = -1;
   if (state < 0) {
     state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-    // GTK puts in its own X error handler; a window destroyed from outside must stay harmless.
-    X11GuardErrors();
+    // GTK puts in its own X error handlers: a window destroyed from outside must stay harmless, and
+    // GTK's connection lost must end the process as SDL's does, not through exit().
+    GdkDisplay* display = state == 1 ? gdk_display_get_default() : nullptr;
+    if (display && GDK_IS_X11_DISPLAY(display))
+      X11GuardToolkitErrors(gdk_x11_display_get_xdisplay(display));
+    else
+      X11GuardErrors();
   }
   return state == 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/keyboard_hook.h"
 #include "platform/key_map.h"
 #include "platform/messages.h"
+#include "platform/process_end.h"
 #include "platform/window_internal.h"
 #include "platform/x11_session.h"
 
@@ -136,7 +137,8 @@ void SettlePlacement(HWND h) {
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order.
+  // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order (SIGHUP does the
+  // same through platform/process_end.h).
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // A window destroyed by someone else must end the program in order, not through an X error.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -813,6 +815,10 @@ void HandleSdlEvent(const SDL_Event& e);
 }  // namespace
 
 void PumpWindowEvents() {
+  // The terminal's hang-up closes the main window as SIGINT and SIGTERM (SDL_QUIT) do; one that
+  // comes before the main window exists waits for it.
+  if (HWND main = MainTopLevel())
+    if (TakeHangup()) Post(main, WM_CLOSE, 0, 0);
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleSdlEvent(e);

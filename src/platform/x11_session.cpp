@@ -4,18 +4,48 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include "platform/process_end.h"
 
 namespace plat {
 
 namespace {
 
-XErrorHandler previousHandler = nullptr;
+// GTK's handler and its connection, once GTK has opened one: GTK keeps its own traps for errors on
+// it.
+XErrorHandler toolkitHandler = nullptr;
+Display* toolkitDisplay = nullptr;
 
-int DropGoneWindowErrors(Display* display, XErrorEvent* error) {
+int HandleXError(Display* display, XErrorEvent* error) {
   // A window destroyed from outside is still drawn into until the close has gone through.
   if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-  return previousHandler ? previousHandler(display, error) : 0;
+  if (display == toolkitDisplay && toolkitHandler) return toolkitHandler(display, error);
+  // Any other error ends the program, as Xlib's own handler would, but without its exit(): the
+  // game thread may still be drawing with what the exit handlers would free.
+  char line[256];
+  std::snprintf(line, sizeof line, "X サーバーのエラーで終了します！ (エラー %d, 要求 %d.%d)", error->error_code,
+                error->request_code, error->minor_code);
+  EndAbruptly(line);
+}
+
+// The connection to the X server broke (the server ended, the session closed, a forwarded display
+// dropped). Xlib's and GTK's own handlers call exit(); this one ends the process without running
+// anything on the globals that the game thread is still using.
+int HandleLostDisplay(Display* display) {
+  char line[256];
+  std::snprintf(line, sizeof line, "ディスプレイとの接続が切れました！ (%s)", display ? XDisplayString(display) : "");
+  EndAbruptly(line);
+}
+
+// Both handlers are the process's, for every connection: SDL's, GTK's and the short ones of this file.
+void InstallHandlers() {
+  XErrorHandler current = XSetErrorHandler(HandleXError);
+  // Xlib's default handler (what was there before the first install) ends the process; only GTK's
+  // is kept.
+  if (current != HandleXError && toolkitDisplay) toolkitHandler = current;
+  XSetIOErrorHandler(HandleLostDisplay);
 }
 
 bool OnX11() {
@@ -26,9 +56,13 @@ bool OnX11() {
 }  // namespace
 
 void X11GuardErrors() {
-  if (!OnX11()) return;
-  XErrorHandler current = XSetErrorHandler(DropGoneWindowErrors);
-  if (current != DropGoneWindowErrors) previousHandler = current;
+  if (OnX11()) InstallHandlers();
+}
+
+void X11GuardToolkitErrors(_XDisplay* display) {
+  if (!display) return;
+  toolkitDisplay = display;
+  InstallHandlers();
 }
 
 unsigned long X11WindowOf(SDL_Window* window) {

@@ -1,8 +1,10 @@
 // The few things the window layer asks of the X server directly (platform use only): whether a
-// window manager runs, a window's X id, a destroyed window's event, and an error handler that
-// keeps calls on a window destroyed by someone else from ending the program.
+// window manager runs, a window's X id, a destroyed window's event, and the handlers of X errors
+// and of a lost connection.
 #pragma once
 #include <SDL.h>
+
+struct _XDisplay;
 
 namespace plat {
 
@@ -11,8 +13,13 @@ bool X11WindowManagerRunning();
 unsigned long X11WindowOf(SDL_Window* window);
 // The SDL event carries the X server's report that this window was destroyed.
 bool X11IsDestroyOf(const SDL_Event& event, SDL_Window* window);
-// Installs the handler (again, when a toolkit replaced it): errors about windows and drawables
-// that no longer exist are dropped, every other error goes to the handler that was there before.
+// Installs the handlers (again, when a toolkit replaced them), when SDL runs on X11. Errors about
+// windows and drawables that no longer exist are dropped; any other error, and a lost connection,
+// ends the process at once after its line in the report (platform/process_end.h), never through
+// exit().
 void X11GuardErrors();
+// The same once GTK has opened its connection: errors on it go to GTK's handler, which keeps GTK's
+// own traps for the errors it expects.
+void X11GuardToolkitErrors(_XDisplay* display);
 
 }  // namespace plat

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/process_end.h"
 #include "platform/threads.h"
 #include "platform/window.h"
 #include "play/scene_manager.h"
@@ -143,6 +144,12 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
   LogSetFile(0, "EC_Game.txt");
   // The report stays where the program started: nothing changes the working directory.
   if (!ReportOpen("Report_Game.txt")) return 1;
+  // From here an end that does not go through the close (the display lost, a library's fatal
+  // handler, an exception nothing caught) writes its line to the report and ends the process at
+  // once, before anything the game thread uses could be freed. After the report's own objects, so
+  // they outlive the line.
+  plat::SetEndLineWriter(ReportLastLine);
+  plat::RunGuard guard;
   ReportPrintf("App : ver %s", "819");
   ReportSystem();
 
@@ -178,6 +185,8 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
     return code;
   }
 
+  // What the start-up made lives longer than the guard's exit handler.
+  guard.Renew();
   bRunning = true;
   if (!thGame.StartWithHandshake(gameLoop ? gameLoop : GameLoop, nullptr)) {
     bRunning = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/cp932.h"
 #include "platform/file_system.h"
@@ -129,6 +130,13 @@ int ReportPrintf(const char* format, ...) {
   va_end(ap);
   std::lock_guard<std::mutex> hold(FileLock());
   return AppendToReport(s) ? 1 : 0;
+}
+
+void ReportLastLine(const char* text) {
+  std::unique_lock<std::mutex> hold(FileLock(), std::defer_lock);
+  for (int tries = 0; tries < 500 && !hold.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  AppendToReport(text ? text : "");
 }
 
 namespace {

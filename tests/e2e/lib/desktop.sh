@@ -9,8 +9,10 @@ PLAYER=$(realpath "$PLAYER")
 BUILD=$(realpath "$BUILD")
 
 # desktop_up TOOL...: checks that the tools are there, then brings up the desktop (DISPLAY is set);
-# it and every program started with desktop_player are ended on exit.
+# it and every program started with desktop_player are ended on exit. Called again, it brings up
+# another desktop on another display (the one before may have been ended with desktop_end_server).
 desktop_pids=()
+desktop_server=
 desktop_up() {
   local tool attempt wm
   for tool in Xvfb openbox xdotool wmctrl xprop "$@"; do
@@ -21,6 +23,7 @@ desktop_up() {
   # manager started again once if it ended, and what they said is shown when they never come.
   exec 7>"$work/display"
   Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  desktop_server=$!
   desktop_pids+=($!)
   for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
   exec 7>&-
@@ -36,6 +39,13 @@ desktop_up() {
   desktop_wm_running || { cat "$work/openbox.log"; fail "openbox did not start"; }
   # GTK without a session bus or settings daemon, quietly.
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+}
+# desktop_end_server [SIGNAL]: ends the X server of the last desktop_up under whatever runs on it
+# (TERM, the default, as a session's end does; KILL as a crash of the server does) and returns once
+# it has gone.
+desktop_end_server() {
+  kill -"${1:-TERM}" "$desktop_server" 2>/dev/null
+  wait "$desktop_server" 2>/dev/null
 }
 desktop_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 desktop_down() {

@@ -1,0 +1,44 @@
+// How the process ends when something other than the close ends it while the game runs: the
+// display's connection lost, a library's fatal handler, an exception that nothing catches, exit()
+// called by a library, the terminal's hang-up.
+//
+// exit() would run the exit handlers and destroy the program's globals while the game thread still
+// draws with them; a signal's default would end the process without a word. Instead the process
+// writes one line to the report and ends at once with status 1, freeing nothing. No user file is
+// left half-written by that: each is written under another name and renamed over the old one, so
+// the old file or the whole new one is there.
+#pragma once
+
+namespace plat {
+
+// The status of a process ended that way.
+constexpr int kExitAbrupt = 1;
+
+// Writes the line (code page 932) that says why the process ends; the shell's writes it to the
+// report. It is called once, right before the end, from whatever thread met the cause.
+using EndLineWriter = void (*)(const char* line);
+void SetEndLineWriter(EndLineWriter writer);
+
+// Writes the line and ends the process with kExitAbrupt. A second thread that comes here meanwhile
+// waits for the end.
+[[noreturn]] void EndAbruptly(const char* line);
+
+// While a RunGuard lives, the process ends as above on an exception that nothing catches (on any
+// thread), on a fatal message of GLib (GTK's library), and on exit() from anywhere; a hang-up
+// (SIGHUP, the terminal closed) becomes a close of the main window, as SIGINT and SIGTERM do, unless
+// the process was started with it ignored; and a write to a pipe or socket whose reader has gone
+// fails instead of ending the process (SIGPIPE is ignored).
+class RunGuard {
+ public:
+  RunGuard();
+  ~RunGuard();
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+  // Exit handlers run newest first: this puts the guard before those of the objects made since.
+  void Renew();
+};
+
+// A hang-up came and no close was asked for it yet; taking it clears it.
+bool TakeHangup();
+
+}  // namespace plat

@@ -1,0 +1,150 @@
+#!/bin/bash
+# The X server ends under the running player (a session that ends, a server that dies), on a desktop
+# of its own (Xvfb with openbox) for each run, at several moments:
+# - the title, waiting for keys (the server ended as at a logout);
+# - a stage being played (the server killed);
+# - a message box open while the game waits for it (a replay that cannot be read);
+# - a close asked for (SIGTERM) just before the server ends, and a close under way (Escape, and the
+#   server ended once the close has saved the window's place);
+# and an X error that Xlib's own handler would answer with exit(), on a connection of the process
+# and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end).
+# Each run must end on its own with a status that is not a signal: 1 with the report's line for a
+# lost display, or 0 when the close got to its end first. The sanitizer build's player must say
+# nothing, and the user's files must be as they were, or as a finished save left them (Window.dat
+# whole). A player whose globals were destroyed under its game thread, or that ended through a
+# signal, fails here.
+set -u
+. "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/desktop.sh"
+[ -x "$BUILD/abrupt_end" ] || fail "$BUILD/abrupt_end is missing (build it)"
+demo_project "$work/game"
+printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
+lost_line="ディスプレイとの接続が切れました"
+
+# The scene trace ($scenes): "poll mode state sub-state column row" after each frame's update.
+scene() { tail -n 1 "$scenes" 2>/dev/null; }
+title_takes_keys() { local f; read -ra f < <(scene); [ ${#f[@]} -eq 6 ] && [ "${f[1]} ${f[2]}" = "0 1" ]; }
+polled() { [ "$(wc -l 2>/dev/null <"$trace" || echo 0)" -ge "$1" ]; }  # polled COUNT: input polls so far
+alive() { ! desktop_ended "$1"; }
+# player_pid NAME: the player of that run (the child of the time limit that runs it).
+player_pid() { pgrep -P "$(pgrep -f -n "timeout -s KILL 900 env PLAYER_INPUT_TRACE=$work/$1.trace")"; }
+
+# begin NAME [ENV=VALUE...] [-- ARGS...]: a fresh desktop, the user's files noted, and the player on
+# it with its traces; its main window's id into $main.
+begin() {
+  local name=$1 envs=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do envs+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  desktop_up
+  rm -rf "$work/before"
+  cp -a user_data "$work/before"
+  trace="$work/$name.trace"
+  scenes="$work/$name.scenes"
+  desktop_player "$name" env PLAYER_INPUT_TRACE="$trace" PLAYER_SCENE_TRACE="$scenes" "${envs[@]}" "$PLAYER" "$@"
+  main=$(desktop_window "デモゲーム") || fail "$name: no main window: $(cat "$work/$name.log")"
+}
+
+# judge NAME ZERO-TOO: the run's end. A lost display ends with 1 and the report's line; with
+# ZERO-TOO (yes) a finished close (0) passes as well.
+judge() {
+  local name=$1 status
+  status=$(desktop_status "$name")
+  [ "$status" != "still running" ] || fail "$name: the player still runs after its display ended"
+  [ "$status" -lt 128 ] || fail "$name: ended by signal $((status - 128)): $(tail -40 "$work/$name.log")"
+  ! grep -qE 'Sanitizer|runtime error' "$work/$name.log" || fail "$name: sanitizer report: $(head -60 "$work/$name.log")"
+  case "$status" in
+    1) iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^$lost_line" ||
+         fail "$name: status 1 without the report's line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -5)" ;;
+    0) [ "$2" = yes ] || fail "$name: ended with 0 as if closed: $(cat "$work/$name.log")" ;;
+    *) fail "$name: status $status: $(tail -40 "$work/$name.log")" ;;
+  esac
+  user_files_whole "$name"
+  if [ "$status" = 1 ]; then
+    echo "$name: status 1, the report's last line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')"
+  else
+    echo "$name: status 0 (the close went through first)"
+  fi
+}
+
+# The user's files as they were before the run, or (Window.dat) as a finished save writes it:
+# 32 bytes, version 819, five fields, a 640 x 480 client area, no strings.
+user_files_whole() {
+  local f rel
+  for f in $(cd "$work/before" && find . -type f); do
+    [ -f "user_data/$f" ] || fail "$1: $f is gone"
+  done
+  for f in $(cd user_data && find . -type f ! -name '*.tmp'); do
+    rel=${f#./}
+    cmp -s "user_data/$rel" "$work/before/$rel" && continue
+    [ "$rel" = Window.dat ] || fail "$1: $rel changed"
+    set -- "$1" $(od -An -t d4 -v user_data/Window.dat)
+    [ "$(stat -c %s user_data/Window.dat)" = 32 ] && [ "$2 $3 $6 $7 $9" = "819 5 640 480 0" ] ||
+      fail "$1: Window.dat is not whole: $(od -An -t d4 -v user_data/Window.dat)"
+  done
+}
+
+# 1. The title, waiting for keys; the server ends as at a logout.
+begin title
+desktop_until 300 title_takes_keys || fail "title: the title never took keys: $(scene)"
+desktop_end_server TERM
+judge title no
+
+# 2. A stage being played (two hundred polls in); the server is killed.
+begin play -- 'data\stg4\demo.stg4_000'
+desktop_until 300 polled 200 || fail "play: the stage does not run"
+desktop_end_server KILL
+judge play no
+
+# 3. A message box while the game waits for it: the title's "リプレイ" (down four times, decide) is
+# given a replay that does not exist, and the error box stays up.
+begin box PLAYER_KEY_SCRIPT="20:+Down,22:-Down,24:+Down,26:-Down,28:+Down,30:-Down,32:+Down,34:-Down,44:+Z,46:-Z" \
+  PLAYER_FILE_ANSWERS="$work/game/user_data/rpl4/none.rpl4_819"
+box=$(desktop_window "エラー") || fail "box: no error box: $(scene)"
+desktop_settle "$box" >/dev/null || fail "box: the box does not answer"
+alive box || fail "box: the player ended with the box up"
+desktop_end_server TERM
+judge box no
+
+# 4. A close asked for (SIGTERM to the player) and the server ended right after it.
+begin asked
+desktop_until 300 title_takes_keys || fail "asked: the title never took keys: $(scene)"
+pid=$(player_pid asked) || fail "asked: no player process"
+kill -TERM "$pid"
+desktop_end_server TERM
+judge asked yes
+
+# 5. A close under way: Escape, and once the close has saved the window's place the server is killed
+# while the threads end and the window goes.
+rm -f user_data/Window.dat
+begin closing
+desktop_until 300 title_takes_keys || fail "closing: the title never took keys: $(scene)"
+for _ in $(seq 12); do
+  xdotool windowactivate --sync "$main" key Escape 2>/dev/null
+  desktop_until 10 test -s user_data/Window.dat && break
+done
+[ -s user_data/Window.dat ] || fail "closing: Escape saved no window place"
+desktop_end_server KILL
+judge closing yes
+
+# 6. A request the X server refuses (BadAtom, code 5, to GetAtomName, request 17), on a connection of
+# the process: Xlib's own handler would exit() under the game thread; the process ends with its line.
+desktop_up
+desktop_player xerror "$BUILD/abrupt_end" xerror
+status=$(desktop_status xerror)
+[ "$status" = 1 ] || fail "xerror: status $status: $(cat "$work/xerror.log")"
+! grep -qE 'Sanitizer|runtime error' "$work/xerror.log" || fail "xerror: sanitizer report: $(head -60 "$work/xerror.log")"
+[ "$(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')" = "X サーバーのエラーで終了します！ (エラー 5, 要求 17.0)" ] ||
+  fail "xerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
+echo "xerror: status 1 with its line"
+
+# 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after the
+# trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its close.
+rm -f trapped
+desktop_player gdktrap "$BUILD/abrupt_end" gdktrap
+status=$(desktop_status gdktrap)
+[ "$status" = 0 ] || fail "gdktrap: status $status: $(cat "$work/gdktrap.log")"
+! grep -qE 'Sanitizer|runtime error' "$work/gdktrap.log" || fail "gdktrap: sanitizer report: $(head -60 "$work/gdktrap.log")"
+[ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "gdktrap: the program did not go on past the trapped error"
+echo "gdktrap: GTK took the error, status 0"
+echo "ok"

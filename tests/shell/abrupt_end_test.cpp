@@ -1,0 +1,119 @@
+// Ends that do not go through the close, met by the game thread of the whole program
+// (tests/programs/abrupt_end) run as a process of its own: each writes its line to the report and
+// ends the process at once with status 1, never through a signal or the exit handlers, and the
+// sanitizer build says nothing; a write to a pipe whose reader has gone fails instead, and the
+// program closes in order.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace abrupt_end_test {
+
+struct Ended {
+  bool exited = false;
+  int code = -1;
+  int signal = 0;
+};
+
+// The program in the current folder (the test's own), its output (both streams) into "stderr.txt". It starts with
+// the default actions for SIGPIPE and SIGHUP whatever the test runner ignores, as from a terminal.
+Ended RunProgram(const char* mode) {
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&io, 2, 1);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGHUP);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char* argv[] = {const_cast<char*>(ABRUPT_END_PATH), const_cast<char*>(mode), nullptr};
+  pid_t pid = 0;
+  Ended ended;
+  const int spawned = posix_spawn(&pid, ABRUPT_END_PATH, &io, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&io);
+  posix_spawnattr_destroy(&attr);
+  if (spawned != 0) return ended;
+  int status = 0;
+  // Only a guard against a hang, far beyond any run.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > limit) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return ended;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ended.exited = WIFEXITED(status);
+  ended.code = ended.exited ? WEXITSTATUS(status) : -1;
+  ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return ended;
+}
+
+class AbruptEndTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void SetUp() override {
+    // The program's single-instance lock stays in the test's folder, away from any other player.
+    setenv("PLAYER_LOCK_DIR", dir.Path().c_str(), 1);
+    unsetenv("PLAYER_CLOSE_AFTER_FRAMES");
+  }
+  void TearDown() override { unsetenv("PLAYER_LOCK_DIR"); }
+};
+
+struct EndCase {
+  const char* mode;
+  const char* line;  // the report's last line
+};
+
+TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
+  const EndCase cases[] = {
+      {"throw", "例外が処理されませんでした！ (a frame went wrong)"},
+      {"exit", "実行中に終了処理が呼ばれました！ (exit)"},
+      {"glib", "致命的なエラーです！ (abrupt_end: a library gave up)"},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const Ended ended = RunProgram(c.mode);
+    const std::string output = dir.Read("stderr.txt");
+    ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+    EXPECT_EQ(ended.code, 1) << output;
+    const std::string report = dir.Read("Report_Game.txt");
+    const std::string last = std::string("\r\n") + c.line + "\r\n";
+    ASSERT_GE(report.size(), last.size()) << report;
+    EXPECT_EQ(report.substr(report.size() - last.size()), last) << report;
+    EXPECT_EQ(output, "");
+    // Nothing was asked to close: no window place was saved; and nothing the game thread might
+    // still use was destroyed (neither the program's globals nor what its start-up made).
+    EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+    EXPECT_FALSE(dir.Exists("destroyed")) << dir.Read("destroyed");
+  }
+}
+
+TEST_F(AbruptEndTest, AWriteToAPipeWithoutReaderFailsAndTheProgramClosesInOrder) {
+  const Ended ended = RunProgram("pipe");
+  const std::string output = dir.Read("stderr.txt");
+  ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+  EXPECT_EQ(ended.code, 0) << output;
+  EXPECT_EQ(dir.Read("pipe_result"), "EPIPE");
+  EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(output, "");
+  // After the close the process ends as usual: what the start-up made goes first, the globals last.
+  EXPECT_EQ(dir.Read("destroyed"), "start-up\nglobal\n");
+}
+
+}  // namespace abrupt_end_test
