@@ -17,15 +17,6 @@ run() {
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"
 }
-# A key script from "poll:key" presses: each key is held for four polls, spaced well apart and held
-# shorter than the menus' repeat delay.
-keys() {
-  local out="" p
-  for p in "$@"; do out="$out${out:+,}${p%%:*}:+${p#*:},$((${p%%:*} + 4)):-${p#*:}"; done
-  echo "$out"
-}
-# The int32 at a byte offset of a file.
-int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # The first line of a scene trace ("poll mode state sub-state column row") in a mode, state and
 # sub-state.
 first_in() { awk -v m="$2" -v s="$3" -v u="$4" '$2 == m && $3 == s && $4 == u { print; exit }' "$1"; }

@@ -12,16 +12,6 @@ run() {
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"
 }
-# A key script from "poll:key" presses: each key is held for four polls. Pushed key events reach the
-# key state a few frames late, so presses are spaced well apart and held shorter than the menus'
-# repeat delay.
-keys() {
-  local out="" p
-  for p in "$@"; do out="$out${out:+,}${p%%:*}:+${p#*:},$((${p%%:*} + 4)):-${p#*:}"; done
-  echo "$out"
-}
-# The int32 at a byte offset of a file.
-int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 
 # Title: "はじめから". Map: two steps right from (6, 10). Cancel: the story menu; "セーブ", slot 1,
 # "セーブする".

@@ -12,3 +12,13 @@ demo_project() {
   "$BUILD/make_demo" "$1" >/dev/null || fail "make_demo"
   cd "$1" || fail "cd"
 }
+# A key script from "poll:key" presses: each key is held for four polls. Pushed key events reach the
+# key state a few frames late, so presses are spaced well apart and held shorter than the menus'
+# repeat delay.
+keys() {
+  local out="" p
+  for p in "$@"; do out="$out${out:+,}${p%%:*}:+${p#*:},$((${p%%:*} + 4)):-${p#*:}"; done
+  echo "$out"
+}
+# The int32 at a byte offset of a file.
+int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
