@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "circle_band_walk.h"
 #include "draw/dd_blit.h"
 #include "draw/dd_device.h"
 #include "draw/dd_palette.h"
@@ -317,23 +318,7 @@ TEST_P(CharaEffectDepths, CircleShowsTheCellInsideTheRadius) {
         for (int i = 0; i < width; ++i)
           Put(kX + from + i, kY + half + j + row, Cell(from + i, half + j + row, k.scale));
     };
-    if (b == 1) {
-      for (int i = r - 1; i >= -r; --i) {
-        if (i >= half) continue;
-        if (i < -half) break;
-        span(i, 1, i);
-      }
-    } else {
-      for (int j = r - b; j >= -r; j -= b) {
-        if (j >= half) continue;
-        if (j + b <= -half) break;
-        if (j + b > half)
-          j = half - b;
-        else if (j < -half)
-          j = -half;
-        span(j, b, j + (b >> 1));
-      }
-    }
+    WalkCircleBands(r, b, half, span);
     EXPECT_TRUE(Shows());
   }
 }

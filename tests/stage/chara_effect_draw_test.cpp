@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "circle_band_walk.h"
 #include "draw/draw_state.h"
 #include "draw/tint_effects.h"
 #include "object_draw_fixture.h"
@@ -289,24 +290,7 @@ TEST_F(CharaEffectDraw, CircleCutsBandsOfTheRoughness) {
       for (int row = 0; row < rows; ++row)
         for (int i = 0; i < width; ++i) want.Put(to + i, cy + j + row, CellPx(from + i, half + j + row, k.scale));
     };
-    if (b == 1) {
-      for (int i = r - 1; i >= -r; --i) {
-        if (i >= half) continue;
-        if (i < -half) break;
-        span(i, 1, i);
-      }
-    } else {
-      // A band reaching past the picture is moved inside it, and the walk goes on from there.
-      for (int j = r - b; j >= -r; j -= b) {
-        if (j >= half) continue;
-        if (j + b <= -half) break;
-        if (j + b > half)
-          j = half - b;
-        else if (j < -half)
-          j = -half;
-        span(j, b, j + (b >> 1));
-      }
-    }
+    WalkCircleBands(r, b, half, span);
     EXPECT_TRUE(Shows(want));
   }
 }
