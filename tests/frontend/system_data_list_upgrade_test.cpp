@@ -1,5 +1,6 @@
 // data\System.dat of the versions on both sides of each upgrade step that moves entries of a list or
-// fills a list the file does not hold yet: each file is written from the hand-made table of the
+// fills a list the file does not hold yet, and of the step that derives a switch from the file's
+// colour mode: each file is written from the hand-made table of the
 // system data's fields and lists, with the list entries an editor of that version stored, and loaded
 // by the real reader into a new record, as start-up loads it. The lists wanted are laid out by hand
 // from the upgrade table: the file's own entries where the steps leave them, the steps' entries where
@@ -253,6 +254,24 @@ TEST_F(SystemDataListUpgrade, IniSettings) {
         EXPECT_EQ(sd.IniSettings[i].strValue, "data\\stg4\\a.stg4_000");
       }
     }
+  }
+}
+
+// Before 289 palette cycling is on exactly for projects of 256-colour pictures (colour mode 0, a
+// field files hold from 187 on); from 289 the file says.
+TEST_F(SystemDataListUpgrade, PaletteCyclingFollowsTheColourModeBefore289) {
+  struct Row {
+    int version, colourMode, storedCycling, readCycling;
+  };
+  const Row rows[] = {{288, 0, 0, 1}, {288, 1, 0, 0}, {289, 0, 0, 0}, {289, 1, 1, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.version) + " colour mode " + std::to_string(r.colourMode));
+    rv::Filling fill;
+    fill.fixed = {{"bTransparentRgb", r.colourMode}, {"bPaletteCycle", r.storedCycling}};
+    rv::Values written;
+    const cSystemData sd = Load(r.version, fill, written);
+    EXPECT_EQ(sd.bTransparentRgb, r.colourMode);
+    EXPECT_EQ(sd.bPaletteCycle, r.readCycling);
   }
 }
 
