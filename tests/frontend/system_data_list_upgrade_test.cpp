@@ -1,6 +1,6 @@
 // data\System.dat of the versions on both sides of each upgrade step that moves entries of a list or
-// fills a list the file does not hold yet, and of the step that derives a switch from the file's
-// colour mode: each file is written from the hand-made table of the
+// fills a list the file does not hold yet, and of the steps that derive a switch from the file's
+// colour mode or version: each file is written from the hand-made table of the
 // system data's fields and lists, with the list entries an editor of that version stored, and loaded
 // by the real reader into a new record, as start-up loads it. The lists wanted are laid out by hand
 // from the upgrade table: the file's own entries where the steps leave them, the steps' entries where
@@ -272,6 +272,22 @@ TEST_F(SystemDataListUpgrade, PaletteCyclingFollowsTheColourModeBefore289) {
     const cSystemData sd = Load(r.version, fill, written);
     EXPECT_EQ(sd.bTransparentRgb, r.colourMode);
     EXPECT_EQ(sd.bPaletteCycle, r.readCycling);
+  }
+}
+
+// The block-summon rule of files before 637 follows their version: on up to 616, off from 617.
+TEST_F(SystemDataListUpgrade, BlockSummonRuleOfOldFilesFollowsTheirVersion) {
+  struct Row {
+    int version, read;
+  };
+  const Row rows[] = {{616, 1}, {617, 0}, {636, 0}, {637, 5}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.version);
+    rv::Filling fill;
+    fill.fixed = {{"bCompat637", 5}};
+    rv::Values written;
+    const cSystemData sd = Load(r.version, fill, written);
+    EXPECT_EQ(sd.bCompat637, r.read);
   }
 }
 
