@@ -100,7 +100,12 @@ TEST_F(SystemDataListUpgrade, TextsAndTheStoryMenu) {
   };
   const Row rows[] = {
       {168, 21,
-       Cat({Texts(0, 7), {kHp, kSp}, Texts(8, 11), {kAutoOn, kAutoOff, kNoSlot}, Texts(12, 16), {kMap, kRetry, kMap},
+       Cat({Texts(0, 7),
+            {kHp, kSp},
+            Texts(8, 11),
+            {kAutoOn, kAutoOff, kNoSlot},
+            Texts(12, 16),
+            {kMap, kRetry, kMap},
             Texts(17, 20)})},
       {169, 24, Cat({Texts(0, 7), {kHp, kSp}, Texts(8, 19), {kMap, kRetry, kMap}, Texts(20, 23)})},
       {180, 24, Cat({Texts(0, 7), {kHp, kSp}, Texts(8, 19), {kMap, kRetry, kMap}, Texts(20, 23)})},
@@ -116,8 +121,8 @@ TEST_F(SystemDataListUpgrade, TextsAndTheStoryMenu) {
     fill.lengths["Texts"] = r.stored;
     for (int i = 0; i < r.stored; ++i) fill.fixedTexts["Texts[" + std::to_string(i) + "]"] = T(i);
     // The story menu of the file: "セーブ", "もどる", "タイトルへ" before 169, with "オートセーブ" after.
-    const std::vector<std::string> menu = r.version < 169 ? std::vector<std::string>{"m0", "m2", "m3"}
-                                                          : std::vector<std::string>{"m0", "m1", "m2", "m3"};
+    const std::vector<std::string> menu =
+        r.version < 169 ? std::vector<std::string>{"m0", "m2", "m3"} : std::vector<std::string>{"m0", "m1", "m2", "m3"};
     fill.lengths["StoryMenu"] = static_cast<int>(menu.size());
     for (std::size_t i = 0; i < menu.size(); ++i) {
       fill.fixedTexts["StoryMenu[" + std::to_string(i) + "].strText"] = menu[i];
