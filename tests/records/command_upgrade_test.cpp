@@ -4,6 +4,7 @@
 
 #include "flow_fixtures.h"
 #include "records/command.h"
+#include "support/byte_builder.h"
 
 using flowtest::BodyAt;
 using flowtest::CmdBytes;
@@ -113,6 +114,63 @@ const std::vector<UpgradeRow> kRows = {
      With(Fill(18, 0), {{3, 5}, {6, 2}, {12, 6}})},
     {"767 status 2", 766, 0, 23, {2, 0, 0}, 23, {5, 0, 0}},
     {"current files are not upgraded", 819, 0, 23, {2, 6, 0}, 23, {2, 6, 0}},
+    // Each rule's own version: the rule no longer applies, the later ones still do.
+    {"166 music keeps its p1", 166, 0, 35, {7, 0}, 36, {7, 0}},
+    {"168 status: the bound of 203 only", 168, 0, 22, With(Fill(18, 0), {{4, 10}}), 22, With(Fill(18, 0), {{4, 11}})},
+    {"189 target: 747 and 767 only",
+     189,
+     0,
+     21,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+     21,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 1, 13, 14, 0}},
+    {"194 picture: 545, 547 and 723 only",
+     194,
+     0,
+     31,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+     32,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 0, 0, 0}},
+    {"195 character effect as stored", 195, 0, 29, {5, 6, 7}, 30, {5, 6, 7}},
+    {"195 screen effect as stored", 195, 0, 30, {5, 6, 7}, 31, {5, 6, 7}},
+    {"203 status as stored", 203, 0, 22, With(Fill(18, 0), {{4, 5}}), 22, With(Fill(18, 0), {{4, 5}})},
+    {"203 a right side that is a variable keeps its status", 202, 0, 22, With(Fill(18, 0), {{6, 2}, {12, 2}, {13, 5}}),
+     22, With(Fill(18, 0), {{6, 2}, {12, 5}, {13, 5}})},
+    {"210 status 2 as stored", 210, 0, 23, {0, 6, 9}, 23, {0, 6, 9}},
+    {"219 graphic change as stored", 219, 0, 25, {3, 5, 0}, 26, {3, 5, 0}},
+    {"545 picture keeps p11", 545, 0, 31, Fill(15, 9), 32, With(Fill(15, 9), {{12, 0}, {13, 0}, {14, 0}})},
+    {"546 message keeps p10", 546, 0, 19, Fill(18, 9), 19,
+     With(Fill(18, 9), {{11, 0}, {12, 0}, {13, 0}, {14, 1}, {15, 0}, {16, 1}, {17, 0}})},
+    {"547 message keeps p11..p15", 547, 0, 19, Fill(18, 9), 19, With(Fill(18, 9), {{16, 1}, {17, 0}})},
+    {"547 item picture keeps p12 and p13", 547, 1, 16, Fill(15, 9), 17, With(Fill(15, 9), {{14, 0}})},
+    {"556 message keeps p16", 556, 0, 19, Fill(18, 9), 19, With(Fill(18, 9), {{17, 0}})},
+    {"722 stage clear as stored", 722, 0, 17, Fill(9, 2), 17, Fill(9, 2)},
+    {"723 message as stored", 723, 0, 19, Fill(18, 5), 19, Fill(18, 5)},
+    {"723 picture as stored", 723, 0, 31, Fill(15, 5), 32, Fill(15, 5)},
+    {"726 arrange: 727 only", 726, 0, 37, {11, 2, 0, 0, 0}, 38, {11, 5, 0, 0, 0}},
+    {"727 arrange: renumbered only", 727, 0, 37, {11, 2, 0, 0, 0}, 38, {11, 2, 0, 0, 0}},
+    {"734 kind 30 keeps its number", 734, 0, 30, {1, 0, 0}, 30, {1, 0, 0}},
+    {"734 item kind 9 keeps its number", 734, 1, 9, {0, 0, 0}, 9, {0, 0, 0}},
+    {"747 target: 767 only", 747, 0, 21, Fill(16, 7), 21, {0, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
+    {"760 flow control as stored", 760, 0, 16, {1, 2, 3, 9}, 16, {1, 2, 3, 9}},
+    {"767 facing as stored", 767, 0, 9, {4}, 9, {4}},
+    {"767 item target as stored",
+     767,
+     1,
+     6,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+     6,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+    {"767 status as stored", 767, 0, 22, With(Fill(18, 0), {{3, 2}, {6, 2}, {12, 3}}), 22,
+     With(Fill(18, 0), {{3, 2}, {6, 2}, {12, 3}})},
+    {"767 status 2 as stored", 767, 0, 23, {2, 0, 0}, 23, {2, 0, 0}},
+    // Flow commands and their item twins alike.
+    {"168 item status 10 -> 12", 167, 1, 7, With(Fill(18, 0), {{4, 10}}), 7, With(Fill(18, 0), {{4, 12}})},
+    {"210 item status 2", 209, 1, 8, {0, 6, 9}, 8, {0, 7, 9}},
+    {"219 graphic change, renumbered", 218, 0, 25, {3, 5, 0}, 26, {3, 6, 0}},
+    {"726 item arrange, then 727", 725, 1, 22, {3, 2, 0, 0, 0}, 23, {11, 5, 0, 0, 0}},
+    {"727 item arrange 2 -> 5", 726, 1, 22, {11, 2, 0, 0, 0}, 23, {11, 5, 0, 0, 0}},
+    {"734 kind 24 moves", 733, 0, 24, {0, 1}, 25, {0, 1}},
 };
 
 class CommandUpgrade : public flowtest::cBigDatabase, public ::testing::WithParamInterface<UpgradeRow> {};
@@ -214,6 +272,54 @@ TEST_F(CommandParts, FlowControlGetsADisabledConditionPartBefore764) {
   ASSERT_TRUE(c.pCond);
   EXPECT_EQ(c.pCond->bEnabled, 1);
   EXPECT_EQ(c.pCond->nMode, 1);
+}
+
+// The rules on the movement, shot and condition parts no longer apply at their own versions.
+TEST_F(CommandParts, PartsAsStoredAtTheRulesVersions) {
+  cEdShot s;
+  s.nGraphic = 5;
+  CmdBytes shot;
+  shot.version = 220;
+  shot.kind = 11;
+  shot.shot = BodyAt(220, s);
+  cEdCmd c;
+  ASSERT_TRUE(ReadAt(220, shot.Build(), c));
+  ASSERT_TRUE(c.pShot);
+  EXPECT_EQ(c.pShot->nGraphic, 5);
+
+  cEdMove m;
+  m.nAngle = 7;
+  m.nAngleStep = 8;
+  m.bMirrorAngle = 0;
+  CmdBytes rush;
+  rush.version = 514;
+  rush.kind = 5;
+  rush.move = BodyAt(514, m);
+  ASSERT_TRUE(ReadAt(514, rush.Build(), c));
+  ASSERT_TRUE(c.pMove);
+  EXPECT_EQ(c.pMove->nAngle, 7);
+  EXPECT_EQ(c.pMove->nAngleStep, 8);
+  EXPECT_EQ(c.pMove->bMirrorAngle, 0);
+
+  cEdMove w;
+  w.nPosMode = 2;
+  CmdBytes warp;
+  warp.version = 767;
+  warp.kind = 20;
+  warp.move = BodyAt(767, w);
+  ASSERT_TRUE(ReadAt(767, warp.Build(), c));
+  ASSERT_TRUE(c.pMove);
+  EXPECT_EQ(c.pMove->nPosMode, 2);
+
+  // A condition part of 764: its two bytes, no conditions yet.
+  CmdBytes control;
+  control.version = 764;
+  control.kind = 16;
+  control.params = {1, 2, 3, 4};
+  control.cond = ByteBuilder().I32(2).I8(1).I8(0).I32(0).bytes;
+  ASSERT_TRUE(ReadAt(764, control.Build(), c));
+  ASSERT_TRUE(c.pCond);
+  EXPECT_EQ(c.pCond->bEnabled, 1);
 }
 
 TEST_F(CommandParts, RulesOnMissingPartsSkipThem) {

@@ -62,6 +62,7 @@ TEST_F(StageLoad, Outcomes) {
   } cases[] = {
       {"172 without end code", StageFileAt(playable, 172, false), 1, "", 0},
       {"173 end code not tested", StageFileAt(playable, 173, true), 1, "", 0},
+      {"173 wrong end code not tested", StageFileAt(playable, 173, false) + ByteBuilder().I32(5).bytes, 1, "", 0},
       {"current", current, 1, "", 0},
       {"174 wrong end code", wrongEnd, 0, "ステージファイル data\\stg4\\s.stg4_000 が破損しています！", 1},
       {"too short for its end code", ByteBuilder().I32(819).I16(0).bytes, 0,
