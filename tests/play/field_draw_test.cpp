@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "draw/dd_blit.h"
 #include "draw/dd_device.h"
@@ -233,6 +234,38 @@ TEST_F(FieldDraw, HpGaugeWithoutMaximumHasNoFill) {
   scene->DrawHud(&BackBuffer);
   EXPECT_EQ(Back(302, 3), Coords(0, 144));
   EXPECT_EQ(Back(302 + 25, 3), Coords(25, 128));
+}
+
+// The gauges in play, the protagonist set up from the stage with HP 40 of 40 and SP 20 of 20 and
+// each gauge shown alone on the strip (its icon at 286, the gauge at 302): a value at its item's
+// warning level, in points or in percent of the maximum, is filled from the warning row of
+// "bmp\Accessory.bmp" (y 160); a value above it from the normal row (y 144).
+TEST_F(FieldDraw, AGaugeAtItsWarningLevelIsFilledFromTheWarningRow) {
+  Sheet(kAccessory, 256, 208);
+  LoadedStage.nPlaySetting30 = 1;  // the heads-up display is shown
+  LoadedStage.vecPlacedChara[0].nMaxHp = 40;
+  LoadedStage.vecPlacedChara[0].nMaxSp = 20;
+  const struct {
+    int item, percent, level, row;
+  } cases[] = {{2, 0, 40, 160}, {2, 0, 39, 144}, {2, 1, 100, 160}, {2, 1, 99, 144},
+               {3, 0, 20, 160}, {3, 0, 19, 144}, {3, 1, 100, 160}, {3, 1, 99, 144}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + (c.percent ? " in percent " : " in points ") + std::to_string(c.level));
+    for (auto& e : SystemData.HudEntries) e.bShow = 0;
+    ShowHudItem(c.item, 1, 0);
+    cHudEntry& e = SystemData.HudEntries[static_cast<std::size_t>(c.item)];
+    e.bGaugeNumber = 0;
+    e.nWarnLevel = c.level;
+    e.bWarnPercent = c.percent;
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayPlaying);
+    const int column = c.item == 2 ? 0 : 64;
+    EXPECT_EQ(Back(286, 3), Coords(16 * c.item, 32)) << "the icon";
+    EXPECT_EQ(Back(302, 3), Coords(column, c.row));
+    EXPECT_EQ(Back(302 + 49, 3 + 15), Coords(column + 49, c.row + 15)) << "filled to the end";
+  }
 }
 
 TEST_F(FieldDraw, RemainingTimeIsCentredInThreeDigits) {
