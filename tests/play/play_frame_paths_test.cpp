@@ -104,26 +104,6 @@ class PlayFramePaths : public WaitFixture {
     b.nHitKind = 1;
     return b;
   }
-  // "ショット" of one 16 x 16 shot in direction `dir` (2 left, 3 right, 6 up, 7 down) at `speed`
-  // tenths of a pixel a frame, with neither a time nor a range of its own, through blocks; no-wait,
-  // so that the shots of a flow leave together.
-  static cEdCmd Shoot(int dir, int speed) {
-    cEdCmd c = flowrec::Command(11, {}, 1);
-    c.pShot = NewEdShot();
-    cEdShot& s = *c.pShot;
-    s.nCount = 1;
-    s.nShotKind = 0;
-    s.nDirection = static_cast<std::int8_t>(dir);
-    s.bAim = 0;
-    s.nAngle = 0;
-    s.nSize = 1;
-    s.nSpeed = static_cast<std::int16_t>(speed);
-    s.by38 = 0;  // no range
-    s.by41 = 0;  // no time
-    s.by44 = 1;  // through blocks
-    s.nPower = 0;
-    return c;
-  }
   // A stage of one tick a frame (hit level 1): the protagonist floating at cell (2, 10) and, near
   // the four edges of the view, four computer characters whose first frame fires one shot at
   // `speed` outwards (left, right, up, down) and then waits for good. Each shot's box is recorded
@@ -139,7 +119,7 @@ class PlayFramePaths : public WaitFixture {
       int cx, cy, dir;
     } shooters[] = {{1, 8, 2}, {18, 8, 3}, {10, 4, 6}, {10, 17, 7}};
     for (const auto& s : shooters) {
-      cEdCmd shot = Shoot(s.dir, speed);
+      cEdCmd shot = flowrec::Shoot(s.dir, speed);
       shot.pShot->bInheritForce = 1;  // of the shooters' force: they never meet each other's shots
       LoadedStage.vecPlacedChara.push_back(flowrec::Flier(
           s.cx, s.cy, 2, 5, 1, {flowrec::Flow(flowrec::kTrigAlways, {shot, flowrec::Command(1, {}, 0, 30000)})}));
