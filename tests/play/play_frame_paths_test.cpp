@@ -115,9 +115,7 @@ class PlayFramePaths : public WaitFixture {
     LoadedStage.SetHitLevel(1);
     PlaceProtagonist(LoadedStage, 2, 10);
     DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
-    const struct {
-      int cx, cy, dir;
-    } shooters[] = {{1, 8, 2}, {18, 8, 3}, {10, 4, 6}, {10, 17, 7}};
+    const struct { int cx, cy, dir; } shooters[] = {{1, 8, 2}, {18, 8, 3}, {10, 4, 6}, {10, 17, 7}};
     for (const auto& s : shooters) {
       cEdCmd shot = flowrec::Shoot(s.dir, speed);
       shot.pShot->bInheritForce = 1;  // of the shooters' force: they never meet each other's shots
