@@ -174,7 +174,9 @@ TEST_F(FrameOutcomes, TheProtagonistsEndOfPlayEndsTheFrameInItsTick) {
       EXPECT_EQ(scene->nState, kPlayPlaying);
       EXPECT_EQ(scene->Player().bDying, 1);
       EXPECT_EQ(Count(Sounds(), 8), 1);
-      if (r.how == kEnemyBody) EXPECT_EQ(Sounds(), (std::vector<int>{7, 8})) << "the hit, then the defeat";
+      if (r.how == kEnemyBody) {
+        EXPECT_EQ(Sounds(), (std::vector<int>{7, 8})) << "the hit, then the defeat";
+      }
     }
   }
 }
@@ -228,7 +230,9 @@ TEST_F(FrameOutcomes, ADefeatedCharacterGoesOrStaysAndTheFrameGoesOnUnlessTheSta
     Play();
     EXPECT_EQ(scene->nStepTotal, r.ticks);
     EXPECT_EQ(scene->nState, r.clears ? kPlayClear : kPlayPlaying);
-    if (r.clears) EXPECT_EQ(Count(Sounds(), 14), 1) << "tallied once";
+    if (r.clears) {
+      EXPECT_EQ(Count(Sounds(), 14), 1) << "tallied once";
+    }
     ASSERT_EQ(scene->lstChara.size(), r.stays ? 1u : 0u);
     if (r.stays) {
       EXPECT_EQ(scene->lstChara.front().bDying, 1);
