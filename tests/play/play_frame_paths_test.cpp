@@ -234,6 +234,28 @@ TEST_F(PlayFramePaths, NothingIsCulledWhileTheProtagonistIsDying) {
   }
 }
 
+// A protagonist dying in the first tick on a cell that kills it, without a defeat effect, stays on
+// the field for a second of frames (60) drawn after its defeat and then the miss is resolved: in
+// free play the stage starts again with the start banner, a life fewer; with the last life gone
+// the game is over.
+TEST_F(PlayFramePaths, AMissIsResolvedASecondAfterTheDefeat) {
+  for (int lives : {3, 0}) {
+    SCOPED_TRACE(lives);
+    SaveData.nLives = lives;
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedBlock = {PlacedBlock(2, 10, 2)};
+    SetUpStage();
+    Play();
+    ASSERT_EQ(scene->Player().bDying, 1);
+    for (int frame = 2; frame <= 61; ++frame) Play();
+    ASSERT_EQ(scene->nState, kPlayPlaying) << "still shown";
+    EXPECT_EQ(SaveData.nLives, lives);
+    Play();
+    EXPECT_EQ(scene->nState, lives ? kPlayReady : kPlayGameOver);
+    EXPECT_EQ(SaveData.nLives, lives ? lives - 1 : 0);
+  }
+}
+
 // A flier destroyed by blocks, placed in a wall outside its area but woken wherever it stands:
 // in the first tick the wall defeats it, and its defeat effect (破裂 over six frames) is shown off
 // screen to its end in the seventh frame; the cull of the first tick passes it by. The same flier

@@ -249,19 +249,22 @@ TEST_F(PlayScene, PauseMenuRetryStartsTheStageAgain) {
   EXPECT_EQ(scene->bWaitRelease, 1);
 }
 
+// Only an editor's test play of a free stage from the command line goes without banners: a free
+// stage started from the command line by a person, or a test play of another stage, shows them.
 TEST_F(PlayScene, StartBanners) {
   struct {
     int banner1, banner2, gameType;
-    bool testPlay;
+    bool testPlay, direct;
     int frames;
-  } cases[] = {{0, 1, 3, false, 80}, {1, 1, 3, false, 160}, {1, 0, 3, false, 80},
-               {0, 0, 3, false, 0},  {1, 1, 4, false, 80},  {1, 1, 3, true, 0}};
+  } cases[] = {{0, 1, 3, false, false, 80}, {1, 1, 3, false, false, 160}, {1, 0, 3, false, false, 80},
+               {0, 0, 3, false, false, 0},  {1, 1, 4, false, false, 80},  {1, 1, 3, true, true, 0},
+               {1, 1, 3, false, true, 160}, {1, 1, 3, true, false, 160}};
   for (auto c : cases) {
     LoadedStage.bStartBanner1 = c.banner1;
     LoadedStage.bStartBanner2 = c.banner2;
     SceneManager.nGameType = c.gameType;
     bTestPlay = c.testPlay;
-    bDirectStageStart = c.testPlay;
+    bDirectStageStart = c.direct;
     scene->nBannerTimer = scene->nBanner2Timer = 0;
     scene->nState = kPlayReady;
     int frames = 0;
@@ -269,7 +272,7 @@ TEST_F(PlayScene, StartBanners) {
       Frame();
       ++frames;
     }
-    EXPECT_EQ(frames - 1, c.frames) << c.banner1 << c.banner2 << c.gameType << c.testPlay;
+    EXPECT_EQ(frames - 1, c.frames) << c.banner1 << c.banner2 << c.gameType << c.testPlay << c.direct;
     EXPECT_EQ(scene->nState, kPlayPlaying);
     EXPECT_EQ(scene->nBannerTimer, 0);
   }
