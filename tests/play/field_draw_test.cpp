@@ -115,6 +115,39 @@ TEST_F(FieldDraw, LayerPictureIsTiledFromTheViewPosition) {
   EXPECT_EQ(Back(639, 479), Coords((639 - 70) % 100, (479 - 15) % 60));
 }
 
+// The stage's background layers in a played frame (the view at the stage's left edge, the layers
+// following it across at the full rate and not down): the first layer drawn behind the field covers
+// the screen, its transparent pixels too, so nothing of the frame before shows; a layer in front of
+// the field lets what is behind it show through its transparent pixels. The back layer, 71 pixels
+// wide, is tiled from x 0, 71, ..., 639: its last tile fills the screen's last column.
+TEST_F(FieldDraw, TheFirstLayerBehindTheFieldCoversTheScreenAndLaterLayersShowWhatIsBehind) {
+  for (int i : {0, 1}) {
+    cBgLayer l;
+    l.nPass = i;
+    l.dScrollX = 1.0;
+    l.dScrollY = 0;
+    LoadedStage.vecBgLayer.push_back(l);
+  }
+  // Transparent pixels: one of the back layer, all of the front layer's but (0, 0).
+  Sheet(kBg0, 71, 60);
+  DDRasterOf(&StdSurface[kBg0])->Put(3, 3, Coords(3, 3));
+  Sheet(kBg0 + 1, 100, 100, kStripTag);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (x || y) DDRasterOf(&StdSurface[kBg0 + 1])->Put(x, y, Coords(x, y, kStripTag));
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  ASSERT_EQ(scene->ScrollX.dPos, 320);
+  const std::uint32_t before = 0x0A0B0Cu;
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | before);
+  Frame();
+  EXPECT_NE(Back(3, 3), before) << "the back layer's transparent pixel covers the frame before";
+  EXPECT_EQ(Back(20, 20), Coords(20, 20)) << "the back layer through the front one";
+  EXPECT_EQ(Back(0, 0), Coords(0, 0, kStripTag)) << "the front layer's opaque pixel";
+  EXPECT_EQ(Back(639, 20), Coords(0, 20)) << "the last column";
+  EXPECT_EQ(Back(638, 20), Coords(70, 20));
+}
+
 TEST_F(FieldDraw, AutomaticLayerIsCorrectedByOnePictureAFrame) {
   Sheet(kBg0, 100, 60);
   cBgLayer& l = AddLayer(0);

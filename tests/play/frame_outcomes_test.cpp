@@ -12,6 +12,7 @@
 #include "flow_records.h"
 #include "records/command.h"
 #include "records/movement.h"
+#include "stage/anime_player.h"
 #include "stage/chara_def.h"
 #include "support/effect_db_fixture.h"
 #include "wait_fixture.h"
@@ -309,6 +310,59 @@ TEST_F(FrameOutcomes, EachTickMovesACharacterOnceByItsSpeed) {
     EXPECT_TRUE(scene->lstChara.empty()) << "vanished";
     EXPECT_EQ(scene->nStepTotal, 3 * frames) << "every frame ran its three ticks";
     EXPECT_TRUE(Sounds().empty());
+  }
+}
+
+// A stage drawn in one layer and one drawn in eight, its objects in draw layer 2: an item, a shot
+// flying slowly right from its shooter and a character destroyed by the wall it stands in. Each is
+// drawn once a frame either way: after four frames the item and the shot have stepped their
+// animations four times, as their animation tables stepped four times do, and the character's
+// defeat effect (six frames) is shown to its end in the seventh frame. (Four frames, as the item's
+// animation of 30 steps and the shot's of 16 would not tell five steps from 35.)
+TEST_F(FrameOutcomes, EachObjectIsDrawnOnceAFrameInItsDrawLayer) {
+  EffectDb::CharaEffects({{1, 1, 0, 6, 0, 0}});
+  constexpr int kLayer = 2;
+  cAnimePlayer itemPeer, shotPeer;
+  itemPeer.Load(ItemAnimeTable);
+  itemPeer.Set(0, 1);
+  shotPeer.Load(ShotAnimeTable);
+  shotPeer.Set(1, 1);
+  for (int i = 0; i < 4; ++i) {
+    itemPeer.Step();
+    shotPeer.Step();
+  }
+  for (int eight : {0, 1}) {
+    SCOPED_TRACE(eight ? "eight layers" : "one layer");
+    LoadedStage.bDrawLayers = eight;
+    LoadedStage.vecPlacedChara.resize(1);
+    LoadedStage.vecPlacedChara[0].nZ = kLayer;
+    cEdChara doomed = Chara(8, 10, 3, false, {});
+    doomed.nZ = kLayer;
+    LoadedStage.vecPlacedChara.push_back(doomed);
+    LoadedStage.vecPlacedBlock = {Wall(8, 10)};
+    cEdCmd shot = Shoot(3, 10);
+    shot.pShot->bInheritForce = 1;
+    shot.pShot->nZ = kLayer;
+    LoadedStage.vecPlacedChara.push_back(Chara(4, 6, 1, false, {Flow(kTrigAlways, {shot, Command(1, {}, 0, 30000)})}));
+    cEdItem item;
+    item.nGraphic = 1;
+    item.byC = kLayer;
+    item.nCellX = 6;
+    item.nCellY = 12;
+    LoadedStage.vecPlacedItem = {item};
+    Start();
+    for (int i = 0; i < 4; ++i) Play();
+    ASSERT_EQ(scene->lstItem.size(), 1u);
+    ASSERT_EQ(scene->lstShot.size(), 1u);
+    EXPECT_EQ(scene->lstItem.front().anime.nFrame, itemPeer.nFrame);
+    EXPECT_EQ(scene->lstItem.front().anime.nTimer, itemPeer.nTimer);
+    EXPECT_EQ(scene->lstShot.front().anime.nFrame, shotPeer.nFrame);
+    EXPECT_EQ(scene->lstShot.front().anime.nTimer, shotPeer.nTimer);
+    Play();
+    Play();
+    EXPECT_EQ(scene->lstChara.size(), 2u) << "the defeat is still shown in the sixth frame";
+    Play();
+    EXPECT_EQ(scene->lstChara.size(), 1u) << "and ended in the seventh";
   }
 }
 
