@@ -119,15 +119,18 @@ TEST_F(FieldDraw, LayerPictureIsTiledFromTheViewPosition) {
 // following it across at the full rate and not down): the first layer drawn behind the field covers
 // the screen, its transparent pixels too, so nothing of the frame before shows; a layer in front of
 // the field lets what is behind it show through its transparent pixels. The back layer, 71 pixels
-// wide, is tiled from x 0, 71, ..., 639: its last tile fills the screen's last column.
+// wide, is tiled from x 0, 71, ..., 639: its last tile fills the screen's last column. A layer
+// switched off is not drawn.
 TEST_F(FieldDraw, TheFirstLayerBehindTheFieldCoversTheScreenAndLaterLayersShowWhatIsBehind) {
-  for (int i : {0, 1}) {
+  for (int i : {0, 1, 1}) {
     cBgLayer l;
     l.nPass = i;
     l.dScrollX = 1.0;
     l.dScrollY = 0;
     LoadedStage.vecBgLayer.push_back(l);
   }
+  LoadedStage.vecBgLayer[2].bVisible = 0;  // a third layer, in front, switched off
+  Sheet(kBg0 + 2, 64, 64, 0x400000u);
   // Transparent pixels: one of the back layer, all of the front layer's but (0, 0).
   Sheet(kBg0, 71, 60);
   DDRasterOf(&StdSurface[kBg0])->Put(3, 3, Coords(3, 3));

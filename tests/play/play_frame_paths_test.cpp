@@ -429,6 +429,27 @@ TEST_F(PlayFramePaths, TheTimeRunningOutDefeatsTheProtagonist) {
   }
 }
 
+// A time limit of 3 seconds with the warning from 2: the warning sound (13) sounds in the frames
+// showing 2 and 1 seconds left, and not in those showing 3.
+TEST_F(PlayFramePaths, TheTimeWarningSoundsFromTheWarningValueDownTo1) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
+  LoadedStage.bTimeLimit = 1;
+  LoadedStage.nTimeLimit = 3;
+  LoadedStage.nTimeWarning = 2;
+  SetUpStage();
+  int warnings[4] = {};
+  for (int frame = 0; frame < 200 && scene->nTimeLeft > 0; ++frame) {
+    StandInWindow::sounds.clear();
+    Play();
+    if (scene->nTimeLeft >= 1 && scene->nTimeLeft <= 3)
+      warnings[scene->nTimeLeft] += static_cast<int>(std::count(Sounds().begin(), Sounds().end(), 13));
+  }
+  EXPECT_EQ(warnings[3], 0);
+  EXPECT_GT(warnings[2], 0);
+  EXPECT_GT(warnings[1], 0);
+}
+
 // A protagonist already defeated when the time runs out (a fatal floor in the 59th frame, "Dead 4";
 // the frame ends before its death is drawn) is not defeated a second time in the 60th.
 TEST_F(PlayFramePaths, TheTimeRunningOutSparesAProtagonistAlreadyDying) {
