@@ -240,6 +240,70 @@ TEST_F(FieldDraw, StageClearPanelStacksTheMarksOfTheTablesEntered) {
   RankBook = savedBook;
 }
 
+// The bottom line of the stage-clear state of a free stage from the command line (whose hint line,
+// system text 27, stands there in play) and its result panel: a result that entered a ranking table
+// and waits for the registration key (options 0 and 1) shows system text 28 in place of the hint;
+// otherwise the hint line stays. The panel (its first mark at (336, 224)) is shown only with
+// rankings on and a clear that waits for confirmation.
+TEST_F(FieldDraw, TheClearStateShowsTheRegistrationPromptOrTheHintAndThePanel) {
+  Sheet(kAccessory, 256, 208);
+  ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, &Sheet(45, 64, 64), 1, 240, nullptr, 0));
+  const cRankBook savedBook = RankBook;
+  const cOptionData savedOptions = OptionData;
+  bDirectStageStart = true;
+  SystemData.Texts[27] = "HINT LINE";
+  SystemData.Texts[28] = "F3";
+  LoadedStage.vecResultSwitch = {1, 1, 1, 0, 0};
+  LoadedStage.bClearBanner = 0;
+  const struct {
+    const char* what;
+    int option, confirm, ranking, tables;
+    bool prompt, panel;
+  } rows[] = {
+      {"a rank, registered by key", 0, 1, 1, 1, true, true},
+      {"a rank, registered by key (option 1)", 1, 1, 1, 1, true, true},
+      {"a rank, registered at once", 2, 1, 1, 1, false, true},
+      {"no ranking table", 0, 1, 1, 0, false, true},
+      {"no confirmation", 0, 0, 1, 1, false, false},
+      {"rankings off", 0, 1, 0, 1, true, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    RankBook.SetDefaults();
+    OptionData.nRankingMode = r.option;
+    LoadedStage.nClearSetting31 = r.confirm ? 0 : 1;
+    SceneManager.bRanking = r.ranking;
+    SystemData.ModeEntries[2].RankKinds = {static_cast<std::uint8_t>(r.tables), 0, 0, 0, 0};
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+    scene->nPendingResult = kStepClear;
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayClear);
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayClear);
+    const bool marked = Back(336, 224) == Coords(16, 48) && Back(336 + 15, 224 + 15) == Coords(31, 63);
+    EXPECT_EQ(marked, r.panel && r.tables) << "the panel's mark of the first table";
+    // The bottom line as drawn, then the line each text would make on the field's colour.
+    std::vector<std::uint32_t> drawn, prompt, hint;
+    auto line = [](std::vector<std::uint32_t>& out) {
+      for (int y = 456; y < 472; ++y)
+        for (int x = 0; x < 640; ++x) out.push_back(Back(x, y));
+    };
+    line(drawn);
+    for (int which : {28, 27}) {
+      DDFillSurface(&BackBuffer, 16);
+      const std::string& t = SystemData.Texts[static_cast<std::size_t>(which)];
+      Fonts[1].Draw(&BackBuffer, 320 - static_cast<int>(t.size()) * 16 / 2, 456, t.c_str(), 0);
+      line(which == 28 ? prompt : hint);
+    }
+    EXPECT_EQ(drawn == prompt, r.prompt);
+    EXPECT_EQ(drawn == hint, !r.prompt);
+  }
+  Fonts[1].Release();
+  RankBook = savedBook;
+  OptionData = savedOptions;
+}
+
 TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
   Sheet(kStatusStrip, 640, 20, kStripTag);
   Sheet(kAccessory, 256, 208);
