@@ -14,6 +14,7 @@
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
+#include "flow_records.h"
 #include "play_fixture.h"
 #include "records/rank_book.h"
 #include "stage/anime_player.h"
@@ -415,6 +416,32 @@ TEST_F(FieldDraw, ScreenColour) {
   EXPECT_EQ(Back(10, 10), white);  // duration 0: at once back to the plain picture
   scene->DrawScreenColor(0);
   EXPECT_EQ(c.bActive, 0);
+}
+
+// The screen colour changed by the protagonist's flow in play: a red tint at full strength at once,
+// half a second later its release over one second (60 frames). The field (colour 16 behind
+// everything) keeps only its red under the tint, still at the release's start, is between that and
+// its own colour half way through and its own colour once the release is over.
+TEST_F(FieldDraw, AReleaseFadesTheTintOutOverItsTime) {
+  using namespace flowrec;
+  const cEdCmd tint = Command(33, {255, 0, 0, 100, 0, 0, 0, 0});
+  const cEdCmd release = Command(33, {0, 0, 0, 0, 1, 10, 0, 0});
+  cEdChara hero = LoadedStage.vecPlacedChara[0];
+  hero.Flows = {Flow(kTrigAlways, {tint, Command(1, {}, 0, 5), release, Command(1, {}, 0, 30000)})};
+  LoadedStage.vecPlacedChara[0] = Reread(hero);
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  std::vector<std::uint32_t> seen;
+  for (int frame = 1; frame <= 120; ++frame) {
+    Frame();
+    seen.push_back(Back(5, 5));
+  }
+  const std::uint32_t red = Colour16() & 0xFF0000u;  // the tint keeps the field's red only
+  EXPECT_EQ(seen[20 - 1], red);
+  EXPECT_EQ(seen[31 - 1], red) << "the release starts from the tint";
+  EXPECT_NE(seen[62 - 1], red);
+  EXPECT_NE(seen[62 - 1], Colour16()) << "half way";
+  EXPECT_EQ(seen[120 - 1], Colour16());
 }
 
 TEST_F(FieldDraw, PauseMenuShowsOnlyTheLayersAndTheColour) {
