@@ -11,6 +11,7 @@
 
 #include "flow_records.h"
 #include "records/command.h"
+#include "records/database.h"
 #include "records/movement.h"
 #include "stage/anime_player.h"
 #include "stage/chara_def.h"
@@ -364,6 +365,30 @@ TEST_F(FrameOutcomes, EachObjectIsDrawnOnceAFrameInItsDrawLayer) {
     Play();
     EXPECT_EQ(scene->lstChara.size(), 1u) << "and ended in the seventh";
   }
+}
+
+// An effect started by the protagonist's flow ("エフェクトの実行" of an effect of two frames of a tenth
+// of a second each, at the screen's centre) steps its frame table once in every frame it is drawn:
+// the table's end comes with the twelfth step (the timer reaching the second frame's six steps), so
+// the effect is drawn in eleven frames and goes in the twelfth.
+TEST_F(FrameOutcomes, AnEffectStaysForItsFramesAndThenGoes) {
+  Database.m_Effect.resize(1);
+  const int effect = EffectDb::AddEffect(32, 32, {{0, 1}, {1, 1}});
+  cEdChara hero = LoadedStage.vecPlacedChara[0];
+  hero.Flows = {Flow(kTrigAlways, {Command(29, {effect, 0, 0, 0, 0, 0, 100, 0}), Command(1, {}, 0, 30000)})};
+  LoadedStage.vecPlacedChara[0] = Reread(hero);
+  Start();
+  scene->LoadEffectBitmaps();
+  int shown = 0;
+  for (int frame = 1; frame <= 20; ++frame) {
+    Play();
+    if (!scene->lstEffect.empty()) ++shown;
+    if (frame == 11) {
+      EXPECT_EQ(scene->lstEffect.size(), 1u) << "after its eleventh frame";
+    }
+  }
+  EXPECT_EQ(shown, 11);
+  EXPECT_TRUE(scene->lstEffect.empty());
 }
 
 // An item summoned with a life of a tenth of a second, on a stage of one tick a frame (hit level
