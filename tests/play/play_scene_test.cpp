@@ -401,7 +401,7 @@ TEST_F(PlayScene, FadeOutMakesTheRequestedModeCurrent) {
     Frame();
     ++frames;
   }
-  EXPECT_LT(frames, 100);
+  EXPECT_EQ(frames, 10) << "a fade of step 10 draws ceil(90 / 10) + 1 frames";
   EXPECT_EQ(scene->nState, -1) << "the next entry runs Init again";
   EXPECT_EQ(SceneManager.nMode, kModeWorldMap);
   EXPECT_EQ(SceneManager.nPrevMode, kModePlay);
@@ -416,6 +416,27 @@ TEST_F(PlayScene, AFreeStageThatCannotBeReloadedClosesTheProgram) {
   for (int i = 0; i < 100 && scene->nState == kPlayFadeOut; ++i) Frame();
   EXPECT_GE(plat::ClosePostCount(), 1);
   EXPECT_EQ(SceneManager.nMode, SceneManager.nNextMode);
+}
+
+// The fade-out reloads the free stage only in free play outside a numbered series, or for a stage
+// from the command line: a story stage or a stage of a series leaves the loaded stage alone (here
+// a stage file that does not exist, whose reload would close the program).
+TEST_F(PlayScene, OnlyAFreeStageIsReloadedByTheFadeOut) {
+  struct {
+    int gameType, series;
+    bool direct, reloads;
+  } cases[] = {{3, 0, false, true}, {3, 1, false, false}, {0, 0, false, false},
+               {1, 0, false, false}, {0, 1, true, true}};
+  for (auto c : cases) {
+    plat::ResetClosePostCount();
+    SceneManager.nGameType = c.gameType;
+    SaveData.bSeries = c.series;
+    bDirectStageStart = c.direct;
+    LoadedStage.strFileName = "no_such_stage.stg4_000";
+    scene->nState = kPlayFadeOut;
+    for (int i = 0; i < 100 && scene->nState == kPlayFadeOut; ++i) Frame();
+    EXPECT_EQ(plat::ClosePostCount() > 0, c.reloads) << c.gameType << c.series << c.direct;
+  }
 }
 
 TEST_F(PlayScene, InitWithoutTheStandardSurfacesClosesTheProgramBeforeTheSetUp) {
