@@ -444,6 +444,23 @@ TEST_F(FieldDraw, AReleaseFadesTheTintOutOverItsTime) {
   EXPECT_EQ(seen[120 - 1], Colour16());
 }
 
+// The pause key in play opens the menu; its next frame draws the cursor glyph, the 16 x 16 cell at
+// (64, 0) of "bmp\Accessory.bmp", where the menu cursor stands (on the resume entry).
+TEST_F(FieldDraw, ThePauseMenuDrawsTheCursorGlyphWhereTheCursorStands) {
+  Sheet(kAccessory, 256, 208);
+  keys.Press(plat::VK_SPACE);
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  keys.Press(plat::VK_SPACE, false);
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  ASSERT_NE(MenuCursor.lpTop, nullptr);
+  const int x = MenuCursor.lpTop->nDrawX, y = MenuCursor.lpTop->nDrawY;
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "on the resume entry";
+  EXPECT_EQ(Back(x, y), Coords(64, 0));
+  EXPECT_EQ(Back(x + 15, y + 15), Coords(79, 15));
+}
+
 TEST_F(FieldDraw, PauseMenuShowsOnlyTheLayersAndTheColour) {
   Sheet(kBlockSheet, 256, 480);
   Sheet(kStatusStrip, 640, 20, kStripTag);

@@ -425,8 +425,8 @@ TEST_F(PlayScene, OnlyAFreeStageIsReloadedByTheFadeOut) {
   struct {
     int gameType, series;
     bool direct, reloads;
-  } cases[] = {{3, 0, false, true}, {3, 1, false, false}, {0, 0, false, false},
-               {1, 0, false, false}, {0, 1, true, true}};
+  } cases[] = {
+      {3, 0, false, true}, {3, 1, false, false}, {0, 0, false, false}, {1, 0, false, false}, {0, 1, true, true}};
   for (auto c : cases) {
     plat::ResetClosePostCount();
     SceneManager.nGameType = c.gameType;
