@@ -14,8 +14,10 @@
 
 #include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
+#include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
 #include "play_fixture.h"
+#include "records/database.h"
 #include "records/replay_record.h"
 #include "support/bmp_writer.h"
 #include "support/temp_dir.h"
@@ -110,6 +112,49 @@ TEST_F(PlayEntry, FromAnotherModeTheRunStartsAfreshWithEveryPictureOfPlay) {
   EXPECT_EQ(StdSurface[kFirstBackground].nWidth, 100) << "the picture layer's picture";
   EXPECT_EQ(StdSurface[kFirstBackground].nHeight, 60);
   EXPECT_FALSE(Loaded(kFirstBackground + 1)) << "a colour layer has no picture";
+}
+
+// The image lists made on entering play from another mode, each picture told by its width: the
+// characters' own bitmaps (entries 1 and 2) four slots each, from slot 4 (b - 1), the last three
+// taking the first as their alias; the swords (entries 0 and 1) four slots each, the first two from
+// the first and second picture, the last two the aliases of those; the effects (entry 1) two
+// slots, the second the alias of the first.
+TEST_F(PlayEntry, TheImageListsHoldEachEntrysPicturesInTheirSlots) {
+  for (int w : {40, 48, 56, 64, 72, 80, 88}) {
+    dir->Write("bmp/w" + std::to_string(w) + ".bmp", Bmp24File(w, 32, [](int, int) { return 0x204060u; }));
+  }
+  Database.m_BmpCharaExc.resize(3);
+  Database.m_BmpCharaExc[1].strFile = "bmp\\w40.bmp";
+  Database.m_BmpCharaExc[2].strFile = "bmp\\w48.bmp";
+  Database.m_SwordType.resize(2);
+  Database.m_SwordType[0].strFile = "bmp\\w56.bmp";
+  Database.m_SwordType[0].strFile2 = "bmp\\w64.bmp";
+  Database.m_SwordType[1].strFile = "bmp\\w72.bmp";
+  Database.m_SwordType[1].strFile2 = "bmp\\w80.bmp";
+  Database.m_Effect.resize(2);
+  Database.m_Effect[1].strFile = "bmp\\w88.bmp";
+  Enter(kModeTitle);
+  ASSERT_EQ(CharaBmpSurfaces.size(), 8u);
+  for (int b : {1, 2}) {
+    const std::size_t first = 4 * (b - 1);
+    EXPECT_EQ(CharaBmpSurfaces[first].nWidth, b == 1 ? 40 : 48) << b;
+    EXPECT_EQ(CharaBmpSurfaces[first].lpAliasSD, nullptr) << b;
+    for (std::size_t k = 1; k < 4; ++k) {
+      EXPECT_EQ(CharaBmpSurfaces[first + k].lpAliasSD, &CharaBmpSurfaces[first]) << b << " " << k;
+    }
+  }
+  ASSERT_EQ(SwordSurfaces.size(), 8u);
+  for (int t : {0, 1}) {
+    const std::size_t at = 4 * t;
+    EXPECT_EQ(SwordSurfaces[at].nWidth, t == 0 ? 56 : 72) << t;
+    EXPECT_EQ(SwordSurfaces[at + 1].nWidth, t == 0 ? 64 : 80) << t;
+    EXPECT_EQ(SwordSurfaces[at + 2].lpAliasSD, &SwordSurfaces[at]) << t;
+    EXPECT_EQ(SwordSurfaces[at + 3].lpAliasSD, &SwordSurfaces[at + 1]) << t;
+  }
+  ASSERT_EQ(EffectSurfaces.size(), 2u);
+  EXPECT_EQ(EffectSurfaces[0].nWidth, 88);
+  EXPECT_EQ(EffectSurfaces[1].lpAliasSD, &EffectSurfaces[0]);
+  Database.Reset();
 }
 
 TEST_F(PlayEntry, FromPlayTheRunGoesOnWithTheBackgroundPicturesLoadedAgain) {
