@@ -446,6 +446,28 @@ TEST_F(FieldDraw, AReleaseFadesTheTintOutOverItsTime) {
 
 // The pause key in play opens the menu; its next frame draws the cursor glyph, the 16 x 16 cell at
 // (64, 0) of "bmp\Accessory.bmp", where the menu cursor stands (on the resume entry).
+// Two red flashes of a tenth of a second (6 frames) started by the protagonist's flow: each runs its
+// frames 0..5 at the level 255 - (frame / 6) x 255 (frame 0 shows the field unchanged), then one
+// frame unchanged that starts the next; after the second the change is over. So the field is
+// tinted in 5 frames of each flash, 10 in all, and the change has ended after 14 frames.
+TEST_F(FieldDraw, FlashesRunTheirCountAndEnd) {
+  using namespace flowrec;
+  cEdChara hero = LoadedStage.vecPlacedChara[0];
+  hero.Flows = {Flow(kTrigAlways, {Command(33, {255, 0, 0, 100, 0, 1, 1, 2}), Command(1, {}, 0, 30000)})};
+  LoadedStage.vecPlacedChara[0] = Reread(hero);
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  int tinted = 0;
+  for (int frame = 1; frame <= 14; ++frame) {
+    Frame();
+    if (Back(5, 5) != Colour16()) ++tinted;
+  }
+  EXPECT_EQ(tinted, 10);
+  EXPECT_EQ(scene->ScreenColor.bActive, 0);
+  Frame();
+  EXPECT_EQ(Back(5, 5), Colour16());
+}
+
 TEST_F(FieldDraw, ThePauseMenuDrawsTheCursorGlyphWhereTheCursorStands) {
   Sheet(kAccessory, 256, 208);
   keys.Press(plat::VK_SPACE);

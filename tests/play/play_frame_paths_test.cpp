@@ -18,6 +18,7 @@
 #include "flow_records.h"
 #include "play/replay_requests.h"
 #include "records/replay_record.h"
+#include "platform/virtual_keys.h"
 #include "records/shot.h"
 #include "shell/log.h"
 #include "stage/chara_def.h"
@@ -448,6 +449,38 @@ TEST_F(PlayFramePaths, TheTimeWarningSoundsFromTheWarningValueDownTo1) {
   EXPECT_EQ(warnings[3], 0);
   EXPECT_GT(warnings[2], 0);
   EXPECT_GT(warnings[1], 0);
+}
+
+// The pause key (Space) in play opens the pause menu with sound 4; button 2 there cancels with sound
+// 2 and play goes on.
+TEST_F(PlayFramePaths, ThePauseAndItsCancelSoundTheirSounds) {
+  bool space = false;
+  frameKeys.down = [&space](int, int vk) { return vk == plat::VK_SPACE && space; };
+  space = true;
+  Play();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  EXPECT_EQ(Sounds(), std::vector<int>{4});
+  space = false;
+  Play();
+  StandInWindow::sounds.clear();
+  Play(2);
+  EXPECT_EQ(scene->nState, kPlayPlaying);
+  EXPECT_EQ(Sounds(), std::vector<int>{2});
+}
+
+// A protagonist walking off into a pit falls below the stage's bottom and dies there, the debug
+// line "Dead 2" naming the fall, with sound 8.
+TEST_F(PlayFramePaths, AProtagonistFallingBelowTheStageDies) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  SetUpStage();
+  int frames = 0;
+  while (!scene->Player().bDying && frames < 600) {
+    Play();
+    ++frames;
+  }
+  ASSERT_EQ(scene->Player().bDying, 1);
+  EXPECT_NE(DebugLog().find("Dead 2\r\n"), std::string::npos) << DebugLog();
+  EXPECT_EQ(Sounds(), std::vector<int>{8});
 }
 
 // A protagonist already defeated when the time runs out (a fatal floor in the 59th frame, "Dead 4";
