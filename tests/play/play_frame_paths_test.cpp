@@ -451,6 +451,17 @@ TEST_F(PlayFramePaths, TheTimeWarningSoundsFromTheWarningValueDownTo1) {
   EXPECT_GT(warnings[1], 0);
 }
 
+// Each played frame counts towards the stage's elapsed time, in hundredths of a second: a second
+// of frames (60) is 100.
+TEST_F(PlayFramePaths, PlayedFramesCountTheElapsedTime) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
+  SetUpStage();
+  for (int frame = 0; frame < 90; ++frame) Play();
+  EXPECT_EQ(scene->nElapsedFrames, 90);
+  EXPECT_EQ(scene->nElapsedTime, 150);
+}
+
 // The pause key (Space) in play opens the pause menu with sound 4; button 2 there cancels with sound
 // 2 and play goes on.
 TEST_F(PlayFramePaths, ThePauseAndItsCancelSoundTheirSounds) {

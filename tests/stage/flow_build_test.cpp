@@ -121,13 +121,13 @@ TEST_F(FlowBuild, MovementElementsDeriveTheirTimeFromTheirSpeed) {
 
 // Each movement kind whose set-up takes its time from its speed ("直線移動", "地上折り返し移動",
 // "突撃移動", "誘導移動", "画面外回避移動"), at 3 ticks a frame: with the speed given, 80 pixels at
-// 2 pixels a frame take 40 frames, 120 ticks; with nothing given the time stays the command's own
-// (1 tenth, 18 ticks). The guided move also takes its re-aim interval: (step x series + base) x m
-// ticks, (2 x 1 + 5) x 3 for the character of series 1.
+// 2 pixels a frame take 40 frames, 120 ticks; with the time given (the command's 1 tenth, 18
+// ticks) the speed is 80 pixels over 18 ticks; with nothing given the time stays the command's own. The guided move
+// also takes its re-aim interval: (step x series + base) x m ticks, (2 x 1 + 5) x 3 for the character of series 1.
 TEST_F(FlowBuild, EveryMovementKindWithASpeedModeTakesItsTime) {
   LoadedStage.SetHitLevel(13);
   for (int kind : {2, 3, 5, 6, 7}) {
-    for (int mode : {2, 0}) {
+    for (int mode : {2, 1, 0}) {
       SCOPED_TRACE(std::to_string(kind) + " mode " + std::to_string(mode));
       cEdCmd move = Cmd(kind, 1);
       move.pMove = NewEdMove();
@@ -142,7 +142,10 @@ TEST_F(FlowBuild, EveryMovementKindWithASpeedModeTakesItsTime) {
       c.Setup(&def, 640, 640, 1);
       c.BuildFlows(c.charDef.Flows, 0, -1);
       const cActionElem& e = c.vecFlowRun[0].vecElem[0];
-      EXPECT_EQ(e.nTime, mode ? 120 : 18);
+      EXPECT_EQ(e.nTime, mode == 2 ? 120 : 18);
+      if (mode == 1) {
+        EXPECT_DOUBLE_EQ(e.dSpeed, 80.0 / 18) << "the distance over the time";
+      }
       if (kind == 6) {
         EXPECT_EQ(e.nRadius, (2 * 1 + 5) * 3);
       }
