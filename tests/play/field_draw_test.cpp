@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "draw/dd_blit.h"
 #include "draw/dd_device.h"
@@ -13,6 +14,7 @@
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
 #include "draw/standard_surfaces.h"
+#include "flow_records.h"
 #include "play_fixture.h"
 #include "records/rank_book.h"
 #include "stage/anime_player.h"
@@ -114,6 +116,42 @@ TEST_F(FieldDraw, LayerPictureIsTiledFromTheViewPosition) {
   EXPECT_EQ(Back(639, 479), Coords((639 - 70) % 100, (479 - 15) % 60));
 }
 
+// The stage's background layers in a played frame (the view at the stage's left edge, the layers
+// following it across at the full rate and not down): the first layer drawn behind the field covers
+// the screen, its transparent pixels too, so nothing of the frame before shows; a layer in front of
+// the field lets what is behind it show through its transparent pixels. The back layer, 71 pixels
+// wide, is tiled from x 0, 71, ..., 639: its last tile fills the screen's last column. A layer
+// switched off is not drawn.
+TEST_F(FieldDraw, TheFirstLayerBehindTheFieldCoversTheScreenAndLaterLayersShowWhatIsBehind) {
+  for (int i : {0, 1, 1}) {
+    cBgLayer l;
+    l.nPass = i;
+    l.dScrollX = 1.0;
+    l.dScrollY = 0;
+    LoadedStage.vecBgLayer.push_back(l);
+  }
+  LoadedStage.vecBgLayer[2].bVisible = 0;  // a third layer, in front, switched off
+  Sheet(kBg0 + 2, 64, 64, 0x400000u);
+  // Transparent pixels: one of the back layer, all of the front layer's but (0, 0).
+  Sheet(kBg0, 71, 60);
+  DDRasterOf(&StdSurface[kBg0])->Put(3, 3, Coords(3, 3));
+  Sheet(kBg0 + 1, 100, 100, kStripTag);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (x || y) DDRasterOf(&StdSurface[kBg0 + 1])->Put(x, y, Coords(x, y, kStripTag));
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  ASSERT_EQ(scene->ScrollX.dPos, 320);
+  const std::uint32_t before = 0x0A0B0Cu;
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | before);
+  Frame();
+  EXPECT_NE(Back(3, 3), before) << "the back layer's transparent pixel covers the frame before";
+  EXPECT_EQ(Back(20, 20), Coords(20, 20)) << "the back layer through the front one";
+  EXPECT_EQ(Back(0, 0), Coords(0, 0, kStripTag)) << "the front layer's opaque pixel";
+  EXPECT_EQ(Back(639, 20), Coords(0, 20)) << "the last column";
+  EXPECT_EQ(Back(638, 20), Coords(70, 20));
+}
+
 TEST_F(FieldDraw, AutomaticLayerIsCorrectedByOnePictureAFrame) {
   Sheet(kBg0, 100, 60);
   cBgLayer& l = AddLayer(0);
@@ -203,6 +241,70 @@ TEST_F(FieldDraw, StageClearPanelStacksTheMarksOfTheTablesEntered) {
   RankBook = savedBook;
 }
 
+// The bottom line of the stage-clear state of a free stage from the command line (whose hint line,
+// system text 27, stands there in play) and its result panel: a result that entered a ranking table
+// and waits for the registration key (options 0 and 1) shows system text 28 in place of the hint;
+// otherwise the hint line stays. The panel (its first mark at (336, 224)) is shown only with
+// rankings on and a clear that waits for confirmation.
+TEST_F(FieldDraw, TheClearStateShowsTheRegistrationPromptOrTheHintAndThePanel) {
+  Sheet(kAccessory, 256, 208);
+  ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, &Sheet(45, 64, 64), 1, 240, nullptr, 0));
+  const cRankBook savedBook = RankBook;
+  const cOptionData savedOptions = OptionData;
+  bDirectStageStart = true;
+  SystemData.Texts[27] = "HINT LINE";
+  SystemData.Texts[28] = "F3";
+  LoadedStage.vecResultSwitch = {1, 1, 1, 0, 0};
+  LoadedStage.bClearBanner = 0;
+  const struct {
+    const char* what;
+    int option, confirm, ranking, tables;
+    bool prompt, panel;
+  } rows[] = {
+      {"a rank, registered by key", 0, 1, 1, 1, true, true},
+      {"a rank, registered by key (option 1)", 1, 1, 1, 1, true, true},
+      {"a rank, registered at once", 2, 1, 1, 1, false, true},
+      {"no ranking table", 0, 1, 1, 0, false, true},
+      {"no confirmation", 0, 0, 1, 1, false, false},
+      {"rankings off", 0, 1, 0, 1, true, false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    RankBook.SetDefaults();
+    OptionData.nRankingMode = r.option;
+    LoadedStage.nClearSetting31 = r.confirm ? 0 : 1;
+    SceneManager.bRanking = r.ranking;
+    SystemData.ModeEntries[2].RankKinds = {static_cast<std::uint8_t>(r.tables), 0, 0, 0, 0};
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+    scene->nPendingResult = kStepClear;
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayClear);
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayClear);
+    const bool marked = Back(336, 224) == Coords(16, 48) && Back(336 + 15, 224 + 15) == Coords(31, 63);
+    EXPECT_EQ(marked, r.panel && r.tables) << "the panel's mark of the first table";
+    // The bottom line as drawn, then the line each text would make on the field's colour.
+    std::vector<std::uint32_t> drawn, prompt, hint;
+    auto line = [](std::vector<std::uint32_t>& out) {
+      for (int y = 456; y < 472; ++y)
+        for (int x = 0; x < 640; ++x) out.push_back(Back(x, y));
+    };
+    line(drawn);
+    for (int which : {28, 27}) {
+      DDFillSurface(&BackBuffer, 16);
+      const std::string& t = SystemData.Texts[static_cast<std::size_t>(which)];
+      Fonts[1].Draw(&BackBuffer, 320 - static_cast<int>(t.size()) * 16 / 2, 456, t.c_str(), 0);
+      line(which == 28 ? prompt : hint);
+    }
+    EXPECT_EQ(drawn == prompt, r.prompt);
+    EXPECT_EQ(drawn == hint, !r.prompt);
+  }
+  Fonts[1].Release();
+  RankBook = savedBook;
+  OptionData = savedOptions;
+}
+
 TEST_F(FieldDraw, HudItemsShareTheStripWithEqualGaps) {
   Sheet(kStatusStrip, 640, 20, kStripTag);
   Sheet(kAccessory, 256, 208);
@@ -233,6 +335,38 @@ TEST_F(FieldDraw, HpGaugeWithoutMaximumHasNoFill) {
   scene->DrawHud(&BackBuffer);
   EXPECT_EQ(Back(302, 3), Coords(0, 144));
   EXPECT_EQ(Back(302 + 25, 3), Coords(25, 128));
+}
+
+// The gauges in play, the protagonist set up from the stage with HP 40 of 40 and SP 20 of 20 and
+// each gauge shown alone on the strip (its icon at 286, the gauge at 302): a value at its item's
+// warning level, in points or in percent of the maximum, is filled from the warning row of
+// "bmp\Accessory.bmp" (y 160); a value above it from the normal row (y 144).
+TEST_F(FieldDraw, AGaugeAtItsWarningLevelIsFilledFromTheWarningRow) {
+  Sheet(kAccessory, 256, 208);
+  LoadedStage.nPlaySetting30 = 1;  // the heads-up display is shown
+  LoadedStage.vecPlacedChara[0].nMaxHp = 40;
+  LoadedStage.vecPlacedChara[0].nMaxSp = 20;
+  const struct {
+    int item, percent, level, row;
+  } cases[] = {{2, 0, 40, 160}, {2, 0, 39, 144}, {2, 1, 100, 160}, {2, 1, 99, 144},
+               {3, 0, 20, 160}, {3, 0, 19, 144}, {3, 1, 100, 160}, {3, 1, 99, 144}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + (c.percent ? " in percent " : " in points ") + std::to_string(c.level));
+    for (auto& e : SystemData.HudEntries) e.bShow = 0;
+    ShowHudItem(c.item, 1, 0);
+    cHudEntry& e = SystemData.HudEntries[static_cast<std::size_t>(c.item)];
+    e.bGaugeNumber = 0;
+    e.nWarnLevel = c.level;
+    e.bWarnPercent = c.percent;
+    scene->SetStage(0, 1);
+    scene->nState = kPlayPlaying;
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayPlaying);
+    const int column = c.item == 2 ? 0 : 64;
+    EXPECT_EQ(Back(286, 3), Coords(16 * c.item, 32)) << "the icon";
+    EXPECT_EQ(Back(302, 3), Coords(column, c.row));
+    EXPECT_EQ(Back(302 + 49, 3 + 15), Coords(column + 49, c.row + 15)) << "filled to the end";
+  }
 }
 
 TEST_F(FieldDraw, RemainingTimeIsCentredInThreeDigits) {
@@ -282,6 +416,71 @@ TEST_F(FieldDraw, ScreenColour) {
   EXPECT_EQ(Back(10, 10), white);  // duration 0: at once back to the plain picture
   scene->DrawScreenColor(0);
   EXPECT_EQ(c.bActive, 0);
+}
+
+// The screen colour changed by the protagonist's flow in play: a red tint at full strength at once,
+// half a second later its release over one second (60 frames). The field (colour 16 behind
+// everything) keeps only its red under the tint, still at the release's start, is between that and
+// its own colour half way through and its own colour once the release is over.
+TEST_F(FieldDraw, AReleaseFadesTheTintOutOverItsTime) {
+  using namespace flowrec;
+  const cEdCmd tint = Command(33, {255, 0, 0, 100, 0, 0, 0, 0});
+  const cEdCmd release = Command(33, {0, 0, 0, 0, 1, 10, 0, 0});
+  cEdChara hero = LoadedStage.vecPlacedChara[0];
+  hero.Flows = {Flow(kTrigAlways, {tint, Command(1, {}, 0, 5), release, Command(1, {}, 0, 30000)})};
+  LoadedStage.vecPlacedChara[0] = Reread(hero);
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  std::vector<std::uint32_t> seen;
+  for (int frame = 1; frame <= 120; ++frame) {
+    Frame();
+    seen.push_back(Back(5, 5));
+  }
+  const std::uint32_t red = Colour16() & 0xFF0000u;  // the tint keeps the field's red only
+  EXPECT_EQ(seen[20 - 1], red);
+  EXPECT_EQ(seen[31 - 1], red) << "the release starts from the tint";
+  EXPECT_NE(seen[62 - 1], red);
+  EXPECT_NE(seen[62 - 1], Colour16()) << "half way";
+  EXPECT_EQ(seen[120 - 1], Colour16());
+}
+
+// The pause key in play opens the menu; its next frame draws the cursor glyph, the 16 x 16 cell at
+// (64, 0) of "bmp\Accessory.bmp", where the menu cursor stands (on the resume entry).
+// Two red flashes of a tenth of a second (6 frames) started by the protagonist's flow: each runs its
+// frames 0..5 at the level 255 - (frame / 6) x 255 (frame 0 shows the field unchanged), then one
+// frame unchanged that starts the next; after the second the change is over. So the field is
+// tinted in 5 frames of each flash, 10 in all, and the change has ended after 14 frames.
+TEST_F(FieldDraw, FlashesRunTheirCountAndEnd) {
+  using namespace flowrec;
+  cEdChara hero = LoadedStage.vecPlacedChara[0];
+  hero.Flows = {Flow(kTrigAlways, {Command(33, {255, 0, 0, 100, 0, 1, 1, 2}), Command(1, {}, 0, 30000)})};
+  LoadedStage.vecPlacedChara[0] = Reread(hero);
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  int tinted = 0;
+  for (int frame = 1; frame <= 14; ++frame) {
+    Frame();
+    if (Back(5, 5) != Colour16()) ++tinted;
+  }
+  EXPECT_EQ(tinted, 10);
+  EXPECT_EQ(scene->ScreenColor.bActive, 0);
+  Frame();
+  EXPECT_EQ(Back(5, 5), Colour16());
+}
+
+TEST_F(FieldDraw, ThePauseMenuDrawsTheCursorGlyphWhereTheCursorStands) {
+  Sheet(kAccessory, 256, 208);
+  keys.Press(plat::VK_SPACE);
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  keys.Press(plat::VK_SPACE, false);
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  ASSERT_NE(MenuCursor.lpTop, nullptr);
+  const int x = MenuCursor.lpTop->nDrawX, y = MenuCursor.lpTop->nDrawY;
+  EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "on the resume entry";
+  EXPECT_EQ(Back(x, y), Coords(64, 0));
+  EXPECT_EQ(Back(x + 15, y + 15), Coords(79, 15));
 }
 
 TEST_F(FieldDraw, PauseMenuShowsOnlyTheLayersAndTheColour) {

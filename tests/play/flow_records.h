@@ -14,6 +14,7 @@
 #include "records/condition.h"
 #include "records/flow.h"
 #include "records/flow_fixtures.h"
+#include "records/shot.h"
 #include "stage/chara_def.h"
 
 namespace flowrec {
@@ -53,6 +54,27 @@ inline cEdCmd SetTarget(int slot, int selection, int force = 0) {
   p[2] = force;
   p[4] = 1;  // "全範囲"
   return Command(21, p, 1);
+}
+
+// "ショット" of one 16 x 16 shot in direction `dir` (2 left, 3 right, 6 up, 7 down) at `speed`
+// tenths of a pixel a frame, with neither a time nor a range of its own, through blocks, harmless;
+// no-wait, so that the commands after it start in the same tick.
+inline cEdCmd Shoot(int dir, int speed) {
+  cEdCmd c = Command(11, {}, 1);
+  c.pShot = NewEdShot();
+  cEdShot& s = *c.pShot;
+  s.nCount = 1;
+  s.nShotKind = 0;
+  s.nDirection = static_cast<std::int8_t>(dir);
+  s.bAim = 0;
+  s.nAngle = 0;
+  s.nSize = 1;
+  s.nSpeed = static_cast<std::int16_t>(speed);
+  s.by38 = 0;  // no range
+  s.by41 = 0;  // no time
+  s.by44 = 1;  // through blocks
+  s.nPower = 0;
+  return c;
 }
 
 // Condition kind 4: status `status` of object `object` (0 itself, 1..4 its targets) >= value.

@@ -1,6 +1,8 @@
 // Paths of the play frame driven through whole frames of a stage set up by SetStage (3 ticks a
-// frame): objects that leave their allowed areas are taken on the first tick only, each kind by its
-// own area; the time running out defeats the protagonist; the end of a replay's input starts the
+// frame unless a test says otherwise): objects that leave their allowed areas are taken on the first
+// tick only, each kind by its own area, a shot in the tick its edge reaches the area's limit or the
+// edge of the outer area, but nothing while the protagonist is dying and no character whose defeat
+// is being shown; the time running out defeats the protagonist; the end of a replay's input starts the
 // stage again; and a protagonist caught in blocks dies with the debug line that names the catch,
 // unless its crush grace spares it. Frames run as the game thread runs them, so the sounds they ask
 // for reach the stand-in main window.
@@ -8,15 +10,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow_records.h"
 #include "play/replay_requests.h"
 #include "records/replay_record.h"
+#include "platform/virtual_keys.h"
 #include "records/shot.h"
 #include "shell/log.h"
+#include "stage/chara_def.h"
 #include "stage/shot_object.h"
+#include "support/effect_db_fixture.h"
 #include "wait_fixture.h"
 
 namespace play_frame_paths_test {
@@ -98,6 +105,43 @@ class PlayFramePaths : public WaitFixture {
     b.nHitKind = 1;
     return b;
   }
+  // A stage of one tick a frame (hit level 1): the protagonist floating at cell (2, 10) and, near
+  // the four edges of the view, four computer characters whose first frame fires one shot at
+  // `speed` outwards (left, right, up, down) and then waits for good. Each shot's box is recorded
+  // after every frame until it is gone, and the view's place after the first and the last frame.
+  struct cShotBox {
+    double left, top, right, bottom;
+  };
+  std::map<int, std::vector<cShotBox>> FireFourWays(int speed, int frames) {
+    LoadedStage.SetHitLevel(1);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
+    const struct { int cx, cy, dir; } shooters[] = {{1, 8, 2}, {18, 8, 3}, {10, 4, 6}, {10, 17, 7}};
+    for (const auto& s : shooters) {
+      cEdCmd shot = flowrec::Shoot(s.dir, speed);
+      shot.pShot->bInheritForce = 1;  // of the shooters' force: they never meet each other's shots
+      LoadedStage.vecPlacedChara.push_back(flowrec::Flier(
+          s.cx, s.cy, 2, 5, 1, {flowrec::Flow(flowrec::kTrigAlways, {shot, flowrec::Command(1, {}, 0, 30000)})}));
+    }
+    SetUpStage();
+    std::map<int, std::vector<cShotBox>> seen;
+    for (int f = 0; f < frames; ++f) {
+      Play();
+      if (f == 0) firstView = {scene->ScrollX.dPos, scene->ScrollY.dPos};
+      for (const cShot& s : scene->lstShot) seen[s.nId].push_back({s.dX, s.dY, s.dRight, s.dBottom});
+    }
+    EXPECT_EQ(firstView, std::make_pair(scene->ScrollX.dPos, scene->ScrollY.dPos)) << "the view stood still";
+    return seen;
+  }
+  std::pair<double, double> firstView;
+  // A block of the stage file at an authored cell.
+  static cEdBlock PlacedBlock(int cx, int cy, int hitKind) {
+    cEdBlock b = Solid();
+    b.nHitKind = static_cast<std::int8_t>(hitKind);
+    b.nCellX = static_cast<std::int16_t>(cx);
+    b.nCellY = static_cast<std::int16_t>(cy);
+    return b;
+  }
 };
 
 // The view stands at x 320 (the stage's left edge). Out to the right of the view by the area's
@@ -149,6 +193,108 @@ TEST_F(PlayFramePaths, OnTheFirstTickEachKindLeavesByItsOwnArea) {
   }
 }
 
+// A character, a block character and an item outside their areas (as in the test above), and a
+// protagonist standing in a cell that kills it: it dies in the first tick of the first frame, which
+// ends that frame before anything is culled, and while its death is shown nothing is culled. The
+// same stage with a harmless cell there culls all three in the first frame.
+TEST_F(PlayFramePaths, NothingIsCulledWhileTheProtagonistIsDying) {
+  for (bool fatal : {false, true}) {
+    SCOPED_TRACE(fatal ? "the protagonist dies at once" : "the protagonist lives");
+    LoadedStage.Ranges[0].Set(0, 1, 0, 0, 0, 2, 0, 0);
+    LoadedStage.Ranges[1].Set(0, 1, 0, 0, 0, 6, 0, 0);
+    LoadedStage.Ranges[2].Set(0, 1, 0, 0, 0, 4, 0, 0);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedBlock = {PlacedBlock(2, 10, fatal ? 2 : 0)};
+    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));  // 1088: out of area 0
+    cEdChara block = StillChara(28, 10);                       // 1216: out of area 1
+    DefBlockChara(block) = 1;
+    LoadedStage.vecPlacedChara.push_back(block);
+    cEdItem item;
+    item.nCellX = 27;  // 1184: out of area 2
+    item.nCellY = 10;
+    LoadedStage.vecPlacedItem = {item};
+    SetUpStage();
+    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+    ASSERT_EQ(scene->lstChara.size(), 2u);
+    ASSERT_EQ(scene->lstItem.size(), 1u);
+    Play();
+    if (!fatal) {
+      EXPECT_TRUE(scene->lstChara.empty());
+      EXPECT_TRUE(scene->lstItem.empty());
+      continue;
+    }
+    ASSERT_EQ(scene->Player().bDying, 1);
+    ASSERT_EQ(scene->nStepTotal, 1) << "the first tick ended the frame";
+    for (int frame = 2; frame <= 4; ++frame) {
+      Play();
+      ASSERT_EQ(scene->Player().bDying, 1);
+      EXPECT_EQ(scene->lstChara.size(), 2u) << frame;
+      EXPECT_EQ(scene->lstItem.size(), 1u) << frame;
+    }
+    EXPECT_EQ(scene->nStepTotal, 1 + 3 * 3) << "the ticks ran all the same";
+  }
+}
+
+// A protagonist dying in the first tick on a cell that kills it, without a defeat effect, stays on
+// the field for a second of frames (60) drawn after its defeat and then the miss is resolved: in
+// free play the stage starts again with the start banner, a life fewer; with the last life gone
+// the game is over.
+TEST_F(PlayFramePaths, AMissIsResolvedASecondAfterTheDefeat) {
+  for (int lives : {3, 0}) {
+    SCOPED_TRACE(lives);
+    SaveData.nLives = lives;
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedBlock = {PlacedBlock(2, 10, 2)};
+    SetUpStage();
+    Play();
+    ASSERT_EQ(scene->Player().bDying, 1);
+    for (int frame = 2; frame <= 61; ++frame) Play();
+    ASSERT_EQ(scene->nState, kPlayPlaying) << "still shown";
+    EXPECT_EQ(SaveData.nLives, lives);
+    Play();
+    EXPECT_EQ(scene->nState, lives ? kPlayReady : kPlayGameOver);
+    EXPECT_EQ(SaveData.nLives, lives ? lives - 1 : 0);
+  }
+}
+
+// A flier destroyed by blocks, placed in a wall outside its area but woken wherever it stands:
+// in the first tick the wall defeats it, and its defeat effect (破裂 over six frames) is shown off
+// screen to its end in the seventh frame; the cull of the first tick passes it by. The same flier
+// passing through blocks lives and is culled in the first frame.
+TEST_F(PlayFramePaths, ACharacterWhoseDefeatIsShownIsNotCulled) {
+  struct PutBack {
+    ~PutBack() { EffectDb::Restore(); }
+  } putBack;
+  EffectDb::CharaEffects({{1, 1, 0, 6, 0, 0}});
+  for (int flying : {1, 3}) {
+    SCOPED_TRACE(flying == 3 ? "destroyed by the wall" : "through the wall");
+    LoadedStage.Ranges[0].Set(0, 1, 0, 0, 0, 2, 0, 0);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedBlock = {PlacedBlock(24, 10, 1)};
+    cEdChara c = StillChara(24, 10);  // 1088: out of area 0, off screen
+    DefFlying(c) = static_cast<std::int8_t>(flying);
+    DefActiveRange(c) = 3;  // woken off screen too
+    DefDefeatFx(c) = 1;
+    LoadedStage.vecPlacedChara.push_back(c);
+    SetUpStage();
+    ASSERT_EQ(scene->lstChara.size(), 1u);
+    Play();
+    if (flying == 1) {
+      EXPECT_TRUE(scene->lstChara.empty());
+      continue;
+    }
+    ASSERT_EQ(scene->lstChara.size(), 1u) << "not culled in the tick of its defeat";
+    EXPECT_EQ(scene->lstChara.front().bDying, 1);
+    EXPECT_EQ(scene->lstChara.front().bOnScreen, 0);
+    for (int frame = 2; frame <= 6; ++frame) {
+      Play();
+      EXPECT_EQ(scene->lstChara.size(), 1u) << frame;
+    }
+    Play();
+    EXPECT_TRUE(scene->lstChara.empty()) << "gone when its effect ended";
+  }
+}
+
 // The view scrolls by itself 36 pixels a frame, 12 a tick; the character's area is the view's left
 // edge (area 0, the left side with no margin): the character whose box ends at x 343.5 is left
 // behind once trunc(view x) >= 343.5, in the second tick of the first frame (view at 344), and is
@@ -187,6 +333,58 @@ TEST_F(PlayFramePaths, ShotsLeaveTheirAreaOnTheFirstTickByTheirShooter) {
   EXPECT_EQ(ShotPlaces(), (std::vector<double>{1030, 1028})) << "the moving shot is tested on tick 1 only";
   Play();
   EXPECT_EQ(ShotPlaces(), (std::vector<double>{1030}));
+}
+
+// Shots of computer characters (area 4: one cell left and above, two right and below) flying a
+// pixel a tick go in the first tick that puts their edge on the area's limit, the view standing
+// still: the one flying left when its right edge reaches trunc(view x - 32), the one flying right
+// when its left edge reaches trunc(view x + 64 + 640), up when its bottom reaches trunc(view y - 32),
+// down when its top reaches trunc(view y + 64 + 480). Each was last seen a pixel short of it.
+TEST_F(PlayFramePaths, AShotGoesInTheTickItsEdgeReachesTheLimitOfItsArea) {
+  LoadedStage.Ranges[4].Set(1, 1, 1, 1, 1, 2, 1, 2);
+  const auto seen = FireFourWays(10, 150);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(scene->lstShot.empty());
+  auto trunc = [](double v) { return static_cast<double>(static_cast<int>(v)); };
+  const double x = scene->ScrollX.dPos, y = scene->ScrollY.dPos;
+  int sides = 0;
+  for (const auto& [id, boxes] : seen) {
+    SCOPED_TRACE(id);
+    ASSERT_GE(boxes.size(), 2u);
+    const cShotBox& first = boxes.front();
+    const cShotBox& last = boxes.back();
+    if (last.left < first.left) {
+      EXPECT_EQ(last.right, trunc(x - 32) + 1) << "flying left";
+      sides |= 1;
+    } else if (last.left > first.left) {
+      EXPECT_EQ(last.left, trunc(x + 64 + 640) - 1) << "flying right";
+      sides |= 2;
+    } else if (last.top < first.top) {
+      EXPECT_EQ(last.bottom, trunc(y - 32) + 1) << "flying up";
+      sides |= 4;
+    } else {
+      EXPECT_EQ(last.top, trunc(y + 64 + 480) - 1) << "flying down";
+      sides |= 8;
+    }
+  }
+  EXPECT_EQ(sides, 15);
+}
+
+// With no side of the area switched on, the same shots six pixels a tick fly to the edges of the
+// outer area (the stage's extent plus 640: 1920 x 1600), which hold them there: a shot held at an
+// edge goes in that same tick, and none is ever seen on the edge.
+TEST_F(PlayFramePaths, AShotHeldAtTheEdgeOfTheOuterAreaGoesAtOnce) {
+  const auto seen = FireFourWays(60, 200);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(scene->lstShot.empty());
+  for (const auto& [id, boxes] : seen) {
+    for (const cShotBox& b : boxes) {
+      EXPECT_GT(b.left, 0) << id;
+      EXPECT_LT(b.right, 1920 - 1) << id;
+      EXPECT_GT(b.top, 0) << id;
+      EXPECT_LT(b.bottom, 1600 - 1) << id;
+    }
+  }
 }
 
 // A time limit of 1 second runs out in the 60th frame: sound 8 and the protagonist's defeat end
@@ -230,6 +428,70 @@ TEST_F(PlayFramePaths, TheTimeRunningOutDefeatsTheProtagonist) {
       EXPECT_EQ(Sounds(), std::vector<int>{8});
     }
   }
+}
+
+// A time limit of 3 seconds with the warning from 2: the warning sound (13) sounds in the frames
+// showing 2 and 1 seconds left, and not in those showing 3.
+TEST_F(PlayFramePaths, TheTimeWarningSoundsFromTheWarningValueDownTo1) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
+  LoadedStage.bTimeLimit = 1;
+  LoadedStage.nTimeLimit = 3;
+  LoadedStage.nTimeWarning = 2;
+  SetUpStage();
+  int warnings[4] = {};
+  for (int frame = 0; frame < 200 && scene->nTimeLeft > 0; ++frame) {
+    StandInWindow::sounds.clear();
+    Play();
+    if (scene->nTimeLeft >= 1 && scene->nTimeLeft <= 3)
+      warnings[scene->nTimeLeft] += static_cast<int>(std::count(Sounds().begin(), Sounds().end(), 13));
+  }
+  EXPECT_EQ(warnings[3], 0);
+  EXPECT_GT(warnings[2], 0);
+  EXPECT_GT(warnings[1], 0);
+}
+
+// Each played frame counts towards the stage's elapsed time, in hundredths of a second: a second
+// of frames (60) is 100.
+TEST_F(PlayFramePaths, PlayedFramesCountTheElapsedTime) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  DefFlying(LoadedStage.vecPlacedChara[0]) = 1;
+  SetUpStage();
+  for (int frame = 0; frame < 90; ++frame) Play();
+  EXPECT_EQ(scene->nElapsedFrames, 90);
+  EXPECT_EQ(scene->nElapsedTime, 150);
+}
+
+// The pause key (Space) in play opens the pause menu with sound 4; button 2 there cancels with sound
+// 2 and play goes on.
+TEST_F(PlayFramePaths, ThePauseAndItsCancelSoundTheirSounds) {
+  bool space = false;
+  frameKeys.down = [&space](int, int vk) { return vk == plat::VK_SPACE && space; };
+  space = true;
+  Play();
+  ASSERT_EQ(scene->nState, kPlayPause);
+  EXPECT_EQ(Sounds(), std::vector<int>{4});
+  space = false;
+  Play();
+  StandInWindow::sounds.clear();
+  Play(2);
+  EXPECT_EQ(scene->nState, kPlayPlaying);
+  EXPECT_EQ(Sounds(), std::vector<int>{2});
+}
+
+// A protagonist walking off into a pit falls below the stage's bottom and dies there, the debug
+// line "Dead 2" naming the fall, with sound 8.
+TEST_F(PlayFramePaths, AProtagonistFallingBelowTheStageDies) {
+  PlaceProtagonist(LoadedStage, 2, 10);
+  SetUpStage();
+  int frames = 0;
+  while (!scene->Player().bDying && frames < 600) {
+    Play();
+    ++frames;
+  }
+  ASSERT_EQ(scene->Player().bDying, 1);
+  EXPECT_NE(DebugLog().find("Dead 2\r\n"), std::string::npos) << DebugLog();
+  EXPECT_EQ(Sounds(), std::vector<int>{8});
 }
 
 // A protagonist already defeated when the time runs out (a fatal floor in the 59th frame, "Dead 4";

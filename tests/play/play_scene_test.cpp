@@ -249,19 +249,22 @@ TEST_F(PlayScene, PauseMenuRetryStartsTheStageAgain) {
   EXPECT_EQ(scene->bWaitRelease, 1);
 }
 
+// Only an editor's test play of a free stage from the command line goes without banners: a free
+// stage started from the command line by a person, or a test play of another stage, shows them.
 TEST_F(PlayScene, StartBanners) {
   struct {
     int banner1, banner2, gameType;
-    bool testPlay;
+    bool testPlay, direct;
     int frames;
-  } cases[] = {{0, 1, 3, false, 80}, {1, 1, 3, false, 160}, {1, 0, 3, false, 80},
-               {0, 0, 3, false, 0},  {1, 1, 4, false, 80},  {1, 1, 3, true, 0}};
+  } cases[] = {{0, 1, 3, false, false, 80}, {1, 1, 3, false, false, 160}, {1, 0, 3, false, false, 80},
+               {0, 0, 3, false, false, 0},  {1, 1, 4, false, false, 80},  {1, 1, 3, true, true, 0},
+               {1, 1, 3, false, true, 160}, {1, 1, 3, true, false, 160}};
   for (auto c : cases) {
     LoadedStage.bStartBanner1 = c.banner1;
     LoadedStage.bStartBanner2 = c.banner2;
     SceneManager.nGameType = c.gameType;
     bTestPlay = c.testPlay;
-    bDirectStageStart = c.testPlay;
+    bDirectStageStart = c.direct;
     scene->nBannerTimer = scene->nBanner2Timer = 0;
     scene->nState = kPlayReady;
     int frames = 0;
@@ -269,7 +272,7 @@ TEST_F(PlayScene, StartBanners) {
       Frame();
       ++frames;
     }
-    EXPECT_EQ(frames - 1, c.frames) << c.banner1 << c.banner2 << c.gameType << c.testPlay;
+    EXPECT_EQ(frames - 1, c.frames) << c.banner1 << c.banner2 << c.gameType << c.testPlay << c.direct;
     EXPECT_EQ(scene->nState, kPlayPlaying);
     EXPECT_EQ(scene->nBannerTimer, 0);
   }
@@ -398,7 +401,7 @@ TEST_F(PlayScene, FadeOutMakesTheRequestedModeCurrent) {
     Frame();
     ++frames;
   }
-  EXPECT_LT(frames, 100);
+  EXPECT_EQ(frames, 10) << "a fade of step 10 draws ceil(90 / 10) + 1 frames";
   EXPECT_EQ(scene->nState, -1) << "the next entry runs Init again";
   EXPECT_EQ(SceneManager.nMode, kModeWorldMap);
   EXPECT_EQ(SceneManager.nPrevMode, kModePlay);
@@ -413,6 +416,27 @@ TEST_F(PlayScene, AFreeStageThatCannotBeReloadedClosesTheProgram) {
   for (int i = 0; i < 100 && scene->nState == kPlayFadeOut; ++i) Frame();
   EXPECT_GE(plat::ClosePostCount(), 1);
   EXPECT_EQ(SceneManager.nMode, SceneManager.nNextMode);
+}
+
+// The fade-out reloads the free stage only in free play outside a numbered series, or for a stage
+// from the command line: a story stage or a stage of a series leaves the loaded stage alone (here
+// a stage file that does not exist, whose reload would close the program).
+TEST_F(PlayScene, OnlyAFreeStageIsReloadedByTheFadeOut) {
+  struct {
+    int gameType, series;
+    bool direct, reloads;
+  } cases[] = {
+      {3, 0, false, true}, {3, 1, false, false}, {0, 0, false, false}, {1, 0, false, false}, {0, 1, true, true}};
+  for (auto c : cases) {
+    plat::ResetClosePostCount();
+    SceneManager.nGameType = c.gameType;
+    SaveData.bSeries = c.series;
+    bDirectStageStart = c.direct;
+    LoadedStage.strFileName = "no_such_stage.stg4_000";
+    scene->nState = kPlayFadeOut;
+    for (int i = 0; i < 100 && scene->nState == kPlayFadeOut; ++i) Frame();
+    EXPECT_EQ(plat::ClosePostCount() > 0, c.reloads) << c.gameType << c.series << c.direct;
+  }
 }
 
 TEST_F(PlayScene, InitWithoutTheStandardSurfacesClosesTheProgramBeforeTheSetUp) {

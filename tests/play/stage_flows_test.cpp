@@ -1,6 +1,7 @@
 // Flows of characters placed on a stage, started by their triggers in the play frame: the object
 // that fired a trigger bound into a target slot before the flow's conditions are tested, a flow
-// whose conditions fail sitting out the frame, and the condition list that gates the flow operation.
+// whose conditions fail sitting out the frame, the condition list that gates the flow operation, and
+// a shot's hit starting only the flows of its group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +138,38 @@ TEST_F(StageFlows, TheFlowOperationActsOnlyWhenItsConditionListHolds) {
     Frame();
     Frame();
     EXPECT_EQ(target.vecVar[1] > 0, r.acts) << target.vecVar[1];
+  }
+}
+
+// A shot whose hit starts its shooter's flows of "アタックを当てた時" for one group: the shooter fires
+// at a character of another force and counts, in a variable of its own per flow, the flows of that
+// trigger it carries for groups 0 ("なし"), "a" and "b" that ran. The shot's group "a" starts only
+// the flow of group "a", "b" only that of "b"; a shot without a group starts all three.
+TEST_F(StageFlows, AHitStartsOnlyTheFlowsOfTheShotsGroup) {
+  constexpr int kAttackHit = 20;
+  const struct {
+    int group;
+    bool none, a, b;
+  } rows[] = {{1, false, true, false}, {2, false, false, true}, {0, true, true, true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.group);
+    cEdCmd shot = Shoot(3, 60);
+    shot.pShot->bInheritForce = 1;
+    shot.pShot->by63 = 1;  // the hit starts flows of the shooter
+    shot.pShot->by64 = static_cast<std::int8_t>(r.group);
+    std::vector<cEdFlow> flows = {Flow(kTrigAlways, {shot, Command(1, {}, 0, 30000)})};
+    for (int group : {0, 1, 2}) {
+      cEdFlow counted = Flow(kAttackHit, {AddCharaVar(1 + group, 1)});
+      counted.nGroup = static_cast<std::int8_t>(group);
+      flows.push_back(counted);
+    }
+    Start({Flier(6, 10, 2, 5, 1, flows), Flier(9, 10, 3, 5, 2, {})});
+    for (int i = 0; i < 10; ++i) Frame();
+    const cStageChara& shooter = Chara(1);
+    EXPECT_TRUE(scene->lstShot.empty()) << "the shot hit";
+    EXPECT_EQ(shooter.vecVar[1] > 0, r.none);
+    EXPECT_EQ(shooter.vecVar[2] > 0, r.a);
+    EXPECT_EQ(shooter.vecVar[3] > 0, r.b);
   }
 }
 

@@ -71,4 +71,39 @@ TEST_F(StateFrames, TheStageClearDrawsItsFrameAfterAHandledReplayKey) {
   EXPECT_EQ(Back(256, 192), Coords(0, 64)) << "and the banner over it";
 }
 
+// Each banner of "bmp\Word.bmp" where its state puts it, its corners from their cells: the replay
+// banner (128 x 32 from (0, 32)) and the second start banner (80 x 32 from (160, 0)) at y 224 from
+// x 256 and 280, the game-over banner (144 x 32 from (0, 96)) at (248, 224), and the stage-clear
+// banner (128 x 32 from (0, 64)) drawn plainly at (256, 192) once it has come in.
+TEST_F(StateFrames, EachBannerStandsWhereItsStatePutsIt) {
+  struct {
+    const char* what;
+    int state, gameType, x, y, w, sx, sy;
+  } banners[] = {
+      {"replay", kPlayReady, 4, 256, 224, 128, 0, 32},
+      {"second start banner", kPlayReady, 3, 280, 224, 80, 160, 0},
+      {"game over", kPlayGameOver, 3, 248, 224, 144, 0, 96},
+      {"stage clear", kPlayClear, 3, 256, 192, 128, 0, 64},
+  };
+  for (const auto& b : banners) {
+    SCOPED_TRACE(b.what);
+    SceneManager.nGameType = b.gameType;
+    LoadedStage.bStartBanner1 = 0;
+    LoadedStage.bStartBanner2 = 1;
+    LoadedStage.bGameOverBanner = 1;
+    LoadedStage.bClearBanner = 1;
+    LoadedStage.nClearSetting31 = 0;
+    scene->nState = b.state;
+    scene->nSubState = 1;
+    scene->nBannerTimer = b.state == kPlayClear ? 100 : 0;
+    scene->nBanner2Timer = 0;
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    Frame();
+    EXPECT_EQ(Back(b.x, b.y), Coords(b.sx, b.sy));
+    EXPECT_EQ(Back(b.x + b.w - 1, b.y + 31), Coords(b.sx + b.w - 1, b.sy + 31));
+    EXPECT_EQ(Back(b.x - 1, b.y), Field()) << "nothing left of it";
+    EXPECT_EQ(Back(b.x + b.w, b.y + 31), Field()) << "nothing right of it";
+  }
+}
+
 }  // namespace state_frames

@@ -210,7 +210,8 @@ TEST_F(Contacts, AnImpactBeyondTheResistancePushesAtMostTwentyHalfCells) {
   struct Row {
     int impact, resist, halfCells;
   };
-  for (const Row r : {Row{-30, 0, -20}, Row{30, 5, 20}, Row{8, 5, 3}, Row{-8, 5, -3}, Row{-3, 5, 0}}) {
+  for (const Row r : {Row{-30, 0, -20}, Row{30, 5, 20}, Row{8, 5, 3}, Row{-8, 5, -3}, Row{-3, 5, 0}, Row{-4, 5, 0},
+                      Row{-6, 5, -1}, Row{6, 5, 1}, Row{4, 5, 0}}) {
     auto c = MakeChara({});
     c->charDef.nImpactResist = static_cast<std::int8_t>(r.resist);
     double wantX = 7, wantY = 7;

@@ -119,6 +119,40 @@ TEST_F(FlowBuild, MovementElementsDeriveTheirTimeFromTheirSpeed) {
   EXPECT_EQ(c->vecFlowRun[0].vecElem[0].nTime, 40);
 }
 
+// Each movement kind whose set-up takes its time from its speed ("直線移動", "地上折り返し移動",
+// "突撃移動", "誘導移動", "画面外回避移動"), at 3 ticks a frame: with the speed given, 80 pixels at
+// 2 pixels a frame take 40 frames, 120 ticks; with the time given (the command's 1 tenth, 18
+// ticks) the speed is 80 pixels over 18 ticks; with nothing given the time stays the command's own. The guided move
+// also takes its re-aim interval: (step x series + base) x m ticks, (2 x 1 + 5) x 3 for the character of series 1.
+TEST_F(FlowBuild, EveryMovementKindWithASpeedModeTakesItsTime) {
+  LoadedStage.SetHitLevel(13);
+  for (int kind : {2, 3, 5, 6, 7}) {
+    for (int mode : {2, 1, 0}) {
+      SCOPED_TRACE(std::to_string(kind) + " mode " + std::to_string(mode));
+      cEdCmd move = Cmd(kind, 1);
+      move.pMove = NewEdMove();
+      move.pMove->nSpeedMode = static_cast<std::int8_t>(mode);
+      move.pMove->nSpeed = 20;
+      move.pMove->nDistance = 5;
+      move.pMove->nRadius = 5;
+      move.pMove->nRadiusStep = 2;
+      cEdChara def;
+      def.Flows.push_back(Reread(Flow(1, {move})));
+      cChara c;
+      c.Setup(&def, 640, 640, 1);
+      c.BuildFlows(c.charDef.Flows, 0, -1);
+      const cActionElem& e = c.vecFlowRun[0].vecElem[0];
+      EXPECT_EQ(e.nTime, mode == 2 ? 120 : 18);
+      if (mode == 1) {
+        EXPECT_DOUBLE_EQ(e.dSpeed, 80.0 / 18) << "the distance over the time";
+      }
+      if (kind == 6) {
+        EXPECT_EQ(e.nRadius, (2 * 1 + 5) * 3);
+      }
+    }
+  }
+}
+
 TEST_F(FlowBuild, CircleMovesGetTheirRadiusPhaseAndSpeed) {
   LoadedStage.SetHitLevel(12);  // 2 ticks per frame
   cEdCmd circle = Cmd(4, 1);    // 12 ticks
@@ -152,6 +186,29 @@ TEST_F(FlowBuild, CircleMovesGetTheirRadiusPhaseAndSpeed) {
   const cActionElem& f = d.vecFlowRun[0].vecElem[0];
   EXPECT_EQ(f.nDir, 0);
   EXPECT_EQ(f.nTime, static_cast<int>(std::trunc((10 * 2 - -80 * 2) / 1.5 / 2)));
+}
+
+// The sense of a circle for a character facing right: the mirror flags toggle it between 0 and 1
+// (X, then Y again), other values stay; a character facing left keeps it.
+TEST_F(FlowBuild, TheMirrorFlagsToggleACirclesSenseForACharacterFacingRight) {
+  struct {
+    int facing, dir, mirrorX, mirrorY, want;
+  } cases[] = {{1, 0, 1, 0, 1}, {1, 1, 1, 0, 0}, {1, 2, 1, 0, 2}, {1, 0, 1, 1, 0},
+               {1, 1, 0, 1, 0}, {1, 0, 0, 0, 0}, {0, 1, 1, 1, 1}};
+  for (const auto& k : cases) {
+    cEdCmd circle = Cmd(4, 1);
+    circle.pMove = NewEdMove();
+    circle.pMove->nDirection = static_cast<std::int8_t>(k.dir);
+    circle.pMove->bMirrorTargetX = static_cast<std::int8_t>(k.mirrorX);
+    circle.pMove->bMirrorTargetY = static_cast<std::int8_t>(k.mirrorY);
+    cEdChara def;
+    DefFacing(def) = static_cast<std::int8_t>(k.facing);
+    def.Flows.push_back(Reread(Flow(1, {circle})));
+    cChara c;
+    c.Setup(&def, 640, 640, 0);
+    c.BuildFlows(c.charDef.Flows, 0, -1);
+    EXPECT_EQ(c.vecFlowRun[0].vecElem[0].nDir, k.want) << k.facing << k.dir << k.mirrorX << k.mirrorY;
+  }
 }
 
 TEST_F(FlowBuild, JumpsTakeTheirSpeedAndTimeFromTheHeight) {
@@ -312,6 +369,20 @@ TEST_F(AnimeSchedule, ScheduledAnimationsStartAtTheirTickAndHoldThroughTheirComm
   EXPECT_EQ(held.anime.nTimer, 0);
   EXPECT_EQ(held.anime.Seqs[0][2].nValue, 12);
   EXPECT_EQ(held.anime.Seqs[0][2].nDuration, 24 + 11) << "the locked frame lasts the command's frames longer";
+}
+
+// A flow that is not running, or is paused, starts none of its animations, even one scheduled for
+// its tick 0.
+TEST_F(AnimeSchedule, OnlyARunningFlowStartsItsAnimations) {
+  auto c = MakeChara({Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)}), Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
+  ASSERT_EQ(c->vecFlowRun[0].vecAnimeCue.at(0).nStartTick, 0);
+  for (int t = 0; t < 3; ++t) Tick(*c);
+  EXPECT_TRUE(c->lstTimedAnime.empty()) << "not running";
+  c->StartFlows(1);
+  c->vecFlowRun[1].Pause();
+  Tick(*c);
+  ASSERT_EQ(c->lstTimedAnime.size(), 1u);
+  EXPECT_EQ(c->lstTimedAnime.front().nFlowId, c->vecFlowRun[0].nId) << "the paused one starts none";
 }
 
 }  // namespace

@@ -154,6 +154,27 @@ TEST_F(FlowTrigger, HeldKeysOfALetteredFlowKeepItsLetterTakenForTheFrame) {
   EXPECT_EQ(c->vecVar[2], 0) << "the held keys keep the other flow of the letter out";
 }
 
+// Held keys keep a letter taken only for a flow of the trigger "常時": a flow of another trigger
+// whose keys stay held leaves its letter free for the other flows.
+TEST_F(FlowTrigger, HeldKeysOfAFlowOfAnotherTriggerLeaveItsLetterFree) {
+  cEdFlow keyed = Flow(1, {AddVar(1, 1)}, kLetterA);
+  keyed.KeyConds.push_back(Keys({kKeyButton1}));
+  auto c = MakeChara({keyed, Flow(0, {AddVar(2, 1)}, kLetterA)});
+  Input(0, 1);
+  c->ResetFlowFlags();
+  c->StartFlows(1);
+  Tick(*c);
+  EXPECT_EQ(c->vecVar[1], 1);
+  Input(0, 1);
+  c->ResetFlowFlags();
+  scene->pCurObj = c.get();
+  EXPECT_EQ(c->TestFlowKeys(c->vecFlowRun[0]), 0) << "held since the last match";
+  EXPECT_EQ(c->vecLetterRunning[kLetterA], 0);
+  EXPECT_EQ(c->vecLetterStopped[kLetterA], 0);
+  c->StartFlows(0);
+  EXPECT_TRUE(Running(*c, 1)) << "the letter is free";
+}
+
 TEST_F(FlowTrigger, AFlowRecordsTheDirectionHeldWhenItStarts) {
   auto c = MakeChara({Flow(1, {AddVar(1, 1)})});
   Input(DIR_RIGHT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "stage/game_obj.h"
 #include "stage_fixture.h"
@@ -118,6 +119,53 @@ TEST_F(GameObj, VerticalSideCodesTellTheSide) {
   EXPECT_EQ(o.ClampStageY(1), 4);
 }
 
+// A box whose edge lies exactly on a limit: the window's and the stage's low limits are inside
+// (the box is not moved and not reported beyond them), a far limit touched by the box's last pixel
+// is beyond it (the box is moved back by one pixel, or reported). The window is 400..1200 across
+// and 400..1000 down; the stage 320..1600 and 320..1280; the outer area 0..1920 and 0..1600; the
+// box 32 x 32.
+TEST_F(GameObj, AnEdgeOnALimitIsInsideAtTheLowEndAndBeyondAtTheFarEnd) {
+  scene->ScrollX.nLimitMin = 400;
+  scene->ScrollX.nLimitMax = 1200;
+  scene->ScrollY.nLimitMin = 400;
+  scene->ScrollY.nLimitMax = 1000;
+  struct {
+    bool vertical;
+    int mode;
+    double at;
+    int code;
+    double after;
+  } cases[] = {
+      {false, 0, 400, 0, 400},         // on the window's low limit
+      {false, 0, 1200 - 31, 0, 1168},  // touching its far limit
+      {false, 1, 320, 1, 320},         // on the stage's left edge: still left of the window
+      {false, 1, 1600 - 31, 0, 1568},  // touching the stage's far end
+      {false, 1, 400, 0, 400},         // on the window's low limit
+      {false, 2, 1920 - 31, 3, 1888},  // touching the outer far edge
+      {false, 2, 1600 - 31, 2, 1569},  // touching the stage's far end
+      {false, 2, 320, 1, 320},         // on the stage's left edge
+      {false, 2, 400, 0, 400},         // on the window's low limit
+      {true, 0, 400, 0, 400},          // on the window's top
+      {true, 0, 1000 - 31, 0, 968},    // touching its bottom
+      {true, 1, 320, 1, 320},          // on the stage's top: above the window
+      {true, 1, 1280 - 31, 0, 1248},   // touching the stage's bottom
+      {true, 1, 400, 0, 400},          // on the window's top
+      {true, 1, 1000 - 31, 4, 969},    // touching the window's bottom
+      {true, 2, 0, 2, 0},              // on the outer top edge: above the stage, not held
+      {true, 2, 1600 - 31, 6, 1568},   // touching the outer bottom edge
+      {true, 2, 320, 1, 320},          // on the stage's top
+      {true, 2, 1280 - 31, 5, 1249},   // touching the stage's bottom
+      {true, 2, 400, 0, 400},          // on the window's top
+      {true, 2, 1000 - 31, 4, 969},    // touching the window's bottom
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vertical ? "y " : "x ") + std::to_string(c.at) + " mode " + std::to_string(c.mode));
+    cGameObj o = c.vertical ? Box(700, c.at) : Box(c.at, 700);
+    EXPECT_EQ(c.vertical ? o.ClampStageY(c.mode) : o.ClampStageX(c.mode), c.code);
+    EXPECT_EQ(c.vertical ? o.dY : o.dX, c.after);
+  }
+}
+
 TEST_F(GameObj, BoxesAsHighAsTheMarginAreNeverHeldAtTheOuterEdges) {
   cGameObj tall = Box(400, -10, 32, 320);
   EXPECT_EQ(tall.ClampStageY(2), 0);
@@ -218,27 +266,36 @@ TEST_F(GameObj, OnScreenEdges) {
   o.ClampStageX(9);
   EXPECT_EQ(o.IsOnScreen(), 0) << "left edge at scroll x + 640";
   EXPECT_EQ(o.IsOnScreenEx(1, 0), 1);
+  o.dY = 500 - 31;
+  o.ClampStageY(9);
+  EXPECT_EQ(o.IsOnScreenEx(1, 0), 1) << "bottom edge on the view's top edge";
   o.dY = 980;
   o.ClampStageY(9);
   EXPECT_EQ(o.IsOnScreenEx(1, 0), 0);
   EXPECT_EQ(o.IsOnScreenEx(1, 1), 1);
 }
 
+// The whole box inside the area, each edge at its limit and one pixel past it: the stage is
+// 320..1599 across and 320..1279 down, the outer area 0..1919 and 0..1599; the box 32 x 32.
 TEST_F(GameObj, InsideArea) {
-  cGameObj o = Box(320, 320);
-  o.ClampStageX(9);
-  o.ClampStageY(9);
-  EXPECT_EQ(o.IsInsideArea(0), 1);
-  o.dX = 319;
-  o.ClampStageX(9);
-  EXPECT_EQ(o.IsInsideArea(0), 0);
-  EXPECT_EQ(o.IsInsideArea(1), 1);
-  o.dX = 1920 - 32;
-  o.ClampStageX(9);
-  EXPECT_EQ(o.IsInsideArea(1), 1);
-  o.dX = 1920 - 31;
-  o.ClampStageX(9);
-  EXPECT_EQ(o.IsInsideArea(1), 0);
+  struct {
+    double x, y;
+    int outer, inside;
+  } cases[] = {
+      {320, 320, 0, 1},       {319, 320, 0, 0},
+      {320, 319, 0, 0},       {1600 - 32, 1280 - 32, 0, 1},
+      {1600 - 31, 700, 0, 0}, {700, 1280 - 31, 0, 0},
+      {0, 0, 1, 1},           {-1, 0, 1, 0},
+      {0, -1, 1, 0},          {1920 - 32, 1600 - 32, 1, 1},
+      {1920 - 31, 700, 1, 0}, {700, 1600 - 31, 1, 0},
+      {319, 319, 1, 1},
+  };
+  for (const auto& c : cases) {
+    cGameObj o = Box(c.x, c.y);
+    o.ClampStageX(9);
+    o.ClampStageY(9);
+    EXPECT_EQ(o.IsInsideArea(c.outer), c.inside) << c.x << ", " << c.y << (c.outer ? " outer" : " stage");
+  }
 }
 
 TEST_F(GameObj, OutOfRange) {
