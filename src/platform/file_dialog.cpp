@@ -141,7 +141,9 @@ bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
   for (;;) {
     const std::size_t end = patterns.find(';', pos);
     const std::string p = patterns.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (!p.empty() && fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    // A hidden name (a temporary one that an abrupt end left, among others) is matched only by a
+    // pattern that names its leading dot, as in the shell.
+    if (!p.empty() && fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return true;
     if (end == std::string::npos) return false;
     pos = end + 1;
   }

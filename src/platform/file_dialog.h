@@ -28,7 +28,8 @@ void ClearFileDialogAnswers();
 std::vector<FileDialogRequest> GetFileDialogLog();
 void ClearFileDialogLog();
 
-// Whether a file name matches one of the ';'-separated patterns, ignoring case.
+// Whether a file name matches one of the ';'-separated patterns, ignoring case; a hidden name
+// (a leading dot) only where the pattern names the dot.
 bool MatchesFilePatterns(const std::string& name, const std::string& patterns);
 
 }  // namespace plat

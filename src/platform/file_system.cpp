@@ -1,7 +1,9 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -447,6 +449,25 @@ bool AppendToFile(const std::string& programPath, const std::string& bytes, bool
   return true;
 }
 
+std::string DiskPathForLaterAppend(const std::string& programPath) {
+  Resolved r = Resolve(programPath);
+  if (!r.exists || r.disk.empty()) return std::string();
+  if (r.disk.front() == '/') return r.disk;
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) return std::string();
+  return std::string(cwd) + "/" + r.disk;
+}
+
+bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end) {
+  if (diskPath.empty()) return false;
+  const int fd = ::open(diskPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  iovec parts[2] = {{const_cast<char*>(text.data()), text.size()}, {const_cast<char*>(end.data()), end.size()}};
+  const bool written = ::writev(fd, parts, 2) == static_cast<ssize_t>(text.size() + end.size());
+  ::close(fd);
+  return written;
+}
+
 cAtomicFile::~cAtomicFile() { Discard(); }
 
 void cAtomicFile::Discard() {
@@ -463,7 +484,9 @@ bool cAtomicFile::Open(const std::string& programPath) {
   if (r.disk.empty()) return false;
   m_target = r.disk;
   m_parent = r.parentDir;
-  m_temp = r.disk + ".tmp";
+  const std::size_t slash = r.disk.find_last_of('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  m_temp = r.disk.substr(0, nameAt) + "." + r.disk.substr(nameAt) + ".tmp";
   m_pFile = std::fopen(m_temp.c_str(), "wb");
   return m_pFile != nullptr;
 }

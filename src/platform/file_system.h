@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win_types.h"
@@ -73,9 +74,19 @@ bool WriteWholeFile(const std::string& programPath, const std::string& bytes);
 // answer is false).
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist);
 
+// The absolute place on disk of an existing file, found now, for AppendToDiskFile later; empty
+// when the file is not there.
+std::string DiskPathForLaterAppend(const std::string& programPath);
+// Appends text and end in one write to the end of the file at that disk path, which must exist.
+// It takes no lock, looks nothing up and allocates nothing: it serves the report's last line as the
+// process ends, whatever another thread left held.
+bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end);
+
 // A file written whole or not at all: the bytes go to a temporary file beside the target and
 // Commit renames it over the target. A writer dropped before Commit removes its temporary, so a
-// crash or a full disk never leaves a half-written file in the target's place.
+// full disk never leaves a half-written file in the target's place, nor does a crash. The
+// temporary is hidden (".NAME.tmp"): one that an abrupt end left is neither offered by a file
+// chooser nor matched by the program's file patterns.
 class cAtomicFile {
  public:
   cAtomicFile() = default;

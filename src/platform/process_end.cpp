@@ -1,5 +1,6 @@
 #include "platform/process_end.h"
 
+#include <dlfcn.h>
 #include <glib.h>
 #include <signal.h>
 #include <unistd.h>
@@ -48,23 +49,44 @@ void OnHangup(int) { hangup.store(1); }
   EndAbruptly(line);
 }
 
-// A library called exit() (Xlib's and GTK's handlers of a broken display do) while the game thread
-// may still run: the exit handlers after this one would destroy the globals it uses.
+constexpr const char* kExitLine = "実行中に終了処理が呼ばれました！ (exit)";
+
+// The C library calls its own exit() directly, past the program's (see exit below): from error()
+// and the like. Its exit handlers run newest first, so this one still comes before the globals'
+// destructors, though after those of objects built since the last registration.
 void OnExitDuringRun() {
-  if (runGuards.load() > 0) EndAbruptly("実行中に終了処理が呼ばれました！ (exit)");
+  if (runGuards.load() > 0) EndAbruptly(kExitLine);
+}
+
+// GTK's handler of an X error on its connection that none of its traps expected says so in a
+// warning and then ends the process with _exit(1), where nothing of the program runs: the warning
+// is the one place where the report can learn why. Its details name the error as the program's
+// own handler does for the other connections.
+[[noreturn]] void EndOnToolkitXError(const char* message) {
+  int code = 0, request = 0, minor = 0;
+  const char* details = std::strstr(message, "error_code ");
+  const char* minorAt = std::strstr(message, "minor_code ");
+  if (details && minorAt && std::sscanf(details, "error_code %d request_code %d", &code, &request) == 2 &&
+      std::sscanf(minorAt, "minor_code %d", &minor) == 1)
+    EndOnXError(code, request, minor);
+  EndAbruptly("X サーバーのエラーで終了します！ (GTK)");
 }
 
 // GLib aborts after a fatal message (g_error, or a critical made fatal); the message is kept in
 // the report instead and the process ends as every abrupt end does.
 GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  const char* domain = "";
+  const char* message = "";
+  for (gsize i = 0; i < count; ++i) {
+    if (fields[i].length >= 0) continue;  // not text
+    if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+    if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
+  }
+  if (!domain) domain = "";
+  if (!message) message = "";
+  if (std::strcmp(domain, "Gdk") == 0 && std::strstr(message, "received an X Window System error"))
+    EndOnToolkitXError(message);
   if (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) {
-    const char* domain = "";
-    const char* message = "";
-    for (gsize i = 0; i < count; ++i) {
-      if (fields[i].length >= 0) continue;  // not text
-      if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
-      if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = static_cast<const char*>(fields[i].value);
-    }
     const std::string text = Utf8ToCp932(message);
     char line[1024];
     std::snprintf(line, sizeof line, "致命的なエラーです！ (%s: %s)", domain, text.c_str());
@@ -95,6 +117,12 @@ void InstallOnce() {
 
 void SetEndLineWriter(EndLineWriter writer) { lineWriter = writer; }
 
+void EndOnXError(int code, int request, int minor) {
+  char line[256];
+  std::snprintf(line, sizeof line, "X サーバーのエラーで終了します！ (エラー %d, 要求 %d.%d)", code, request, minor);
+  EndAbruptly(line);
+}
+
 void EndAbruptly(const char* line) {
   // Here again on the same thread (the writer failed on its way): no second line.
   if (endingHere) std::_Exit(kExitAbrupt);
@@ -123,3 +151,19 @@ void RunGuard::Renew() { std::atexit(OnExitDuringRun); }
 bool TakeHangup() { return hangup.exchange(0) != 0; }
 
 }  // namespace plat
+
+// The program's exit(), which every call binds to: the program's own (std::exit is this one) and
+// the shared libraries' (the executable's definition comes first in the dynamic linker's lookup;
+// the build exports it for libraries loaded later). While the game may run, exit() from any
+// thread or callback (a library's handler of a broken display, a library that gives up) would run
+// the exit handlers, newest first: the destructors of statics built lazily on the game thread,
+// and of what libraries made, before anything else, under the threads still using them. It ends
+// the process as every abrupt end does instead. Otherwise it is the C library's exit().
+extern "C" void exit(int status) noexcept {
+  if (plat::runGuards.load() > 0) plat::EndAbruptly(plat::kExitLine);
+  using ExitFn = void (*)(int);
+  static const auto libraryExit = reinterpret_cast<ExitFn>(dlsym(RTLD_NEXT, "exit"));
+  if (libraryExit) libraryExit(status);
+  // Without the C library's exit (it cannot be missing): the process ends all the same.
+  std::_Exit(status);
+}

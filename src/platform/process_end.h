@@ -23,8 +23,13 @@ void SetEndLineWriter(EndLineWriter writer);
 // waits for the end.
 [[noreturn]] void EndAbruptly(const char* line);
 
+// An X error that nothing takes, on any connection of the process (SDL's, GTK's, the program's
+// own): its line, naming the error code and the request's major and minor codes, and the end.
+[[noreturn]] void EndOnXError(int code, int request, int minor);
+
 // While a RunGuard lives, the process ends as above on an exception that nothing catches (on any
-// thread), on a fatal message of GLib (GTK's library), and on exit() from anywhere; a hang-up
+// thread), on a fatal message of GLib (GTK's library), on an X error that GTK does not expect, and
+// on exit() from anywhere (the program defines exit(): see process_end.cpp); a hang-up
 // (SIGHUP, the terminal closed) becomes a close of the main window, as SIGINT and SIGTERM do, unless
 // the process was started with it ignored; and a write to a pipe or socket whose reader has gone
 // fails instead of ending the process (SIGPIPE is ignored).

@@ -14,20 +14,23 @@ namespace plat {
 namespace {
 
 // GTK's handler and its connection, once GTK has opened one: GTK keeps its own traps for errors on
-// it.
+// it. The handler is the one GTK put in as it started, taken once: a handler found in place later
+// may be anyone's (SDL's, which calls the one it found, this file's, so that keeping it as GTK's
+// would make an error on GTK's connection go round between the two for ever).
 XErrorHandler toolkitHandler = nullptr;
 Display* toolkitDisplay = nullptr;
 
 int HandleXError(Display* display, XErrorEvent* error) {
-  // A window destroyed from outside is still drawn into until the close has gone through.
+  // A window destroyed from outside is still drawn into until the close has gone through. On
+  // GTK's connection too: a box destroyed from outside is drawn into until GTK has seen it go. The
+  // end of a GTK trap that asks for its error waits for the server with GTK's own handler in
+  // place, so what is dropped here is never an error such a trap is waiting for; the late errors
+  // of a trap whose end did not ask are ignored by GTK anyway.
   if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
   if (display == toolkitDisplay && toolkitHandler) return toolkitHandler(display, error);
   // Any other error ends the program, as Xlib's own handler would, but without its exit(): the
   // game thread may still be drawing with what the exit handlers would free.
-  char line[256];
-  std::snprintf(line, sizeof line, "X サーバーのエラーで終了します！ (エラー %d, 要求 %d.%d)", error->error_code,
-                error->request_code, error->minor_code);
-  EndAbruptly(line);
+  EndOnXError(error->error_code, error->request_code, error->minor_code);
 }
 
 // The connection to the X server broke (the server ended, the session closed, a forwarded display
@@ -39,12 +42,11 @@ int HandleLostDisplay(Display* display) {
   EndAbruptly(line);
 }
 
-// Both handlers are the process's, for every connection: SDL's, GTK's and the short ones of this file.
+// Both handlers are the process's, for every connection: SDL's, GTK's and the short ones of this
+// file. The one found in place is dropped: Xlib's default ends the process through exit(); SDL's
+// only puts back a changed display mode (the program changes none) and then calls the one it found.
 void InstallHandlers() {
-  XErrorHandler current = XSetErrorHandler(HandleXError);
-  // Xlib's default handler (what was there before the first install) ends the process; only GTK's
-  // is kept.
-  if (current != HandleXError && toolkitDisplay) toolkitHandler = current;
+  XSetErrorHandler(HandleXError);
   XSetIOErrorHandler(HandleLostDisplay);
 }
 
@@ -60,9 +62,11 @@ void X11GuardErrors() {
 }
 
 void X11GuardToolkitErrors(_XDisplay* display) {
-  if (!display) return;
+  if (!display || toolkitDisplay) return;
   toolkitDisplay = display;
-  InstallHandlers();
+  const XErrorHandler found = XSetErrorHandler(HandleXError);
+  if (found != HandleXError) toolkitHandler = found;
+  XSetIOErrorHandler(HandleLostDisplay);
 }
 
 unsigned long X11WindowOf(SDL_Window* window) {

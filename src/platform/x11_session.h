@@ -19,7 +19,8 @@ bool X11IsDestroyOf(const SDL_Event& event, SDL_Window* window);
 // exit().
 void X11GuardErrors();
 // The same once GTK has opened its connection: errors on it go to GTK's handler, which keeps GTK's
-// own traps for the errors it expects.
+// own traps for the errors it expects. Called once, right after GTK has started (GTK's handler is
+// then the one in place), whether SDL started before or not.
 void X11GuardToolkitErrors(_XDisplay* display);
 
 }  // namespace plat

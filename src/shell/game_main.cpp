@@ -175,8 +175,10 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
     return StartFailed("initialisation");
   }
   // The window was closed during start-up, or a close waits for it (a file read then asked for
-  // it): the program ends as after any close, and no game thread starts on it, to be stopped in
-  // the middle of its first frame.
+  // it, or a hang-up or SIGTERM came, which the window's events turn into a close): the program
+  // ends as after any close, and no game thread starts on it, to be stopped in the middle of its
+  // first frame. The events are what the pump below would take first anyway.
+  plat::PumpWindowEvents();
   plat::MSG waiting;
   if (plat::IsClosing() || plat::PeekMessageA(&waiting, hwnd, plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_NOREMOVE)) {
     const int code = plat::IsClosing() ? 0 : RunMessagePump();

@@ -31,6 +31,12 @@ std::string& ReportFile() {
   return s;
 }
 
+// Where the report lies on disk, found when it was made: the last line needs no lookup.
+std::string& ReportDiskPath() {
+  static std::string s;
+  return s;
+}
+
 FullScreenBoxFn fullScreenBox = nullptr;
 
 // Every thread writes to the two files; one line at a time, so lines never mix.
@@ -118,7 +124,9 @@ void LogFatal(plat::HWND hwnd, const char* format, ...) {
 int ReportOpen(const char* path) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
-  return plat::WriteWholeFile(ReportFile(), "") ? 1 : 0;
+  const bool made = plat::WriteWholeFile(ReportFile(), "");
+  ReportDiskPath() = made ? plat::DiskPathForLaterAppend(ReportFile()) : std::string();
+  return made ? 1 : 0;
 }
 
 const std::string& ReportPath() { return ReportFile(); }
@@ -136,7 +144,9 @@ void ReportLastLine(const char* text) {
   std::unique_lock<std::mutex> hold(FileLock(), std::defer_lock);
   for (int tries = 0; tries < 500 && !hold.try_lock(); ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  AppendToReport(text ? text : "");
+  // Straight to the file found at the start: a lookup would wait for the file system's lock,
+  // which the thread that is ending (or one parked for good) may hold.
+  plat::AppendToDiskFile(ReportDiskPath(), text ? text : "", "\r\n");
 }
 
 namespace {

@@ -22,7 +22,8 @@ int ReportErrBox(const char* format, ...) PLAYER_PRINTF(1, 2);
 const std::string& ReportPath();
 // The report's last line, written as the process ends abruptly (platform/process_end.h). It waits
 // half a second at most for the line being written (by another thread, or by this one when its
-// writing failed on the way), and then writes without waiting any longer.
+// writing failed on the way), and then writes without waiting any longer: straight to the place
+// on disk that ReportOpen found, taking no other lock.
 void ReportLastLine(const char* text);
 
 int MesBox(const char* text, const char* caption, plat::UINT type);

@@ -57,16 +57,29 @@ bool cThread::IsRunning() {
   return m_hThread && plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_TIMEOUT;
 }
 
+bool cThread::LetGoStillRunning() {
+  if (m_nLetGoAway > 0) return true;
+  for (plat::HTHREAD h : m_letGo)
+    if (plat::WaitForSingleObject(h, 0) == plat::WAIT_TIMEOUT) return true;
+  return false;
+}
+
 void cThread::WaitEnd() {
   for (;;) {
     {
       std::lock_guard<std::mutex> g(m_lock);
-      if (!m_hThread) return;  // released by Exit meanwhile
-      if (plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_OBJECT_0) {
-        plat::CloseHandle(m_hThread);
-        m_hThread = nullptr;
+      if (m_hThread) {
+        if (plat::WaitForSingleObject(m_hThread, 0) == plat::WAIT_OBJECT_0) {
+          plat::CloseHandle(m_hThread);
+          m_hThread = nullptr;
+          return;
+        }
+      } else if (!LetGoStillRunning()) {
+        // Ended, and released by Exit or by a wait for the threads it let go of.
         return;
       }
+      // Exit let go of the thread meanwhile: it still runs, and the starter goes on only once it
+      // has ended, or two threads would draw at once. The shutdown bounds that wait (EndWorkers).
     }
     // Real time, not the program's clock: this waits for another thread, not for a frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -92,12 +105,15 @@ void cThread::WaitLetGo() {
   {
     std::lock_guard<std::mutex> g(m_lock);
     letGo.swap(m_letGo);
+    m_nLetGoAway += static_cast<int>(letGo.size());
   }
   // Without the lock: the thread may still call into this object (IsRunning) on its way out.
   for (plat::HTHREAD h : letGo) {
     plat::WaitForSingleObject(h, plat::INFINITE);
     plat::CloseHandle(h);
   }
+  std::lock_guard<std::mutex> g(m_lock);
+  m_nLetGoAway -= static_cast<int>(letGo.size());
 }
 
 bool cThread::WaitLetGoFor(plat::DWORD ms) {
@@ -106,6 +122,7 @@ bool cThread::WaitLetGoFor(plat::DWORD ms) {
   {
     std::lock_guard<std::mutex> g(m_lock);
     letGo.swap(m_letGo);
+    m_nLetGoAway += static_cast<int>(letGo.size());
   }
   std::vector<plat::HTHREAD> running;
   for (plat::HTHREAD h : letGo) {
@@ -117,10 +134,10 @@ bool cThread::WaitLetGoFor(plat::DWORD ms) {
     else
       running.push_back(h);
   }
-  if (running.empty()) return true;
   std::lock_guard<std::mutex> g(m_lock);
+  m_nLetGoAway -= static_cast<int>(letGo.size());
   m_letGo.insert(m_letGo.end(), running.begin(), running.end());
-  return false;
+  return running.empty();
 }
 
 void cThread::ExitThread(bool writeLogs) {

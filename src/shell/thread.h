@@ -24,7 +24,9 @@ class cThread {
   // Start followed by the WM_APP hand-shake. A thread that cannot be made is reported and gives 0;
   // a thread that ends before it made its queue also ends the hand-shake (1: it did run).
   int StartWithHandshake(plat::ThreadProc proc, void* arg);
-  // Blocks until the thread has ended, then releases it. Does not pump messages.
+  // Blocks until the thread has ended, then releases it. Does not pump messages. A thread that
+  // Exit let go of meanwhile is waited for all the same (with any other this object let go of
+  // that still runs): the starter never goes on beside it.
   void WaitEnd();
   // Linux cannot suspend a thread safely; every caller is blocked anyway while the thread would be
   // suspended, so these succeed without effect.
@@ -51,6 +53,10 @@ class cThread {
   plat::HTHREAD m_hThread = nullptr;
   // Threads Exit let go of that had not ended yet; the process exit detaches those still running.
   std::vector<plat::HTHREAD> m_letGo;
+  // How many of them a WaitLetGo or WaitLetGoFor has taken out of the list to wait for.
+  int m_nLetGoAway = 0;
+  // With the lock held: one of the threads let go of may still run.
+  bool LetGoStillRunning();
   // Exit (main thread) may meet WaitEnd (the starter); whoever holds the lock when the thread has
   // ended releases it, exactly once.
   std::mutex m_lock;

@@ -7,7 +7,9 @@
 # - a close asked for (SIGTERM) just before the server ends, and a close under way (Escape, and the
 #   server ended once the close has saved the window's place);
 # and an X error that Xlib's own handler would answer with exit(), on a connection of the process
-# and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end).
+# and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end); on GTK's
+# connection also an error outside any trap, and both of them again with GTK started before SDL, as
+# the double-start question starts it.
 # Each run must end on its own with a status that is not a signal: 1 with the report's line for a
 # lost display, or 0 when the close got to its end first. The sanitizer build's player must say
 # nothing, and the user's files must be as they were, or as a finished save left them (Window.dat
@@ -138,13 +140,30 @@ status=$(desktop_status xerror)
   fail "xerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
 echo "xerror: status 1 with its line"
 
-# 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after the
-# trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its close.
-rm -f trapped
-desktop_player gdktrap "$BUILD/abrupt_end" gdktrap
-status=$(desktop_status gdktrap)
-[ "$status" = 0 ] || fail "gdktrap: status $status: $(cat "$work/gdktrap.log")"
-! grep -qE 'Sanitizer|runtime error' "$work/gdktrap.log" || fail "gdktrap: sanitizer report: $(head -60 "$work/gdktrap.log")"
-[ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "gdktrap: the program did not go on past the trapped error"
-echo "gdktrap: GTK took the error, status 0"
+# abrupt_end_run NAME MODE STATUS: the program in that mode ends (a hang is a failure) with that
+# status and without a sanitizer report.
+abrupt_end_run() {
+  local status
+  desktop_player "$1" "$BUILD/abrupt_end" "$2"
+  status=$(desktop_status "$1")
+  [ "$status" = "$3" ] || fail "$1: status $status: $(cat "$work/$1.log")"
+  ! grep -qE 'Sanitizer|runtime error' "$work/$1.log" || fail "$1: sanitizer report: $(head -60 "$work/$1.log")"
+}
+report_ends() { [ "$(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')" = "$1" ]; }
+
+for first in "" gtkfirst-; do
+  # 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after the
+  # trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its close.
+  rm -f trapped
+  abrupt_end_run "${first}gdktrap" "${first}gdktrap" 0
+  [ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "${first}gdktrap: the program did not go on past the trapped error"
+  echo "${first}gdktrap: GTK took the error, status 0"
+
+  # 8. A refused request on GTK's connection outside any trap (BadAtom, code 5, to DeleteProperty,
+  # request 19): the process ends with its line, as for SDL's connection.
+  abrupt_end_run "${first}gdkerror" "${first}gdkerror" 1
+  report_ends "X サーバーのエラーで終了します！ (エラー 5, 要求 19.0)" ||
+    fail "${first}gdkerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
+  echo "${first}gdkerror: status 1 with its line"
+done
 echo "ok"

@@ -266,7 +266,7 @@ TEST_F(SaveDataTest, SavingGoesThroughATemporaryFile) {
   cSaveData sd;
   sd.nLives = 8;
   ASSERT_EQ(sd.Save("Story01.dat"), 1);
-  EXPECT_FALSE(dir.Exists("Story01.dat.tmp"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"Story01.dat"});  // no temporary left, hidden or not
   cSaveData back;
   ASSERT_EQ(back.Load("Story01.dat"), 1);
   EXPECT_EQ(back.nLives, 8);

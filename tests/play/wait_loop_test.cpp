@@ -2,6 +2,8 @@
 // frames or by button 1, by a close of the window, and without touching the game's own input.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/thread_queue.h"
@@ -92,6 +94,38 @@ TEST_F(PauseWait, AClosedWindowEndsTheWait) {
   EXPECT_EQ(Presented(), 3);
   EXPECT_GE(clock.now - before, 2000u);
   EXPECT_LT(clock.now - before, 2200u);
+}
+
+TEST_F(PauseWait, AWaitLetGoOfByTheShutdownKeepsTheGameThreadWaitingForIt) {
+  // A frame of the wait outlasts what the shutdown waits for it (a slow draw, a busy machine): the
+  // pause thread is let go of, and still runs. The game thread, blocked on it, must not go on to
+  // draw beside it; the shutdown itself still ends, with the thread reported as running.
+  std::atomic<bool> held{false}, release{false}, gameDone{false}, wentOnBeside{false};
+  scene->GameWait.Set(0, 0, 50, 0);
+  frameKeys.Restart();
+  frameKeys.down = [&](int f, int) {
+    if (f == 2) {
+      held = true;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  };
+  std::thread game([&] {
+    RunPauseLoop(scene);
+    wentOnBeside = !release;
+    gameDone = true;
+  });
+  while (!held) {
+    PumpWaitingMessages();
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(EndWorkers()) << "the held wait ended";
+  EXPECT_FALSE(gameDone) << "the game thread went on while the wait's frame still ran";
+  release = true;
+  game.join();
+  EXPECT_FALSE(wentOnBeside);
+  thPause.WaitLetGo();
+  plat::ResetClosingForTests();
 }
 
 TEST_F(PauseWait, NoWaitStartsOnceTheProgramIsClosing) {

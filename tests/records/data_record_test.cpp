@@ -218,7 +218,7 @@ TEST_F(RecordTest, SaveAndLoadThroughFiles) {
   s.m_nA = -5;
   s.m_str1 = "保存";
   ASSERT_EQ(s.Save("save.dat"), 1);
-  EXPECT_FALSE(dir.Exists("save.dat.tmp"));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Report_Game.txt", "save.dat"}));  // no temporary left
   cSample back;
   ASSERT_EQ(back.Load("save.dat"), 1);
   EXPECT_EQ(back.m_nA, -5);

@@ -2,7 +2,8 @@
 // (tests/programs/abrupt_end) run as a process of its own: each writes its line to the report and
 // ends the process at once with status 1, never through a signal or the exit handlers, and the
 // sanitizer build says nothing; a write to a pipe whose reader has gone fails instead, and the
-// program closes in order.
+// program closes in order; a hang-up or SIGTERM during the start-up closes the program before any
+// game thread starts.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,9 +13,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/file_dialog.h"
+#include "records/file_dialog_host.h"
 #include "support/temp_dir.h"
 
 namespace abrupt_end_test {
@@ -26,7 +31,8 @@ struct Ended {
 };
 
 // The program in the current folder (the test's own), its output (both streams) into "stderr.txt". It starts with
-// the default actions for SIGPIPE and SIGHUP whatever the test runner ignores, as from a terminal.
+// the default actions for SIGPIPE, SIGHUP, SIGINT and SIGTERM whatever the test runner ignores, as from a
+// terminal.
 Ended RunProgram(const char* mode) {
   posix_spawn_file_actions_t io;
   posix_spawn_file_actions_init(&io);
@@ -38,6 +44,8 @@ Ended RunProgram(const char* mode) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGHUP);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   char* argv[] = {const_cast<char*>(ABRUPT_END_PATH), const_cast<char*>(mode), nullptr};
@@ -84,10 +92,14 @@ TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
   const EndCase cases[] = {
       {"throw", "例外が処理されませんでした！ (a frame went wrong)"},
       {"exit", "実行中に終了処理が呼ばれました！ (exit)"},
+      {"libexit", "実行中に終了処理が呼ばれました！ (exit)"},
       {"glib", "致命的なエラーです！ (abrupt_end: a library gave up)"},
+      // The exception leaves the file system's lock held: the last line must not need it.
+      {"listing", "例外が処理されませんでした！ (a folder listing failed)"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.mode);
+    std::filesystem::remove("destroyed");
     const Ended ended = RunProgram(c.mode);
     const std::string output = dir.Read("stderr.txt");
     ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
@@ -98,7 +110,8 @@ TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
     EXPECT_EQ(report.substr(report.size() - last.size()), last) << report;
     EXPECT_EQ(output, "");
     // Nothing was asked to close: no window place was saved; and nothing the game thread might
-    // still use was destroyed (neither the program's globals nor what its start-up made).
+    // still use was destroyed (neither the program's globals, nor what its start-up made, nor a
+    // static that the game thread built afterwards).
     EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
     EXPECT_FALSE(dir.Exists("destroyed")) << dir.Read("destroyed");
   }
@@ -112,8 +125,59 @@ TEST_F(AbruptEndTest, AWriteToAPipeWithoutReaderFailsAndTheProgramClosesInOrder)
   EXPECT_EQ(dir.Read("pipe_result"), "EPIPE");
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
   EXPECT_EQ(output, "");
-  // After the close the process ends as usual: what the start-up made goes first, the globals last.
-  EXPECT_EQ(dir.Read("destroyed"), "start-up\nglobal\n");
+  // After the close the process ends as usual: the newest statics go first, the globals last.
+  EXPECT_EQ(dir.Read("destroyed"), "game thread\nstart-up\nglobal\n");
+}
+
+TEST_F(AbruptEndTest, AHangupOrTerminationDuringTheStartUpClosesBeforeTheGameThreadStarts) {
+  for (const char* mode : {"hupinit", "terminit"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove("destroyed");
+    std::filesystem::remove("game_thread");
+    const Ended ended = RunProgram(mode);
+    const std::string output = dir.Read("stderr.txt");
+    ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+    EXPECT_EQ(ended.code, 0) << output;
+    EXPECT_FALSE(dir.Exists("game_thread")) << "a game thread started on a program that was asked to close";
+    // The close went its usual way: everything destroyed in order.
+    EXPECT_EQ(dir.Read("destroyed"), "start-up\nglobal\n");
+    EXPECT_EQ(output, "");
+  }
+}
+
+// The patterns of the open choosers' filters (a stage, a replay), as the program's dialog host
+// asks for them.
+std::vector<std::string> OpenChooserPatterns() {
+  std::vector<std::string> patterns;
+  for (int kind : {FILEDLG_OPEN_STAGE, FILEDLG_OPEN_REPLAY}) {
+    plat::ClearFileDialogLog();
+    plat::PushFileDialogAnswer("");  // cancelled
+    std::string path;
+    cFileDialogHost chooser(&path, kind);
+    chooser.DoModal(0);
+    patterns.push_back(plat::GetFileDialogLog().at(0).patterns);
+  }
+  return patterns;
+}
+
+TEST_F(AbruptEndTest, AnEndDuringASaveLeavesTheOldFileAndNothingAChooserOffers) {
+  dir.Write("user_data/rpl4/x.rpl4_819", "the replay before");
+  const Ended ended = RunProgram("savecut");
+  const std::string output = dir.Read("stderr.txt");
+  ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+  EXPECT_EQ(ended.code, 1) << output;
+  EXPECT_NE(dir.Read("Report_Game.txt").find("実行中に終了処理が呼ばれました！ (exit)"), std::string::npos);
+  EXPECT_EQ(dir.Read("user_data/rpl4/x.rpl4_819"), "the replay before");
+  std::vector<std::string> left;
+  for (const std::string& name : dir.Names("user_data/rpl4"))
+    if (name != "x.rpl4_819") left.push_back(name);
+  // The end came with the new bytes written under their temporary name.
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(dir.Read("user_data/rpl4/" + left[0]), "the replay after");
+  // A chooser lists no hidden file, and with hidden files shown its filter still leaves it out.
+  EXPECT_EQ(left[0][0], '.') << left[0];
+  for (const std::string& patterns : OpenChooserPatterns())
+    EXPECT_FALSE(plat::MatchesFilePatterns(left[0], patterns)) << left[0] << " is offered by " << patterns;
 }
 
 }  // namespace abrupt_end_test

@@ -186,6 +186,9 @@ TEST(FilePatterns, MatchWithoutRegardToCase) {
   EXPECT_TRUE(plat::MatchesFilePatterns("x.rpl4_819", "*.stg4_*;*.rpl4_*"));
   EXPECT_FALSE(plat::MatchesFilePatterns("a.stg4", "*.stg4_*;*.rpl4_*"));
   EXPECT_FALSE(plat::MatchesFilePatterns("a.txt", "*.stg4_*;*.rpl4_*"));
+  // A hidden name, as a save's temporary file has, only where the pattern names the dot.
+  EXPECT_FALSE(plat::MatchesFilePatterns(".x.rpl4_819.tmp", "*.stg4_*;*.rpl4_*"));
+  EXPECT_TRUE(plat::MatchesFilePatterns(".x.rpl4_819", ".*.rpl4_*"));
 }
 
 TEST(DialogScripts, ParsedFromTheEnvironmentForm) {

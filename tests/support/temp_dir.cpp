@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,15 @@ std::string TempDir::Read(const std::string& rel) const {
 
 bool TempDir::Exists(const std::string& rel) const {
   return std::filesystem::exists(std::filesystem::path(m_path) / rel);
+}
+
+std::vector<std::string> TempDir::Names(const std::string& rel) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(m_path) / rel, ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadReport() {

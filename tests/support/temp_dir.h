@@ -1,6 +1,7 @@
 // A temporary folder that is the working directory for the life of a test, removed afterwards.
 #pragma once
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -11,6 +12,8 @@ class TempDir {
   void Write(const std::string& rel, const std::string& bytes) const;
   std::string Read(const std::string& rel) const;
   bool Exists(const std::string& rel) const;
+  // The names in a folder of it (hidden ones too), sorted.
+  std::vector<std::string> Names(const std::string& rel = ".") const;
 
  private:
   std::string m_path;
