@@ -1,5 +1,6 @@
-// The character effects 円, 色変化, モザイク and ぼかし drawn through cChara::Draw in every DirectDraw
-// depth and under Direct3D while the character blinks in its invincible colour. The display is set
+// The character drawn plainly and through the effects 回転A (from a bitmap of large cells), 回転（奥）,
+// 円, 拡大, 色変化, 半透明, モザイク and ぼかし, through cChara::Draw in every DirectDraw depth and under
+// Direct3D while the character blinks in its invincible colour. The display is set
 // up as start-up and the play scene leave it: the palette picture gives the palette and the
 // transparent colour, 8-bit colour loads its colour-mixing table, the character sheet and the work
 // surfaces are loaded from the table of standard surfaces. The whole back buffer is compared with a
@@ -186,6 +187,8 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
   }
   void TearDown() override {
     lpMarkSheet = lpWorkA = lpWorkB = lpWorkC = nullptr;
+    DDReleaseSurfaceVector(CharaBmpSurfaces);  // the character's own bitmaps, where a test loaded them
+    CharaBmpSurfaces.clear();
     for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
     std::memset(StdSurface, 0, sizeof StdSurface);
     DDRelease();
@@ -457,6 +460,135 @@ TEST_P(CharaEffectDepths, BlurAveragesTheWindowOfTheStrength) {
           }
         Put(kX + x, kY + y, Blinked({sum[0] / n, sum[1] / n, sum[2] / n}));
       }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// The picture itself: with no effect, or an effect of kind 0, the cell at the screen rectangle, each
+// pixel s x s for a giant; 回転（奥） at counter 0 the cell, at counter 2 x half its width the mirror
+// picture (read right to left within the cell), both at full size; 拡大 to 64 pixels the cell twice
+// as large, 16 pixels out on every side, and for a giant of scale 2 to 96 the resized cell twice as
+// large again, 32 pixels out. Under Direct3D the blink colour is added as the sheet is drawn; the
+// giant's 拡大 reads the character work surface, a system-memory texture into which the blink colour
+// is not drawn.
+TEST_P(CharaEffectDepths, PlainTurnAndZoomFromTheSheet) {
+  struct Case {
+    const char* what;
+    int kind, scale, value;
+    int left, top, size, pixel;  // the picture's place and size; cell pixels per screen pixel: size / pixel
+    bool mirror, blinked;
+  } cases[] = {
+      {"no effect", -1, 1, 0, kX, kY, 32, 1, false, true},
+      {"no effect, giant", -1, 2, 0, kX, kY, 64, 2, false, true},
+      {"none", 0, 1, 0, kX, kY, 32, 1, false, true},
+      {"none, giant", 0, 2, 0, kX, kY, 64, 2, false, true},
+      {"turn at 0", 9, 1, 0, kX, kY, 32, 1, false, true},
+      {"turned", 9, 1, 32, kX, kY, 32, 1, true, true},
+      {"turn at 0, giant", 9, 2, 0, kX, kY, 64, 2, false, true},
+      {"turned, giant", 9, 2, 64, kX, kY, 64, 2, true, true},
+      {"zoom", 11, 1, 64, kX - 16, kY - 16, 64, 2, false, true},
+      {"zoom, giant", 11, 2, 96, kX - 32, kY - 32, 128, 4, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scale(k.scale);
+    if (k.kind >= 0) Run(k.kind, k.value);
+    Frame();
+    for (int y = 0; y < k.size; ++y)
+      for (int x = 0; x < k.size; ++x) {
+        const int cx = x / k.pixel, cy = y / k.pixel;
+        const Px p = Sheet(k.mirror ? kCellX + 31 - cx : kCellX + cx, CellY() + cy);
+        Put(k.left + x, k.top + y, k.blinked ? Blinked(p) : p);
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 半透明 shows first: the cell mixed half and half with what is below it (the background colour):
+// in 8-bit colour the colour-mixing table's entry (background, cell); in 16-bit DirectDraw the
+// widened channels averaged and narrowed again; in 32 bits the bytes averaged. Under Direct3D the
+// blinking cell goes through the character work surface, a system-memory texture, so the mix is
+// made in memory, without the blink colour; a giant's resized cell goes there at every depth.
+TEST_P(CharaEffectDepths, HalfTransparencyMixesWithTheBackground) {
+  const PALETTEENTRY bg = PaletteColour(kBackground);
+  const Px below = Bpp() == 8    ? Px{kBackground, 0, 0}
+                   : Bpp() == 16 ? Px{bg.peRed / 8, bg.peGreen / 4, bg.peBlue / 8}
+                                 : Px{bg.peRed, bg.peGreen, bg.peBlue};
+  for (int s : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << s);
+    Scale(s);
+    Run(14, 9999);  // the blink interval that keeps the picture semi-transparent
+    Frame();
+    for (int y = 0; y < 32 * s; ++y)
+      for (int x = 0; x < 32 * s; ++x) {
+        const Px p = Cell(x, y, s);
+        Px mixed;
+        if (Bpp() == 8) {
+          mixed = {Mix8(below.r, p.r), 0, 0};
+        } else if (Bpp() == 16) {
+          const int a[3] = {p.r, p.g, p.b}, b[3] = {below.r, below.g, below.b};
+          int m[3];
+          for (int i = 0; i < 3; ++i) m[i] = Narrow((Widen(a[i], kMasks[i]) + Widen(b[i], kMasks[i])) >> 1, kMasks[i]);
+          mixed = {m[0], m[1], m[2]};
+        } else {
+          mixed = {(p.r + below.r) >> 1, (p.g + below.g) >> 1, (p.b + below.b) >> 1};
+        }
+        Put(kX + x, kY + y, mixed);
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 回転A of a character drawn from its own bitmap with cells of twice the size, at scale 1, so that
+// its 64-pixel cell is shown 32 pixels large. Under DirectDraw the unscaled cell turns inside a
+// cleared square of side ⌊√2 × 64⌋ = 90 (the cell's corner at (13, 13) of it), which is stretched to
+// ⌊√2 × 32⌋ = 45 pixels centred on the character: every second pixel of the turned square, 6 pixels
+// left of and above the screen rectangle. Under Direct3D (as 回転B) the cell is first resized into the
+// character work surface, every second pixel, and that turns about the middle of the screen
+// rectangle. At scale 2 the cell needs no resizing and turns as it is, with the blink colour.
+TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
+  const bool eight = Bpp() == 8;
+  dir->Write("bmp/Own.bmp", eight ? Bmp8File(512, 64, SheetIndex) : Bmp24File(512, 64, SheetRgb));
+  Database.m_BmpCharaExc.resize(2);
+  Database.m_BmpCharaExc[1].strFile = "bmp\\Own.bmp";
+  Database.m_BmpCharaExc[1].bLargeCells = 1;
+  Database.m_BmpCharaExc[1].nCellScale = 2;
+  scene->LoadCharaBitmaps();
+  c.charDef.nImageKind = 4;
+  c.nGraphic = 1;
+  // The picture row is the cell number, 8 cells of 64 pixels to a row of the bitmap.
+  const int cellX = (Blink() ? 6 : 2) * 64;
+  const bool d3d = GetParam().bDirect3D != 0;
+  struct Case {
+    int scale, angle;
+  } cases[] = {{1, 0}, {1, 90}, {2, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << " angle " << k.angle);
+    Scale(k.scale);
+    Run(7, k.angle);
+    Frame();
+    // The cell's pixel (i, j) of its 64 x 64.
+    auto own = [&](int i, int j) { return Sheet(cellX + i, j); };
+    if (k.scale == 2) {
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) Put(kX + x, kY + y, Blinked(own(x, y)));
+    } else if (d3d) {
+      for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+          if (k.angle == 0)
+            Put(kX + i, kY + j, own(2 * i, 2 * j));
+          else
+            Put(kX + 1 + i, kY + j, own(2 * j, 2 * (31 - i)));
+        }
+    } else {
+      for (int j = 7; j <= 38; ++j)
+        for (int i = 7; i <= 38; ++i) {
+          if (k.angle == 0)
+            Put(kX - 6 + i, kY - 6 + j, own(2 * i - 13, 2 * j - 13));
+          else
+            Put(kX - 6 + i, kY - 6 + j, own(2 * j - 13, 77 - 2 * i));
+        }
+    }
     EXPECT_TRUE(Shows());
   }
 }
