@@ -483,18 +483,19 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
     int which;           // 0 HP, 1 SP
     int before, change;  // the value before the change, and the change
     // The gauge: its top and source column; the image rows of the background, the bar and the
-    // change; the bar's width; the change's columns from the gauge's left.
-    int y, column, backRow, barRow, changeRow, width, changeFrom, changeTo;
+    // change; the bar's width; the change's columns from the gauge's left in the first frame and,
+    // a little shrunk, in the second.
+    int y, column, backRow, barRow, changeRow, width, changeFrom, changeTo, secondFrom, secondTo;
   } cases[] = {
-      {"HP lost", 208, 0, 100, -30, 47, 0, 128, 144, 176, 35, 35, 50},
-      {"HP lost to its warning level", 208, 0, 100, -50, 47, 0, 128, 160, 176, 25, 25, 50},
-      {"HP lost far", 208, 0, 100, -80, 47, 0, 128, 160, 176, 10, 10, 50},
-      {"SP gained to its warning level", 208, 1, 20, 20, 43, 64, 128, 160, 192, 10, 5, 10},
-      {"SP gained", 208, 1, 100, 40, 43, 64, 128, 144, 192, 35, 25, 35},
-      {"HP lost, packed rows", 224, 0, 100, -30, 47, 0, 208, 210, 214, 35, 35, 50},
-      {"HP lost to its warning level, packed rows", 224, 0, 100, -50, 47, 0, 208, 212, 214, 25, 25, 50},
-      {"SP gained to its warning level, packed rows", 224, 1, 20, 20, 43, 64, 208, 212, 216, 10, 5, 10},
-      {"HP lost, packed rows beyond the image", 209, 0, 100, -30, 47, 0, 208, 210, 214, 35, 35, 50},
+      {"HP lost", 208, 0, 100, -30, 47, 0, 128, 144, 176, 35, 35, 50, 35, 49},
+      {"HP lost to its warning level", 208, 0, 100, -50, 47, 0, 128, 160, 176, 25, 25, 50, 25, 49},
+      {"HP lost far", 208, 0, 100, -80, 47, 0, 128, 160, 176, 10, 10, 50, 10, 49},
+      {"SP gained to its warning level", 208, 1, 20, 20, 43, 64, 128, 160, 192, 10, 5, 10, 6, 10},
+      {"SP gained", 208, 1, 100, 40, 43, 64, 128, 144, 192, 35, 25, 35, 26, 35},
+      {"HP lost, packed rows", 224, 0, 100, -30, 47, 0, 208, 210, 214, 35, 35, 50, 35, 49},
+      {"HP lost to its warning level, packed rows", 224, 0, 100, -50, 47, 0, 208, 212, 214, 25, 25, 50, 25, 49},
+      {"SP gained to its warning level, packed rows", 224, 1, 20, 20, 43, 64, 208, 212, 216, 10, 5, 10, 6, 10},
+      {"HP lost, packed rows beyond the image", 209, 0, 100, -30, 47, 0, 208, 210, 214, 35, 35, 50, 35, 49},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -510,11 +511,12 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
       c.AddSp(k.before - 200, 0);
       c.AddSp(k.change, 1);
     }
-    // Frame 1 shows the whole change; by frame 61 it is gone and the bar stays.
+    // Frame 1 shows the whole change, frame 2 all of it but the part of a pixel it has shrunk by; by
+    // frame 61 it is gone and the bar stays.
     for (int frame = 1; frame <= 61; ++frame) {
       DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | kField);
       ASSERT_EQ(scene->DrawChara(c, 0), 0);
-      if (frame != 1 && frame != 61) continue;
+      if (frame > 2 && frame != 61) continue;
       SCOPED_TRACE(testing::Message() << "frame " << frame);
       Screen want(kField);
       for (int y = 0; y < 32; ++y)
@@ -528,6 +530,7 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
       piece(0, 50, k.backRow);
       piece(0, k.width, k.barRow);
       if (frame == 1) piece(k.changeFrom, k.changeTo, k.changeRow);
+      if (frame == 2) piece(k.secondFrom, k.secondTo, k.changeRow);
       EXPECT_TRUE(BackShows(want));
     }
   }

@@ -218,8 +218,8 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
     c.nDispW = c.nDispH = 32 * s;
   }
   // The character effect as database entry 1, started as the program starts it.
-  void Run(int kind, int start, int p4 = 0) {
-    CharaEffects({{kind, 100, start, start, p4, 0}});
+  void Run(int kind, int start, int p4 = 0, int p5 = 0) {
+    CharaEffects({{kind, 100, start, start, p4, p5}});
     c.fx.Start(1, 0, 0);
     ASSERT_EQ(c.fx.nEffect, 1);
   }
@@ -499,6 +499,58 @@ TEST_P(CharaEffectDepths, PlainTurnAndZoomFromTheSheet) {
         const int cx = x / k.pixel, cy = y / k.pixel;
         const Px p = Sheet(k.mirror ? kCellX + 31 - cx : kCellX + cx, CellY() + cy);
         Put(k.left + x, k.top + y, k.blinked ? Blinked(p) : p);
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 破裂, 分割（横）, 分割（縦）, 波（横）, 波（縦）, 回転A and 回転B at rest (no distance, no shift, no
+// amplitude, angle 0) show the cell as it is; under Direct3D the blink colour is added as they read
+// the sheet, while a giant's resized cell comes from the character work surface, a system-memory
+// texture into which the blink colour is not drawn.
+TEST_P(CharaEffectDepths, EffectsAtRestShowTheCell) {
+  struct Case {
+    const char* what;
+    int kind, p4, p5;
+  } cases[] = {{"破裂", 1, 0, 0}, {"分割（横）", 2, 4, 0}, {"分割（縦）", 3, 4, 0}, {"波（横）", 4, 2, 4},
+               {"波（縦）", 5, 2, 4}, {"回転A", 7, 0, 0},  {"回転B", 8, 0, 0}};
+  for (const Case& k : cases)
+    for (int s : {1, 2}) {
+      if (k.kind == 7 && s == 2) continue;  // 回転A resizes a giant through a square of its own
+      SCOPED_TRACE(testing::Message() << k.what << ", scale " << s);
+      Scale(s);
+      Run(k.kind, 0, k.p4, k.p5);
+      Frame();
+      for (int y = 0; y < 32 * s; ++y)
+        for (int x = 0; x < 32 * s; ++x) Put(kX + x, kY + y, s == 1 ? Blinked(Cell(x, y, s)) : Cell(x, y, s));
+      EXPECT_TRUE(Shows());
+    }
+}
+
+// レンズ: the cell seen through a lens of radius ⌊√2 × (max(|ox|, |oy|) + width / 2)⌋ about its middle
+// moved by the offsets (p4, p5, times the scale), drawn at the character's middle moved by the same
+// offsets; a place of the lens that reads outside the cell shows what is below. Under Direct3D the
+// lens is made in the second work surface and drawn from there with the blink colour.
+TEST_P(CharaEffectDepths, LensMagnifiesTheCell) {
+  struct Case {
+    int scale, p4, p5, distance, radius;
+  } cases[] = {{1, 4, -2, 12, 28}, {2, 4, -2, 12, 56}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale);
+    Scale(k.scale);
+    Run(12, k.distance, k.p4, k.p5);
+    Frame();
+    const int w = 32 * k.scale, ox = k.p4 * k.scale, oy = k.p5 * k.scale, r = k.radius, v = k.distance * k.scale;
+    const int e = static_cast<int>(std::sqrt(static_cast<double>(r * r + v * v)));
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i) {
+        if (i * i + j * j > r * r) continue;
+        const double z = std::sqrt(static_cast<double>(e * e - (i * i + j * j)));
+        const int a = z != 0 ? static_cast<int>(std::trunc(i * v / z + 0.5)) : i;
+        const int b = z != 0 ? static_cast<int>(std::trunc(j * v / z + 0.5)) : j;
+        const int sx = w / 2 + ox + a, sy = w / 2 + oy + b;
+        if (sx < 0 || sx >= w || sy < 0 || sy >= w) continue;
+        Put(kX + w / 2 + ox + i, kY + w / 2 + oy + j, Blinked(Cell(sx, sy, k.scale)));
       }
     EXPECT_TRUE(Shows());
   }

@@ -183,6 +183,21 @@ TEST_F(CharaEffectDraw, SplitCutsStripesOfTheHeightOverTheCount) {
   }
 }
 
+// A split without a count (a damaged entry: the count would divide the height by 0) draws the cell
+// as one stripe, pushed by the shift.
+TEST_F(CharaEffectDraw, SplitWithoutACountDrawsOneStripe) {
+  for (int kind : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    Run(kind, 100, 4, 4, 0);
+    Frame();
+    Picture want;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        want.Put(kX + x + (kind == 2 ? 4 : 0), kY + y + (kind == 3 ? 4 : 0), CellPx(x, y, 1));
+    EXPECT_TRUE(Shows(want));
+  }
+}
+
 // 波（横） and 波（縦）: the wave of the rule with the frame's phase, which starts at 0, goes up by one
 // a frame, stays while paused and wraps from 359 to 0; amplitude and roughness grow with the scale.
 TEST_F(CharaEffectDraw, WaveTakesThePhaseOfTheFrame) {
@@ -586,6 +601,50 @@ TEST_F(CharaEffectDraw, WhatTheWorkSurfacesHeldNeverShows) {
           for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != first[i];
           EXPECT_EQ(differ, 0);
         }
+      }
+  }
+}
+
+// The transparent pixels of a character's cell show what is below it through every draw method at
+// rest (no distance, shift, amplitude, angle or growth; a circle wider than the cell; the least tint,
+// mosaic and blur; the semi-transparent picture), under Direct3D and DirectDraw, for a character at
+// its size and a giant, while its other pixels are drawn.
+TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
+  constexpr std::uint32_t kBelow = 0x102030u;
+  auto clear = [](int x, int y) { return (x + 2 * y) % 5 == 0; };
+  struct Case {
+    int kind, value, p4, p5;
+  } cases[] = {{0, 0, 0, 0},  {1, 0, 0, 0},  {2, 0, 4, 0},  {3, 0, 4, 0},   {4, 0, 2, 4},
+               {5, 0, 2, 4},  {7, 0, 0, 0},  {8, 0, 0, 0},  {9, 0, 0, 0},   {10, 24, 1, 0},
+               {11, 32, 0, 0}, {13, 1, 5, 0}, {14, 9999, 0, 0}, {15, 1, 0, 0}, {16, 2, 0, 0}};
+  for (int direct3D : {1, 0}) {
+    UseDevice(direct3D, 32);
+    for (int index : {kSheet, kMirrorSheet}) {
+      plat::RasterSurface* sheet = DDRasterOf(&StdSurface[index]);
+      for (int y = 0; y < sheet->Height(); ++y)
+        for (int x = 0; x < sheet->Width(); ++x)
+          if (clear(x, y)) sheet->Put(x, y, 0);  // transparent
+    }
+    for (int s : {1, 2})
+      for (const Case& k : cases) {
+        if (k.kind == 7 && s == 2) continue;  // 回転A turns a giant inside a square of its own
+        SCOPED_TRACE(testing::Message() << (direct3D ? "Direct3D" : "DirectDraw") << ", kind " << k.kind << ", scale "
+                                        << s);
+        Scale(s);
+        Run(k.kind, 100, k.value, k.value, k.p4, k.p5);
+        DDRasterOf(&BackBuffer)->FillAll(0xFF000000u | kBelow);
+        c.Draw(&BackBuffer, 1);
+        int shownThrough = 0, drawn = 0, wrong = 0;
+        for (int y = 0; y < 32 * s; ++y)
+          for (int x = 0; x < 32 * s; ++x) {
+            const bool transparent = clear(kCellX + x / s, kCellY + y / s);
+            const bool below = Back(kX + x, kY + y) == kBelow;
+            shownThrough += transparent && below;
+            drawn += !transparent && !below;
+            wrong += transparent != below;
+          }
+        EXPECT_EQ(wrong, 0) << shownThrough << " transparent pixels show what is below, " << drawn
+                            << " others are drawn";
       }
   }
 }
