@@ -645,6 +645,25 @@ TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
   }
 }
 
+// A character drawn from its own bitmap when that bitmap could not be loaded, or when the database has
+// no such entry, shows nothing through any draw method, at its size or as a giant.
+TEST_P(CharaEffectDepths, CharacterWithoutItsBitmapShowsNothing) {
+  Database.m_BmpCharaExc.resize(2);
+  Database.m_BmpCharaExc[1].strFile = "bmp\\Missing.bmp";
+  scene->LoadCharaBitmaps();
+  c.charDef.nImageKind = 4;
+  for (int graphic : {1, 3})
+    for (int s : {1, 2})
+      for (int kind = 0; kind <= 16; ++kind) {
+        SCOPED_TRACE(testing::Message() << "graphic " << graphic << ", scale " << s << ", kind " << kind);
+        c.nGraphic = graphic;
+        Scale(s);
+        Run(kind, 10, 3, 2);
+        Frame();
+        EXPECT_TRUE(Shows());
+      }
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, CharaEffectDepths, ::testing::ValuesIn(kDisplays),
                          [](const ::testing::TestParamInfo<Display>& info) { return info.param.name; });
 

@@ -649,6 +649,19 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
   }
 }
 
+// The current value of an effect is cut toward zero where a whole number is needed: a burst whose
+// distance has come down to −0.5 still shows the picture whole.
+TEST_F(CharaEffectDraw, FractionalValuesAreCutTowardZero) {
+  Run(1, 1, 0, -3);  // 破裂 from 0 to −3 pixels in six frames: −0.5 a frame
+  Frame();
+  ASSERT_EQ(c.fx.dValue, -0.5);
+  Frame();
+  Picture want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, CellPx(x, y, 1));
+  EXPECT_TRUE(Shows(want));
+}
+
 // An effect that has ended is over: the frame after its last one shows the plain picture.
 TEST_F(CharaEffectDraw, AfterItsEndTheEffectGivesWayToThePlainPicture) {
   Run(1, 1, 0, 6);  // 破裂 from 0 to 6 pixels in six frames, which ends in the seventh
