@@ -94,7 +94,8 @@ class CharaDraw : public ObjectDrawFixture {
     for (int x = 0; x < 640; ++x) {
       const std::uint32_t w = want.px[static_cast<std::size_t>(y) * 640 + x];
       const std::uint32_t got = DDRasterOf(&BackBuffer)->Get(x, y) & 0x00FFFFFFu;
-      if (got != w && wrong++ < 5) first << " (" << x << ", " << y << "): " << std::hex << got << " not " << w << std::dec;
+      if (got != w && wrong++ < 5)
+        first << " (" << x << ", " << y << "): " << std::hex << got << " not " << w << std::dec;
     }
   if (wrong == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << wrong << " pixels differ, first" << first.str();
@@ -434,7 +435,8 @@ TEST_F(CharaDraw, MarkCoversTheCharacterAtItsSize) {
     c.Draw(&BackBuffer, 0);
     Screen want;
     for (int y = 0; y < 32 * k.scale; ++y)
-      for (int x = 0; x < 32 * k.scale; ++x) want.Put(100 + x, 50 + y, Coords(32 + x / k.scale, 64 + y / k.scale, kCharaTag));
+      for (int x = 0; x < 32 * k.scale; ++x)
+        want.Put(100 + x, 50 + y, Coords(32 + x / k.scale, 64 + y / k.scale, kCharaTag));
     for (int y = 0; y < k.size; ++y)
       for (int x = 0; x < k.size; ++x) {
         const int mx = 96 + x * 32 / k.size, my = 64 + y * 32 / k.size;
@@ -500,7 +502,8 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     ClearPixels(Sheet(49, 256, k.height, kGaugeTag));  // "bmp\Accessory.bmp"
-    c.nHP = 100;  // full, as set-up leaves the character
+    // Full, as set-up leaves the character.
+    c.nHP = 100;
     c.nSP = 200;
     c.gaugeHP.Clear();
     c.gaugeSP.Clear();

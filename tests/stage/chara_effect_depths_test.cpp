@@ -512,8 +512,8 @@ TEST_P(CharaEffectDepths, EffectsAtRestShowTheCell) {
   struct Case {
     const char* what;
     int kind, p4, p5;
-  } cases[] = {{"破裂", 1, 0, 0}, {"分割（横）", 2, 4, 0}, {"分割（縦）", 3, 4, 0}, {"波（横）", 4, 2, 4},
-               {"波（縦）", 5, 2, 4}, {"回転A", 7, 0, 0},  {"回転B", 8, 0, 0}};
+  } cases[] = {{"破裂", 1, 0, 0},     {"分割（横）", 2, 4, 0}, {"分割（縦）", 3, 4, 0}, {"波（横）", 4, 2, 4},
+               {"波（縦）", 5, 2, 4}, {"回転A", 7, 0, 0},      {"回転B", 8, 0, 0}};
   for (const Case& k : cases)
     for (int s : {1, 2}) {
       if (k.kind == 7 && s == 2) continue;  // 回転A resizes a giant through a square of its own

@@ -568,9 +568,9 @@ TEST_F(CharaEffectDraw, EveryMethodAdvancesOncePerFrameUnlessPaused) {
 TEST_F(CharaEffectDraw, WhatTheWorkSurfacesHeldNeverShows) {
   struct Case {
     int kind, value, p4, p5;
-  } cases[] = {{1, 3, 0, 0},  {2, 4, 3, 0},   {3, 4, 3, 0},  {4, 6, 2, 4},  {5, 6, 2, 4},  {7, 30, 0, 0},
-               {8, 30, 0, 0}, {10, 12, 2, 0}, {11, 48, 0, 0}, {12, 12, 2, 1}, {13, 2, 5, 0}, {14, 9999, 0, 0},
-               {15, 3, 0, 0}, {16, 2, 0, 0}};
+  } cases[] = {{1, 3, 0, 0},  {2, 4, 3, 0},     {3, 4, 3, 0},   {4, 6, 2, 4},   {5, 6, 2, 4},
+               {7, 30, 0, 0}, {8, 30, 0, 0},    {10, 12, 2, 0}, {11, 48, 0, 0}, {12, 12, 2, 1},
+               {13, 2, 5, 0}, {14, 9999, 0, 0}, {15, 3, 0, 0},  {16, 2, 0, 0}};
   for (int direct3D : {1, 0}) {
     UseDevice(direct3D, 32);
     for (int index : {kSheet, kMirrorSheet}) {
@@ -614,8 +614,8 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
   auto clear = [](int x, int y) { return (x + 2 * y) % 5 == 0; };
   struct Case {
     int kind, value, p4, p5;
-  } cases[] = {{0, 0, 0, 0},  {1, 0, 0, 0},  {2, 0, 4, 0},  {3, 0, 4, 0},   {4, 0, 2, 4},
-               {5, 0, 2, 4},  {7, 0, 0, 0},  {8, 0, 0, 0},  {9, 0, 0, 0},   {10, 24, 1, 0},
+  } cases[] = {{0, 0, 0, 0},   {1, 0, 0, 0},  {2, 0, 4, 0},     {3, 0, 4, 0},  {4, 0, 2, 4},
+               {5, 0, 2, 4},   {7, 0, 0, 0},  {8, 0, 0, 0},     {9, 0, 0, 0},  {10, 24, 1, 0},
                {11, 32, 0, 0}, {13, 1, 5, 0}, {14, 9999, 0, 0}, {15, 1, 0, 0}, {16, 2, 0, 0}};
   for (int direct3D : {1, 0}) {
     UseDevice(direct3D, 32);
