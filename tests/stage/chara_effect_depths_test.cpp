@@ -208,6 +208,21 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
     StageFixture::TearDown();
   }
 
+  // The character's own bitmap (entry 1), eight cells of 64 x 64 in a row, loaded as the play scene
+  // loads it, and the character drawn from it.
+  void UseBitmapWithLargeCells() {
+    dir->Write("bmp/Own.bmp", Bpp() == 8 ? Bmp8File(512, 64, SheetIndex) : Bmp24File(512, 64, SheetRgb));
+    Database.m_BmpCharaExc.resize(2);
+    Database.m_BmpCharaExc[1].strFile = "bmp\\Own.bmp";
+    Database.m_BmpCharaExc[1].bLargeCells = 1;
+    Database.m_BmpCharaExc[1].nCellScale = 2;
+    scene->LoadCharaBitmaps();
+    c.charDef.nImageKind = 4;
+    c.nGraphic = 1;
+  }
+  // The left edge of the character's cell in that bitmap: the picture row is the cell number.
+  int LargeCellX() const { return (Blink() ? 6 : 2) * 64; }
+
   int Bpp() const { return GetParam().nBpp; }
   bool Blink() const { return GetParam().blink; }
   // The picture row's top: row 2, or row 6 while invincible (the animation set's damage offset 4).
@@ -599,17 +614,8 @@ TEST_P(CharaEffectDepths, HalfTransparencyMixesWithTheBackground) {
 // character work surface, every second pixel, and that turns about the middle of the screen
 // rectangle. At scale 2 the cell needs no resizing and turns as it is, with the blink colour.
 TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
-  const bool eight = Bpp() == 8;
-  dir->Write("bmp/Own.bmp", eight ? Bmp8File(512, 64, SheetIndex) : Bmp24File(512, 64, SheetRgb));
-  Database.m_BmpCharaExc.resize(2);
-  Database.m_BmpCharaExc[1].strFile = "bmp\\Own.bmp";
-  Database.m_BmpCharaExc[1].bLargeCells = 1;
-  Database.m_BmpCharaExc[1].nCellScale = 2;
-  scene->LoadCharaBitmaps();
-  c.charDef.nImageKind = 4;
-  c.nGraphic = 1;
-  // The picture row is the cell number, 8 cells of 64 pixels to a row of the bitmap.
-  const int cellX = (Blink() ? 6 : 2) * 64;
+  UseBitmapWithLargeCells();
+  const int cellX = LargeCellX();
   const bool d3d = GetParam().bDirect3D != 0;
   struct Case {
     int scale, angle;
@@ -641,6 +647,43 @@ TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
             Put(kX - 6 + i, kY - 6 + j, own(2 * j - 13, 77 - 2 * i));
         }
     }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// A giant of scale 2 drawn from its own bitmap of cells twice the size needs no resizing: モザイク of
+// strength 1 (each pixel a cell of its own: its own value, or in 16-bit DirectDraw its channels
+// widened and narrowed again) and 半透明 take the whole 64-pixel cell, also where, under Direct3D, it
+// is first copied into the character work surface (a system-memory texture: the blink colour shows
+// only where the mosaic is drawn from the second work surface).
+TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
+  UseBitmapWithLargeCells();
+  Scale(2);
+  const PALETTEENTRY bg = PaletteColour(kBackground);
+  const Px below = Bpp() == 8    ? Px{kBackground, 0, 0}
+                   : Bpp() == 16 ? Px{bg.peRed / 8, bg.peGreen / 4, bg.peBlue / 8}
+                                 : Px{bg.peRed, bg.peGreen, bg.peBlue};
+  for (int kind : {15, 14}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    Run(kind, kind == 15 ? 1 : 9999);
+    Frame();
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Px p = Sheet(LargeCellX() + x, y);
+        const int a[3] = {p.r, p.g, p.b}, b[3] = {below.r, below.g, below.b};
+        int m[3];
+        for (int i = 0; i < 3; ++i) {
+          if (Bpp() != 16)
+            m[i] = kind == 15 ? a[i] : (a[i] + b[i]) >> 1;
+          else if (kind == 15)
+            m[i] = Narrow(Widen(a[i], kMasks[i]), kMasks[i]);
+          else
+            m[i] = Narrow((Widen(a[i], kMasks[i]) + Widen(b[i], kMasks[i])) >> 1, kMasks[i]);
+        }
+        Px shown{m[0], m[1], m[2]};
+        if (Bpp() == 8) shown = {kind == 15 ? p.r : Mix8(kBackground, p.r), 0, 0};
+        Put(kX + x, kY + y, kind == 15 ? Blinked(shown) : shown);
+      }
     EXPECT_TRUE(Shows());
   }
 }
