@@ -549,7 +549,7 @@ TEST_P(CharaEffectDepths, EffectsAtRestShowTheCell) {
 TEST_P(CharaEffectDepths, LensMagnifiesTheCell) {
   struct Case {
     int scale, p4, p5, distance, radius;
-  } cases[] = {{1, 4, -2, 12, 28}, {2, 4, -2, 12, 56}};
+  } cases[] = {{1, 4, -2, 12, 28}, {2, 4, -2, 12, 56}, {1, 1, -5, 12, 29}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale);
     Scale(k.scale);
@@ -566,6 +566,35 @@ TEST_P(CharaEffectDepths, LensMagnifiesTheCell) {
         const int sx = w / 2 + ox + a, sy = w / 2 + oy + b;
         if (sx < 0 || sx >= w || sy < 0 || sy >= w) continue;
         Put(kX + w / 2 + ox + i, kY + w / 2 + oy + j, Blinked(Cell(sx, sy, k.scale)));
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// The blink colour of a character drawn through an effect that reads the sheet is put back after it:
+// the next character drawn, one that is not invincible, shows its plain picture.
+TEST_P(CharaEffectDepths, TheBlinkColourEndsWithItsCharacter) {
+  cChara next;
+  next.charDef.nImageKind = 1;
+  next.nGraphic = 1;
+  DefBaseRow(next.charDef) = 2;
+  next.dX = 320 + kX + 100;
+  next.dY = 320 + kY;
+  next.nDispW = next.nDispH = next.nBaseDispW = next.nBaseDispH = 32;
+  struct Case {
+    const char* what;
+    int kind, p4, p5;
+  } cases[] = {
+      {"破裂", 1, 0, 0}, {"分割（横）", 2, 4, 0}, {"波（横）", 4, 2, 4}, {"回転B", 8, 0, 0}, {"回転（奥）", 9, 0, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Run(k.kind, 0, k.p4, k.p5);
+    Frame();
+    next.Draw(&BackBuffer, 0);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        Put(kX + x, kY + y, Blinked(Cell(x, y, 1)));
+        Put(kX + 100 + x, kY + y, Sheet(kCellX + x, 2 * 32 + y));
       }
     EXPECT_TRUE(Shows());
   }
@@ -651,11 +680,12 @@ TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
   }
 }
 
-// A giant of scale 2 drawn from its own bitmap of cells twice the size needs no resizing: モザイク of
-// strength 1 (each pixel a cell of its own: its own value, or in 16-bit DirectDraw its channels
-// widened and narrowed again) and 半透明 take the whole 64-pixel cell, also where, under Direct3D, it
-// is first copied into the character work surface (a system-memory texture: the blink colour shows
-// only where the mosaic is drawn from the second work surface).
+// A giant of scale 2 drawn from its own bitmap of cells twice the size needs no resizing: 回転（奥） at
+// counter 0, モザイク of strength 1 (each pixel a cell of its own: its own value, or in 16-bit
+// DirectDraw its channels widened and narrowed again) and 半透明 take the whole 64-pixel cell, also
+// where, under Direct3D, it is first copied into the character work surface (a system-memory
+// texture: the blink colour shows where the turn reads the bitmap and where the mosaic is drawn
+// from the second work surface, not in the semi-transparent picture).
 TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
   UseBitmapWithLargeCells();
   Scale(2);
@@ -663,9 +693,9 @@ TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
   const Px below = Bpp() == 8    ? Px{kBackground, 0, 0}
                    : Bpp() == 16 ? Px{bg.peRed / 8, bg.peGreen / 4, bg.peBlue / 8}
                                  : Px{bg.peRed, bg.peGreen, bg.peBlue};
-  for (int kind : {15, 14}) {
+  for (int kind : {9, 15, 14}) {
     SCOPED_TRACE(testing::Message() << "kind " << kind);
-    Run(kind, kind == 15 ? 1 : 9999);
+    Run(kind, kind == 9 ? 0 : kind == 15 ? 1 : 9999);
     Frame();
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) {
@@ -673,7 +703,9 @@ TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
         const int a[3] = {p.r, p.g, p.b}, b[3] = {below.r, below.g, below.b};
         int m[3];
         for (int i = 0; i < 3; ++i) {
-          if (Bpp() != 16)
+          if (kind == 9)
+            m[i] = a[i];
+          else if (Bpp() != 16)
             m[i] = kind == 15 ? a[i] : (a[i] + b[i]) >> 1;
           else if (kind == 15)
             m[i] = Narrow(Widen(a[i], kMasks[i]), kMasks[i]);
@@ -681,8 +713,8 @@ TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
             m[i] = Narrow((Widen(a[i], kMasks[i]) + Widen(b[i], kMasks[i])) >> 1, kMasks[i]);
         }
         Px shown{m[0], m[1], m[2]};
-        if (Bpp() == 8) shown = {kind == 15 ? p.r : Mix8(kBackground, p.r), 0, 0};
-        Put(kX + x, kY + y, kind == 15 ? Blinked(shown) : shown);
+        if (Bpp() == 8) shown = {kind == 14 ? Mix8(kBackground, p.r) : p.r, 0, 0};
+        Put(kX + x, kY + y, kind == 14 ? shown : Blinked(shown));
       }
     EXPECT_TRUE(Shows());
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "draw/draw_state.h"
+#include "draw/mode_palette.h"
 #include "draw/tint_effects.h"
 #include "object_draw_fixture.h"
 #include "platform/raster_device.h"
@@ -607,9 +608,17 @@ TEST_F(CharaEffectDraw, WhatTheWorkSurfacesHeldNeverShows) {
 
 // The transparent pixels of a character's cell show what is below it through every draw method at
 // rest (no distance, shift, amplitude, angle or growth; a circle wider than the cell; the least tint,
-// mosaic and blur; the semi-transparent picture), under Direct3D and DirectDraw, for a character at
-// its size and a giant, while its other pixels are drawn.
+// mosaic and blur; the semi-transparent picture), under Direct3D, also while the character blinks in
+// its invincible colour, and under DirectDraw, for a character at its size and a giant, while its
+// other pixels are drawn.
 TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
+  ANIMCOLOR savedColours[10];
+  std::memcpy(savedColours, AnimColorTable, sizeof savedColours);
+  SystemData.bCompat287 = 1;
+  SystemData.nColourCycleStep = 100;
+  ResetPaletteCycle();
+  CyclePalette();
+  CyclePalette();  // colour 3: red 100, added
   constexpr std::uint32_t kBelow = 0x102030u;
   auto clear = [](int x, int y) { return (x + 2 * y) % 5 == 0; };
   struct Case {
@@ -617,8 +626,12 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
   } cases[] = {{0, 0, 0, 0},   {1, 0, 0, 0},  {2, 0, 4, 0},     {3, 0, 4, 0},  {4, 0, 2, 4},
                {5, 0, 2, 4},   {7, 0, 0, 0},  {8, 0, 0, 0},     {9, 0, 0, 0},  {10, 24, 1, 0},
                {11, 32, 0, 0}, {13, 1, 5, 0}, {14, 9999, 0, 0}, {15, 1, 0, 0}, {16, 2, 0, 0}};
-  for (int direct3D : {1, 0}) {
-    UseDevice(direct3D, 32);
+  for (int display : {0, 1, 2}) {  // Direct3D, Direct3D while blinking, DirectDraw
+    const bool blinking = display == 1;
+    UseDevice(display == 2 ? 0 : 1, 32);
+    DefDamageMode(c.charDef) = blinking ? 1 : 0;
+    DefInvincibleColour(c.charDef) = blinking ? 3 : 0;
+    const int cellY = blinking ? 6 * 32 : kCellY;  // an invincible character's row is 4 further down
     for (int index : {kSheet, kMirrorSheet}) {
       plat::RasterSurface* sheet = DDRasterOf(&StdSurface[index]);
       for (int y = 0; y < sheet->Height(); ++y)
@@ -628,8 +641,10 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
     for (int s : {1, 2})
       for (const Case& k : cases) {
         if (k.kind == 7 && s == 2) continue;  // 回転A turns a giant inside a square of its own
-        SCOPED_TRACE(testing::Message() << (direct3D ? "Direct3D" : "DirectDraw") << ", kind " << k.kind << ", scale "
-                                        << s);
+        SCOPED_TRACE(testing::Message() << (display == 2 ? "DirectDraw"
+                                            : blinking   ? "Direct3D, blinking"
+                                                         : "Direct3D")
+                                        << ", kind " << k.kind << ", scale " << s);
         Scale(s);
         Run(k.kind, 100, k.value, k.value, k.p4, k.p5);
         DDRasterOf(&BackBuffer)->FillAll(0xFF000000u | kBelow);
@@ -637,7 +652,7 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
         int shownThrough = 0, drawn = 0, wrong = 0;
         for (int y = 0; y < 32 * s; ++y)
           for (int x = 0; x < 32 * s; ++x) {
-            const bool transparent = clear(kCellX + x / s, kCellY + y / s);
+            const bool transparent = clear(kCellX + x / s, cellY + y / s);
             const bool below = Back(kX + x, kY + y) == kBelow;
             shownThrough += transparent && below;
             drawn += !transparent && !below;
@@ -647,6 +662,8 @@ TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
                             << " others are drawn";
       }
   }
+  ResetPaletteCycle();
+  std::memcpy(AnimColorTable, savedColours, sizeof savedColours);
 }
 
 // The current value of an effect is cut toward zero where a whole number is needed: a burst whose
