@@ -1,5 +1,6 @@
-// The character effects 円, 色変化, モザイク and ぼかし drawn through cChara::Draw in every DirectDraw
-// depth and under Direct3D while the character blinks in its invincible colour. The display is set
+// The character drawn plainly and through the effects 回転A (from a bitmap of large cells), 回転（奥）,
+// 円, 拡大, 色変化, 半透明, モザイク and ぼかし, through cChara::Draw in every DirectDraw depth and under
+// Direct3D while the character blinks in its invincible colour. The display is set
 // up as start-up and the play scene leave it: the palette picture gives the palette and the
 // transparent colour, 8-bit colour loads its colour-mixing table, the character sheet and the work
 // surfaces are loaded from the table of standard surfaces. The whole back buffer is compared with a
@@ -187,6 +188,8 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
   }
   void TearDown() override {
     lpMarkSheet = lpWorkA = lpWorkB = lpWorkC = nullptr;
+    DDReleaseSurfaceVector(CharaBmpSurfaces);  // the character's own bitmaps, where a test loaded them
+    CharaBmpSurfaces.clear();
     for (DDSURFACEDATA& sd : StdSurface) DDReleaseSurface(&sd);
     std::memset(StdSurface, 0, sizeof StdSurface);
     DDRelease();
@@ -206,6 +209,21 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
     StageFixture::TearDown();
   }
 
+  // The character's own bitmap (entry 1), eight cells of 64 x 64 in a row, loaded as the play scene
+  // loads it, and the character drawn from it.
+  void UseBitmapWithLargeCells() {
+    dir->Write("bmp/Own.bmp", Bpp() == 8 ? Bmp8File(512, 64, SheetIndex) : Bmp24File(512, 64, SheetRgb));
+    Database.m_BmpCharaExc.resize(2);
+    Database.m_BmpCharaExc[1].strFile = "bmp\\Own.bmp";
+    Database.m_BmpCharaExc[1].bLargeCells = 1;
+    Database.m_BmpCharaExc[1].nCellScale = 2;
+    scene->LoadCharaBitmaps();
+    c.charDef.nImageKind = 4;
+    c.nGraphic = 1;
+  }
+  // The left edge of the character's cell in that bitmap: the picture row is the cell number.
+  int LargeCellX() const { return (Blink() ? 6 : 2) * 64; }
+
   int Bpp() const { return GetParam().nBpp; }
   bool Blink() const { return GetParam().blink; }
   // The picture row's top: row 2, or row 6 while invincible (the animation set's damage offset 4).
@@ -216,8 +234,8 @@ class CharaEffectDepths : public StageFixture, public EffectDb, public ::testing
     c.nDispW = c.nDispH = 32 * s;
   }
   // The character effect as database entry 1, started as the program starts it.
-  void Run(int kind, int start, int p4 = 0) {
-    CharaEffects({{kind, 100, start, start, p4, 0}});
+  void Run(int kind, int start, int p4 = 0, int p5 = 0) {
+    CharaEffects({{kind, 100, start, start, p4, p5}});
     c.fx.Start(1, 0, 0);
     ASSERT_EQ(c.fx.nEffect, 1);
   }
@@ -444,6 +462,266 @@ TEST_P(CharaEffectDepths, BlurAveragesTheWindowOfTheStrength) {
       }
     EXPECT_TRUE(Shows());
   }
+}
+
+// The picture itself: with no effect, or an effect of kind 0, the cell at the screen rectangle, each
+// pixel s x s for a giant; 回転（奥） at counter 0 the cell, at counter 2 x half its width the mirror
+// picture (read right to left within the cell), both at full size; 拡大 to 64 pixels the cell twice
+// as large, 16 pixels out on every side, and for a giant of scale 2 to 96 the resized cell twice as
+// large again, 32 pixels out. Under Direct3D the blink colour is added as the sheet is drawn; the
+// giant's 拡大 reads the character work surface, a system-memory texture into which the blink colour
+// is not drawn.
+TEST_P(CharaEffectDepths, PlainTurnAndZoomFromTheSheet) {
+  struct Case {
+    const char* what;
+    int kind, scale, value;
+    int left, top, size, pixel;  // the picture's place and size; cell pixels per screen pixel: size / pixel
+    bool mirror, blinked;
+  } cases[] = {
+      {"no effect", -1, 1, 0, kX, kY, 32, 1, false, true},
+      {"no effect, giant", -1, 2, 0, kX, kY, 64, 2, false, true},
+      {"none", 0, 1, 0, kX, kY, 32, 1, false, true},
+      {"none, giant", 0, 2, 0, kX, kY, 64, 2, false, true},
+      {"turn at 0", 9, 1, 0, kX, kY, 32, 1, false, true},
+      {"turned", 9, 1, 32, kX, kY, 32, 1, true, true},
+      {"turn at 0, giant", 9, 2, 0, kX, kY, 64, 2, false, true},
+      {"turned, giant", 9, 2, 64, kX, kY, 64, 2, true, true},
+      {"zoom", 11, 1, 64, kX - 16, kY - 16, 64, 2, false, true},
+      {"zoom, giant", 11, 2, 96, kX - 32, kY - 32, 128, 4, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Scale(k.scale);
+    if (k.kind >= 0) Run(k.kind, k.value);
+    Frame();
+    for (int y = 0; y < k.size; ++y)
+      for (int x = 0; x < k.size; ++x) {
+        const int cx = x / k.pixel, cy = y / k.pixel;
+        const Px p = Sheet(k.mirror ? kCellX + 31 - cx : kCellX + cx, CellY() + cy);
+        Put(k.left + x, k.top + y, k.blinked ? Blinked(p) : p);
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 破裂, 分割（横）, 分割（縦）, 波（横）, 波（縦）, 回転A and 回転B at rest (no distance, no shift, no
+// amplitude, angle 0) show the cell as it is; under Direct3D the blink colour is added as they read
+// the sheet, while a giant's resized cell comes from the character work surface, a system-memory
+// texture into which the blink colour is not drawn.
+TEST_P(CharaEffectDepths, EffectsAtRestShowTheCell) {
+  struct Case {
+    const char* what;
+    int kind, p4, p5;
+  } cases[] = {{"破裂", 1, 0, 0},     {"分割（横）", 2, 4, 0}, {"分割（縦）", 3, 4, 0}, {"波（横）", 4, 2, 4},
+               {"波（縦）", 5, 2, 4}, {"回転A", 7, 0, 0},      {"回転B", 8, 0, 0}};
+  for (const Case& k : cases)
+    for (int s : {1, 2}) {
+      if (k.kind == 7 && s == 2) continue;  // 回転A resizes a giant through a square of its own
+      SCOPED_TRACE(testing::Message() << k.what << ", scale " << s);
+      Scale(s);
+      Run(k.kind, 0, k.p4, k.p5);
+      Frame();
+      for (int y = 0; y < 32 * s; ++y)
+        for (int x = 0; x < 32 * s; ++x) Put(kX + x, kY + y, s == 1 ? Blinked(Cell(x, y, s)) : Cell(x, y, s));
+      EXPECT_TRUE(Shows());
+    }
+}
+
+// レンズ: the cell seen through a lens of radius ⌊√2 × (max(|ox|, |oy|) + width / 2)⌋ about its middle
+// moved by the offsets (p4, p5, times the scale), drawn at the character's middle moved by the same
+// offsets; a place of the lens that reads outside the cell shows what is below. Under Direct3D the
+// lens is made in the second work surface and drawn from there with the blink colour.
+TEST_P(CharaEffectDepths, LensMagnifiesTheCell) {
+  struct Case {
+    int scale, p4, p5, distance, radius;
+  } cases[] = {{1, 4, -2, 12, 28}, {2, 4, -2, 12, 56}, {1, 1, -5, 12, 29}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale);
+    Scale(k.scale);
+    Run(12, k.distance, k.p4, k.p5);
+    Frame();
+    const int w = 32 * k.scale, ox = k.p4 * k.scale, oy = k.p5 * k.scale, r = k.radius, v = k.distance * k.scale;
+    const int e = static_cast<int>(std::sqrt(static_cast<double>(r * r + v * v)));
+    for (int j = -r; j <= r; ++j)
+      for (int i = -r; i <= r; ++i) {
+        if (i * i + j * j > r * r) continue;
+        const double z = std::sqrt(static_cast<double>(e * e - (i * i + j * j)));
+        const int a = z != 0 ? static_cast<int>(std::trunc(i * v / z + 0.5)) : i;
+        const int b = z != 0 ? static_cast<int>(std::trunc(j * v / z + 0.5)) : j;
+        const int sx = w / 2 + ox + a, sy = w / 2 + oy + b;
+        if (sx < 0 || sx >= w || sy < 0 || sy >= w) continue;
+        Put(kX + w / 2 + ox + i, kY + w / 2 + oy + j, Blinked(Cell(sx, sy, k.scale)));
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// The blink colour of a character drawn through an effect that reads the sheet is put back after it:
+// the next character drawn, one that is not invincible, shows its plain picture.
+TEST_P(CharaEffectDepths, TheBlinkColourEndsWithItsCharacter) {
+  cChara next;
+  next.charDef.nImageKind = 1;
+  next.nGraphic = 1;
+  DefBaseRow(next.charDef) = 2;
+  next.dX = 320 + kX + 100;
+  next.dY = 320 + kY;
+  next.nDispW = next.nDispH = next.nBaseDispW = next.nBaseDispH = 32;
+  struct Case {
+    const char* what;
+    int kind, p4, p5;
+  } cases[] = {
+      {"破裂", 1, 0, 0}, {"分割（横）", 2, 4, 0}, {"波（横）", 4, 2, 4}, {"回転B", 8, 0, 0}, {"回転（奥）", 9, 0, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Run(k.kind, 0, k.p4, k.p5);
+    Frame();
+    next.Draw(&BackBuffer, 0);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        Put(kX + x, kY + y, Blinked(Cell(x, y, 1)));
+        Put(kX + 100 + x, kY + y, Sheet(kCellX + x, 2 * 32 + y));
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 半透明 shows first: the cell mixed half and half with what is below it (the background colour):
+// in 8-bit colour the colour-mixing table's entry (background, cell); in 16-bit DirectDraw the
+// widened channels averaged and narrowed again; in 32 bits the bytes averaged. Under Direct3D the
+// blinking cell goes through the character work surface, a system-memory texture, so the mix is
+// made in memory, without the blink colour; a giant's resized cell goes there at every depth.
+TEST_P(CharaEffectDepths, HalfTransparencyMixesWithTheBackground) {
+  const PALETTEENTRY bg = PaletteColour(kBackground);
+  const Px below = Bpp() == 8    ? Px{kBackground, 0, 0}
+                   : Bpp() == 16 ? Px{bg.peRed / 8, bg.peGreen / 4, bg.peBlue / 8}
+                                 : Px{bg.peRed, bg.peGreen, bg.peBlue};
+  for (int s : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "scale " << s);
+    Scale(s);
+    Run(14, 9999);  // the blink interval that keeps the picture semi-transparent
+    Frame();
+    for (int y = 0; y < 32 * s; ++y)
+      for (int x = 0; x < 32 * s; ++x) {
+        const Px p = Cell(x, y, s);
+        Px mixed;
+        if (Bpp() == 8) {
+          mixed = {Mix8(below.r, p.r), 0, 0};
+        } else if (Bpp() == 16) {
+          const int a[3] = {p.r, p.g, p.b}, b[3] = {below.r, below.g, below.b};
+          int m[3];
+          for (int i = 0; i < 3; ++i) m[i] = Narrow((Widen(a[i], kMasks[i]) + Widen(b[i], kMasks[i])) >> 1, kMasks[i]);
+          mixed = {m[0], m[1], m[2]};
+        } else {
+          mixed = {(p.r + below.r) >> 1, (p.g + below.g) >> 1, (p.b + below.b) >> 1};
+        }
+        Put(kX + x, kY + y, mixed);
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// 回転A of a character drawn from its own bitmap with cells of twice the size, at scale 1, so that
+// its 64-pixel cell is shown 32 pixels large. Under DirectDraw the unscaled cell turns inside a
+// cleared square of side ⌊√2 × 64⌋ = 90 (the cell's corner at (13, 13) of it), which is stretched to
+// ⌊√2 × 32⌋ = 45 pixels centred on the character: every second pixel of the turned square, 6 pixels
+// left of and above the screen rectangle. Under Direct3D (as 回転B) the cell is first resized into the
+// character work surface, every second pixel, and that turns about the middle of the screen
+// rectangle. At scale 2 the cell needs no resizing and turns as it is, with the blink colour.
+TEST_P(CharaEffectDepths, RotationAOfABitmapWithLargeCells) {
+  UseBitmapWithLargeCells();
+  const int cellX = LargeCellX();
+  const bool d3d = GetParam().bDirect3D != 0;
+  struct Case {
+    int scale, angle;
+  } cases[] = {{1, 0}, {1, 90}, {2, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << k.scale << " angle " << k.angle);
+    Scale(k.scale);
+    Run(7, k.angle);
+    Frame();
+    // The cell's pixel (i, j) of its 64 x 64.
+    auto own = [&](int i, int j) { return Sheet(cellX + i, j); };
+    if (k.scale == 2) {
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) Put(kX + x, kY + y, Blinked(own(x, y)));
+    } else if (d3d) {
+      for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+          if (k.angle == 0)
+            Put(kX + i, kY + j, own(2 * i, 2 * j));
+          else
+            Put(kX + 1 + i, kY + j, own(2 * j, 2 * (31 - i)));
+        }
+    } else {
+      for (int j = 7; j <= 38; ++j)
+        for (int i = 7; i <= 38; ++i) {
+          if (k.angle == 0)
+            Put(kX - 6 + i, kY - 6 + j, own(2 * i - 13, 2 * j - 13));
+          else
+            Put(kX - 6 + i, kY - 6 + j, own(2 * j - 13, 77 - 2 * i));
+        }
+    }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// A giant of scale 2 drawn from its own bitmap of cells twice the size needs no resizing: 回転（奥） at
+// counter 0, モザイク of strength 1 (each pixel a cell of its own: its own value, or in 16-bit
+// DirectDraw its channels widened and narrowed again) and 半透明 take the whole 64-pixel cell, also
+// where, under Direct3D, it is first copied into the character work surface (a system-memory
+// texture: the blink colour shows where the turn reads the bitmap and where the mosaic is drawn
+// from the second work surface, not in the semi-transparent picture).
+TEST_P(CharaEffectDepths, LargeCellsAtTheirOwnSizeThroughEveryPath) {
+  UseBitmapWithLargeCells();
+  Scale(2);
+  const PALETTEENTRY bg = PaletteColour(kBackground);
+  const Px below = Bpp() == 8    ? Px{kBackground, 0, 0}
+                   : Bpp() == 16 ? Px{bg.peRed / 8, bg.peGreen / 4, bg.peBlue / 8}
+                                 : Px{bg.peRed, bg.peGreen, bg.peBlue};
+  for (int kind : {9, 15, 14}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    Run(kind, kind == 9 ? 0 : kind == 15 ? 1 : 9999);
+    Frame();
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const Px p = Sheet(LargeCellX() + x, y);
+        const int a[3] = {p.r, p.g, p.b}, b[3] = {below.r, below.g, below.b};
+        int m[3];
+        for (int i = 0; i < 3; ++i) {
+          if (kind == 9)
+            m[i] = a[i];
+          else if (Bpp() != 16)
+            m[i] = kind == 15 ? a[i] : (a[i] + b[i]) >> 1;
+          else if (kind == 15)
+            m[i] = Narrow(Widen(a[i], kMasks[i]), kMasks[i]);
+          else
+            m[i] = Narrow((Widen(a[i], kMasks[i]) + Widen(b[i], kMasks[i])) >> 1, kMasks[i]);
+        }
+        Px shown{m[0], m[1], m[2]};
+        if (Bpp() == 8) shown = {kind == 14 ? Mix8(kBackground, p.r) : p.r, 0, 0};
+        Put(kX + x, kY + y, kind == 14 ? shown : Blinked(shown));
+      }
+    EXPECT_TRUE(Shows());
+  }
+}
+
+// A character drawn from its own bitmap when that bitmap could not be loaded, or when the database has
+// no such entry, shows nothing through any draw method, at its size or as a giant.
+TEST_P(CharaEffectDepths, CharacterWithoutItsBitmapShowsNothing) {
+  Database.m_BmpCharaExc.resize(2);
+  Database.m_BmpCharaExc[1].strFile = "bmp\\Missing.bmp";
+  scene->LoadCharaBitmaps();
+  c.charDef.nImageKind = 4;
+  for (int graphic : {1, 3})
+    for (int s : {1, 2})
+      for (int kind = 0; kind <= 16; ++kind) {
+        SCOPED_TRACE(testing::Message() << "graphic " << graphic << ", scale " << s << ", kind " << kind);
+        c.nGraphic = graphic;
+        Scale(s);
+        Run(kind, 10, 3, 2);
+        Frame();
+        EXPECT_TRUE(Shows());
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, CharaEffectDepths, ::testing::ValuesIn(kDisplays),

@@ -2,8 +2,8 @@
 // from a sheet whose pixels name their own place, and compared pixel by pixel with the picture the
 // method's rule gives: where the quarters go, how long the stripes are, the wave of each frame, the
 // lengths that grow with a giant character, the turn, the circle, the lens, the tint, the rotation,
-// the mosaic and the blur (and its tint in 8-bit colour); and a defeated character drawn while its
-// defeat effect runs.
+// the mosaic and the blur (and its tint in 8-bit colour); an effect that ends, seen or while the
+// character is transparent; and a defeated character drawn while its defeat effect runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include "circle_band_walk.h"
 #include "draw/draw_state.h"
+#include "draw/mode_palette.h"
 #include "draw/tint_effects.h"
 #include "object_draw_fixture.h"
 #include "platform/raster_device.h"
@@ -180,6 +181,21 @@ TEST_F(CharaEffectDraw, SplitCutsStripesOfTheHeightOverTheCount) {
             want.Put(kX + a, kY + push + b, CellPx(a, b, k.scale));  // columns, moved up and down
         }
     }
+    EXPECT_TRUE(Shows(want));
+  }
+}
+
+// A split without a count (a damaged entry: the count would divide the height by 0) draws the cell
+// as one stripe, pushed by the shift.
+TEST_F(CharaEffectDraw, SplitWithoutACountDrawsOneStripe) {
+  for (int kind : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    Run(kind, 100, 4, 4, 0);
+    Frame();
+    Picture want;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        want.Put(kX + x + (kind == 2 ? 4 : 0), kY + y + (kind == 3 ? 4 : 0), CellPx(x, y, 1));
     EXPECT_TRUE(Shows(want));
   }
 }
@@ -529,6 +545,159 @@ TEST_F(CharaEffectDraw, EveryMethodAdvancesOncePerFrameUnlessPaused) {
   c.charDef.bTransparent = 0;
 }
 
+// The work surfaces an effect draws the cell into are copied over whole, transparent pixels too, or
+// cleared first: what they held before (another character's picture) never shows. Each effect is
+// drawn twice, paused, from a cell with transparent pixels, once after the work surfaces were filled
+// with one colour and once with another, and both pictures must be the same, under Direct3D and
+// DirectDraw, for a character at its size and a giant.
+TEST_F(CharaEffectDraw, WhatTheWorkSurfacesHeldNeverShows) {
+  struct Case {
+    int kind, value, p4, p5;
+  } cases[] = {{1, 3, 0, 0},  {2, 4, 3, 0},     {3, 4, 3, 0},   {4, 6, 2, 4},   {5, 6, 2, 4},
+               {7, 30, 0, 0}, {8, 30, 0, 0},    {10, 12, 2, 0}, {11, 48, 0, 0}, {12, 12, 2, 1},
+               {13, 2, 5, 0}, {14, 9999, 0, 0}, {15, 3, 0, 0},  {16, 2, 0, 0}};
+  for (int direct3D : {1, 0}) {
+    UseDevice(direct3D, 32);
+    for (int index : {kSheet, kMirrorSheet}) {
+      plat::RasterSurface* sheet = DDRasterOf(&StdSurface[index]);
+      for (int y = 0; y < sheet->Height(); ++y)
+        for (int x = 0; x < sheet->Width(); ++x)
+          if ((x + 2 * y) % 5 == 0) sheet->Put(x, y, 0);  // transparent
+    }
+    for (int s : {1, 2})
+      for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << (direct3D ? "Direct3D" : "DirectDraw") << ", kind " << k.kind << ", scale "
+                                        << s);
+        Scale(s);
+        Run(k.kind, 100, k.value, k.value, k.p4, k.p5);
+        std::vector<std::uint32_t> first;
+        for (std::uint32_t before : {0xFF123456u, 0xFF654321u}) {
+          for (DDSURFACEDATA* work : {lpWorkA, lpWorkB}) DDRasterOf(work)->FillAll(before);
+          Frame(1);
+          std::vector<std::uint32_t> shown;
+          for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) shown.push_back(Back(x, y));
+          if (first.empty()) {
+            first = shown;
+            ASSERT_NE(std::count(shown.begin(), shown.end(), 0u), static_cast<long>(shown.size()));
+            continue;
+          }
+          int differ = 0;
+          for (std::size_t i = 0; i < shown.size(); ++i) differ += shown[i] != first[i];
+          EXPECT_EQ(differ, 0);
+        }
+      }
+  }
+}
+
+// The transparent pixels of a character's cell show what is below it through every draw method at
+// rest (no distance, shift, amplitude, angle or growth; a circle wider than the cell; the least tint,
+// mosaic and blur; the semi-transparent picture), under Direct3D, also while the character blinks in
+// its invincible colour, and under DirectDraw, for a character at its size and a giant, while its
+// other pixels are drawn.
+TEST_F(CharaEffectDraw, TransparentPixelsShowWhatIsBelowThroughEveryMethod) {
+  ANIMCOLOR savedColours[10];
+  std::memcpy(savedColours, AnimColorTable, sizeof savedColours);
+  SystemData.bCompat287 = 1;
+  SystemData.nColourCycleStep = 100;
+  ResetPaletteCycle();
+  CyclePalette();
+  CyclePalette();  // colour 3: red 100, added
+  constexpr std::uint32_t kBelow = 0x102030u;
+  auto clear = [](int x, int y) { return (x + 2 * y) % 5 == 0; };
+  struct Case {
+    int kind, value, p4, p5;
+  } cases[] = {{0, 0, 0, 0},   {1, 0, 0, 0},  {2, 0, 4, 0},     {3, 0, 4, 0},  {4, 0, 2, 4},
+               {5, 0, 2, 4},   {7, 0, 0, 0},  {8, 0, 0, 0},     {9, 0, 0, 0},  {10, 24, 1, 0},
+               {11, 32, 0, 0}, {13, 1, 5, 0}, {14, 9999, 0, 0}, {15, 1, 0, 0}, {16, 2, 0, 0}};
+  for (int display : {0, 1, 2}) {  // Direct3D, Direct3D while blinking, DirectDraw
+    const bool blinking = display == 1;
+    UseDevice(display == 2 ? 0 : 1, 32);
+    DefDamageMode(c.charDef) = blinking ? 1 : 0;
+    DefInvincibleColour(c.charDef) = blinking ? 3 : 0;
+    const int cellY = blinking ? 6 * 32 : kCellY;  // an invincible character's row is 4 further down
+    for (int index : {kSheet, kMirrorSheet}) {
+      plat::RasterSurface* sheet = DDRasterOf(&StdSurface[index]);
+      for (int y = 0; y < sheet->Height(); ++y)
+        for (int x = 0; x < sheet->Width(); ++x)
+          if (clear(x, y)) sheet->Put(x, y, 0);  // transparent
+    }
+    for (int s : {1, 2})
+      for (const Case& k : cases) {
+        if (k.kind == 7 && s == 2) continue;  // 回転A turns a giant inside a square of its own
+        SCOPED_TRACE(testing::Message() << (display == 2 ? "DirectDraw"
+                                            : blinking   ? "Direct3D, blinking"
+                                                         : "Direct3D")
+                                        << ", kind " << k.kind << ", scale " << s);
+        Scale(s);
+        Run(k.kind, 100, k.value, k.value, k.p4, k.p5);
+        DDRasterOf(&BackBuffer)->FillAll(0xFF000000u | kBelow);
+        c.Draw(&BackBuffer, 1);
+        int shownThrough = 0, drawn = 0, wrong = 0;
+        for (int y = 0; y < 32 * s; ++y)
+          for (int x = 0; x < 32 * s; ++x) {
+            const bool transparent = clear(kCellX + x / s, cellY + y / s);
+            const bool below = Back(kX + x, kY + y) == kBelow;
+            shownThrough += transparent && below;
+            drawn += !transparent && !below;
+            wrong += transparent != below;
+          }
+        EXPECT_EQ(wrong, 0) << shownThrough << " transparent pixels show what is below, " << drawn
+                            << " others are drawn";
+      }
+  }
+  ResetPaletteCycle();
+  std::memcpy(AnimColorTable, savedColours, sizeof savedColours);
+}
+
+// The current value of an effect is cut toward zero where a whole number is needed: a burst whose
+// distance has come down to −0.5 still shows the picture whole.
+TEST_F(CharaEffectDraw, FractionalValuesAreCutTowardZero) {
+  Run(1, 1, 0, -3);  // 破裂 from 0 to −3 pixels in six frames: −0.5 a frame
+  Frame();
+  ASSERT_EQ(c.fx.dValue, -0.5);
+  Frame();
+  Picture want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, CellPx(x, y, 1));
+  EXPECT_TRUE(Shows(want));
+}
+
+// An effect that has ended is over: the frame after its last one shows the plain picture.
+TEST_F(CharaEffectDraw, AfterItsEndTheEffectGivesWayToThePlainPicture) {
+  Run(1, 1, 0, 6);  // 破裂 from 0 to 6 pixels in six frames, which ends in the seventh
+  for (int frame = 1; frame <= 7; ++frame) {
+    Frame();
+    EXPECT_EQ(Back(kX - (frame - 1), kY - (frame - 1)), CellPx(0, 0, 1)) << frame;
+  }
+  EXPECT_EQ(c.fx.nEffect, 0);
+  Frame();
+  Picture want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, CellPx(x, y, 1));
+  EXPECT_TRUE(Shows(want));
+}
+
+// A transparent character's effect keeps its value in a paused frame and ends in the frames that are
+// not paused; when the character shows again, it shows its plain picture.
+TEST_F(CharaEffectDraw, EffectOfATransparentCharacterEndsUnseen) {
+  Run(1, 1, 0, 6);  // 破裂 from 0 to 6 pixels in six frames, which ends in the seventh
+  c.charDef.bTransparent = 1;
+  Frame(1);
+  EXPECT_EQ(c.fx.dValue, 0);
+  for (int frame = 1; frame <= 7; ++frame) {
+    Frame();
+    EXPECT_EQ(Drawn().left, -1);
+  }
+  EXPECT_EQ(c.fx.nEffect, 0);
+  c.charDef.bTransparent = 0;
+  Frame();
+  Picture want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, CellPx(x, y, 1));
+  EXPECT_TRUE(Shows(want));
+}
+
 // A character defeated through Die is drawn through its running defeat effect (frame 0 of its
 // pictures, no mark): a computer-controlled one goes in the frame the effect ends, a player-controlled one a
 // second of frames after it.
@@ -567,6 +736,23 @@ TEST_F(CharaEffectDraw, DefeatedCharacterShowsItsEffectToTheEnd) {
     }
   }
   SceneManager.nFrameRate = savedRate;
+}
+
+// A defeated character keeps the picture row of its state through its defeat effect: a block
+// character's row is 8 below its base row (the animation set's default offset).
+TEST_F(CharaEffectDraw, DefeatedCharacterKeepsThePictureRowOfItsState) {
+  c.nControl = 1;
+  DefBlockChara(c.charDef) = 1;
+  c.ScreenRect();
+  EffectDb::CharaEffects({{1, 1, 0, 6, 0, 0}});  // 破裂 from 0 to 6 pixels in six frames
+  DefDefeatFx(c.charDef) = 1;
+  ASSERT_EQ(c.Die(), 0);
+  DDRasterOf(&BackBuffer)->FillAll(0);
+  ASSERT_EQ(c.DrawDying(&BackBuffer, 0), 0);
+  Picture want;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, Coords(kCellX + x, 10 * 32 + y, kCellTag));
+  EXPECT_TRUE(Shows(want));
 }
 
 }  // namespace chara_effect_draw_test
