@@ -53,6 +53,7 @@
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
+#include "window_only_init.h"
 
 namespace {
 
@@ -111,11 +112,7 @@ void GtkMeetsAnUntrappedError() {
 bool WindowOnlyInit(const std::string&, int showCommand) {
   static Witness madeAtStart{"start-up"};
   SceneManager.nFrameRate = 60;
-  bWindowMode = true;
-  mkdir("user_data", 0777);
-  MainWnd.Attach(0, nullptr);
-  hWndMain = MainWnd.m_hWnd;
-  plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
+  ShowWindowAsStartUpDoes(showCommand);
   if (Is("gdktrap") && GtkTookALateError()) WriteFile("trapped", "went on");
   if (Is("gdkerror")) GtkMeetsAnUntrappedError();
   if (Is("hupinit")) raise(SIGHUP);

@@ -1,9 +1,9 @@
 // main_thread_wake SLICE_MS: the player's entry on a real display, with a bare window for a start-up
 // and, in place of the game, a probe on the game thread. The main thread's idle wait is given a
 // slice of SLICE_MS milliseconds (the test gives it seconds, where the program's own is about a
-// frame), so that nothing but the wake that a post to its queue brings ends that wait soon. Once the window is active (the
-// main thread then waits as it does while a game runs), the probe reaches the main thread the ways
-// a running game does, each after a pause that lets the main thread settle into its wait:
+// frame), so that nothing but the wake that a post to its queue brings ends that wait soon. Once the window is active
+// (the main thread then waits as it does while a game runs), the probe reaches the main thread the ways a running game
+// does, each after a pause that lets the main thread settle into its wait:
 // - a request: a sound effect, which the main thread plays before the call returns (there are no
 //   sounds here, so it only answers);
 // - a frame: handed in for the main thread to show;
@@ -31,6 +31,7 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "shell/window_requests.h"
+#include "window_only_init.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ std::atomic<bool> realDisplay{false};
 
 // The window attached and shown, as the start-up leaves it.
 bool WindowOnlyInit(const std::string&, int showCommand) {
-  bWindowMode = true;
-  mkdir("user_data", 0777);
-  MainWnd.Attach(0, nullptr);
-  hWndMain = MainWnd.m_hWnd;
-  plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
+  ShowWindowAsStartUpDoes(showCommand);
   return true;
 }
 

@@ -14,17 +14,14 @@
 #include "shell/game_main.h"
 #include "shell/globals.h"
 #include "shell/main_window.h"
+#include "window_only_init.h"
 
 namespace {
 
 // The window attached and shown, as the start-up leaves it.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   SceneManager.nFrameRate = 60;
-  bWindowMode = true;
-  mkdir("user_data", 0777);
-  MainWnd.Attach(0, nullptr);
-  hWndMain = MainWnd.m_hWnd;
-  plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
+  ShowWindowAsStartUpDoes(showCommand);
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "support/temp_dir.h"
+#include "programs/window_only_init.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ std::vector<std::pair<unsigned, int>> notices;
 // that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   SceneManager.nFrameRate = 60;
-  bWindowMode = true;  // a window it is, whatever an earlier test left
-  mkdir("user_data", 0777);
-  MainWnd.Attach(0, nullptr);
-  hWndMain = MainWnd.m_hWnd;
-  plat::ShowWindow(hWndMain, showCommand == plat::SW_SHOWDEFAULT ? plat::SW_SHOWNORMAL : showCommand);
+  ShowWindowAsStartUpDoes(showCommand);
   return true;
 }
 

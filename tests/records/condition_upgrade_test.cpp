@@ -1,14 +1,15 @@
-// Conditions of old files whose status numbers, subjects or yes/no sense move on reading, on both
-// sides of each version that moved them: each row is a condition file of the version named, written
-// from the hand-made table of the condition's fields and loaded by the real reader; the values wanted
-// are those the upgrade list of the condition record gives, every later rule applied in its turn.
+// Conditions of old files whose kind, status numbers, subjects or yes/no sense move on reading, or
+// whose distance-condition settings are fixed, on both sides of each version that changed them: each
+// row is a condition file of the version named, written from the hand-made table of the condition's
+// fields and loaded by the real reader; the values wanted are those the upgrade list of the condition
+// record gives, every later rule applied in its turn.
 #include <gtest/gtest.h>
 
 #include "records/condition.h"
 #include "support/record_tables.h"
 #include "support/version_test.h"
 
-namespace condition_status_upgrade {
+namespace condition_upgrade {
 
 struct Settings {
   int kind, leftType, subject, status, rightType, rightSubject, rightStatus, op;
@@ -20,7 +21,26 @@ struct Row {
   Settings stored, read;
 };
 
-const Row kRows[] = {
+const Row kKindRows[] = {
+    // Before 160 the kinds from 5 on were two lower: a stored 5 is the distance condition, which the
+    // later rules for distance conditions then set up; the rules of kind 5 no longer reach it.
+    {"159: 5 is the distance condition", 159, {5, 2, 2, 6, 0, 0, 0, 3}, {7, 0, 0, 6, 1, 1, 0, 3}},
+    {"159: 4 keeps its kind", 159, {4, 0, 0, 3, 0, 0, 0, 2}, {4, 0, 0, 3, 0, 0, 0, 2}},
+    {"159: 6 moves to 8, past the flip of 161", 159, {6, 2, 2, 2, 0, 0, 0, 0}, {8, 2, 2, 2, 0, 0, 0, 0}},
+    // From 160 on the kinds stand: a 5 is the status condition and takes its own rules (210, 767).
+    {"160: 5 keeps its kind", 160, {5, 2, 2, 6, 0, 0, 0, 3}, {5, 2, 5, 7, 0, 0, 0, 3}},
+    {"160: 6 with status 2 is flipped", 160, {6, 2, 2, 2, 0, 0, 0, 0}, {6, 2, 2, 2, 0, 0, 0, 1}},
+    // The distance condition: below 657 it looks at the protagonist, below 745 its area is hidden,
+    // below 746 it is drawn while inactive and while transparent.
+    {"656: all three", 656, {7, 2, 3, 1, 0, 0, 0, 1}, {7, 0, 0, 1, 1, 1, 0, 1}},
+    {"657: keeps its object", 657, {7, 2, 3, 1, 0, 0, 0, 1}, {7, 0, 3, 1, 1, 1, 0, 1}},
+    {"744: hidden", 744, {7, 2, 3, 1, 0, 0, 0, 1}, {7, 0, 3, 1, 1, 1, 0, 1}},
+    {"745: keeps its display", 745, {7, 2, 3, 1, 0, 0, 0, 1}, {7, 2, 3, 1, 1, 1, 0, 1}},
+    {"746: as stored", 746, {7, 2, 3, 1, 0, 0, 0, 1}, {7, 2, 3, 1, 0, 0, 0, 1}},
+    {"656: other kinds are not touched", 656, {6, 2, 3, 1, 0, 0, 0, 1}, {6, 2, 3, 1, 0, 0, 0, 1}},
+};
+
+const Row kStatusRows[] = {
     // Status conditions (kind 4): before 168 the statuses from 10 on moved up by one, before 203 those
     // from 5 on; a status of the system (subject 5) and a left side that is a variable (left type 1)
     // keep theirs, and only a right side that is a status (right type 2) moves.
@@ -52,10 +72,9 @@ const Row kRows[] = {
     {"160: kind 6 status 2 operator 0 reads 1", 160, {6, 0, 0, 2, 0, 0, 0, 0}, {6, 0, 0, 2, 0, 0, 0, 1}},
 };
 
-class ConditionStatusUpgrade : public rv::VersionTest {};
-
-TEST_F(ConditionStatusUpgrade, StatusesSubjectsAndSenseAtTheirThresholds) {
-  for (const Row& r : kRows) {
+class ConditionUpgrade : public rv::VersionTest {
+ protected:
+  void Check(const Row& r) {
     SCOPED_TRACE(r.what);
     rv::Filling fill;
     fill.fixed = {{"nKind", r.stored.kind},
@@ -80,6 +99,14 @@ TEST_F(ConditionStatusUpgrade, StatusesSubjectsAndSenseAtTheirThresholds) {
     EXPECT_EQ(c.nOperator, r.read.op);
     EXPECT_EQ(c.nValue, written.numbers.at("nValue")) << "what no rule names stays as stored";
   }
+};
+
+TEST_F(ConditionUpgrade, KindsAndDistanceSettingsAtTheirThresholds) {
+  for (const Row& r : kKindRows) Check(r);
 }
 
-}  // namespace condition_status_upgrade
+TEST_F(ConditionUpgrade, StatusesSubjectsAndSenseAtTheirThresholds) {
+  for (const Row& r : kStatusRows) Check(r);
+}
+
+}  // namespace condition_upgrade
