@@ -233,9 +233,10 @@ TEST_F(CharaDraw, BaseRowFollowsTheStateAndBlinkColour) {
   EXPECT_EQ(src.bBlend, 0);
 }
 
-// Under Direct3D the blink colour (here colour 3, which the colour cycle has brought to red 100,
-// added) shows only on an invincible character with a blink colour while the invincible blink is on;
-// an invincible character shows the picture row 4 below its base row.
+// Under Direct3D the blink colour shows only on an invincible character with a blink colour while the
+// invincible blink is on; an invincible character shows the picture row 4 below its base row. The
+// colour cycle has brought every level to 100: colour 3 adds red 100, colour 1 (the first of the
+// table) grey 100 and colour 9 (the last, in its first phase) red 100.
 TEST_F(CharaDraw, BlinkColourShowsOnlyWhileInvincible) {
   ANIMCOLOR savedColours[10];
   std::memcpy(savedColours, AnimColorTable, sizeof savedColours);
@@ -245,8 +246,9 @@ TEST_F(CharaDraw, BlinkColourShowsOnlyWhileInvincible) {
   CyclePalette();
   struct Case {
     int damage, colour, blinkSetting;
-    bool blinked;
-  } cases[] = {{1, 3, 1, true}, {0, 3, 1, false}, {1, 0, 1, false}, {1, 3, 0, false}};
+    int red, green, blue;  // what the blink adds to each channel
+  } cases[] = {{1, 3, 1, 100, 0, 0}, {0, 3, 1, 0, 0, 0},       {1, 0, 1, 0, 0, 0},
+               {1, 3, 0, 0, 0, 0},   {1, 1, 1, 100, 100, 100}, {1, 9, 1, 100, 0, 0}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "damage mode " << k.damage << ", colour " << k.colour << ", blink setting "
                                     << k.blinkSetting);
@@ -260,7 +262,15 @@ TEST_F(CharaDraw, BlinkColourShowsOnlyWhileInvincible) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
         std::uint32_t p = Coords(32 + x, row * 32 + y, kCharaTag);
-        if (k.blinked) p = (std::min<std::uint32_t>(255, (p >> 16) + 100) << 16) | (p & 0xFFFFu);
+        const int add[3] = {k.red, k.green, k.blue};
+        std::uint32_t blinked = 0;
+        for (int i = 0; i < 3; ++i) {
+          const int shift = 16 - 8 * i;
+          const std::uint32_t v =
+              std::min<std::uint32_t>(255, ((p >> shift) & 0xFFu) + static_cast<std::uint32_t>(add[i]));
+          blinked |= v << shift;
+        }
+        p = blinked;
         want.Put(100 + x, 50 + y, p);
       }
     EXPECT_TRUE(BackShows(want));
@@ -494,6 +504,8 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
       {"HP lost far", 208, 0, 100, -80, 47, 0, 128, 160, 176, 10, 10, 50, 10, 49},
       {"SP gained to its warning level", 208, 1, 20, 20, 43, 64, 128, 160, 192, 10, 5, 10, 6, 10},
       {"SP gained", 208, 1, 100, 40, 43, 64, 128, 144, 192, 35, 25, 35, 26, 35},
+      // 60 of 200 is above the SP warning level (25 %) but within the HP one (60 points).
+      {"SP gained above its warning level", 208, 1, 20, 40, 43, 64, 128, 144, 192, 15, 5, 15, 6, 15},
       {"HP lost, packed rows", 224, 0, 100, -30, 47, 0, 208, 210, 214, 35, 35, 50, 35, 49},
       {"HP lost to its warning level, packed rows", 224, 0, 100, -50, 47, 0, 208, 212, 214, 25, 25, 50, 25, 49},
       {"SP gained to its warning level, packed rows", 224, 1, 20, 20, 43, 64, 208, 212, 216, 10, 5, 10, 6, 10},
