@@ -22,11 +22,13 @@ set -- $fields
 [ "$1 $2 $5 $6 $7 $8" = "819 5 640 480 0 0" ] || fail "Window.dat fields: $fields"
 [ "$3" -ge 0 ] && [ "$4" -ge 0 ] || fail "window placed off the desktop: $fields"
 
-# 2. Closed from outside: SIGTERM reaches the window as a close.
+# 2. Closed from outside while the game runs: SIGTERM reaches the window as a close. The start notice
+# comes before the start-up's loading, and a close during the loading ends the program before any
+# game runs, with no window place to keep: the close waits for the first frame of the scene trace.
 rm -f user_data/Window.dat
-PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started2" timeout -s KILL 300 "$PLAYER" &
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started2" PLAYER_SCENE_TRACE="$work/scenes2" timeout -s KILL 300 "$PLAYER" &
 pid=$!
-wait_started "$work/started2"
+wait_started "$work/scenes2"
 kill -TERM $pid
 wait $pid
 status=$?
