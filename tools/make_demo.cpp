@@ -197,6 +197,34 @@ void DrawBlock(Picture& p, int x, int y, std::uint8_t base) {
   p.Frame(x + 8, y + 8, 16, 16, static_cast<std::uint8_t>(base + 5));
 }
 
+// A shot in a 16 x 16 cell: a ball whose size tells the graphic; the second frame glows at its
+// centre, so a flying shot flickers.
+void DrawShot(Picture& p, int x, int y, int graphic, int frame) {
+  p.Disc(x + 8, y + 8, 3 + graphic % 4, static_cast<std::uint8_t>(16 + 16 * (graphic % 12) + 14));
+  if (frame) p.Disc(x + 8, y + 8, 1 + graphic % 4 / 2, 2);
+}
+
+// The goal of every demo stage: the item graphic its goal item shows.
+constexpr int kGoalGraphic = 10;
+
+// An item in a 32 x 32 cell, in one of its two animation frames: a coin whose shine moves from one
+// side to the other, or for the goal a flag that waves.
+void DrawItem(Picture& p, int x, int y, int graphic, int frame) {
+  if (graphic == kGoalGraphic) {
+    p.Fill(x + 3, y + 29, 10, 3, 15);  // the foot
+    p.Fill(x + 7, y + 3, 2, 27, 4);    // the pole
+    p.Disc(x + 8, y + 2, 2, 11);
+    for (int i = 0; i < 20; ++i) {
+      const int wave = ((i / 5) + frame) % 2;
+      p.Fill(x + 9 + i, y + 4 + wave, 1, 12, 5);
+    }
+    p.Fill(x + 13, y + 8 + frame, 6, 4, 2);
+    return;
+  }
+  p.Disc(x + 16, y + 16, 10, static_cast<std::uint8_t>(16 + 16 * (graphic % 12) + 15));
+  p.Disc(x + (frame ? 19 : 13), y + 13, 3, 1);
+}
+
 // The walking figure of the world map, 32 × 32, facing 0 down, 1 up, 2 left, 3 right; frame 1 has
 // the other foot forward.
 void DrawWalker(Picture& p, int x, int y, int facing, int frame) {
@@ -505,7 +533,7 @@ cStage DemoStage(int variant) {
   if (variant >= 1) stage.vecPlacedChara.push_back(DemoEnemy(35, 12, 3, 20, false));
   if (variant >= 2) stage.vecPlacedChara.push_back(DemoEnemy(19, 6, 6, 12, true));
 
-  cEdItem goal = DemoItem(45, 12, 10);
+  cEdItem goal = DemoItem(45, 12, kGoalGraphic);
   cEdCmd clear;
   clear.bItem = 1;
   clear.nKind = 2;  // "ステージクリア": to the next stage
@@ -646,27 +674,28 @@ struct Demo {
       SaveBmp("bmp/Character" + std::to_string(n) + ".bmp", chara);
     }
 
-    Picture shot(256, 480, 0);
-    for (int r = 0; r < 30; ++r)
-      for (int c = 0; c < 16; ++c)
-        shot.Disc(16 * c + 8, 16 * r + 8, 3 + (c % 4), static_cast<std::uint8_t>(16 + 16 * (r % 12) + 14));
+    // Shots: 16 x 16 cells, 30 graphics to a column and each graphic's two frames side by side,
+    // graphic g's frame f at column 2 (g / 30) + f, row g % 30: four column pairs, 120 graphics.
+    Picture shot(128, 480, 0);
+    for (int g = 0; g < 120; ++g)
+      for (int frame = 0; frame < 2; ++frame) DrawShot(shot, 16 * (2 * (g / 30) + frame), 16 * (g % 30), g, frame);
     SaveBmp("bmp/Shot.bmp", shot);
 
-    Picture item(256, 256, 0);
-    for (int cell = 0; cell < 64; ++cell) {
-      int x = 32 * (cell % 8), y = 32 * (cell / 8);
-      item.Disc(x + 16, y + 16, 10, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
-      item.Disc(x + 13, y + 13, 3, 1);
-    }
+    // Items: 15 graphics to a row, each 32 wide and 64 high with its two frames one above the
+    // other; 8 rows, 120 graphics.
+    Picture item(15 * 32, 8 * 64, 0);
+    for (int g = 0; g < 120; ++g)
+      for (int frame = 0; frame < 2; ++frame) DrawItem(item, 32 * (g % 15), 64 * (g / 15) + 32 * frame, g, frame);
     SaveBmp("bmp/Item.bmp", item);
     Picture mini(128, 128, 0);
     for (int cell = 0; cell < 64; ++cell)
       mini.Disc(16 * (cell % 8) + 8, 16 * (cell / 8) + 8, 5, static_cast<std::uint8_t>(16 + 16 * (cell % 12) + 15));
     SaveBmp("bmp/Item_Mini.bmp", mini);
 
-    Picture mark(256, 128, 0);
-    for (int cell = 0; cell < 32; ++cell)
-      mark.Frame(32 * (cell % 8) + 4, 32 * (cell / 8) + 4, 24, 24, static_cast<std::uint8_t>(4 + cell % 10));
+    // Marks: 32 x 32 cells, 15 to a column as blocks are, 120 marks.
+    Picture mark(256, 480, 0);
+    for (int m = 0; m < 120; ++m)
+      mark.Frame(32 * (m / 15) + 4, 32 * (m % 15) + 4, 24, 24, static_cast<std::uint8_t>(4 + m % 10));
     SaveBmp("bmp/Mark.bmp", mark);
 
     // The window pattern behind menus and the option screen, as large as the screen, so that

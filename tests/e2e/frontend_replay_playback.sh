@@ -21,6 +21,14 @@ status=$?
 [ ! -s "$work/boxes" ] || fail "recording: boxes: $(cat "$work/boxes")"
 [ -s "$replay" ] || fail "no replay saved: $(ls -R user_data)"
 [ "$(od -An -t d4 -N 4 "$replay" | tr -d ' ')" = 819 ] || fail "replay version"
+# The goal shows where it stands: map cell (12, 12), on screen at (384, 384) while the view has not
+# yet scrolled; its flag is the only red of that cell. Frames 100 and 115 show the two pictures of
+# the item's animation, each held 15 frames.
+goal_red() {
+  convert "$work/rec/$(printf 'frame_%06d.png' "$1")" -crop 32x32+384+384 -fill black +opaque '#FF0000' \
+    -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info:
+}
+for f in 100 115; do [ "$(goal_red $f)" -gt 20 ] || fail "frame $f: the goal does not show in its cell"; done
 
 # Playback: down four times to "リプレイ" and decide; the file dialog takes the saved replay.
 mkdir "$work/play"
