@@ -356,6 +356,46 @@ TEST_F(WorldMapScene, TheFigureFacesItsWayAndStepsEvery40Frames) {
   EXPECT_TRUE(sawOther);
 }
 
+// A step each way on open meadow, the figure then standing for 80 frames: it shows the picture of
+// its facing ("bmp\Accessory.bmp": down (0, 64), up (64, 64), left (64, 96), right (0, 96)) and
+// the one 32 pixels right of it, changing when its frame counter passes 40 and starting again at
+// 80: 41 frames of the one and 39 of the other in every 80.
+TEST_F(WorldMapScene, TheFigureShowsThePictureOfEachFacing) {
+  SaveData.nMapX = 20;
+  SaveData.nMapY = 15;
+  Enter();
+  ASSERT_TRUE(RunUntilState(1));
+  const struct {
+    int key, facing, sx, sy;
+  } steps[] = {
+      {VK_DOWN, 0, 0, 64},
+      {VK_UP, 1, 64, 64},
+      {VK_LEFT, 2, 64, 96},
+      {VK_RIGHT, 3, 0, 96},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "facing " << s.facing);
+    Tap(s.key);
+    ASSERT_EQ(Scene()->nState, 1);
+    ASSERT_EQ(Scene()->nFacing, s.facing);
+    int plain = 0, stepped = 0;
+    for (int i = 0; i < 80; ++i) {
+      Frame();
+      const std::uint32_t now = Pixel(288 + 5, 224 + 5);
+      if (now == Figure(s.sx, s.sy)) {
+        ++plain;
+      } else if (now == Figure(s.sx + 32, s.sy)) {
+        ++stepped;
+      } else {
+        ADD_FAILURE() << "frame " << i << " shows " << std::hex << now;
+      }
+      EXPECT_EQ(Pixel(288 + 31, 224 + 31), now) << "the whole 32 x 32 cell, frame " << i;
+    }
+    EXPECT_EQ(plain, 41);
+    EXPECT_EQ(stepped, 39);
+  }
+}
+
 TEST_F(WorldMapScene, TheLivesBoxIsAsWideAsTheNumber) {
   const struct { int lives, left; } cases[] = {{999999, 589}, {5, 589}, {123, 557}};
   for (const auto& c : cases) {

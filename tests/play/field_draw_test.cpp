@@ -185,6 +185,55 @@ TEST_F(FieldDraw, BlocksOfTheLayerAtTheirScreenCells) {
   EXPECT_EQ(Back(86, 12), Coords(32, 32));
 }
 
+// A view that stands between cells, moved there by the stage's own scroll (9 pixels a frame across,
+// 6 down: after one frame at (329, 426)), shows the map's blocks up to its last pixel: screen pixel
+// (x, y) shows stage pixel (329 + x, 426 + y), so the screen's right edge falls in the authored column
+// (329 + 639) / 32 - 10 = 20 and its bottom edge in the row (426 + 479) / 32 - 10 = 18, the 21st
+// column and 16th row the view touches (from column 0 and row 3). Column 20 holds block picture 16,
+// row 18 picture 17, their corner picture 18 (sheet corners (32, 32), (32, 64), (32, 96)).
+TEST_F(FieldDraw, BlocksReachTheLastColumnAndRowOfAViewBetweenCells) {
+  Sheet(kBlockSheet, 256, 480);
+  auto place = [](int image, int cx, int cy) {
+    cEdBlock b;
+    b.nImage = static_cast<std::int16_t>(image);
+    b.nHitKind = 0;
+    b.nCellX = static_cast<std::int16_t>(cx);
+    b.nCellY = static_cast<std::int16_t>(cy);
+    LoadedStage.vecPlacedBlock.push_back(b);
+  };
+  LoadedStage.vecPlacedBlock.clear();
+  for (int row = 0; row < 18; ++row) place(16, 20, row);
+  for (int col = 0; col < 20; ++col) place(17, col, 18);
+  place(18, 20, 18);
+  LoadedStage.nScrollModeX = 1;
+  LoadedStage.nAutoSpeedX = 90;  // tenths of a pixel a frame
+  LoadedStage.nScrollModeY = 1;
+  LoadedStage.nAutoSpeedY = 60;
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+  ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+  ASSERT_DOUBLE_EQ(scene->ScrollY.dPos, 420);
+  Frame();
+  ASSERT_EQ(scene->nState, kPlayPlaying);
+  ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 329);
+  ASSERT_DOUBLE_EQ(scene->ScrollY.dPos, 426);
+  // The picture's corner on the sheet of the block at stage pixel (sx, sy).
+  auto block = [](int sx, int sy) {
+    const bool lastColumn = sx / 32 - 10 == 20, lastRow = sy / 32 - 10 == 18;
+    return Coords(32, lastColumn && lastRow ? 96 : (lastRow ? 64 : 32));
+  };
+  for (int y = 0; y < 480; ++y) {
+    const int sx = 329 + 639, sy = 426 + y;
+    ASSERT_EQ(Back(639, y), block(sx, sy) + Coords(sx % 32, sy % 32)) << "the right edge at y " << y;
+  }
+  for (int x = 0; x < 640; ++x) {
+    const int sx = 329 + x, sy = 426 + 479;
+    ASSERT_EQ(Back(x, 479), block(sx, sy) + Coords(sx % 32, sy % 32)) << "the bottom edge at x " << x;
+  }
+  EXPECT_EQ(Back(631, 0), Coords(32 + 0, 32 + 10)) << "the last column's first pixel";
+  EXPECT_EQ(Back(0, 470), Coords(32 + 9, 64 + 0)) << "the last row's first pixel";
+}
+
 // A hidden block whose appearance condition latches: drawing the field asks the condition before the
 // hidden byte, so a frame drawn while the condition holds keeps the block solid after it fails.
 TEST_F(FieldDraw, DrawingLatchesTheConditionOfAHiddenBlock) {

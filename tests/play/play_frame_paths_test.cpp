@@ -17,6 +17,7 @@
 
 #include "flow_records.h"
 #include "play/replay_requests.h"
+#include "records/database.h"
 #include "records/replay_record.h"
 #include "platform/virtual_keys.h"
 #include "records/shot.h"
@@ -190,6 +191,97 @@ TEST_F(PlayFramePaths, OnTheFirstTickEachKindLeavesByItsOwnArea) {
     Play();
     EXPECT_EQ(CharaCells(), c.charas) << "in placement order: 20, 24, block 24, block 28, inactive 26";
     EXPECT_EQ(ItemCells(), c.items);
+  }
+}
+
+// One area switched on at a time, the other two off: a character (x 1088), a block character
+// (1216) and an item (1184), each beyond every area's limit (1024, 1152 and 1088, as above), and only
+// the kind whose own area is on is taken in the first frame.
+TEST_F(PlayFramePaths, EachKindIsCulledByItsOwnAreasSwitchAlone) {
+  const struct {
+    int area;
+    std::vector<int> charas, items;
+  } cases[] = {
+      {0, {28}, {27}},    // characters only
+      {1, {24}, {27}},    // block characters only
+      {2, {24, 28}, {}},  // items only
+  };
+  const int margins[3] = {2, 6, 4};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "area " << c.area << " alone");
+    for (cStageSub& r : LoadedStage.Ranges) r.Set(0, 0, 0, 0, 0, 0, 0, 0);
+    LoadedStage.Ranges[c.area].Set(0, 1, 0, 0, 0, margins[c.area], 0, 0);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));
+    cEdChara block = StillChara(28, 10);
+    DefBlockChara(block) = 1;
+    LoadedStage.vecPlacedChara.push_back(block);
+    cEdItem item;
+    item.nCellX = 27;
+    item.nCellY = 10;
+    LoadedStage.vecPlacedItem = {item};
+    SetUpStage();
+    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+    ASSERT_EQ(scene->lstChara.size(), 2u);
+    ASSERT_EQ(scene->lstItem.size(), 1u);
+    Play();
+    EXPECT_EQ(CharaCells(), c.charas);
+    EXPECT_EQ(ItemCells(), c.items);
+  }
+}
+
+// A computer character off screen (x 1088, woken there) draws a sword that lasts a second in front
+// of it; the area of the other side's shots ends at the view's right edge (x 960), which the sword
+// stands beyond. The area is for shots only: the sword stays for its second and then ends by itself.
+// A shot fired there by the same character goes in the first frame.
+TEST_F(PlayFramePaths, ASwordIsNotTakenByTheAreaOfShots) {
+  const std::vector<cDbSwordType> savedSwords = Database.m_SwordType;
+  struct PutBack {
+    const std::vector<cDbSwordType>& swords;
+    ~PutBack() { Database.m_SwordType = swords; }
+  } putBack{savedSwords};
+  cDbSwordType type;
+  type.Parts.assign(1, cDbSwordPart());
+  const std::int32_t front[10] = {0, 0, 0, 0, 0, 0, 0, 24, 12, 10};  // in front, 24 x 12, a second
+  std::copy(front, front + 10, type.Parts[0].anValue);
+  Database.m_SwordType.assign(2, cDbSwordType());
+  Database.m_SwordType[1] = type;
+
+  for (bool sword : {true, false}) {
+    SCOPED_TRACE(sword ? "a sword" : "a shot");
+    LoadedStage.Ranges[4].Set(0, 1, 0, 0, 0, 0, 0, 0);
+    PlaceProtagonist(LoadedStage, 2, 10);
+    DefFlying(LoadedStage.vecPlacedChara[0]) = 1;  // it stays where it is, alive, for the sword's second
+    cEdCmd attack = flowrec::Shoot(3, 0);
+    if (sword) {
+      attack.nKind = 12;
+      attack.pShot->nGuidance = 1;  // the sword type
+    }
+    cEdChara c = flowrec::Flier(24, 10, 2, 5, 1,
+                                {flowrec::Flow(flowrec::kTrigAlways, {attack, flowrec::Command(1, {}, 0, 30000)})});
+    DefActiveRange(c) = 3;  // woken off screen too
+    LoadedStage.vecPlacedChara.push_back(c);
+    SetUpStage();
+    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+    Play();
+    if (!sword) {
+      EXPECT_TRUE(scene->lstShot.empty()) << "the shot left its area";
+      continue;
+    }
+    ASSERT_EQ(scene->lstShot.size(), 1u);
+    const cShot& s = scene->lstShot.front();
+    EXPECT_EQ(s.bShot, 0);
+    EXPECT_GE(s.dX, 960) << "beyond the area's limit";
+    EXPECT_EQ(s.bOnScreen, 0);
+    int frames = 1;
+    while (!scene->lstShot.empty() && frames < 120) {
+      Play();
+      ++frames;
+    }
+    EXPECT_EQ(scene->Player().bDying, 0);
+    // Its frame lasts while its tick count does not exceed 10 x 6 x 3 = 180: it ends in tick 181,
+    // the first of frame 61.
+    EXPECT_EQ(frames, 61);
   }
 }
 

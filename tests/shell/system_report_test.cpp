@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <regex>
 #include <string>
 
@@ -142,10 +141,10 @@ TEST(SystemReport, DiskFreeBelowTheLargestInt) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 3) {
-    std::cout << "[   NOTE   ] this system lets the test make no file system of its own: /proc alone was tried\n";
-    return;
-  }
+  // Where no mount namespace can be made the small file system is not measured: the case is
+  // counted as skipped, with the reason, rather than passed on /proc alone.
+  if (WEXITSTATUS(status) == 3)
+    GTEST_SKIP() << "no mount namespace can be made here, so no small file system was measured (/proc alone was)";
   ASSERT_EQ(WEXITSTATUS(status), 0);
   ASSERT_EQ(got, static_cast<ssize_t>(sizeof figures));
   EXPECT_GT(figures[0], 0);

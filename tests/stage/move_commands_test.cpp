@@ -128,6 +128,43 @@ TEST_F(MoveCommands, StraightMoveUpRightTurnedByAnAngle) {
   EXPECT_NEAR(std::hypot(c.dSpeedX, c.dSpeedY), 2, 1e-9);
 }
 
+// Every direction turned by a quarter: 0 degrees travels left, 90 up, 180 right, 270 down, so a
+// quarter turn takes left to up, up to right, right to down and down to left, and each diagonal to
+// the next one round. The facing is asked for by the direction before the turn (a left-hand one
+// faces left, a right-hand one right, up and down not at all), never by where the move goes.
+TEST_F(MoveCommands, StraightMoveByDirectionTurnedByAQuarter) {
+  const DirCase cases[] = {
+      {2, 1, 1, 0, -kSpeed, 0},      // "左" goes up, facing left
+      {3, 0, 1, 0, kSpeed, 1},       // "右" goes down, facing right
+      {6, 0, 1, kSpeed, 0, 0},       // "上" goes right and keeps facing left
+      {7, 1, 1, -kSpeed, 0, 1},      // "下" goes left and keeps facing right
+      {8, 1, 1, kDiag, -kDiag, 0},   // "左上" goes up-right, facing left
+      {9, 1, 1, -kDiag, -kDiag, 0},  // "左下" goes up-left
+      {10, 0, 1, kDiag, kDiag, 1},   // "右上" goes down-right, facing right
+      {11, 0, 1, -kDiag, kDiag, 1},  // "右下" goes down-left
+      {0, 0, 1, 0, -kSpeed, 0},      // "前" facing left is "左"
+      {5, 1, 1, kSpeed, 0, 1},       // "後Y" facing right is "上"
+      {8, 1, 0, kDiag, 0, 0},        // a walker keeps only the horizontal part
+  };
+  for (const DirCase& k : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << k.dir << " facing " << k.facing << " flying " << k.flying);
+    elem = cActionElem();
+    elem.pCmd = &cmd;
+    elem.dSpeed = kSpeed;
+    Part().nDirection = static_cast<std::int8_t>(k.dir);
+    Part().nAngle = 90;
+    elem.nDir = Part().nDirection;
+    c.nFacing = k.facing;
+    c.bFloat = k.flying;
+    for (int tick = 0; tick < 3; ++tick) {
+      Tick(CmdStraightMove);
+      EXPECT_NEAR(c.dSpeedX, k.vx, 1e-12) << "tick " << tick;
+      EXPECT_NEAR(c.dSpeedY, k.vy, 1e-12) << "tick " << tick;
+      EXPECT_EQ(c.nFacing, k.facingAfter) << "tick " << tick;
+    }
+  }
+}
+
 TEST_F(MoveCommands, MirroredAngleForARightFacingDefinition) {
   c.bFloat = 1;
   DefFacing(c.charDef) = 1;

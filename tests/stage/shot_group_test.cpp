@@ -26,6 +26,14 @@ class ShotGroup : public ShotFixture {
     for (cShot* s : Shots()) h.push_back(Heading(s->dOwnVx, s->dOwnVy));
     return h;
   }
+  // A 32 x 32 character's sprite moved to (sx, sy) on the screen.
+  static void MoveOnScreen(cChara& c, int sx, int sy) {
+    c.dX = 320 + sx;
+    c.dY = 320 + sy;
+    c.dRight = c.dX + 31;
+    c.dBottom = c.dY + 31;
+    c.ScreenRect();
+  }
   // The shooter's sprite 32 x 34 at (200, 200) on the screen.
   void TallShooter() {
     shooter->nDispH = 34;
@@ -209,6 +217,76 @@ TEST_F(ShotGroup, ThunderEntersFromTheEdgeBehindLinedUpWithTheReference) {
   def->nRefObject = kShotRefTarget;
   Fire();
   EXPECT_TRUE(scene->lstShot.empty());
+}
+
+// Each direction of "落雷" with the protagonist's sprite (32 x 32) as the reference, the view at
+// (320, 320), 16-pixel shots in two rows 16 pixels apart. The first shot stands on the screen's
+// edge behind the travel: across from the reference's centre for the four straight directions; for
+// a diagonal, with its corner where the diagonal through the reference's centre leaves the screen
+// backwards (the first edge met: a side or the top or bottom). The next row follows one shot and
+// one gap further on, along the travel (22 = trunc(32 / sqrt 2) on each axis for a diagonal).
+TEST_F(ShotGroup, ThunderEntersEachDirectionFromTheEdgeBehindIt) {
+  const struct {
+    int code, refX, refY;  // the reference's sprite corner on the screen
+    int x, y;              // the first shot's corner in stage pixels
+    int stepX, stepY;
+    double heading;
+  } cases[] = {
+      {2, 100, 100, 944, 428, -32, 0, 0},      // from the right edge, centred on y 116
+      {3, 100, 100, 320, 428, 32, 0, 180},     // from the left edge
+      {6, 100, 100, 428, 784, 0, -32, 90},     // from the bottom, centred on x 116
+      {7, 100, 100, 428, 320, 0, 32, 270},     // from the top
+      {8, 100, 100, 784, 784, -22, -22, 45},   // bottom-right corner on (480, 480): the bottom
+      {8, 500, 100, 944, 544, -22, -22, 45},   // bottom-right corner on (640, 240): the right side
+      {9, 100, 100, 536, 320, -22, 22, 315},   // top-right corner on (232, 0): the top
+      {9, 500, 300, 944, 512, -22, 22, 315},   // top-right corner on (640, 192): the right side
+      {10, 100, 100, 320, 536, 22, -22, 135},  // bottom-left corner on (0, 232): the left side
+      {10, 300, 400, 572, 784, 22, -22, 135},  // bottom-left corner on (252, 480): the bottom
+      {11, 100, 300, 320, 520, 22, 22, 225},   // top-left corner on (0, 200): the left side
+      {11, 300, 100, 520, 320, 22, 22, 225},   // top-left corner on (200, 0): the top
+  };
+  def->nShotKind = 3;
+  def->nRefObject = kShotRefProtagonist;
+  def->nCount = 2;
+  def->nShotParam[0] = 1;  // rows a shot and 16 pixels apart
+  def->nShotParam[1] = 1;  // one column
+  def->nShotParam[2] = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << k.code << " reference at " << k.refX << "," << k.refY);
+    MoveOnScreen(*player, k.refX, k.refY);
+    def->nDirection = static_cast<std::int8_t>(k.code);
+    scene->lstShot.clear();
+    Fire();
+    Expect({{k.x, k.y}, {k.x + k.stepX, k.y + k.stepY}}, k.heading);
+  }
+}
+
+// Two columns across each direction, 16 pixels apart, centred on the line the single column takes
+// (the reference at (100, 100)): 8 pixels to each side straight, 5 = trunc(8 / sqrt 2) on each
+// axis for a diagonal, the second column 11 = trunc(16 / sqrt 2) further on each axis.
+TEST_F(ShotGroup, ThunderColumnsStandAcrossEachDirection) {
+  const struct {
+    int code;
+    std::vector<std::pair<int, int>> at;
+    double heading;
+  } cases[] = {
+      {2, {{944, 420}, {944, 436}}, 0},    {3, {{320, 420}, {320, 436}}, 180},  {6, {{420, 784}, {436, 784}}, 90},
+      {7, {{420, 320}, {436, 320}}, 270},  {8, {{779, 789}, {790, 778}}, 45},   {9, {{531, 315}, {542, 326}}, 315},
+      {10, {{315, 531}, {326, 542}}, 135}, {11, {{315, 325}, {326, 314}}, 225},
+  };
+  def->nShotKind = 3;
+  def->nRefObject = kShotRefProtagonist;
+  def->nCount = 1;
+  def->nShotParam[0] = 0;
+  def->nShotParam[1] = 2;  // two columns
+  def->nShotParam[2] = 1;  // 16 pixels apart
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "direction " << k.code);
+    def->nDirection = static_cast<std::int8_t>(k.code);
+    scene->lstShot.clear();
+    Fire();
+    Expect(k.at, k.heading);
+  }
 }
 
 TEST_F(ShotGroup, BurstCoversTheCircleFromTheDirection) {
