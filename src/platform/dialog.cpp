@@ -379,6 +379,26 @@ void PumpGtk() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
+std::vector<DialogRecord::EditView> ViewsOfEdits(const Dialog& dlg) {
+  std::vector<DialogRecord::EditView> views;
+  for (const auto& item : dlg.items) {
+    if (item.tmpl.kind != DlgItemKind::Edit || !item.widget) continue;
+    DialogRecord::EditView view;
+    view.id = item.tmpl.id;
+    GdkRectangle area{};
+    gtk_entry_get_text_area(GTK_ENTRY(item.widget), &area);
+    view.textArea = area.width;
+    PangoRectangle logical{};
+    pango_layout_get_pixel_extents(gtk_entry_get_layout(GTK_ENTRY(item.widget)), nullptr, &logical);
+    view.textWidth = logical.width;
+    gint scrolled = 0;
+    g_object_get(item.widget, "scroll-offset", &scrolled, nullptr);
+    view.scrolled = scrolled;
+    views.push_back(view);
+  }
+  return views;
+}
+
 void Apply(Dialog& dlg, const DialogAction& a) {
   switch (a.kind) {
     case DialogAction::Type: {
@@ -460,10 +480,11 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler, HWND owner) {
   const bool scripted = TakeScript(script);
   const bool headless = IsHeadless();
   std::vector<Link> links;
+  std::vector<DialogRecord::EditView> edits;
   const bool gtk = !headless && GtkReady();
   if (!gtk && !headless && !scripted) {
     // No display to show it on and nobody scripted an answer: the dialog counts as cancelled.
-    dialogLog.push_back({tmpl.caption, 0, false, {}, {}, {}, tmpl.style});
+    dialogLog.push_back({tmpl.caption, 0, false, {}, {}, {}, tmpl.style, {}});
     return 0;
   }
   if (!owner || !IsWindow(owner)) owner = GetMainTopLevelWindow();
@@ -510,15 +531,17 @@ int RunDialog(const DlgTemplate& tmpl, IDialogHandler& handler, HWND owner) {
       DispatchDialogMessages(dlg);
     }
     if (dlg.window) {
+      edits = ViewsOfEdits(dlg);
       gtk_widget_destroy(dlg.window);
       dlg.ops.window = dlg.ops.fixed = nullptr;
       PumpGtk();
     }
   }
-  DialogRecord record{dlg.caption, dlg.result, gtk, {}, {}, {}, GetWindowStyle(dlg.hwnd)};
+  DialogRecord record{dlg.caption, dlg.result, gtk, {}, {}, {}, GetWindowStyle(dlg.hwnd), {}};
   GetWindowRect(dlg.hwnd, &record.window);
   GetClientRect(dlg.hwnd, &record.client);
   for (const auto& item : dlg.items) record.texts.emplace_back(item.tmpl.id, item.text);
+  record.edits = std::move(edits);
   dialogLog.push_back(record);
   SetComposition(dlg.hwnd, "");
   DestroyWindow(dlg.hwnd);

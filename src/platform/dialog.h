@@ -127,6 +127,16 @@ struct DialogRecord {
   RECT window;                                     // the whole window on the screen when it ended
   RECT client;                                     // its client area (0, 0, width, height)
   DWORD style = 0;
+  // Each edit field as the display showed it when the dialog ended (shown dialogs only), in pixels:
+  // the width of its text area, the width of its text laid out in the field's own font, and how far
+  // the field had scrolled its text to the left to keep the caret in sight.
+  struct EditView {
+    int id = 0;
+    int textArea = 0;
+    int textWidth = 0;
+    int scrolled = 0;
+  };
+  std::vector<EditView> edits;
 };
 std::vector<DialogRecord> GetDialogLog();
 void ClearDialogLog();

@@ -11,10 +11,13 @@ plat::DlgTemplate NameDialogTemplate() {
   t.style = plat::WS_POPUP | plat::DS_MODALFRAME;
   t.cx = 110;
   t.cy = 65;
+  // The name field holds three characters of the template font whole, full-width ones too, inside
+  // the toolkit's own padding and frame (about 18 pixels): 35 units, 61 pixels at IPA PGothic's 7/4
+  // pixels a unit, with the label moved left to make room.
   t.items = {
       {1075, DlgItemKind::Bitmap, 7, 7, 20, 21, ""},
-      {1007, DlgItemKind::Static, 15, 15, 56, 16, "登録名(3文字まで)"},
-      {1003, DlgItemKind::Edit, 75, 12, 24, 14, ""},
+      {1007, DlgItemKind::Static, 9, 15, 56, 16, "登録名(3文字まで)"},
+      {1003, DlgItemKind::Edit, 68, 12, 35, 14, ""},
       {1000, DlgItemKind::DefButton, 30, 35, 50, 18, "OK"},
   };
   return t;
