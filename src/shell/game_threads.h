@@ -19,12 +19,14 @@ void CancelStageLoad();
 
 // Every end of the program passes here before AppExit releases what the threads use: the game
 // thread and the workers are told to end (again, wherever the close handling did not reach them,
-// as when the window closed during start-up), and those that Exit let go of get a short grace.
+// as when the window closed during start-up), and those that Exit let go of get a grace. It is
+// long enough for a frame that loads its pictures on a slow, busy machine to finish: only a thread
+// that truly hangs should end the process without its release.
 // False when one of them still runs then; its frame may go on at any moment, so nothing it uses
 // may be released any more.
 bool EndWorkers();
 // The grace, after Exit's own 200 ms.
-constexpr plat::DWORD kWorkerEndGraceMs = 300;
+constexpr plat::DWORD kWorkerEndGraceMs = 10000;
 
 // Around every modal dialog run for the game thread.
 void SuspendWorkers();
