@@ -21,8 +21,7 @@ unshare "${namespace[@]}" true 2>/dev/null ||
 # (the save sound, or the refusal); cancel to the menu, down three times to "タイトルへ", decide, up
 # to "はい", decide: the title. Down five times to "オプション", decide; down twice to the volume,
 # decide, up, decide, cancel: the title again; down to "しゅうりょう", decide.
-keys "30:Z 140:X 190:Z 220:Z 250:Up 280:Z 310:X 340:Down 370:Down 400:Down 430:Z 460:Up 490:Z" >"$work/keys"
-keys="$(cat "$work/keys")"
+keys=$(keys 30:Z 140:X 190:Z 220:Z 250:Up 280:Z 310:X 340:Down 370:Down 400:Down 430:Z 460:Up 490:Z)
 for p in 560 580 600 620 640; do keys="$keys,$p:+Down,$((p + 4)):-Down"; done
 keys="$keys,670:+Z,674:-Z,710:+Down,714:-Down,730:+Down,734:-Down,750:+Z,754:-Z,770:+Up,774:-Up,790:+Z,794:-Z"
 keys="$keys,810:+X,814:-X,870:+Down,874:-Down,890:+Z,894:-Z"
