@@ -173,6 +173,7 @@ TEST_F(StoryMenuScene, TurningAutoSaveOffKeepsOnlyTheSwitchInTheSlot) {
 TEST_F(StoryMenuScene, TurningAutoSaveOffWritesNoSlotThatIsNotThere) {
   SaveData.nSlot = 3;
   SaveData.bAutoSave = 1;
+  const std::vector<std::string> before = m_dir->Names("user_data/story");
   Enter();
   Choose(1);
   Frame();
@@ -180,7 +181,7 @@ TEST_F(StoryMenuScene, TurningAutoSaveOffWritesNoSlotThatIsNotThere) {
   Tap(VK_Z);
   EXPECT_EQ(SaveData.bAutoSave, 0);
   EXPECT_FALSE(m_dir->Exists("user_data/story/Story04.dat"));
-  EXPECT_EQ(m_dir->Names("user_data/story"), std::vector<std::string>{});
+  EXPECT_EQ(m_dir->Names("user_data/story"), before);
 }
 
 TEST_F(StoryMenuScene, CancelAndTheMapItemReturnToTheMap) {
