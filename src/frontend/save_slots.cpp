@@ -57,6 +57,17 @@ int cSaveData::SaveSlot(int slot) {
   return 1;
 }
 
+int cSaveData::StoreAutoSaveInSlot(int slot) {
+  if (!IsStorySlot(slot)) return 0;
+  char name[260];
+  MakeSlotFileName(name, slot);
+  cSaveData stored;
+  if (!stored.Load(name)) return 0;
+  if (stored.bAutoSave == bAutoSave) return 1;
+  stored.bAutoSave = bAutoSave;
+  return stored.Save(name);
+}
+
 int cSaveData::LoadSlot(int slot) {
   if (!IsStorySlot(slot)) {
     ListAt(SlotInfoList, slot);  // reports the bad index

@@ -219,7 +219,11 @@ void cStoryMenuScene::StateAutoSave() {
     SaveData.bAutoSave = 1;
     SaveData.SaveSlot(SaveData.nSlot);
   } else {
+    // Off is kept in the slot too, or a story continued from it would come back with auto-save on
+    // and overwrite the slot after the next stage. Only the switch is written: the progress since
+    // the slot was saved is not.
     SaveData.bAutoSave = 0;
+    SaveData.StoreAutoSaveInSlot(SaveData.nSlot);
   }
   CloseSubMenu();
 }

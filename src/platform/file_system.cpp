@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -468,6 +469,40 @@ bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::s
   return written;
 }
 
+namespace {
+
+// The file a path names once its symbolic links are followed (a link's own relative text counts
+// from the link's folder). A file that is not there yet is named as it is. Empty for a loop of
+// links, with errno ELOOP.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char text[4096];
+    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof text)) return path;
+    std::string to(text, static_cast<std::size_t>(n));
+    const std::size_t slash = path.find_last_of('/');
+    if (to[0] != '/' && slash != std::string::npos) to = path.substr(0, slash + 1) + to;
+    path = std::move(to);
+  }
+  errno = ELOOP;
+  return std::string();
+}
+
+// A rename is kept by the folder that holds the name: that folder is flushed as a file is.
+// File systems that cannot flush a folder say EINVAL; they have nothing more to keep.
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
 cAtomicFile::~cAtomicFile() { Discard(); }
 
 void cAtomicFile::Discard() {
@@ -477,36 +512,92 @@ void cAtomicFile::Discard() {
   std::remove(m_temp.c_str());
 }
 
+void cAtomicFile::Failed(int error) {
+  if (!m_bFailed) m_nError = error ? error : EIO;
+  m_bFailed = true;
+}
+
 bool cAtomicFile::Open(const std::string& programPath) {
   Discard();
   m_bFailed = false;
+  m_nError = 0;
   Resolved r = Resolve(programPath);
-  if (r.disk.empty()) return false;
-  m_target = r.disk;
+  if (r.disk.empty()) {
+    Failed(ENOENT);
+    return false;
+  }
   m_parent = r.parentDir;
-  const std::size_t slash = r.disk.find_last_of('/');
+  m_target = FollowLinks(r.disk);
+  if (m_target.empty()) {
+    Failed(errno);
+    return false;
+  }
+  const std::size_t slash = m_target.find_last_of('/');
   const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  m_temp = r.disk.substr(0, nameAt) + "." + r.disk.substr(nameAt) + ".tmp";
+  m_folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : m_target.substr(0, slash);
+  m_temp = m_target.substr(0, nameAt) + "." + m_target.substr(nameAt) + ".tmp";
   m_pFile = std::fopen(m_temp.c_str(), "wb");
-  return m_pFile != nullptr;
+  if (!m_pFile) {
+    Failed(errno);
+    return false;
+  }
+  // The file replaced keeps the permissions it was given (a save kept private stays private).
+  struct stat st;
+  if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fileno(m_pFile), st.st_mode & 07777) != 0) {
+    Failed(errno);
+    Discard();
+    return false;
+  }
+  return true;
 }
 
 bool cAtomicFile::Write(const void* src, std::size_t n) {
   if (!m_pFile || m_bFailed) return false;
-  if (n && std::fwrite(src, 1, n, m_pFile) != n) m_bFailed = true;
+  if (n && std::fwrite(src, 1, n, m_pFile) != n) Failed(errno);
   return !m_bFailed;
 }
 
 bool cAtomicFile::Commit() {
   if (!m_pFile) return false;
-  bool ok = !m_bFailed;
-  ok = (std::fflush(m_pFile) == 0) && ok;
-  ok = (std::fclose(m_pFile) == 0) && ok;
+  // The content reaches the disk before the name points at it; else a power cut after the rename
+  // could leave the name on an empty file.
+  if (std::fflush(m_pFile) != 0) Failed(errno);
+  if (!m_bFailed && ::fsync(fileno(m_pFile)) != 0) Failed(errno);
+  if (std::fclose(m_pFile) != 0) Failed(errno);
   m_pFile = nullptr;
-  if (ok) ok = std::rename(m_temp.c_str(), m_target.c_str()) == 0;
-  if (!ok) std::remove(m_temp.c_str());
+  bool renamed = false;
+  if (!m_bFailed) {
+    renamed = std::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    if (!renamed) Failed(errno);
+  }
+  if (!renamed) std::remove(m_temp.c_str());
+  if (renamed) {
+    // The new file is in place; until its folder is flushed a power cut may still bring back the old.
+    if (const int error = SyncFolder(m_folder)) Failed(error);
+  }
   ForgetListing(m_parent);
-  return ok;
+  return !m_bFailed;
+}
+
+std::string DescribeFileError(int error) {
+  const char* words = nullptr;
+  switch (error) {
+    case ENOSPC: words = "ディスクの空き容量が足りません"; break;
+    case EDQUOT: words = "ディスクの使用量の制限を超えました"; break;
+    case EROFS: words = "読み取り専用の場所です"; break;
+    case EACCES:
+    case EPERM: words = "書き込みが許可されていません"; break;
+    case ENOENT:
+    case ENOTDIR: words = "フォルダがありません"; break;
+    case EIO: words = "ディスクの読み書きに失敗しました"; break;
+    case ELOOP: words = "リンクが循環しています"; break;
+    default: break;
+  }
+  // The error's name too, for whoever reads the report: plain ASCII in any locale (the system's
+  // own words follow the locale, which the report's code page may not hold).
+  const char* name = ::strerrorname_np(error);
+  const std::string code = name ? std::string(name) : std::to_string(error);
+  return words ? std::string(words) + " (" + code + ")" : "エラー " + code;
 }
 
 bool WriteWholeFileAtomic(const std::string& programPath, const std::string& bytes) {

@@ -87,6 +87,10 @@ bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::s
 // full disk never leaves a half-written file in the target's place, nor does a crash. The
 // temporary is hidden (".NAME.tmp"): one that an abrupt end left is neither offered by a file
 // chooser nor matched by the program's file patterns.
+// What a person set stays: a target that is a symbolic link is written through to the file it
+// leads to (the link stays a link, the temporary lies beside that file), and the file keeps its
+// permissions. The content is on the disk before the rename and the rename before Commit
+// returns, so a power cut leaves the old file or the new one, whole.
 class cAtomicFile {
  public:
   cAtomicFile() = default;
@@ -98,15 +102,24 @@ class cAtomicFile {
   bool IsOpen() const { return m_pFile != nullptr; }
   // False once any write has failed; later writes are dropped.
   bool Write(const void* src, std::size_t n);
-  // Flushes, closes and renames; false (target untouched, temporary removed) on any failure.
+  // Flushes to the disk, closes, renames and flushes the folder. False on any failure: before the
+  // rename the target is left untouched and the temporary removed; a folder that cannot be flushed
+  // after it fails too (the new file is in place but might not outlive a power cut).
   bool Commit();
+  // The system's error number of the first failure (0 when nothing failed).
+  int Error() const { return m_nError; }
 
  private:
   void Discard();
+  void Failed(int error);
   std::FILE* m_pFile = nullptr;
   bool m_bFailed = false;
-  std::string m_temp, m_target, m_parent;
+  int m_nError = 0;
+  std::string m_temp, m_target, m_parent, m_folder;
 };
+
+// Why a file could not be written, for the report: the system's error number in words.
+std::string DescribeFileError(int error);
 
 // Writes a whole file under a temporary name and renames it over the target, so a crash or a full
 // disk never leaves a half-written file. False (target untouched) on any failure.

@@ -13,7 +13,8 @@ int bStripCR = 0;
 
 cDataFile::cDataFile(std::string bytes) : m_data(std::move(bytes)) {}
 
-cDataFile::cDataFile(std::unique_ptr<plat::cAtomicFile> out) : m_bWriting(true), m_pOut(std::move(out)) {}
+cDataFile::cDataFile(std::unique_ptr<plat::cAtomicFile> out, std::string name)
+    : m_bWriting(true), m_pOut(std::move(out)), m_strName(std::move(name)) {}
 
 cDataFile::cDataFile() : m_bWriting(true) {}
 
@@ -89,10 +90,19 @@ void cDataFile::WriteCountedString(const std::string& s) {
   if (len) WriteBytes(s.c_str(), len + 1);
 }
 
+namespace {
+// The player is told as each Part says (a refusal sound, or nothing); the report keeps what a
+// person looking for a lost save needs: which file and why.
+void ReportSaveFailure(const std::string& name, int error) {
+  ReportPrintf("「%s」の保存に失敗しました！ : %s", name.c_str(), plat::DescribeFileError(error).c_str());
+}
+}  // namespace
+
 bool cDataFile::Finish() {
   if (!m_pOut) return !m_bFailed;
   // A writer that failed drops its temporary (with m_pOut) and leaves the target as it was.
   const bool ok = !m_bFailed && m_pOut->Commit();
+  if (!ok) ReportSaveFailure(m_strName, m_pOut->Error());
   m_pOut.reset();
   m_bFailed = !ok;
   return ok;
@@ -139,8 +149,11 @@ cDataFile* CreateDataFile(const char* name) {
   if (!name || !*name) name = "err";
   if (!NameFits(name)) return nullptr;
   auto out = std::make_unique<plat::cAtomicFile>();
-  if (!out->Open(name)) return nullptr;
-  auto* f = new cDataFile(std::move(out));
+  if (!out->Open(name)) {
+    ReportSaveFailure(name, out->Error());
+    return nullptr;
+  }
+  auto* f = new cDataFile(std::move(out), name);
   f->WriteInt32(DATA_VERSION);
   return f;
 }

@@ -24,7 +24,7 @@ class cDataFile {
   // A reader over bytes already in memory (a whole file, or a test's bytes).
   explicit cDataFile(std::string bytes);
   // A writer into a file written whole on Finish or, with no file, into memory.
-  explicit cDataFile(std::unique_ptr<plat::cAtomicFile> out);
+  cDataFile(std::unique_ptr<plat::cAtomicFile> out, std::string name);
   cDataFile();
   ~cDataFile();
   cDataFile(const cDataFile&) = delete;
@@ -56,7 +56,8 @@ class cDataFile {
   bool Failed() const { return m_bFailed; }
   void Fail() { m_bFailed = true; }
 
-  // Finishes a writer: the file replaces its target whole, or is left as it was.
+  // Finishes a writer: the file replaces its target whole, or is left as it was and the report
+  // says which file could not be saved and why.
   bool Finish();
 
  private:
@@ -65,6 +66,7 @@ class cDataFile {
   std::string m_data;  // reader: the bytes; memory writer: what was written
   std::size_t m_pos = 0;
   std::unique_ptr<plat::cAtomicFile> m_pOut;
+  std::string m_strName;  // a file writer's target, for the report
 };
 
 // Opens a record file for reading and reads its version word into nLoadVersion. Null when the name
@@ -73,7 +75,8 @@ class cDataFile {
 cDataFile* OpenDataFile(const char* name);
 // The same over bytes in memory (a version word first).
 cDataFile* OpenDataMemory(std::string bytes);
-// Creates a record file and writes DATA_VERSION. Null when it cannot be created.
+// Creates a record file and writes DATA_VERSION. Null when it cannot be created (the report then
+// names the file and the reason).
 cDataFile* CreateDataFile(const char* name);
 // A writer into memory that starts with DATA_VERSION; read the result with Written().
 cDataFile* CreateDataMemory();

@@ -47,6 +47,10 @@ class cSaveData : public cDataRecord {
   // The loads leave the record as it was when the file cannot be read (0), and fit the lives to
   // the project's settings of the kind of play.
   int SaveSlot(int slot);
+  // Writes this record's auto-save switch into the slot's file and nothing else of it: the rest of
+  // the file, its save time too, stays as it was saved. 1 when the file holds the switch now; 0
+  // when the slot has no readable file (nothing is written) or it could not be written.
+  int StoreAutoSaveInSlot(int slot);
   int LoadSlot(int slot);
   bool LoadChallenge();
 

@@ -1,10 +1,11 @@
 #!/bin/bash
-# Auto-save across a restart of the real player, on a fresh copy of the demo project. First run: a
+# Auto-save across restarts of the real player, on a fresh copy of the demo project. First run: a
 # new story, the story menu saves into slot 1 and turns auto-save on; the slot file holds the switch.
 # Second run: "continue" loads slot 1; the story menu's auto-save setting opens with "on" chosen; the
 # first stage is entered and lost in its pit. Third run, the same up to the miss menu (found in the
 # second run's scene trace), then back to the map: the map saves into slot 1 on its way back from
-# play, as the slot file then shows.
+# play, as the slot file then shows. Then auto-save is turned off, and kept off across a restart
+# and a stage (below), and on again, and kept on.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 demo_project "$work"
@@ -56,4 +57,41 @@ awk -v p="$miss" '$1 > p && $2 == 1 { found = 1 } END { exit !found }' "$work/tr
 [ "$(field $kMapReturn)" = 1 ] || fail "the slot was not saved on the way back from play"
 [ "$(field $kMapX)" = 10 ] || fail "saved at column $(field $kMapX)"
 [ "$(field $kAutoSave)" = 1 ] || fail "the slot file holds auto-save $(field $kAutoSave)"
+cp $slot "$work/slot3"
+
+# Fourth run: "つづきから", slot 1; the story menu's auto-save setting shows on; down to "しない",
+# decide. The slot keeps the switch off and nothing else: it differs from the third run's only in
+# the switch's byte (cmp counts bytes from 1).
+on_to_off=(30:Down 60:Z 90:Z 140:X 190:Down 220:Z 250:Down 280:Z)
+run "$(keys "${on_to_off[@]}")" 330 "$work/trace4"
+[ "$(first_in "$work/trace4" 2 3 1 | cut -d' ' -f6)" = 0 ] || fail "the auto-save setting did not show on"
+[ "$(cmp -l "$work/slot3" $slot | tr -s ' ' | sed 's/^ //')" = "$((4 + 4 * kAutoSave + 1)) 1 0" ] ||
+  fail "turning auto-save off did not keep only the switch in the slot: $(cmp -l "$work/slot3" $slot)"
+cp $slot "$work/slot4"
+
+# Fifth run: "つづきから" again; the setting now shows off; cancel twice back to the map, where the
+# protagonist stands back beside the first stage (the third run left the stage by the miss menu);
+# one step right onto it, up to "はいる", decide; right is held until the protagonist falls. Sixth
+# run, the same up to the miss menu, then back to the map: the map does not save.
+to_stage=(30:Down 60:Z 90:Z 140:X 190:Down 220:Z 250:X 280:X 330:Right 360:Up 390:Z)
+run "$(keys "${to_stage[@]}"),470:+Right" 1100 "$work/trace5"
+setting=$(first_in "$work/trace5" 2 3 1)
+[ -n "$setting" ] || fail "the auto-save setting never opened"
+[ "$(echo "$setting" | cut -d' ' -f6)" = 1 ] || fail "the auto-save setting shows on after it was turned off: $setting"
+[ -n "$(first_in "$work/trace5" 4 2 0)" ] || fail "the stage was never played"
+miss=$(first_in "$work/trace5" 4 5 1 | cut -d' ' -f1)
+[ -n "$miss" ] || fail "the miss menu never opened"
+run "$(keys "${to_stage[@]}" $((miss + 30)):Down $((miss + 60)):Z),470:+Right,$miss:-Right" $((miss + 150)) \
+  "$work/trace6"
+[ "$(first_in "$work/trace6" 4 5 1 | cut -d' ' -f1)" = "$miss" ] || fail "the sixth run took another course"
+awk -v p="$miss" '$1 > p && $2 == 1 { found = 1 } END { exit !found }' "$work/trace6" || fail "not back on the map"
+cmp -s $slot "$work/slot4" || fail "the map saved the slot with auto-save off"
+
+# Seventh run: the setting shows off; up to "する", decide: the slot is saved with the switch on.
+# Eighth run: the setting shows on.
+run "$(keys 30:Down 60:Z 90:Z 140:X 190:Down 220:Z 250:Up 280:Z)" 330 "$work/trace7"
+[ "$(first_in "$work/trace7" 2 3 1 | cut -d' ' -f6)" = 1 ] || fail "the seventh run's setting did not show off"
+[ "$(field $kAutoSave)" = 1 ] || fail "turning auto-save on again left the switch $(field $kAutoSave) in the slot"
+run "$(keys 30:Down 60:Z 90:Z 140:X 190:Down 220:Z)" 260 "$work/trace8"
+[ "$(first_in "$work/trace8" 2 3 1 | cut -d' ' -f6)" = 0 ] || fail "the auto-save setting shows off after it was turned on"
 echo "ok"

@@ -131,6 +131,59 @@ TEST_F(StoryMenuScene, TurningAutoSaveOnSavesAtOnceIntoTheLastSlot) {
   EXPECT_EQ(SaveData.bAutoSave, 0);
 }
 
+// Off is kept in the slot as on is, and only the switch: the slot's file is the one saved by
+// turning auto-save on, with raw field 29 (the switch, after the version and the field count)
+// turned to 0, however the progress went on since.
+TEST_F(StoryMenuScene, TurningAutoSaveOffKeepsOnlyTheSwitchInTheSlot) {
+  SaveData.nSlot = 6;
+  Enter();
+  Choose(1);
+  Frame();
+  Tap(VK_UP);
+  Tap(VK_Z);
+  const std::string on = m_dir->Read("user_data/story/Story07.dat");
+  constexpr std::size_t kSwitchAt = 4 + 4 * 29;
+  ASSERT_GT(on.size(), kSwitchAt + 4);
+  ASSERT_EQ(on.substr(kSwitchAt, 4), std::string("\1\0\0\0", 4));
+  SaveData.nLives += 5;  // progress after the save, which the slot must not take
+  SaveData.nMapX += 1;
+  Tap(VK_Z);
+  ASSERT_EQ(MenuCursor.lpTop->nY, 0) << "on is shown chosen";
+  Tap(VK_DOWN);
+  Tap(VK_Z);
+  EXPECT_EQ(SaveData.bAutoSave, 0);
+  std::string expected = on;
+  expected.replace(kSwitchAt, 4, std::string(4, '\0'));
+  EXPECT_EQ(m_dir->Read("user_data/story/Story07.dat"), expected);
+  // Off once more changes nothing; on again saves the whole progress.
+  Tap(VK_Z);
+  ASSERT_EQ(MenuCursor.lpTop->nY, 1) << "off is shown chosen";
+  Tap(VK_Z);
+  EXPECT_EQ(m_dir->Read("user_data/story/Story07.dat"), expected);
+  Tap(VK_Z);
+  Tap(VK_UP);
+  Tap(VK_Z);
+  cSaveData saved;
+  ASSERT_TRUE(saved.Load("user_data\\story\\Story07.dat"));
+  EXPECT_EQ(saved.bAutoSave, 1);
+  EXPECT_EQ(saved.nLives, SaveData.nLives);
+}
+
+// A slot whose file is gone (or was never written) gets none from turning auto-save off.
+TEST_F(StoryMenuScene, TurningAutoSaveOffWritesNoSlotThatIsNotThere) {
+  SaveData.nSlot = 3;
+  SaveData.bAutoSave = 1;
+  const std::vector<std::string> before = m_dir->Names("user_data/story");
+  Enter();
+  Choose(1);
+  Frame();
+  Tap(VK_DOWN);
+  Tap(VK_Z);
+  EXPECT_EQ(SaveData.bAutoSave, 0);
+  EXPECT_FALSE(m_dir->Exists("user_data/story/Story04.dat"));
+  EXPECT_EQ(m_dir->Names("user_data/story"), before);
+}
+
 TEST_F(StoryMenuScene, CancelAndTheMapItemReturnToTheMap) {
   Enter();
   Tap(VK_X);

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,96 @@ TEST_F(FileSystemTest, CopiesAndDeletesTrees) {
   EXPECT_TRUE(DeleteDirectoryTree("Copy"));
   EXPECT_FALSE(dir.Exists("copy"));
   EXPECT_FALSE(FileExists("copy\\キャラ\\ソード.bmp"));
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A save replaces its file with one of the same permissions: one kept private stays private. A
+// new file gets what any new file gets here.
+TEST_F(FileSystemTest, ASaveKeepsThePermissionsOfItsFile) {
+  for (const mode_t mode : {0600, 0640, 0644, 0660, 0400, 0755}) {
+    dir.Write("user_data/Option.dat", "old");
+    ASSERT_EQ(::chmod((dir.Path() + "/user_data/Option.dat").c_str(), mode), 0);
+    ASSERT_TRUE(WriteWholeFileAtomic("USER_DATA\\option.dat", "new"));
+    EXPECT_EQ(dir.Read("user_data/Option.dat"), "new");
+    EXPECT_EQ(ModeOf(dir.Path() + "/user_data/Option.dat"), mode) << std::oct << mode;
+  }
+  std::FILE* plain = std::fopen((dir.Path() + "/user_data/plain").c_str(), "wb");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  ASSERT_TRUE(WriteWholeFileAtomic("user_data\\Window.dat", "w"));
+  EXPECT_EQ(ModeOf(dir.Path() + "/user_data/Window.dat"), ModeOf(dir.Path() + "/user_data/plain"));
+}
+
+// A save whose file is a symbolic link writes the file the link leads to, through a chain of links
+// and relative link texts too (each from its own link's folder), with that file's permissions; the
+// links stay links, and no temporary is left anywhere.
+TEST_F(FileSystemTest, ASaveThroughASymbolicLinkWritesWhereItLeads) {
+  const std::string root = dir.Path();
+  dir.Write("elsewhere/saves/Story01.dat", "old");
+  ASSERT_EQ(::chmod((root + "/elsewhere/saves/Story01.dat").c_str(), 0600), 0);
+  dir.Write("user_data/story/keep", "");
+  dir.Write("elsewhere/links/keep", "");
+  struct Link {
+    std::string at, text;
+  } links[] = {
+      {"user_data/story/Story01.dat", "../../elsewhere/links/one"},      // relative, to a link
+      {"elsewhere/links/one", root + "/elsewhere/saves/Story01.dat"},    // absolute
+      {"user_data/story/Story02.dat", "../../elsewhere/saves/new.dat"},  // to a file not there yet
+  };
+  for (const Link& l : links) ASSERT_EQ(::symlink(l.text.c_str(), (root + "/" + l.at).c_str()), 0) << l.at;
+
+  ASSERT_TRUE(WriteWholeFileAtomic("user_data\\story\\Story01.dat", "saved"));
+  ASSERT_TRUE(WriteWholeFileAtomic("user_data\\story\\Story02.dat", "fresh"));
+  EXPECT_EQ(dir.Read("elsewhere/saves/Story01.dat"), "saved");
+  EXPECT_EQ(ModeOf(root + "/elsewhere/saves/Story01.dat"), 0600u);
+  EXPECT_EQ(dir.Read("elsewhere/saves/new.dat"), "fresh");
+  for (const Link& l : links) {
+    char text[4096];
+    const ssize_t n = ::readlink((root + "/" + l.at).c_str(), text, sizeof text);
+    ASSERT_GT(n, 0) << l.at << " is no longer a link";
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(n)), l.text);
+  }
+  EXPECT_EQ(dir.Names("user_data/story"), (std::vector<std::string>{"Story01.dat", "Story02.dat", "keep"}));
+  EXPECT_EQ(dir.Names("elsewhere/saves"), (std::vector<std::string>{"Story01.dat", "new.dat"}));
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile("user_data\\story\\story01.dat", back));
+  EXPECT_EQ(back, "saved");
+}
+
+// A save that cannot be made leaves the file as it was and tells why, by the system's error number.
+TEST_F(FileSystemTest, ASaveThatCannotBeMadeSaysWhy) {
+  const std::string root = dir.Path();
+  dir.Write("user_data/Option.dat", "old");
+  dir.Write("user_data/story", "a file where a folder should be");
+  ASSERT_EQ(::symlink("loop2", (root + "/user_data/loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", (root + "/user_data/loop2").c_str()), 0);
+  struct Case {
+    const char* path;
+    int error;
+  } cases[] = {
+      {"nowhere\\Option.dat", ENOENT},
+      {"user_data\\story\\Story01.dat", ENOTDIR},
+      {"user_data\\loop1", ELOOP},
+  };
+  for (const Case& c : cases) {
+    cAtomicFile out;
+    EXPECT_FALSE(out.Open(c.path)) << c.path;
+    EXPECT_EQ(out.Error(), c.error) << c.path;
+    EXPECT_FALSE(out.Commit());
+  }
+  // The folder taken away while the save is written: the rename finds nowhere to go.
+  cAtomicFile out;
+  ASSERT_TRUE(out.Open("user_data\\Option.dat"));
+  out.Write("new", 3);
+  std::filesystem::remove_all(root + "/user_data");
+  EXPECT_FALSE(out.Commit());
+  EXPECT_EQ(out.Error(), ENOENT);
+  EXPECT_EQ(DescribeFileError(ENOSPC), "ディスクの空き容量が足りません (ENOSPC)");
+  EXPECT_EQ(DescribeFileError(EROFS), "読み取り専用の場所です (EROFS)");
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryIsAProgramPathWithBackslashes) {

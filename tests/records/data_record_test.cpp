@@ -233,6 +233,20 @@ TEST_F(RecordTest, SaveAndLoadThroughFiles) {
   EXPECT_EQ(back.Load(longName.c_str()), 0);
 }
 
+// A save that fails says in the report which file and why, one line each, and leaves nothing
+// behind; the player hears of it only as each caller decides.
+TEST_F(RecordTest, AFailedSaveNamesTheFileAndTheReasonInTheReport) {
+  cSample s;
+  dir.Write("user_data/story", "a file where the folder should be");
+  EXPECT_EQ(s.Save("missing_dir\\x.dat"), 0);
+  EXPECT_EQ(s.Save("user_data\\story\\Story01.dat"), 0);
+  EXPECT_EQ(ReadReport(),
+            "「missing_dir\\x.dat」の保存に失敗しました！ : フォルダがありません (ENOENT)\r\n"
+            "「user_data\\story\\Story01.dat」の保存に失敗しました！ : フォルダがありません (ENOTDIR)\r\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Report_Game.txt", "user_data"}));
+  EXPECT_EQ(dir.Names("user_data"), std::vector<std::string>{"story"});
+}
+
 // Broken files: each fails the load, writes at most the one report line given, and never reads on
 // out of step or allocates for a count the file cannot hold.
 struct BrokenCase {
