@@ -117,7 +117,8 @@ unsigned GameLoop(void*) {
       continue;
     }
     if (!SceneManager.Tick()) {
-      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+      // Only a failure ends a frame early: lost surfaces that could not be restored.
+      PostErrorClose();
       return 1;
     }
     if (closeAfter && ++frames == closeAfter) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
@@ -138,11 +139,15 @@ void ReleaseAll() {
   AppExit();
 }
 
+// The status of an end through the close: a failure that asked for it makes it a failing one.
+int EndStatus(int code) { return bClosedAfterError ? kExitAfterError : code; }
+
 }  // namespace
 
 int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop) {
   bActive = false;
   bRunning = false;
+  bClosedAfterError = false;
   LogSetFile(0, "EC_Game.txt");
   // The report stays where the program started: nothing changes the working directory.
   if (!ReportOpen("Report_Game.txt")) {
@@ -204,7 +209,7 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
     const int code = plat::IsClosing() ? 0 : RunMessagePump();
     ReleaseAll();
     ReleaseMainWindowClass();
-    return code;
+    return EndStatus(code);
   }
 
   // What the start-up made lives longer than the guard's exit handler.
@@ -220,5 +225,5 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
   int code = RunMessagePump();
   ReleaseAll();
   ReleaseMainWindowClass();
-  return code;
+  return EndStatus(code);
 }
