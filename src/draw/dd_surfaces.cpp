@@ -23,7 +23,7 @@ bool TextureSizeOk(int w, int h) { return w > 0 && h > 0 && static_cast<long lon
 void TextureCreationFailed() {
   ReportErr("D3DXCreateTexture Err hr = %x", 0x8007000Eu);  // out of memory
   if (lpDTCon && !lpDTCon->strTexErrMsg.empty()) ErrBox(lpDTCon->strTexErrMsg.c_str());
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  PostErrorClose();
 }
 
 void RemoveFromRestoreList(DTSURFACE* part) {

@@ -17,6 +17,7 @@
 #include "platform/text_raster.h"
 #include "shell/global_order.h"
 #include "shell/globals.h"
+#include "shell/log.h"
 #include "shell/strings.h"
 
 // Made before the global fonts, which leave it when they are released at exit.
@@ -40,7 +41,7 @@ bool IsDoubleByteAt(std::string_view text, std::size_t i) {
 
 void CloseOnFatal(const char* line) {
   LogPuts(line);
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  PostErrorClose();
 }
 
 bool g_hooksInstalled = false;

@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
+#include "shell/log.h"
 #include "shell/menu_cursor.h"
 
 void cFrontScene::Update() {
@@ -42,7 +43,7 @@ void cFrontScene::LeaveForNextMode(int nOwnMode, bool bResetCursor) {
 
 bool cFrontScene::LoadBitmaps(const int* lpIndex, int nCount) {
   if (DDLoadSurfaces(StdSurface, lpIndex, nCount)) return true;
-  CloseProgram();
+  PostErrorClose();
   return false;
 }
 
@@ -59,7 +60,7 @@ bool cFrontScene::MakeSceneSurface(int nWidth, int nHeight, int bColorKey) {
   SceneSurfaces.clear();
   SceneInfos.clear();
   if (DDAddSurfaceToVector(SceneSurfaces, SceneInfos, nWidth, nHeight, bColorKey, 0, 0, 0)) return true;
-  CloseProgram();
+  PostErrorClose();
   return false;
 }
 

@@ -38,6 +38,6 @@ class cFrontScene : public cScene {
   // Replaces every surface of the front end's list by one new surface; false when it cannot be
   // made (the program is then told to close).
   static bool MakeSceneSurface(int nWidth, int nHeight, int bColorKey);
-  // Posts WM_CLOSE to the main window.
+  // Posts WM_CLOSE to the main window (the person's quit; a failure closes with PostErrorClose).
   static void CloseProgram();
 };

@@ -77,8 +77,8 @@ void cWorldMapScene::FadeIn() {
     // Arriving on a stage that opens by itself starts it at once, except back from the story menu.
     if (SceneManager.nPrevMode != kModeStoryMenu && LinkOpensByItself(*lpLink, SaveData)) {
       if (!LoadStageForPlay(lpLink->strStageFile, 1, &StageStartCopy)) {
-        ErrBoxPrintf(kStageLoadError, lpLink->strStageFile.c_str());
-        CloseProgram();
+        ErrBoxPrintf(kStageLoadError, StageFileLastTried().c_str());
+        PostErrorClose();
       } else {
         PrepareStage();
         SaveData.nMapBackX = MenuCursor.lpTop->nX;
@@ -265,7 +265,7 @@ void cWorldMapScene::StateConfirm() {
     if (lpLink && LoadStageForPlay(lpLink->strStageFile, 1, &StageStartCopy))
       m_bStageLoaded = 1;
     else
-      ErrBoxPrintf(kStageLoadError, lpLink ? lpLink->strStageFile.c_str() : "");
+      ErrBoxPrintf(kStageLoadError, lpLink ? StageFileLastTried().c_str() : "");
     MenuCursor.lpTop->nY = 1;
     nSubState = 1;
   }

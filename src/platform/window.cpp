@@ -135,11 +135,38 @@ void SettlePlacement(HWND h) {
   SDL_SetWindowPosition(h->sdl, h->clientX, h->clientY);
 }
 
+// The drivers that show nothing.
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+// True when SDL_VIDEODRIVER (a name, or several separated by commas) asks for this driver.
+bool DriverAskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked || !driver) return false;
+  const std::string list = asked;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = list.find(',', start);
+    const std::string name = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order (SIGHUP does the
   // same through platform/process_end.h).
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Where no display answers, SDL falls back to a driver that shows nothing, and the program would
+  // run unseen for ever. Such a driver serves only those who ask for it (the tests, runs without a
+  // person).
+  if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !DriverAskedFor(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   // A window destroyed by someone else must end the program in order, not through an X error.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   X11GuardErrors();
@@ -362,6 +389,8 @@ void AdoptWindow(WindowHandle* h) {
 }
 
 }  // namespace
+
+bool OpenDisplay() { return InitVideo(); }
 
 bool IsDisplayless() {
   const char* drv = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");

@@ -184,4 +184,9 @@ int ShownFrameCount();
 // True when SDL runs without a display (dummy or offscreen driver).
 bool IsDisplayless();
 
+// Opens the display the windows show on (what creating the first window does anyway). False when
+// none can be opened: a driver that shows nothing (SDL's dummy or offscreen) counts only when
+// SDL_VIDEODRIVER asks for it, since SDL falls back to one when it reaches no display.
+bool OpenDisplay();
+
 }  // namespace plat

@@ -18,6 +18,7 @@
 #include "records/stage.h"
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
+#include "shell/log.h"
 #include "shell/menu_cursor.h"
 #include "shell/window_requests.h"
 #include "stage/chara_def.h"
@@ -37,7 +38,7 @@ std::vector<int> PlaySurfaceIndices() {
 constexpr int kFirstBgSurface = 55;
 constexpr int kBgSurfaces = 8;
 
-void PostClose() { plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0); }
+void PostClose() { PostErrorClose(); }
 
 // The background pictures of the stage go into standard surfaces 55..62; a picture larger than the
 // screen goes to system memory under DirectDraw.

@@ -25,6 +25,7 @@
 #include "shell/globals.h"
 #include "shell/guarded_access.h"
 #include "shell/input.h"
+#include "shell/log.h"
 #include "shell/menu_cursor.h"
 #include "shell/strings.h"
 #include "shell/window_requests.h"
@@ -294,7 +295,7 @@ void cPlayScene::FadeOut() {
   DDFillSurface(&BackBuffer, 16);
   if ((SceneManager.nGameType == 3 && !SaveData.bSeries) || FreeStageFromStart()) {
     SaveData.bSeries = 0;
-    if (!StartFreeStage(LoadedStage.strFileName.c_str(), 0)) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    if (!StartFreeStage(LoadedStage.strFileName.c_str(), 0)) PostErrorClose();
   }
   SceneManager.nFrameRate = 60;
   SceneManager.nMode = SceneManager.nNextMode;

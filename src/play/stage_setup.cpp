@@ -85,8 +85,7 @@ void ReloadStage(cStage& stage) {
   if (SceneManager.nGameType == kReplayGame) {
     cStage fresh;
     const std::string file = stage.strFileName;
-    if (!ReplayCurrent.LoadReplayFile(file.c_str(), stage, fresh, SaveData))
-      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    if (!ReplayCurrent.LoadReplayFile(file.c_str(), stage, fresh, SaveData)) PostErrorClose();
   }
   // Whatever commands changed in the last attempt is undone.
   stage.CopySettingsFrom(StageStartCopy);
@@ -175,7 +174,7 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     DDSetVirtualBackBuffer(0);
   } catch (const std::bad_alloc&) {
     ErrBoxPrintf("メモリ不足により、ステージの初期設定に失敗しました！");
-    plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    PostErrorClose();
     return;
   }
   LogPrintf("Out SetStage");

@@ -20,6 +20,7 @@
 #include "shell/guarded_access.h"
 #include "shell/input.h"
 #include "shell/input_frame.h"
+#include "shell/log.h"
 #include "shell/window_requests.h"
 
 namespace {
@@ -50,7 +51,7 @@ eTurn NextTurn() {
 // the main window to close; the loop goes on until its WM_QUIT.
 void BeginFrame() {
   WaitFrame();
-  if (!RestoreLostSurfaces()) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  if (!RestoreLostSurfaces()) PostErrorClose();
 }
 
 // The wait's own frame: true when it has ended.

@@ -33,7 +33,14 @@ unsigned LoadThreadProc(void* arg) {
   return 0;
 }
 
+std::string& LastTried() {
+  static std::string name;
+  return name;
+}
+
 }  // namespace
+
+const std::string& StageFileLastTried() { return LastTried(); }
 
 int CheckStageTrailer(const char* name) {
   cDataFile* f = OpenDataFile(name);
@@ -53,7 +60,7 @@ int CheckStageTrailer(const char* name) {
   CloseDataFile(f);
   if (!broken) return 1;
   ErrBoxPrintf("ステージファイル %s が破損しています！", name);
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  PostErrorClose();
   return 0;
 }
 
@@ -63,6 +70,7 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   thLoad.WaitLetGo();
   LoadedStage.bFindNumbered = bFindNumbered;
   std::string path = name;
+  LastTried() = name;
   if (bFindNumbered) {
     std::string found;
     if (!FindNumberedFileStr(found, name, "stg4")) return 0;
@@ -70,6 +78,7 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   }
   MakeRelativePathStr(path);
   LoadedStage.strFileName = path;
+  LastTried() = path;
   if (!CheckStageTrailer(path.c_str())) return 0;
 
   LoadedStage.bLoadOk = 0;
@@ -130,7 +139,7 @@ int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out) {
   }
   if (!LoadedStage.HasProtagonist()) {
     ErrBoxPrintf("主人公が配置されていないのでプレイできません！");
-    plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    PostErrorClose();
     return 0;
   }
   if (out) {

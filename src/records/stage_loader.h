@@ -19,3 +19,8 @@ int CheckStageTrailer(const char* name);
 // on success `out` (when not null) becomes the stage start copy. 1 on success, 0 on any failure,
 // each shown as the player shows it. A broken or cancelled read never touches LoadedStage.
 int LoadStageForPlay(const std::string& name, int bFindNumbered, cStage* out);
+
+// The file the last LoadStageForPlay read or meant to read: the numbered file it chose (as
+// LoadedStage.strFileName names it), or the name it was given when it found none. A front end
+// that reports a failed load names it: a stage link's own name ("w1-1.stg4") is no file on disk.
+const std::string& StageFileLastTried();

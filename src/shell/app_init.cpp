@@ -26,6 +26,7 @@
 #include "frontend/save_slots.h"
 #include "platform/clock.h"
 #include "platform/desktop_depth.h"
+#include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/machine_info.h"
@@ -62,6 +63,7 @@
 #include "shell/main_window.h"
 #include "shell/path_helpers.h"
 #include "shell/sound.h"
+#include "shell/strings.h"
 #include "shell/system_ini.h"
 #include "shell/system_report.h"
 #include "stage/database_setup.h"
@@ -121,6 +123,11 @@ bool StartNamedStage() {
   FindNumberedFileStr(stage, stage, DataExts[EXT_STAGE].c_str());
   if (!plat::FileExists(stage)) {
     ReportErr("「%s」の読み込みに失敗しました！", stage.c_str());
+    // The title starts as if no stage had been named, so the person who named one (a path typed
+    // without quotes loses its backslashes to the shell) learns here why.
+    std::string line;
+    StrFormat(line, "「%s」の読み込みに失敗しました！", stage.c_str());
+    plat::WriteErrorLine(line.c_str(), "not found");
     SystemIni.FreeStage[0] = '\0';
     return true;
   }

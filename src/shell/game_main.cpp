@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/editor_link.h"
+#include "platform/error_output.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -23,11 +24,12 @@
 namespace {
 
 constexpr plat::UINT kClassStyle = 0x23;  // CS_VREDRAW, CS_HREDRAW, CS_OWNDC
+constexpr const char* kNoDisplay = "ディスプレイを開けません！";
 
 // A start that fails says so in the report and ends with a non-zero status, so a script can tell.
 int StartFailed(const char* why) {
   ReportPrintf("App : start failed (%s)", why);
-  return 1;
+  return kExitAfterError;
 }
 
 // The single-instance question. Answers whether start-up goes on.
@@ -115,7 +117,8 @@ unsigned GameLoop(void*) {
       continue;
     }
     if (!SceneManager.Tick()) {
-      plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+      // Only a failure ends a frame early: lost surfaces that could not be restored.
+      PostErrorClose();
       return 1;
     }
     if (closeAfter && ++frames == closeAfter) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
@@ -136,14 +139,26 @@ void ReleaseAll() {
   AppExit();
 }
 
+// The status of an end through the close: a failure that asked for it makes it a failing one.
+int EndStatus(int code) { return bClosedAfterError ? kExitAfterError : code; }
+
 }  // namespace
 
 int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop) {
   bActive = false;
   bRunning = false;
+  bClosedAfterError = false;
   LogSetFile(0, "EC_Game.txt");
   // The report stays where the program started: nothing changes the working directory.
-  if (!ReportOpen("Report_Game.txt")) return 1;
+  if (!ReportOpen("Report_Game.txt")) {
+    // A folder the program cannot write in (unpacked as another user, read-only media): nothing of
+    // the game could be kept there either. No report and no window tell the person why, so the
+    // terminal does.
+    const std::string why = plat::FileCreateError("Report_Game.txt");
+    plat::WriteErrorLine("ゲームのフォルダに書き込めません！",
+                         plat::CurrentFolderOnDisk() + (why.empty() ? "" : ": " + why));
+    return kExitAfterError;
+  }
   // From here an end that does not go through the close (the display lost, a library's fatal
   // handler, an exception nothing caught) writes its line to the report and ends the process at
   // once, before anything the game thread uses could be freed. After the report's own objects, so
@@ -155,6 +170,16 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
 
   int showCommand = plat::StartupShowCommand();
   bTestPlay = showCommand == plat::SW_SHOW;
+
+  // Without a display nothing can be shown, not even the double-start question: the start ends
+  // here, before it holds the single-instance lock or touches a user file, and says why where the
+  // person who started it can read it.
+  if (!plat::OpenDisplay()) {
+    const std::string display = plat::DisplaySetting();
+    ReportPrintf("%s (%s)", kNoDisplay, plat::Utf8ToCp932(display).c_str());
+    plat::WriteErrorLine(kNoDisplay, display);
+    return StartFailed("no display");
+  }
 
   plat::InstanceLock lock(plat::Cp932ToUtf8("ゲーム"));
   int exitCode = 0;
@@ -184,7 +209,7 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
     const int code = plat::IsClosing() ? 0 : RunMessagePump();
     ReleaseAll();
     ReleaseMainWindowClass();
-    return code;
+    return EndStatus(code);
   }
 
   // What the start-up made lives longer than the guard's exit handler.
@@ -200,5 +225,5 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
   int code = RunMessagePump();
   ReleaseAll();
   ReleaseMainWindowClass();
-  return code;
+  return EndStatus(code);
 }

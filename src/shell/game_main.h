@@ -17,6 +17,8 @@ unsigned GameLoop(void* arg);
 using AppInitFn = bool (*)(const std::string& commandLine, int showCommand);
 int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop = nullptr);
 
+// The exit code of a start that failed, and of an end that a failure asked for (its box shown).
+constexpr int kExitAfterError = 1;
 // The exit code of a process ended because a thread would not end at shutdown.
 constexpr int kExitThreadRunning = 3;
 

@@ -5,3 +5,4 @@ std::atomic<bool> bActive{false};
 std::atomic<bool> bRunning{false};
 bool bTestPlay = false;
 bool bWindowMode = true;
+std::atomic<bool> bClosedAfterError{false};

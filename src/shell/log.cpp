@@ -212,5 +212,7 @@ void DebugBoxPrintf(const char* format, ...) {
 
 void MemoryErrorExit() {
   ErrBox("メモリが不足しています！");
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  PostErrorClose();
 }
+
+void PostErrorClose() { plat::PostMessageA(hWndMain, plat::WM_CLOSE, kCloseAfterError, 0); }

@@ -31,6 +31,10 @@ int ErrBox(const char* text);
 int ErrBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void DebugBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void MemoryErrorExit();
+// Asks the main window to close because of a failure the program cannot go on from (its box, if
+// any, already shown): the program ends through its normal shutdown, with status 1, so whoever
+// started it can tell the end from a person's quit.
+void PostErrorClose();
 
 // The drawing layer installs this once its device is up: while it runs full screen, boxes are
 // shown through its dialog mode. The function answers -1 when the display is in a window, so the

@@ -153,7 +153,11 @@ LRESULT cMainWnd::HandleMessage(plat::HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       if (UsesDirect3D()) return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
       if (bRunning && services.paintDirectDraw) services.paintDirectDraw();
       return 0;
-    case plat::WM_CLOSE: OnClose(hwnd); return 0;
+    case plat::WM_CLOSE:
+      // Noted when it arrives: a close deferred to the pause thread comes back without the mark.
+      if (wParam == kCloseAfterError) bClosedAfterError = true;
+      OnClose(hwnd);
+      return 0;
     case plat::WM_ACTIVATEAPP:
       if (!bActive && wParam && UsesDirect3D() && services.isFullScreen && services.isFullScreen())
         plat::SendMessageA(hWndMain, WM_GAME_RESTORE, 0, 0);

@@ -13,6 +13,7 @@
 #include "draw/standard_surfaces.h"
 #include "platform/messages.h"
 #include "shell/globals.h"
+#include "shell/log.h"
 #include "shell/system_report.h"
 #include "stage/draw_src.h"
 #include "stage/shown_place.h"
@@ -105,7 +106,7 @@ void cMsgText::CreateSurfaceAt(int position) {
   const std::size_t at = appended ? Off_Msg.size() - 1 : static_cast<std::size_t>(position);
   lpSD = &*std::next(Off_Msg.begin(), static_cast<long>(at));
   lpSDInfo = at < Off_MsgInfo.size() ? &*std::next(Off_MsgInfo.begin(), static_cast<long>(at)) : nullptr;
-  if (!made) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  if (!made) PostErrorClose();
 }
 
 void cMsgText::Render(DDSURFACEDATA* surface) {

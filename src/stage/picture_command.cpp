@@ -89,7 +89,7 @@ void CmdPictureRun(cChara& chara, cEdCmd& cmd) {
   if (!DDCheckError(code)) {
     ErrBoxPrintf("%s 読み込み失敗！", info.szName);
     LogPrintf("%s 読み込み失敗！", info.szName);
-    plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+    PostErrorClose();
     // Keep the three lists parallel while the program closes.
     DDReleaseSurface(surface);
     surfaces.erase(sit);

@@ -20,7 +20,7 @@ constexpr int kDark = 16;
 bool CreateMask(DDSURFACEDATA* sd, int w, int h) {
   if (DDCreateSurface(sd, w, h, 1, 1, 0, 0, 0)) return true;
   MemoryErrorExit();
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  PostErrorClose();
   return false;
 }
 

@@ -67,8 +67,9 @@ report | grep -q '読み込みに失敗' && fail "the demo stage failed: $(repor
 [ -z "$(boxes)" ] || fail "boxes with the demo stage: $(boxes)"
 
 # 4, 5. A stage named on the command line or in System.ini's FreeStage. A missing one: the report
-# line and a normal start at the title (its frames run). A broken one: the loader's box, then the
-# start ends with status 1 before any frame.
+# line, the same line on stderr saying the file was not found, and a normal start at the title (its
+# frames run); among them the README's stage typed without quotes, whose backslashes the shell took.
+# A broken one: the loader's box, then the start ends with status 1 before any frame.
 printf 'broken' > data/stg4/bad.stg4_000
 cp System.ini System.ini.plain
 while read -r where name outcome; do
@@ -78,9 +79,9 @@ while read -r where name outcome; do
     # A line ending in LF alone: the value of a line ending in CR LF keeps the CR.
     LINE="FreeStage=$name" awk '/^FreeStage=/ { print ENVIRON["LINE"]; next } { print }' System.ini.plain >System.ini
     grep -qxF "FreeStage=$name" System.ini || fail "no FreeStage line: $(cat System.ini)"
-    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run
+    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run 2>"$work/stderr"
   else
-    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run "$name"
+    PLAYER_INPUT_TRACE="$work/trace" FRAMES=20 run "$name" 2>"$work/stderr"
   fi
   status=$?
   case="$where $name"
@@ -89,6 +90,8 @@ while read -r where name outcome; do
   if [ "$outcome" = title ]; then
     [ $status -eq 0 ] || fail "$case: exit status $status"
     report | grep -qxF "「$name」の読み込みに失敗しました！"$'\r' || fail "$case: no missing-stage line: $(report)"
+    [ "$(cat "$work/stderr")" = "「$name」の読み込みに失敗しました！ (not found)" ] ||
+      fail "$case: stderr says: $(cat "$work/stderr")"
     [ -z "$(boxes)" ] || fail "$case: boxes: $(boxes)"
     [ "$polls" -ge 20 ] || fail "$case: only $polls frames ran"
   else
@@ -97,9 +100,11 @@ while read -r where name outcome; do
       fail "$case: not the loader's box: $(boxes)"
     report | grep -qF 'App : start failed (initialisation)' || fail "$case: no start-failed line: $(report)"
     [ "$polls" -eq 0 ] || fail "$case: $polls frames ran"
+    [ ! -s "$work/stderr" ] || fail "$case: stderr: $(cat "$work/stderr")"
   fi
 done <<'EOF'
 line data\stg4\nosuch.stg4 title
+line datastg4demo.stg4_000 title
 ini data\stg4\nosuch.stg4 title
 line data\stg4\bad.stg4 end
 ini data\stg4\bad.stg4 end

@@ -37,9 +37,11 @@ std::mutex noticeLock;
 std::vector<std::pair<unsigned, int>> notices;
 
 // The entry's part of start-up without a project: the window attached and shown, and the folder
-// that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests.
+// that Window.dat goes to. The whole start-up on a project is driven by the end-to-end tests. No
+// game mode either: a title without its pictures would end the run as a failure.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   SceneManager.nFrameRate = 60;
+  SceneManager.nMode = -1;
   ShowWindowAsStartUpDoes(showCommand);
   return true;
 }
@@ -84,6 +86,7 @@ class GameMainTest : public ::testing::Test {
     unsetenv("PLAYER_CLOSE_AFTER_FRAMES");
     unsetenv("PLAYER_SHOW_COMMAND");
     plat::ResetClosingForTests();
+    SceneManager.nMode = kModeTitle;  // as the program starts
   }
 
   // Another copy of the program: a child process that holds the lock with its id in the file.

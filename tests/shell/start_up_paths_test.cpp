@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, ActivationRestore,
                          [](const ::testing::TestParamInfo<ActivationCase>& info) { return info.param.name; });
 
 // A frame that cannot be made (a lost picture whose file has gone) ends the game thread, which
-// closes the window: the program ends the ordinary way after that one frame.
+// closes the window: the program ends the ordinary way after that one frame, with the status of an
+// end that a failure asked for.
 TEST_F(StartUpPaths, AFrameThatFailsClosesTheWindow) {
   WriteSystemIni(0, 1);
   dir.Write("bmp/gone.bmp", Bmp8File(16, 16, [](int x, int y) { return 1 + x + y; }));
@@ -231,7 +232,7 @@ TEST_F(StartUpPaths, AFrameThatFailsClosesTheWindow) {
   watchdog.join();
   DDReleaseSurfaceList(PictureSurfaces);
   PictureSurfaces.clear();
-  EXPECT_EQ(code, 0) << ReadReport();
+  EXPECT_EQ(code, 1) << ReadReport();
   EXPECT_FALSE(closedByTest) << "the game thread ended without closing the window";
   EXPECT_EQ(nFrameCount - framesBefore, 1) << ReadReport();
   EXPECT_FALSE(plat::IsWindow(MainWnd.m_hWnd));

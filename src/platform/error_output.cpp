@@ -1,0 +1,54 @@
+#include "platform/error_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+
+namespace plat {
+
+void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail) {
+  std::string line = Cp932ToUtf8(cp932Text ? cp932Text : "");
+  if (!utf8Detail.empty()) line += " (" + utf8Detail + ")";
+  line += "\n";
+  // One write, so the line is never interleaved with another's output.
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string CurrentFolderOnDisk() {
+  char* here = ::getcwd(nullptr, 0);
+  if (!here) return {};
+  std::string folder = here;
+  std::free(here);
+  return folder;
+}
+
+std::string FileCreateError(const std::string& programPath) {
+  const std::string disk = ResolvePath(programPath);
+  if (disk.empty()) return std::strerror(ENOENT);
+  std::FILE* f = std::fopen(disk.c_str(), "ab");
+  const int why = errno;  // before anything else can change it
+  if (f) {
+    std::fclose(f);
+    return {};
+  }
+  return std::strerror(why);
+}
+
+std::string DisplaySetting() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? std::string("DISPLAY=") + display : "DISPLAY unset";
+}
+
+}  // namespace plat

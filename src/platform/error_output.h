@@ -1,0 +1,23 @@
+// Lines for the person who started the program from a terminal: the starts that end before any
+// window, box or report could tell them why (no display to show anything on, a game folder the
+// program cannot write its report in).
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Writes one line to the standard error: the program's text (code page 932) and, when given, the
+// detail in parentheses as the system gives it (UTF-8: a path, a reason, a setting).
+void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail);
+
+// The current folder as the disk names it (UTF-8); empty when it cannot be read.
+std::string CurrentFolderOnDisk();
+
+// Why a file of that name cannot be created for writing, as the system says it; empty when it can
+// be now (a file it creates meanwhile is left empty, as the report would have left it).
+std::string FileCreateError(const std::string& programPath);
+
+// The display the program looks for, for such lines: "DISPLAY=:0", or "DISPLAY unset".
+std::string DisplaySetting();
+
+}  // namespace plat
