@@ -4,15 +4,16 @@
 //
 // exit() would run the exit handlers and destroy the program's globals while the game thread still
 // draws with them; a signal's default would end the process without a word. Instead the process
-// writes one line to the report and ends at once with status 1, freeing nothing. No user file is
+// writes one line to the report and ends at once with status 4, freeing nothing. No user file is
 // left half-written by that: each is written under another name and renamed over the old one, so
 // the old file or the whole new one is there.
 #pragma once
 
 namespace plat {
 
-// The status of a process ended that way.
-constexpr int kExitAbrupt = 1;
+// The status of a process ended that way: neither a close (0) nor a start refused or an end after
+// an error box (1), so that a script can tell a crash from the program's own refusal.
+constexpr int kExitAbrupt = 4;
 
 // Writes the line (code page 932) that says why the process ends; the shell's writes it to the
 // report. It is called once, right before the end, from whatever thread met the cause.

@@ -10,8 +10,8 @@
 # and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end); on GTK's
 # connection also an error outside any trap, and both of them again with GTK started before SDL, as
 # the double-start question starts it.
-# Each run must end on its own with a status that is not a signal: 1 with the report's line for a
-# lost display, or 0 when the close got to its end first. The sanitizer build's player must say
+# Each run must end on its own with a status that is not a signal: 4 (an abrupt end) with the
+# report's line for a lost display, or 0 when the close got to its end first. The sanitizer build's player must say
 # nothing, and the user's files must be as they were, or as a finished save left them (Window.dat
 # whole). A player whose globals were destroyed under its game thread, or that ended through a
 # signal, fails here.
@@ -47,7 +47,7 @@ begin() {
   main=$(desktop_window "デモゲーム") || fail "$name: no main window: $(cat "$work/$name.log")"
 }
 
-# judge NAME ZERO-TOO: the run's end. A lost display ends with 1 and the report's line; with
+# judge NAME ZERO-TOO: the run's end. A lost display ends with 4 and the report's line; with
 # ZERO-TOO (yes) a finished close (0) passes as well.
 judge() {
   local name=$1 status
@@ -56,14 +56,14 @@ judge() {
   [ "$status" -lt 128 ] || fail "$name: ended by signal $((status - 128)): $(tail -40 "$work/$name.log")"
   ! grep -qE 'Sanitizer|runtime error' "$work/$name.log" || fail "$name: sanitizer report: $(head -60 "$work/$name.log")"
   case "$status" in
-    1) iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^$lost_line" ||
-         fail "$name: status 1 without the report's line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -5)" ;;
+    4) iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^$lost_line" ||
+         fail "$name: status 4 without the report's line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -5)" ;;
     0) [ "$2" = yes ] || fail "$name: ended with 0 as if closed: $(cat "$work/$name.log")" ;;
     *) fail "$name: status $status: $(tail -40 "$work/$name.log")" ;;
   esac
   user_files_whole "$name"
-  if [ "$status" = 1 ]; then
-    echo "$name: status 1, the report's last line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')"
+  if [ "$status" = 4 ]; then
+    echo "$name: status 4, the report's last line: $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')"
   else
     echo "$name: status 0 (the close went through first)"
   fi
@@ -134,11 +134,11 @@ judge closing yes
 desktop_up
 desktop_player xerror "$BUILD/abrupt_end" xerror
 status=$(desktop_status xerror)
-[ "$status" = 1 ] || fail "xerror: status $status: $(cat "$work/xerror.log")"
+[ "$status" = 4 ] || fail "xerror: status $status: $(cat "$work/xerror.log")"
 ! grep -qE 'Sanitizer|runtime error' "$work/xerror.log" || fail "xerror: sanitizer report: $(head -60 "$work/xerror.log")"
 [ "$(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')" = "X サーバーのエラーで終了します！ (エラー 5, 要求 17.0)" ] ||
   fail "xerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
-echo "xerror: status 1 with its line"
+echo "xerror: status 4 with its line"
 
 # abrupt_end_run NAME MODE STATUS: the program in that mode ends (a hang is a failure) with that
 # status and without a sanitizer report.
@@ -161,9 +161,9 @@ for first in "" gtkfirst-; do
 
   # 8. A refused request on GTK's connection outside any trap (BadAtom, code 5, to DeleteProperty,
   # request 19): the process ends with its line, as for SDL's connection.
-  abrupt_end_run "${first}gdkerror" "${first}gdkerror" 1
+  abrupt_end_run "${first}gdkerror" "${first}gdkerror" 4
   report_ends "X サーバーのエラーで終了します！ (エラー 5, 要求 19.0)" ||
     fail "${first}gdkerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
-  echo "${first}gdkerror: status 1 with its line"
+  echo "${first}gdkerror: status 4 with its line"
 done
 echo "ok"

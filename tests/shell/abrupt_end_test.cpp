@@ -1,6 +1,6 @@
 // Ends that do not go through the close, met by the game thread of the whole program
 // (tests/programs/abrupt_end) run as a process of its own: each writes its line to the report and
-// ends the process at once with status 1, never through a signal or the exit handlers, and the
+// ends the process at once with status 4, never through a signal or the exit handlers, and the
 // sanitizer build says nothing; a write to a pipe whose reader has gone fails instead, and the
 // program closes in order; a hang-up or SIGTERM during the start-up closes the program before any
 // game thread starts.
@@ -23,6 +23,10 @@
 #include "support/temp_dir.h"
 
 namespace abrupt_end_test {
+
+// The status of an abrupt end: apart from a close (0), a refused start (1) and a thread that would
+// not end (3).
+constexpr int kAbruptStatus = 4;
 
 struct Ended {
   bool exited = false;
@@ -88,7 +92,7 @@ struct EndCase {
   const char* line;  // the report's last line
 };
 
-TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
+TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithTheAbruptStatus) {
   const EndCase cases[] = {
       {"throw", "例外が処理されませんでした！ (a frame went wrong)"},
       {"exit", "実行中に終了処理が呼ばれました！ (exit)"},
@@ -103,7 +107,7 @@ TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
     const Ended ended = RunProgram(c.mode);
     const std::string output = dir.Read("stderr.txt");
     ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
-    EXPECT_EQ(ended.code, 1) << output;
+    EXPECT_EQ(ended.code, kAbruptStatus) << output;
     const std::string report = dir.Read("Report_Game.txt");
     const std::string last = std::string("\r\n") + c.line + "\r\n";
     ASSERT_GE(report.size(), last.size()) << report;
@@ -165,7 +169,7 @@ TEST_F(AbruptEndTest, AnEndDuringASaveLeavesTheOldFileAndNothingAChooserOffers) 
   const Ended ended = RunProgram("savecut");
   const std::string output = dir.Read("stderr.txt");
   ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
-  EXPECT_EQ(ended.code, 1) << output;
+  EXPECT_EQ(ended.code, kAbruptStatus) << output;
   EXPECT_NE(dir.Read("Report_Game.txt").find("実行中に終了処理が呼ばれました！ (exit)"), std::string::npos);
   EXPECT_EQ(dir.Read("user_data/rpl4/x.rpl4_819"), "the replay before");
   std::vector<std::string> left;
