@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 #include <glib.h>
+#include <iconv.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,45 @@ std::atomic<int> hangup{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
 void OnHangup(int) { hangup.store(1); }
+
+// The converter of the line for the terminal, opened ahead (see InstallOnce): the end may come from
+// a bad_alloc, where nothing can be allocated any more.
+iconv_t TerminalConverter() {
+  static const iconv_t converter = iconv_open("UTF-8", "CP932");
+  return converter;
+}
+
+// The line on stderr as well, in UTF-8 as terminals and logs expect: the report is code page 932,
+// and the next start empties it. Nothing allocated; a character that does not convert shows as '?'.
+void WriteLineToStderr(const char* line) {
+  char out[4096];
+  char* outAt = out;
+  std::size_t outLeft = sizeof out - 1;  // room for the line's end
+  char* in = const_cast<char*>(line);
+  std::size_t inLeft = std::strlen(line);
+  const iconv_t converter = TerminalConverter();
+  const bool converts = converter != reinterpret_cast<iconv_t>(-1);
+  while (inLeft > 0 && outLeft > 0) {
+    if (converts) {
+      if (iconv(converter, &in, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) break;  // too long: the line is cut
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    const unsigned char c = static_cast<unsigned char>(*in);
+    const std::size_t size = inLeft >= 2 && IsCp932Lead(c) ? 2 : 1;
+    *outAt++ = c < 0x80 ? static_cast<char>(c) : '?';
+    --outLeft;
+    in += size;
+    inLeft -= size;
+  }
+  *outAt++ = '\n';
+  for (const char* at = out; at < outAt;) {
+    const ssize_t written = write(STDERR_FILENO, at, outAt - at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    at += written;
+  }
+}
 
 // Nothing caught it: the thread's state is whatever the throw left, so nothing of it is trusted
 // further (not even to unwind into a close). Nothing is allocated here: the exception may be
@@ -98,6 +139,7 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
 void InstallOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
+    TerminalConverter();
     std::set_terminate(OnTerminate);
     g_log_set_writer_func(WriteGLibLog, nullptr, nullptr);
     // A process started with the hang-up ignored (nohup) keeps ignoring it.
@@ -129,6 +171,8 @@ void EndAbruptly(const char* line) {
   endingHere = true;
   if (ending.exchange(true))
     for (;;) pause();
+  // First the terminal: the report's writer may wait a moment for the report's lock.
+  WriteLineToStderr(line ? line : "");
   if (EndLineWriter writer = lineWriter.load()) {
     try {
       writer(line ? line : "");

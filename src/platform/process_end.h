@@ -4,9 +4,9 @@
 //
 // exit() would run the exit handlers and destroy the program's globals while the game thread still
 // draws with them; a signal's default would end the process without a word. Instead the process
-// writes one line to the report and ends at once with status 4, freeing nothing. No user file is
-// left half-written by that: each is written under another name and renamed over the old one, so
-// the old file or the whole new one is there.
+// writes one line to stderr (UTF-8) and to the report and ends at once with status 4, freeing
+// nothing. No user file is left half-written by that: each is written under another name and
+// renamed over the old one, so the old file or the whole new one is there.
 #pragma once
 
 namespace plat {
@@ -20,8 +20,8 @@ constexpr int kExitAbrupt = 4;
 using EndLineWriter = void (*)(const char* line);
 void SetEndLineWriter(EndLineWriter writer);
 
-// Writes the line and ends the process with kExitAbrupt. A second thread that comes here meanwhile
-// waits for the end.
+// Writes the line to stderr, in UTF-8, and through the writer, then ends the process with
+// kExitAbrupt. A second thread that comes here meanwhile waits for the end.
 [[noreturn]] void EndAbruptly(const char* line);
 
 // An X error that nothing takes, on any connection of the process (SDL's, GTK's, the program's
