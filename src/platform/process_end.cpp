@@ -99,6 +99,15 @@ void OnExitDuringRun() {
   if (runGuards.load() > 0) EndAbruptly(kExitLine);
 }
 
+// The C library's exit() runs the calling thread's thread_local destructors before any exit
+// handler: on the thread that made the guard, the one that runs the start-up, this one comes first
+// whatever the start-up has built since. The program's own end returns from main after the guard
+// is gone, and passes through here without a word.
+struct ExitWatch {
+  ~ExitWatch() { OnExitDuringRun(); }
+};
+thread_local ExitWatch exitWatch;
+
 // GTK's handler of an X error on its connection that none of its traps expected says so in a
 // warning and then ends the process with _exit(1), where nothing of the program runs: the warning
 // is the one place where the report can learn why. Its details name the error as the program's
@@ -186,6 +195,7 @@ RunGuard::RunGuard() {
   InstallOnce();
   ++runGuards;
   std::atexit(OnExitDuringRun);
+  [[maybe_unused]] ExitWatch& made = exitWatch;  // made on this thread, to be destroyed at its exit()
 }
 
 RunGuard::~RunGuard() { --runGuards; }

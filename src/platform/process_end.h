@@ -30,7 +30,9 @@ void SetEndLineWriter(EndLineWriter writer);
 
 // While a RunGuard lives, the process ends as above on an exception that nothing catches (on any
 // thread), on a fatal message of GLib (GTK's library), on an X error that GTK does not expect, and
-// on exit() from anywhere (the program defines exit(): see process_end.cpp); a hang-up
+// on exit() from anywhere (the program defines exit(): see process_end.cpp; the C library's own
+// calls of its exit() are met on the thread that made the guard before any exit handler runs, on
+// other threads before the handlers registered up to the last Renew); a hang-up
 // (SIGHUP, the terminal closed) becomes a close of the main window, as SIGINT and SIGTERM do, unless
 // the process was started with it ignored; and a write to a pipe or socket whose reader has gone
 // fails instead of ending the process (SIGPIPE is ignored).

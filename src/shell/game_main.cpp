@@ -139,17 +139,19 @@ void ReleaseAll() {
 }  // namespace
 
 int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop) {
+  // From the start an end that does not go through the close (the display lost, a library's fatal
+  // handler or its exit(), an exception nothing caught) writes its line to stderr and, once it is
+  // open, to the report, and ends the process at once, before anything the start-up made or the
+  // game thread uses could be freed. The program's own ends return from here.
+  plat::SetEndLineWriter(ReportLastLine);
+  plat::RunGuard guard;
   bActive = false;
   bRunning = false;
   LogSetFile(0, "EC_Game.txt");
   // The report stays where the program started: nothing changes the working directory.
   if (!ReportOpen("Report_Game.txt")) return 1;
-  // From here an end that does not go through the close (the display lost, a library's fatal
-  // handler, an exception nothing caught) writes its line to the report and ends the process at
-  // once, before anything the game thread uses could be freed. After the report's own objects, so
-  // they outlive the line.
-  plat::SetEndLineWriter(ReportLastLine);
-  plat::RunGuard guard;
+  // The report's own objects, made just now, outlive the line.
+  guard.Renew();
   ReportPrintf("App : ver %s", "819");
   ReportSystem();
 

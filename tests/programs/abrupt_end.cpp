@@ -14,6 +14,12 @@
 //            file "pipe_result"), then the close;
 //   hupinit, terminit
 //            SIGHUP or SIGTERM comes at the end of the start-up, before the game thread starts;
+//   initexit a shared library calls exit() itself during the start-up (GLib's option parser, as
+//            in libexit);
+//   initerror
+//            the C library's error() ends the process during the start-up, through the C library's
+//            own exit();
+//   refuse   the start-up fails: the program's own refused start;
 //   xerror   a request the X server refuses, on a connection of the process (needs a display); a
 //            program that goes on past it closes;
 //   gdktrap  the same on GTK's connection inside a GTK error trap, the error coming in after the
@@ -30,6 +36,7 @@
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <error.h>
 #include <gdk/gdkx.h>
 #include <glib.h>
 #include <signal.h>
@@ -108,9 +115,23 @@ void GtkMeetsAnUntrappedError() {
   XSync(x, False);
 }
 
+// GLib's option parser asked for its help: it prints it (to nowhere here) and calls exit(0).
+void LibraryExits() {
+  if (!std::freopen("/dev/null", "w", stdout)) return;
+  GOptionContext* options = g_option_context_new(nullptr);
+  char name[] = "abrupt_end", help[] = "--help";
+  char* args[] = {name, help, nullptr};
+  char** argv = args;
+  int argc = 2;
+  g_option_context_parse(options, &argc, &argv, nullptr);
+}
+
 // The window attached and shown, as the start-up leaves it.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   static Witness madeAtStart{"start-up"};
+  if (Is("initexit")) LibraryExits();
+  if (Is("initerror")) error(5, 0, "gave up");
+  if (Is("refuse")) return false;
   SceneManager.nFrameRate = 60;
   ShowWindowAsStartUpDoes(showCommand);
   if (Is("gdktrap") && GtkTookALateError()) WriteFile("trapped", "went on");
@@ -142,15 +163,7 @@ unsigned GameThread(void*) {
     return RunUntilQuit();
   }
   if (Is("libexit")) {
-    std::thread([] {
-      if (!std::freopen("/dev/null", "w", stdout)) return;
-      GOptionContext* options = g_option_context_new(nullptr);
-      char name[] = "abrupt_end", help[] = "--help";
-      char* args[] = {name, help, nullptr};
-      char** argv = args;
-      int argc = 2;
-      g_option_context_parse(options, &argc, &argv, nullptr);  // prints the help and calls exit(0)
-    }).detach();
+    std::thread(LibraryExits).detach();
     return RunUntilQuit();
   }
   if (Is("listing")) {

@@ -152,6 +152,48 @@ TEST_F(AbruptEndTest, AHangupOrTerminationDuringTheStartUpClosesBeforeTheGameThr
   }
 }
 
+// The report's last line, in UTF-8.
+std::string LastReportLine(const TempDir& dir) {
+  std::string report = plat::Cp932ToUtf8(dir.Read("Report_Game.txt"));
+  if (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0) report.resize(report.size() - 2);
+  const std::size_t start = report.rfind("\r\n");
+  return start == std::string::npos ? report : report.substr(start + 2);
+}
+
+TEST_F(AbruptEndTest, AnExitDuringTheStartUpIsAnAbruptEndToo) {
+  // A shared library's exit(), which comes through the program's, and the C library's error(),
+  // which calls the C library's own exit() past it.
+  for (const char* mode : {"initexit", "initerror"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove("destroyed");
+    std::filesystem::remove("game_thread");
+    const Ended ended = RunProgram(mode);
+    const std::string output = dir.Read("stderr.txt");
+    ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+    EXPECT_EQ(ended.code, kAbruptStatus) << output;
+    const std::string line = U8(u8"実行中に終了処理が呼ばれました！ (exit)");
+    EXPECT_EQ(LastReportLine(dir), line);
+    // error() says its own words first.
+    ASSERT_GE(output.size(), line.size() + 1) << output;
+    EXPECT_EQ(output.substr(output.size() - line.size() - 1), line + "\n") << output;
+    EXPECT_FALSE(dir.Exists("game_thread")) << "a game thread started after the end";
+    // Nothing the start-up made, nor the program's globals, was destroyed; no window place saved.
+    EXPECT_FALSE(dir.Exists("destroyed")) << dir.Read("destroyed");
+    EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+  }
+}
+
+TEST_F(AbruptEndTest, AStartThatTheProgramRefusesKeepsItsOwnEnd) {
+  const Ended ended = RunProgram("refuse");
+  const std::string output = dir.Read("stderr.txt");
+  ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+  EXPECT_EQ(ended.code, 1) << output;
+  EXPECT_EQ(LastReportLine(dir), "App : start failed (initialisation)");
+  EXPECT_EQ(output, "");
+  // The process ended through its exit handlers, in order.
+  EXPECT_EQ(dir.Read("destroyed"), "start-up\nglobal\n");
+}
+
 // The patterns of the open choosers' filters (a stage, a replay), as the program's dialog host
 // asks for them.
 std::vector<std::string> OpenChooserPatterns() {
