@@ -108,18 +108,29 @@ struct ExitWatch {
 };
 thread_local ExitWatch exitWatch;
 
+// The X error that GTK's handler is taking on this thread, when the program's own handler passed
+// it on (see ToolkitXErrorCall).
+struct ToolkitXError {
+  bool taking = false;
+  int code = 0, request = 0, minor = 0;
+};
+thread_local ToolkitXError toolkitXError;
+
 // GTK's handler of an X error on its connection that none of its traps expected says so in a
 // warning and then ends the process with _exit(1), where nothing of the program runs: the warning
-// is the one place where the report can learn why. Its details name the error as the program's
-// own handler does for the other connections.
-[[noreturn]] void EndOnToolkitXError(const char* message) {
+// is the one place where the program can learn of it. Passed on by the program's own handler, the
+// error is known as it stands, whatever the warning's words. GTK's handler is in place by itself
+// only inside GTK's own traps: there the warning is known by its details, which name the error
+// ("error_code 5 request_code 19 ... minor_code 0"), or by its sentence; GTK translates neither.
+void EndIfToolkitXError(const char* message) {
+  if (toolkitXError.taking) EndOnXError(toolkitXError.code, toolkitXError.request, toolkitXError.minor);
   int code = 0, request = 0, minor = 0;
   const char* details = std::strstr(message, "error_code ");
   const char* minorAt = std::strstr(message, "minor_code ");
   if (details && minorAt && std::sscanf(details, "error_code %d request_code %d", &code, &request) == 2 &&
       std::sscanf(minorAt, "minor_code %d", &minor) == 1)
     EndOnXError(code, request, minor);
-  EndAbruptly("X サーバーのエラーで終了します！ (GTK)");
+  if (std::strstr(message, "received an X Window System error")) EndAbruptly("X サーバーのエラーで終了します！ (GTK)");
 }
 
 // GLib aborts after a fatal message (g_error, or a critical made fatal); the message is kept in
@@ -134,8 +145,8 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
   }
   if (!domain) domain = "";
   if (!message) message = "";
-  if (std::strcmp(domain, "Gdk") == 0 && std::strstr(message, "received an X Window System error"))
-    EndOnToolkitXError(message);
+  if (std::strcmp(domain, "Gdk") == 0 && (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)))
+    EndIfToolkitXError(message);
   if (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) {
     const std::string text = Utf8ToCp932(message);
     char line[1024];
@@ -167,6 +178,10 @@ void InstallOnce() {
 }  // namespace
 
 void SetEndLineWriter(EndLineWriter writer) { lineWriter = writer; }
+
+ToolkitXErrorCall::ToolkitXErrorCall(int code, int request, int minor) { toolkitXError = {true, code, request, minor}; }
+
+ToolkitXErrorCall::~ToolkitXErrorCall() { toolkitXError.taking = false; }
 
 void EndOnXError(int code, int request, int minor) {
   char line[256];

@@ -28,6 +28,18 @@ void SetEndLineWriter(EndLineWriter writer);
 // own): its line, naming the error code and the request's major and minor codes, and the end.
 [[noreturn]] void EndOnXError(int code, int request, int minor);
 
+// Lives while GTK's handler of X errors takes an error that the program's handler passed on: a
+// warning of GTK meanwhile is GTK's word that none of its traps expected the error (it then ends
+// the process with _exit), and the process ends as above with that error's line, whatever the
+// language of the warning.
+class ToolkitXErrorCall {
+ public:
+  ToolkitXErrorCall(int code, int request, int minor);
+  ~ToolkitXErrorCall();
+  ToolkitXErrorCall(const ToolkitXErrorCall&) = delete;
+  ToolkitXErrorCall& operator=(const ToolkitXErrorCall&) = delete;
+};
+
 // While a RunGuard lives, the process ends as above on an exception that nothing catches (on any
 // thread), on a fatal message of GLib (GTK's library), on an X error that GTK does not expect, and
 // on exit() from anywhere (the program defines exit(): see process_end.cpp; the C library's own

@@ -9,8 +9,9 @@
 #   server ended once the close has saved the window's place);
 # and an X error that Xlib's own handler would answer with exit(), on a connection of the process
 # and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end); on GTK's
-# connection also an error outside any trap, and both of them again with GTK started before SDL, as
-# the double-start question starts it.
+# connection also an error outside any trap (and one that comes in while a GTK trap is open), all
+# of them again with GTK started before SDL, as the double-start question starts it, and again
+# under a Japanese locale.
 # Each run must end on its own with a status that is not a signal: 4 (an abrupt end) with its line,
 # naming the display, on stderr and last in the report, or 0 when the close got to its end first.
 # The sanitizer build's player must say nothing else, and the user's files (the window's place, the
@@ -188,19 +189,38 @@ abrupt_end_run() {
 }
 report_ends() { [ "$(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')" = "$1" ]; }
 
-for first in "" gtkfirst-; do
-  # 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after the
-  # trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its close.
-  rm -f trapped
-  abrupt_end_run "${first}gdktrap" "${first}gdktrap" 0
-  [ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "${first}gdktrap: the program did not go on past the trapped error"
-  echo "${first}gdktrap: GTK took the error, status 0"
+# The locale the player's users run it under: GTK, started by the program, then runs in Japanese.
+ja_missing=$(LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 locale 2>&1 >/dev/null)
+[ -z "$ja_missing" ] || fail "the locale ja_JP.UTF-8 is missing (scripts/install-deps generates it): $ja_missing"
 
-  # 8. A refused request on GTK's connection outside any trap (BadAtom, code 5, to DeleteProperty,
-  # request 19): the process ends with its line, as for SDL's connection.
-  abrupt_end_run "${first}gdkerror" "${first}gdkerror" 4
-  report_ends "X サーバーのエラーで終了します！ (エラー 5, 要求 19.0)" ||
-    fail "${first}gdkerror: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
-  echo "${first}gdkerror: status 4 with its line"
+for lang in "" ja_JP.UTF-8; do
+  if [ -n "$lang" ]; then export LANG=$lang LC_ALL=$lang; fi
+  for first in "" gtkfirst-; do
+    name="${lang:+ja-}${first}"
+    rm -f locale
+    # 7. A refused request on GTK's connection inside a GTK error trap, the error coming in after
+    # the trap has closed: it goes to GTK, which takes it as trapped, and the program goes on to its
+    # close.
+    rm -f trapped
+    abrupt_end_run "${name}gdktrap" "${first}gdktrap" 0
+    [ "$(cat trapped 2>/dev/null)" = "went on" ] || fail "${name}gdktrap: the program did not go on past the trapped error"
+    echo "${name}gdktrap: GTK took the error, status 0"
+    [ -z "$lang" ] || [ "$(cat locale 2>/dev/null)" = "$lang" ] ||
+      fail "${name}gdktrap: GTK ran under the locale '$(cat locale 2>/dev/null)', not $lang"
+
+    # 8. A refused request on GTK's connection outside any trap (BadAtom, code 5, to DeleteProperty,
+    # request 19), and the same coming in while a GTK trap for later requests is open (GTK's own
+    # handler then in place): the process ends with its line, as for SDL's connection, in any
+    # locale.
+    for mode in gdkerror gdkintrap; do
+      abrupt_end_run "${name}$mode" "${first}$mode" 4
+      report_ends "X サーバーのエラーで終了します！ (エラー 5, 要求 19.0)" ||
+        fail "${name}$mode: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
+      grep -qxF "X サーバーのエラーで終了します！ (エラー 5, 要求 19.0)" "$work/${name}$mode.log" ||
+        fail "${name}$mode: not the line on stderr: $(cat "$work/${name}$mode.log")"
+      echo "${name}$mode: status 4 with its line"
+    done
+  done
 done
+unset LC_ALL
 echo "ok"
