@@ -1,4 +1,4 @@
-// How the process ends when something other than the close ends it while the game runs: the
+// How the process ends when something other than the close ends it, from the start-up on: the
 // display's connection lost, a library's fatal handler, an exception that nothing catches, exit()
 // called by a library, the terminal's hang-up.
 //
