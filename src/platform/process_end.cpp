@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 #include <glib.h>
+#include <iconv.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,45 @@ std::atomic<int> hangup{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
 void OnHangup(int) { hangup.store(1); }
+
+// The converter of the line for the terminal, opened ahead (see InstallOnce): the end may come from
+// a bad_alloc, where nothing can be allocated any more.
+iconv_t TerminalConverter() {
+  static const iconv_t converter = iconv_open("UTF-8", "CP932");
+  return converter;
+}
+
+// The line on stderr as well, in UTF-8 as terminals and logs expect: the report is code page 932,
+// and the next start empties it. Nothing allocated; a character that does not convert shows as '?'.
+void WriteLineToStderr(const char* line) {
+  char out[4096];
+  char* outAt = out;
+  std::size_t outLeft = sizeof out - 1;  // room for the line's end
+  char* in = const_cast<char*>(line);
+  std::size_t inLeft = std::strlen(line);
+  const iconv_t converter = TerminalConverter();
+  const bool converts = converter != reinterpret_cast<iconv_t>(-1);
+  while (inLeft > 0 && outLeft > 0) {
+    if (converts) {
+      if (iconv(converter, &in, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) break;  // too long: the line is cut
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    const unsigned char c = static_cast<unsigned char>(*in);
+    const std::size_t size = inLeft >= 2 && IsCp932Lead(c) ? 2 : 1;
+    *outAt++ = c < 0x80 ? static_cast<char>(c) : '?';
+    --outLeft;
+    in += size;
+    inLeft -= size;
+  }
+  *outAt++ = '\n';
+  for (const char* at = out; at < outAt;) {
+    const ssize_t written = write(STDERR_FILENO, at, outAt - at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    at += written;
+  }
+}
 
 // Nothing caught it: the thread's state is whatever the throw left, so nothing of it is trusted
 // further (not even to unwind into a close). Nothing is allocated here: the exception may be
@@ -58,18 +99,38 @@ void OnExitDuringRun() {
   if (runGuards.load() > 0) EndAbruptly(kExitLine);
 }
 
+// The C library's exit() runs the calling thread's thread_local destructors before any exit
+// handler: on the thread that made the guard, the one that runs the start-up, this one comes first
+// whatever the start-up has built since. The program's own end returns from main after the guard
+// is gone, and passes through here without a word.
+struct ExitWatch {
+  ~ExitWatch() { OnExitDuringRun(); }
+};
+thread_local ExitWatch exitWatch;
+
+// The X error that GTK's handler is taking on this thread, when the program's own handler passed
+// it on (see ToolkitXErrorCall).
+struct ToolkitXError {
+  bool taking = false;
+  int code = 0, request = 0, minor = 0;
+};
+thread_local ToolkitXError toolkitXError;
+
 // GTK's handler of an X error on its connection that none of its traps expected says so in a
 // warning and then ends the process with _exit(1), where nothing of the program runs: the warning
-// is the one place where the report can learn why. Its details name the error as the program's
-// own handler does for the other connections.
-[[noreturn]] void EndOnToolkitXError(const char* message) {
+// is the one place where the program can learn of it. Passed on by the program's own handler, the
+// error is known as it stands, whatever the warning's words. GTK's handler is in place by itself
+// only inside GTK's own traps: there the warning is known by its details, which name the error
+// ("error_code 5 request_code 19 ... minor_code 0"), or by its sentence; GTK translates neither.
+void EndIfToolkitXError(const char* message) {
+  if (toolkitXError.taking) EndOnXError(toolkitXError.code, toolkitXError.request, toolkitXError.minor);
   int code = 0, request = 0, minor = 0;
   const char* details = std::strstr(message, "error_code ");
   const char* minorAt = std::strstr(message, "minor_code ");
   if (details && minorAt && std::sscanf(details, "error_code %d request_code %d", &code, &request) == 2 &&
       std::sscanf(minorAt, "minor_code %d", &minor) == 1)
     EndOnXError(code, request, minor);
-  EndAbruptly("X サーバーのエラーで終了します！ (GTK)");
+  if (std::strstr(message, "received an X Window System error")) EndAbruptly("X サーバーのエラーで終了します！ (GTK)");
 }
 
 // GLib aborts after a fatal message (g_error, or a critical made fatal); the message is kept in
@@ -84,8 +145,8 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
   }
   if (!domain) domain = "";
   if (!message) message = "";
-  if (std::strcmp(domain, "Gdk") == 0 && std::strstr(message, "received an X Window System error"))
-    EndOnToolkitXError(message);
+  if (std::strcmp(domain, "Gdk") == 0 && (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)))
+    EndIfToolkitXError(message);
   if (level & (G_LOG_FLAG_FATAL | G_LOG_LEVEL_ERROR)) {
     const std::string text = Utf8ToCp932(message);
     char line[1024];
@@ -98,6 +159,7 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
 void InstallOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
+    TerminalConverter();
     std::set_terminate(OnTerminate);
     g_log_set_writer_func(WriteGLibLog, nullptr, nullptr);
     // A process started with the hang-up ignored (nohup) keeps ignoring it.
@@ -117,6 +179,10 @@ void InstallOnce() {
 
 void SetEndLineWriter(EndLineWriter writer) { lineWriter = writer; }
 
+ToolkitXErrorCall::ToolkitXErrorCall(int code, int request, int minor) { toolkitXError = {true, code, request, minor}; }
+
+ToolkitXErrorCall::~ToolkitXErrorCall() { toolkitXError.taking = false; }
+
 void EndOnXError(int code, int request, int minor) {
   char line[256];
   std::snprintf(line, sizeof line, "X サーバーのエラーで終了します！ (エラー %d, 要求 %d.%d)", code, request, minor);
@@ -129,6 +195,8 @@ void EndAbruptly(const char* line) {
   endingHere = true;
   if (ending.exchange(true))
     for (;;) pause();
+  // First the terminal: the report's writer may wait a moment for the report's lock.
+  WriteLineToStderr(line ? line : "");
   if (EndLineWriter writer = lineWriter.load()) {
     try {
       writer(line ? line : "");
@@ -142,6 +210,7 @@ RunGuard::RunGuard() {
   InstallOnce();
   ++runGuards;
   std::atexit(OnExitDuringRun);
+  [[maybe_unused]] ExitWatch& made = exitWatch;  // made on this thread, to be destroyed at its exit()
 }
 
 RunGuard::~RunGuard() { --runGuards; }

@@ -27,7 +27,10 @@ int HandleXError(Display* display, XErrorEvent* error) {
   // place, so what is dropped here is never an error such a trap is waiting for; the late errors
   // of a trap whose end did not ask are ignored by GTK anyway.
   if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
-  if (display == toolkitDisplay && toolkitHandler) return toolkitHandler(display, error);
+  if (display == toolkitDisplay && toolkitHandler) {
+    const ToolkitXErrorCall call(error->error_code, error->request_code, error->minor_code);
+    return toolkitHandler(display, error);
+  }
   // Any other error ends the program, as Xlib's own handler would, but without its exit(): the
   // game thread may still be drawing with what the exit handlers would free.
   EndOnXError(error->error_code, error->request_code, error->minor_code);

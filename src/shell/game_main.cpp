@@ -145,6 +145,12 @@ int EndStatus(int code) { return bClosedAfterError ? kExitAfterError : code; }
 }  // namespace
 
 int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc gameLoop) {
+  // From the start an end that does not go through the close (the display lost, a library's fatal
+  // handler or its exit(), an exception nothing caught) writes its line to stderr and, once it is
+  // open, to the report, and ends the process at once, before anything the start-up made or the
+  // game thread uses could be freed. The program's own ends return from here.
+  plat::SetEndLineWriter(ReportLastLine);
+  plat::RunGuard guard;
   bActive = false;
   bRunning = false;
   bClosedAfterError = false;
@@ -159,12 +165,8 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
                          plat::CurrentFolderOnDisk() + (why.empty() ? "" : ": " + why));
     return kExitAfterError;
   }
-  // From here an end that does not go through the close (the display lost, a library's fatal
-  // handler, an exception nothing caught) writes its line to the report and ends the process at
-  // once, before anything the game thread uses could be freed. After the report's own objects, so
-  // they outlive the line.
-  plat::SetEndLineWriter(ReportLastLine);
-  plat::RunGuard guard;
+  // The report's own objects, made just now, outlive the line.
+  guard.Renew();
   ReportPrintf("App : ver %s", "819");
   ReportSystem();
 

@@ -4,10 +4,11 @@
 # ranking and a replay, a challenge cleared, the start-up choice, a key configuration), then each
 # of those files and each project file is damaged in several ways, one at a time, and the player
 # runs on it from the title into a continued story and with the stage on the command line (and,
-# for the files only they read, into the challenge list or a replay). A run fails on a signal, a
-# sanitizer report, a hang, a thread still running at the end, or a user file that was whole
-# before and is missing or empty after; the whole fails when a run left no verdict. Random damage
-# comes from a fixed seed, so runs repeat.
+# for the files only they read, into the challenge list or a replay). A run fails on a signal, an
+# abrupt end (status 4: an exception nothing caught, a fatal library message, exit() from a
+# library), a sanitizer report, a hang, a thread still running at the end, or a user file that was
+# whole before and is missing or empty after; the whole fails when a run left no verdict. Random
+# damage comes from a fixed seed, so runs repeat.
 #
 # usage: tests/damaged/damaged_files.sh PLAYER BUILD_DIR   (BUILD_DIR holds make_demo)
 # DAMAGED_JOBS: runs at once (default 6; the runs mostly wait for their frames).
@@ -162,8 +163,9 @@ run_one() {
     PLAYER_FILE_ANSWERS="$answers" timeout -k 5 60 "$PLAYER" $line >"$dir/out" 2>&1)
   local status=$? why=""
   case $status in
-    0 | 1) ;;  # a normal end, or a start refused with the program's message
+    0 | 1) ;;  # a normal end, or a start refused (or ended) with the program's message
     3) why="thread" ;;
+    4) why="abrupt end ($(iconv -f CP932 -t UTF-8 "$dir/Report_Game.txt" 2>/dev/null | tail -n 1 | tr -d '\r'))" ;;
     124 | 137) why="hang" ;;
     *) if [ $status -gt 128 ]; then why="signal $((status - 128))"; else why="exit $status"; fi ;;
   esac
@@ -224,7 +226,8 @@ comm -23 "$work/expected" "$work/answered" | sed 's/^/FAIL /; s/$/: the run left
 files=$(cut -d' ' -f1 "$jobs" | sort -u | wc -l)
 runs=$(grep -c -v '^skip' "$work/final")
 failures=$(grep -c '^FAIL' "$work/final")
+abrupt=$(grep -c '^FAIL .*: abrupt end' "$work/final")
 grep '^FAIL' "$work/final"
-echo "damaged files: $files files, $runs runs, $(wc -l <"$work/again") run again alone, $failures failures"
+echo "damaged files: $files files, $runs runs, $(wc -l <"$work/again") run again alone, $failures failures ($abrupt abrupt ends)"
 [ "$failures" -eq 0 ] || { trap - EXIT; echo "the failed runs are kept in $work"; exit 1; }
 echo "ok"

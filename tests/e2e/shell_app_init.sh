@@ -115,7 +115,7 @@ cp System.ini.plain System.ini
 rm data/WorldMap.dat
 run
 status=$?
-[ $status -ne 0 ] || fail "started without a world map"
+[ $status -eq 1 ] || fail "without a world map: exit status $status, not a refused start's 1"
 boxes | grep -qF 'data\WorldMap.dat のロードに失敗！' || fail "no world-map box: $(boxes)"
 report | grep -qF 'data\WorldMap.dat のロードに失敗！' || fail "no world-map report line"
 
@@ -124,7 +124,7 @@ fresh
 sed -i 's/^Bpp=32/Bpp=16/' System.ini
 run
 status=$?
-[ $status -ne 0 ] || fail "a refused screen mode started"
+[ $status -eq 1 ] || fail "a refused screen mode: exit status $status, not a refused start's 1"
 boxes | grep -qF 'エラー|画面モードが不正です！' || fail "no screen-mode box: $(boxes)"
 boxes | grep -qF 'ウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！' || fail "not the window-mode text"
 echo "ok"

@@ -14,12 +14,23 @@
 //            file "pipe_result"), then the close;
 //   hupinit, terminit
 //            SIGHUP or SIGTERM comes at the end of the start-up, before the game thread starts;
+//   initexit a shared library calls exit() itself during the start-up (GLib's option parser, as
+//            in libexit);
+//   initerror
+//            the C library's error() ends the process during the start-up, through the C library's
+//            own exit();
+//   refuse   the start-up fails: the program's own refused start;
 //   xerror   a request the X server refuses, on a connection of the process (needs a display); a
 //            program that goes on past it closes;
 //   gdktrap  the same on GTK's connection inside a GTK error trap, the error coming in after the
 //            trap has closed; GTK must take it, and the program goes on ("went on" in the file
 //            "trapped") to its close;
-//   gdkerror a request the X server refuses on GTK's connection, outside any trap.
+//   gdkerror a request the X server refuses on GTK's connection, outside any trap;
+//   gdkintrap
+//            the same, its error coming in while a GTK trap for later requests is open, where GTK's
+//            own handler is in place.
+// Each gdk mode writes the locale of messages that the process runs under (GTK sets it from the
+// environment as it starts) to the file "locale".
 // "gtkfirst-" before an X mode starts GTK before the program's entry, and so before SDL, as the
 // double-start question does.
 // Three witnesses, one global, one made by the start-up and one made on the game thread, append
@@ -30,6 +41,7 @@
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <error.h>
 #include <gdk/gdkx.h>
 #include <glib.h>
 #include <signal.h>
@@ -37,6 +49,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,23 +111,44 @@ bool GtkTookALateError() {
   return true;
 }
 
-// GTK's connection, a request refused outside any trap.
-void GtkMeetsAnUntrappedError() {
+// GTK's connection, a request refused outside any trap; with a trap open when its error comes in.
+void GtkMeetsAnUntrappedError(bool trapOpen) {
   if (!plat::GtkReady()) return;
   GdkDisplay* display = gdk_display_get_default();
   if (!GDK_IS_X11_DISPLAY(display)) return;
   Display* x = gdk_x11_display_get_xdisplay(display);
   XDeleteProperty(x, DefaultRootWindow(x), 0x1FFFFFFF);  // BadAtom (5) to DeleteProperty (19)
+  if (trapOpen) gdk_x11_display_error_trap_push(display);
   XSync(x, False);
+  if (trapOpen) gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+// GLib's option parser asked for its help: it prints it (to nowhere here) and calls exit(0).
+void LibraryExits() {
+  if (!std::freopen("/dev/null", "w", stdout)) return;
+  GOptionContext* options = g_option_context_new(nullptr);
+  char name[] = "abrupt_end", help[] = "--help";
+  char* args[] = {name, help, nullptr};
+  char** argv = args;
+  int argc = 2;
+  g_option_context_parse(options, &argc, &argv, nullptr);
 }
 
 // The window attached and shown, as the start-up leaves it.
 bool WindowOnlyInit(const std::string&, int showCommand) {
   static Witness madeAtStart{"start-up"};
+  if (Is("initexit")) LibraryExits();
+  if (Is("initerror")) error(5, 0, "gave up");
+  if (Is("refuse")) return false;
   SceneManager.nFrameRate = 60;
   ShowWindowAsStartUpDoes(showCommand);
+  if (std::strncmp(mode, "gdk", 3) == 0 && plat::GtkReady()) {
+    const char* messages = setlocale(LC_MESSAGES, nullptr);
+    WriteFile("locale", messages ? messages : "");
+  }
   if (Is("gdktrap") && GtkTookALateError()) WriteFile("trapped", "went on");
-  if (Is("gdkerror")) GtkMeetsAnUntrappedError();
+  if (Is("gdkerror")) GtkMeetsAnUntrappedError(false);
+  if (Is("gdkintrap")) GtkMeetsAnUntrappedError(true);
   if (Is("hupinit")) raise(SIGHUP);
   if (Is("terminit")) raise(SIGTERM);
   return true;
@@ -142,15 +176,7 @@ unsigned GameThread(void*) {
     return RunUntilQuit();
   }
   if (Is("libexit")) {
-    std::thread([] {
-      if (!std::freopen("/dev/null", "w", stdout)) return;
-      GOptionContext* options = g_option_context_new(nullptr);
-      char name[] = "abrupt_end", help[] = "--help";
-      char* args[] = {name, help, nullptr};
-      char** argv = args;
-      int argc = 2;
-      g_option_context_parse(options, &argc, &argv, nullptr);  // prints the help and calls exit(0)
-    }).detach();
+    std::thread(LibraryExits).detach();
     return RunUntilQuit();
   }
   if (Is("listing")) {
@@ -180,7 +206,7 @@ unsigned GameThread(void*) {
     // Still here: the program went on past the error, and ends with its close.
     plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
   }
-  if (Is("gdktrap") || Is("gdkerror")) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  if (Is("gdktrap") || Is("gdkerror") || Is("gdkintrap")) plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
   return RunUntilQuit();
 }
 

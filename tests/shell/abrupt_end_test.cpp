@@ -1,7 +1,7 @@
 // Ends that do not go through the close, met by the game thread of the whole program
-// (tests/programs/abrupt_end) run as a process of its own: each writes its line to the report and
-// ends the process at once with status 1, never through a signal or the exit handlers, and the
-// sanitizer build says nothing; a write to a pipe whose reader has gone fails instead, and the
+// (tests/programs/abrupt_end) run as a process of its own: each writes its line to stderr (UTF-8)
+// and to the report (code page 932) and ends the process at once with status 4, never through a signal or the exit
+// handlers, and the sanitizer build says nothing; a write to a pipe whose reader has gone fails instead, and the
 // program closes in order; a hang-up or SIGTERM during the start-up closes the program before any
 // game thread starts.
 #include <gtest/gtest.h>
@@ -18,11 +18,17 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "records/file_dialog_host.h"
 #include "support/temp_dir.h"
+#include "support/utf8_text.h"
 
 namespace abrupt_end_test {
+
+// The status of an abrupt end: apart from a close (0), a refused start (1) and a thread that would
+// not end (3).
+constexpr int kAbruptStatus = 4;
 
 struct Ended {
   bool exited = false;
@@ -85,17 +91,17 @@ class AbruptEndTest : public ::testing::Test {
 
 struct EndCase {
   const char* mode;
-  const char* line;  // the report's last line
+  const char8_t* line;  // the report's last line, and all that stderr says
 };
 
-TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
+TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithTheAbruptStatus) {
   const EndCase cases[] = {
-      {"throw", "例外が処理されませんでした！ (a frame went wrong)"},
-      {"exit", "実行中に終了処理が呼ばれました！ (exit)"},
-      {"libexit", "実行中に終了処理が呼ばれました！ (exit)"},
-      {"glib", "致命的なエラーです！ (abrupt_end: a library gave up)"},
+      {"throw", u8"例外が処理されませんでした！ (a frame went wrong)"},
+      {"exit", u8"実行中に終了処理が呼ばれました！ (exit)"},
+      {"libexit", u8"実行中に終了処理が呼ばれました！ (exit)"},
+      {"glib", u8"致命的なエラーです！ (abrupt_end: a library gave up)"},
       // The exception leaves the file system's lock held: the last line must not need it.
-      {"listing", "例外が処理されませんでした！ (a folder listing failed)"},
+      {"listing", u8"例外が処理されませんでした！ (a folder listing failed)"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -103,12 +109,13 @@ TEST_F(AbruptEndTest, EachEndWritesItsLineAndEndsWithStatusOne) {
     const Ended ended = RunProgram(c.mode);
     const std::string output = dir.Read("stderr.txt");
     ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
-    EXPECT_EQ(ended.code, 1) << output;
-    const std::string report = dir.Read("Report_Game.txt");
-    const std::string last = std::string("\r\n") + c.line + "\r\n";
+    EXPECT_EQ(ended.code, kAbruptStatus) << output;
+    // The report is code page 932 and the terminal UTF-8; the same words in each.
+    const std::string report = plat::Cp932ToUtf8(dir.Read("Report_Game.txt"));
+    const std::string last = "\r\n" + U8(c.line) + "\r\n";
     ASSERT_GE(report.size(), last.size()) << report;
     EXPECT_EQ(report.substr(report.size() - last.size()), last) << report;
-    EXPECT_EQ(output, "");
+    EXPECT_EQ(output, U8(c.line) + "\n");
     // Nothing was asked to close: no window place was saved; and nothing the game thread might
     // still use was destroyed (neither the program's globals, nor what its start-up made, nor a
     // static that the game thread built afterwards).
@@ -145,6 +152,48 @@ TEST_F(AbruptEndTest, AHangupOrTerminationDuringTheStartUpClosesBeforeTheGameThr
   }
 }
 
+// The report's last line, in UTF-8.
+std::string LastReportLine(const TempDir& dir) {
+  std::string report = plat::Cp932ToUtf8(dir.Read("Report_Game.txt"));
+  if (report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0) report.resize(report.size() - 2);
+  const std::size_t start = report.rfind("\r\n");
+  return start == std::string::npos ? report : report.substr(start + 2);
+}
+
+TEST_F(AbruptEndTest, AnExitDuringTheStartUpIsAnAbruptEndToo) {
+  // A shared library's exit(), which comes through the program's, and the C library's error(),
+  // which calls the C library's own exit() past it.
+  for (const char* mode : {"initexit", "initerror"}) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove("destroyed");
+    std::filesystem::remove("game_thread");
+    const Ended ended = RunProgram(mode);
+    const std::string output = dir.Read("stderr.txt");
+    ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+    EXPECT_EQ(ended.code, kAbruptStatus) << output;
+    const std::string line = U8(u8"実行中に終了処理が呼ばれました！ (exit)");
+    EXPECT_EQ(LastReportLine(dir), line);
+    // error() says its own words first.
+    ASSERT_GE(output.size(), line.size() + 1) << output;
+    EXPECT_EQ(output.substr(output.size() - line.size() - 1), line + "\n") << output;
+    EXPECT_FALSE(dir.Exists("game_thread")) << "a game thread started after the end";
+    // Nothing the start-up made, nor the program's globals, was destroyed; no window place saved.
+    EXPECT_FALSE(dir.Exists("destroyed")) << dir.Read("destroyed");
+    EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+  }
+}
+
+TEST_F(AbruptEndTest, AStartThatTheProgramRefusesKeepsItsOwnEnd) {
+  const Ended ended = RunProgram("refuse");
+  const std::string output = dir.Read("stderr.txt");
+  ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
+  EXPECT_EQ(ended.code, 1) << output;
+  EXPECT_EQ(LastReportLine(dir), "App : start failed (initialisation)");
+  EXPECT_EQ(output, "");
+  // The process ended through its exit handlers, in order.
+  EXPECT_EQ(dir.Read("destroyed"), "start-up\nglobal\n");
+}
+
 // The patterns of the open choosers' filters (a stage, a replay), as the program's dialog host
 // asks for them.
 std::vector<std::string> OpenChooserPatterns() {
@@ -165,8 +214,9 @@ TEST_F(AbruptEndTest, AnEndDuringASaveLeavesTheOldFileAndNothingAChooserOffers) 
   const Ended ended = RunProgram("savecut");
   const std::string output = dir.Read("stderr.txt");
   ASSERT_TRUE(ended.exited) << "ended by signal " << ended.signal << ": " << output;
-  EXPECT_EQ(ended.code, 1) << output;
+  EXPECT_EQ(ended.code, kAbruptStatus) << output;
   EXPECT_NE(dir.Read("Report_Game.txt").find("実行中に終了処理が呼ばれました！ (exit)"), std::string::npos);
+  EXPECT_EQ(output, U8(u8"実行中に終了処理が呼ばれました！ (exit)\n"));
   EXPECT_EQ(dir.Read("user_data/rpl4/x.rpl4_819"), "the replay before");
   std::vector<std::string> left;
   for (const std::string& name : dir.Names("user_data/rpl4"))
