@@ -8,17 +8,17 @@ trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
 # The time limit of one run of the player (or of a tool) in seconds: a guard against a hang only.
-# A run takes seconds, and under a minute with the sanitizer on two busy cores; the limit stays well
-# below the one on the whole script (20 minutes), so that a hang ends with the script's own message
-# naming the run.
+# A run takes seconds, and up to a minute and a half with the sanitizer on two busy cores beside
+# many others; the limit stays well below the one on the whole script (20 minutes), so that a hang
+# ends with the script's own message naming the run.
 run_limit=600
-# Players that a script starts side by side: no more than this many run at once (default: one for
-# each processor the script may use, at least two). A player mostly waits for its frames, but its
-# start-up is busy work: a small busy machine that starts them all at once makes every one of them
-# slow (on two busy cores, 19 sanitized players at once took up to a minute each, two at a time 20 s
-# each, and the whole took no longer).
-at_once=${PLAYER_RUNS_AT_ONCE:-$(nproc)}
-[ "$at_once" -ge 2 ] 2>/dev/null || at_once=2
+# Players that a script starts side by side: no more than this many run at once (default: two for
+# each processor the script may use). A player mostly waits for its frames, but its start-up is busy
+# work: a small busy machine that starts them all at once makes every one of them slow. On two busy
+# cores the nineteen sanitized players of the display-mode comparison took 96 s in all when started
+# at once (each run up to that long), 117 s four at a time, 223 s two at a time.
+at_once=${PLAYER_RUNS_AT_ONCE:-$((2 * $(nproc)))}
+[ "$at_once" -ge 1 ] 2>/dev/null || at_once=2
 # make_room: returns once fewer than $at_once runs that this script started in the background are
 # running, so that the next one may start.
 make_room() { while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n; done; }
