@@ -12,6 +12,10 @@
 #
 # usage: tests/damaged/damaged_files.sh PLAYER BUILD_DIR   (BUILD_DIR holds make_demo)
 # DAMAGED_JOBS: runs at once (default 6; the runs mostly wait for their frames).
+#
+# Each run has a time limit, a guard against a hang only (a run takes seconds, under a minute with
+# the sanitizer on two busy cores); the whole stays well below scripts/test's limit on it. Ended by a
+# signal (that limit's), the script names the runs that were still going and the failures so far.
 set -u
 PLAYER=$(realpath "$1")
 BUILD=$(realpath "$2")
@@ -24,8 +28,21 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+# One run's or one short game's limit in seconds.
+export RUN_LIMIT=300
 export PLAYER WORK="$work"
 fail() { echo "FAIL: $*"; exit 1; }
+mkdir -p "$work/running"
+: >"$work/results"
+ended_early() {
+  trap - TERM INT
+  echo "FAIL: the damaged-file run was ended by a signal, with $(grep -c . "$work/results") verdicts"
+  grep '^FAIL' "$work/results"
+  local r
+  for r in "$work"/running/*; do [ -e "$r" ] && echo "      still running: $(cat "$r")"; done
+  exit 1
+}
+trap ended_early TERM INT
 
 # Presses by input poll: "poll:key" holds the key for four polls.
 keys() {
@@ -51,7 +68,7 @@ play() {
   shift 3
   cp -a "$base" "$work/play_$name"
   (cd "$work/play_$name" && env PLAYER_LOCK_DIR="$work/play_$name" PLAYER_CLOSE_AFTER_FRAMES="$frames" "$@" \
-    timeout -k 5 120 "$PLAYER" $line >"$work/play_$name.log" 2>&1) ||
+    timeout -k 5 "$RUN_LIMIT" "$PLAYER" $line >"$work/play_$name.log" 2>&1) ||
     { echo "the game '$name' ended with $?"; tail -20 "$work/play_$name.log"; return 1; }
 }
 # Walking right and jumping every 45 polls clears the demo stages in about 600 frames.
@@ -145,8 +162,9 @@ run_one() {
   rm -rf "$dir/user_data" "$dir/$file"
   cp -a "$WORK/base/user_data" "$dir/"
   cp "$WORK/base/$file" "$dir/$file"
+  echo "$file $way $run" >"$WORK/running/$id"
   if ! damage "$dir/$file" "$way" "$seed"; then
-    rm -rf "$dir"
+    rm -rf "$dir" "$WORK/running/$id"
     echo "skip $file $way $run"
     return
   fi
@@ -160,7 +178,7 @@ run_one() {
     replay) frames=100 script=$(keys 12:Down 18:Down 24:Down 30:Down 38:Z) answers='user_data\rpl4\saved.rpl4_819' ;;
   esac
   (cd "$dir" && PLAYER_LOCK_DIR="$dir" PLAYER_CLOSE_AFTER_FRAMES=$frames PLAYER_KEY_SCRIPT="$script" \
-    PLAYER_FILE_ANSWERS="$answers" timeout -k 5 60 "$PLAYER" $line >"$dir/out" 2>&1)
+    PLAYER_FILE_ANSWERS="$answers" timeout -k 5 "$RUN_LIMIT" "$PLAYER" $line >"$dir/out" 2>&1)
   local status=$? why=""
   case $status in
     0 | 1) ;;  # a normal end, or a start refused (or ended) with the program's message
@@ -180,6 +198,7 @@ run_one() {
   else
     echo "FAIL $file $way $run: $why (kept in $dir)"
   fi
+  rm -f "$WORK/running/$id"
 }
 export -f run_one keys
 export USER_FILES="${userFiles[*]}"

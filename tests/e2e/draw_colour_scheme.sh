@@ -13,11 +13,12 @@ set -u
 sed -i -e "s/^Direct3D=[^\r]*/Direct3D=0/" -e "s/^WindowMode=[^\r]*/WindowMode=0/" -e "s/^Bpp=[^\r]*/Bpp=8/" \
   "$work/demo/System.ini"
 
-# start DIR KEYS FRAMES [STAGE]: the player in DIR until FRAMES, in the background; frame 120 is
-# written there.
+# start DIR KEYS FRAMES [STAGE]: the player in DIR until FRAMES, in the background once fewer than
+# $at_once run; frame 120 is written there.
 start() {
+  make_room
   (cd "$1" && PLAYER_LOCK_DIR="$1" PLAYER_BOX_LOG="$1/boxes" PLAYER_KEY_SCRIPT="$2" PLAYER_PNG_FRAMES=120 \
-    PLAYER_PNG_DIR="$1" PLAYER_CLOSE_AFTER_FRAMES="$3" timeout -s KILL 60 "$PLAYER" ${4:+"$4"}
+    PLAYER_PNG_DIR="$1" PLAYER_CLOSE_AFTER_FRAMES="$3" timeout -s KILL "$run_limit" "$PLAYER" ${4:+"$4"}
     echo $? >"$1/status") &
 }
 # check DIR: it ran to the end and showed no box.

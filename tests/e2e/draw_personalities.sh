@@ -13,14 +13,15 @@ set -u
 limit=$((640 * 480 / 100))
 
 # start NAME DIRECT3D WINDOWMODE BPP SHOWFPS KEYS [STAGE]: a player in its own copy of the demo, in
-# the background.
+# the background, once fewer than $at_once run.
 start() {
   local dir="$work/$1"
   cp -r "$work/demo" "$dir"
+  make_room
   sed -i -e "s/^Direct3D=[^\r]*/Direct3D=$2/" -e "s/^WindowMode=[^\r]*/WindowMode=$3/" -e "s/^Bpp=[^\r]*/Bpp=$4/" \
     -e "s/^ShowFps=[^\r]*/ShowFps=$5/" "$dir/System.ini"
   (cd "$dir" && PLAYER_LOCK_DIR="$dir" PLAYER_BOX_LOG="$dir/boxes" PLAYER_KEY_SCRIPT="$6" PLAYER_PNG_FRAMES=120 \
-    PLAYER_PNG_DIR="$dir" PLAYER_CLOSE_AFTER_FRAMES=122 timeout -s KILL 60 "$PLAYER" ${7:+"$7"}
+    PLAYER_PNG_DIR="$dir" PLAYER_CLOSE_AFTER_FRAMES=122 timeout -s KILL "$run_limit" "$PLAYER" ${7:+"$7"}
     echo $? >"$dir/status") &
 }
 # check NAME: it ran to the end, wrote frame 120, showed no box and reported no error.
@@ -34,7 +35,7 @@ check() {
   [ -z "$errors" ] || fail "$1: report: $errors"
 }
 # personality NAME DIRECT3D WINDOWMODE BPP: the three screens (and the overlays in two of them).
-# The players spend their frames waiting for the frame time, so they all run at once.
+# The players spend most of their frames waiting for the frame time, so several run at once.
 personality() {
   start "$1-stage" "$2" "$3" "$4" 0 "" 'data\stg4\demo.stg4_000'
   start "$1-title" "$2" "$3" "$4" 0 ""

@@ -48,7 +48,7 @@ while read -r case expected_status; do
   esac
   # Without the error's close the frame limit ends the program, with status 0.
   PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$keys" PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=600 \
-    timeout -s KILL 300 "$PLAYER" </dev/null >"$work/stdout" 2>"$work/stderr"
+    timeout -s KILL $run_limit "$PLAYER" </dev/null >"$work/stdout" 2>"$work/stderr"
   status=$?
   [ "$(cat "$work/boxes" 2>/dev/null)" = "$expected" ] || fail "$case: boxes: $(cat "$work/boxes" 2>/dev/null)"
   [ $status -eq "$expected_status" ] || fail "$case: exit status $status after the error box: $(tail -5 "$work/stderr")"

@@ -15,7 +15,7 @@ frames() { seq -s, "$1" "$2"; }
 mkdir "$work/rec"
 PLAYER_KEY_SCRIPT="60:+Right,90:-Right,100:+Up,140:-Up,150:+Right,200:-Right,270:+F1,276:-F1" \
   PLAYER_FILE_ANSWERS="$replay" PLAYER_PNG_FRAMES="$(frames 100 265)" PLAYER_PNG_DIR="$work/rec" \
-  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=290 timeout -s KILL 120 "$PLAYER" 'data\stg4\rnd.stg4_000'
+  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=290 timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\rnd.stg4_000'
 status=$?
 [ $status -eq 0 ] || fail "recording: exit status $status"
 [ ! -s "$work/boxes" ] || fail "recording: boxes: $(cat "$work/boxes")"
@@ -34,7 +34,7 @@ for f in 100 115; do [ "$(goal_red $f)" -gt 20 ] || fail "frame $f: the goal doe
 mkdir "$work/play"
 PLAYER_KEY_SCRIPT="20:+Down,22:-Down,24:+Down,26:-Down,28:+Down,30:-Down,32:+Down,34:-Down,44:+Z,46:-Z" \
   PLAYER_FILE_ANSWERS="$replay" PLAYER_PNG_FRAMES="$(frames 100 400)" PLAYER_PNG_DIR="$work/play" \
-  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL 120 "$PLAYER"
+  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL "$run_limit" "$PLAYER"
 status=$?
 [ $status -eq 0 ] || fail "playback: exit status $status"
 [ ! -s "$work/boxes" ] || fail "playback: boxes: $(cat "$work/boxes")"

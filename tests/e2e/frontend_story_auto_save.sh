@@ -13,7 +13,7 @@ demo_project "$work"
 run() {
   rm -f "$work/boxes" "$3"
   PLAYER_BOX_LOG="$work/boxes" PLAYER_SCENE_TRACE="$3" PLAYER_KEY_SCRIPT="$1" PLAYER_CLOSE_AFTER_FRAMES="$2" \
-    timeout -s KILL 120 "$PLAYER"
+    timeout -s KILL "$run_limit" "$PLAYER"
   status=$?
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"

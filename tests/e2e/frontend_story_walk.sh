@@ -7,7 +7,7 @@ set -u
 demo_project "$work"
 run() {
   rm -f "$work/boxes"
-  PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$1" PLAYER_CLOSE_AFTER_FRAMES="$2" timeout -s KILL 60 "$PLAYER"
+  PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$1" PLAYER_CLOSE_AFTER_FRAMES="$2" timeout -s KILL "$run_limit" "$PLAYER"
   status=$?
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"

@@ -17,7 +17,7 @@ keys="$keys,80:+Down,82:-Down,84:+Down,86:-Down,90:+Z,92:-Z,96:+Up,98:-Up,104:+Z
 keys="$keys,160:+Down,162:-Down,170:+Z,172:-Z"
 mkdir -p "$work/png"
 PLAYER_KEY_SCRIPT="$keys" PLAYER_PNG_FRAMES=75,150 PLAYER_PNG_DIR="$work/png" PLAYER_BOX_LOG="$work/boxes" \
-  PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL 60 "$PLAYER"
+  PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL "$run_limit" "$PLAYER"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"

@@ -35,7 +35,7 @@ while read -r item file box; do
   keys=$free
   [ "$item" = replay ] && keys=$replay
   PLAYER_KEY_SCRIPT="$keys" PLAYER_FILE_ANSWERS="$work/game/$file" PLAYER_BOX_LOG="$work/boxes" \
-    PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL 60 "$PLAYER" 2>"$work/stderr"
+    PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=400 timeout -s KILL "$run_limit" "$PLAYER" 2>"$work/stderr"
   status=$?
   case="$item $file"
   [ $status -eq 0 ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"

@@ -7,7 +7,7 @@ demo_project "$work"
 mkdir frames
 # Frames: 60 banner; 150 play; 200 pause (Space from 170 to 175); 260 play again (X, cancel, at 230).
 PLAYER_PNG_FRAMES=60,150,200,260 PLAYER_PNG_DIR="$work/frames" PLAYER_CLOSE_AFTER_FRAMES=280 \
-  PLAYER_KEY_SCRIPT="170:+Space,175:-Space,230:+X,235:-X" timeout -s KILL 60 "$PLAYER" 'data\stg4\demo.stg4_000'
+  PLAYER_KEY_SCRIPT="170:+Space,175:-Space,230:+X,235:-X" timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\demo.stg4_000'
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 png() { printf 'frames/frame_%06d.png' "$1"; }

@@ -8,7 +8,7 @@ demo_project "$work"
 mkdir frames
 # Frames: 200 standing at the left end of its walk; 250 and 260 walking back to the right.
 PLAYER_PNG_FRAMES=200,250,260 PLAYER_PNG_DIR="$work/frames" PLAYER_CLOSE_AFTER_FRAMES=270 \
-  timeout -s KILL 60 "$PLAYER" 'data\stg4\demo.stg4_000'
+  timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\demo.stg4_000'
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 png() { printf 'frames/frame_%06d.png' "$1"; }

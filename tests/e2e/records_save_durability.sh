@@ -22,7 +22,7 @@ keys="$keys,160:+Down,162:-Down,170:+Z,172:-Z"
 run() {
   rm -f "$work/boxes"
   PLAYER_KEY_SCRIPT="$keys" PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=400 \
-    timeout -s KILL 120 "$@" "$PLAYER"
+    timeout -s KILL $run_limit "$@" "$PLAYER"
   status=$?
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"

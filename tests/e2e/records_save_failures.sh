@@ -32,7 +32,7 @@ first_in() { awk -v m="$2" -v s="$3" -v u="$4" '$2 == m && $3 == s && $4 == u { 
 run() {
   rm -f "$work/boxes" "$work/scenes" Report_Game.txt
   PLAYER_KEY_SCRIPT="$keys" PLAYER_BOX_LOG="$work/boxes" PLAYER_SCENE_TRACE="$work/scenes" \
-    PLAYER_CLOSE_AFTER_FRAMES=1200 timeout -s KILL 180 "$@" "$PLAYER"
+    PLAYER_CLOSE_AFTER_FRAMES=1200 timeout -s KILL $run_limit "$@" "$PLAYER"
   status=$?
   [ $status -eq 0 ] || fail "exit status $status"
   [ ! -s "$work/boxes" ] || fail "boxes: $(cat "$work/boxes")"

@@ -11,7 +11,7 @@ fresh() {
 }
 run() {
   rm -f "$work/boxes"
-  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=${FRAMES:-10} timeout -s KILL 300 "$PLAYER" "$@"
+  PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=${FRAMES:-10} timeout -s KILL "$run_limit" "$PLAYER" "$@"
 }
 report() { iconv -f CP932 -t UTF-8 Report_Game.txt; }
 boxes() { cat "$work/boxes" 2>/dev/null; }

@@ -27,7 +27,7 @@ while read -r damages outcome line; do
     put32 "$file" "$offset" "$value"
   done
   PLAYER_BOX_LOG="$work/boxes" PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=20 \
-    timeout -s KILL 60 "$PLAYER" 'data\stg4\demo.stg4' 2>"$work/stderr"
+    timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\demo.stg4' 2>"$work/stderr"
   status=$?
   case="$damages"
   expected=0

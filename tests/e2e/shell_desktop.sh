@@ -86,7 +86,7 @@ tap() {
     [ "$try" -lt 12 ] || fail "the game never saw $1"
   done
   xdotool keyup "$1"
-  until_ok 60 seen "$2" "$3" 0 || fail "the game never saw $1 let go"
+  until_ok 120 seen "$2" "$3" 0 || fail "the game never saw $1 let go"
 }
 # The scene trace ($scenes) has a line after each frame's update: poll, mode, state, sub-state,
 # and the menu cursor's column and row. The title is mode 0 and takes keys in its state 1; the
@@ -108,11 +108,11 @@ in_mode() { [ "$(scene_field 1)" = "$1" ]; }
 cursor_to() {
   local row
   for _ in $(seq 40); do
-    until_ok 60 menu_takes_keys "$1" "$2" || fail "the menu of mode $1 takes no keys: $(scene)"
+    until_ok 120 menu_takes_keys "$1" "$2" || fail "the menu of mode $1 takes no keys: $(scene)"
     row=$(scene_field 5)
     [ "$row" = "$3" ] && return 0
     if [ "$row" -lt "$3" ]; then tap Down 2 8; else tap Up 2 4; fi
-    until_ok 60 scene_after "$(last_poll)" || fail "the game stopped after a key: $(scene)"
+    until_ok 120 scene_after "$(last_poll)" || fail "the game stopped after a key: $(scene)"
   done
   fail "the cursor of mode $1 never came to row $3: $(scene)"
 }
@@ -123,13 +123,13 @@ open_name_dialog() {  # open_name_dialog MAIN
   local w
   cursor_to 0 0 5
   tap z 4 1
-  until_ok 60 in_mode 5 || fail "decide on the title did not lead to the option screen: $(scene)"
+  until_ok 120 in_mode 5 || fail "decide on the title did not lead to the option screen: $(scene)"
   cursor_to 5 1 4
   xdotool windowactivate --sync "$1" 2>/dev/null
   xdotool keydown z
-  until_ok 60 seen 4 1 1 || fail "the game never saw z"
+  until_ok 120 seen 4 1 1 || fail "the game never saw z"
   xdotool keyup z
-  for _ in $(seq 600); do
+  for _ in $(seq 1200); do
     for w in $(windows); do
       [ "$w" != "$1" ] && [ -z "$(name_of "$w")" ] && framed "$w" && { named=$w; return 0; }
     done
@@ -142,7 +142,7 @@ open_name_dialog() {  # open_name_dialog MAIN
 dismiss() {
   for _ in $(seq 12); do
     xdotool windowactivate --sync "$1" key "${2:-Escape}" 2>/dev/null
-    for _ in $(seq 50); do windows | grep -qx "$1" || return 0; sleep 0.1; done
+    for _ in $(seq 100); do windows | grep -qx "$1" || return 0; sleep 0.1; done
   done
   return 1
 }
@@ -169,7 +169,7 @@ dismiss "$box" Return || fail "the System.ini box stayed"  # its one button, OK
 dialog=$(find_window "デモゲーム") || fail "no start-up dialog after the box"
 dismiss "$dialog" Return || fail "the start-up dialog stayed"  # the default button, "ゲーム開始"
 main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
-until_ok 30 at "$main" "0 0 $screen_w $screen_h" ||
+until_ok 120 at "$main" "0 0 $screen_w $screen_h" ||
   fail "full screen is $(geometry "$main"), not the whole $screen_w x $screen_h screen"
 grep -q "^Mode : Fullscreen" Report_Game.txt || fail "report: $(grep Mode Report_Game.txt)"
 # The 4:3 picture fills the 5:4 screen's width: black bands above and below, the game between.
@@ -178,17 +178,17 @@ full_screen_picture() {
   [ "$(pixel desktop_full_screen.png 640 10)" = "#000000" ] && [ "$(pixel desktop_full_screen.png 640 1014)" = "#000000" ] &&
     [ "$(pixel desktop_full_screen.png 640 980)" != "#000000" ]
 }
-until_ok 30 full_screen_picture || fail "no black band above and below the picture, or the picture does not reach its bottom edge"
+until_ok 120 full_screen_picture || fail "no black band above and below the picture, or the picture does not reach its bottom edge"
 # A dialog over the full-screen game, at (240, 220) of the game's 640 x 480 screen: the screen is
 # shown doubled below a 32-pixel band, so at (480, 472) of the desktop, with the pointer on it.
 open_name_dialog "$main"
-until_ok 30 at "$named" "480 472 192 97" || fail "full-screen name dialog at $(geometry "$named")"
-until_ok 30 pointer_at "560 537" || fail "pointer at $(pointer) over the full-screen name dialog"
-until_ok 30 active "$named" || fail "the name dialog does not have the keyboard"
+until_ok 120 at "$named" "480 472 192 97" || fail "full-screen name dialog at $(geometry "$named")"
+until_ok 120 pointer_at "560 537" || fail "pointer at $(pointer) over the full-screen name dialog"
+until_ok 120 active "$named" || fail "the name dialog does not have the keyboard"
 above "$main" "$named" || fail "the name dialog is not above the full-screen window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 shot desktop_full_screen_dialog.png "$named"
 dismiss "$named" Return || fail "the full-screen name dialog stayed"
-until_ok 30 active "$main" || fail "the full-screen window did not get the keyboard back"
+until_ok 120 active "$main" || fail "the full-screen window did not get the keyboard back"
 [ "$(quit first "$main")" = 0 ] || fail "full screen run ended with $(cat "$work/first.status" 2>/dev/null): $(cat "$work/first.log")"
 iconv -f CP932 -t UTF-8 Report_Game.txt | grep -q "^System.ini の読み込みに失敗しました！" || fail "the box was not the System.ini one"
 
@@ -199,13 +199,13 @@ trace="$work/trace2"
 scenes="$work/scenes2"
 PLAYER_INPUT_TRACE=$trace PLAYER_SCENE_TRACE=$scenes start second
 dialog=$(find_window "デモゲーム") || fail "no start-up dialog"
-until_ok 30 framed "$dialog" || fail "the start-up dialog has no frame"
+until_ok 120 framed "$dialog" || fail "the start-up dialog has no frame"
 read -r dx dy _ _ < <(geometry "$dialog")
-until_ok 30 pointer_at "$((dx + 181)) $((dy + 198))" || fail "pointer at $(pointer), start-up dialog at $dx $dy"
+until_ok 120 pointer_at "$((dx + 181)) $((dy + 198))" || fail "pointer at $(pointer), start-up dialog at $dx $dy"
 shot desktop_boot_dialog.png "$dialog"
 dismiss "$dialog" Return || fail "the start-up dialog stayed"
 main=$(find_window "デモゲーム" "$dialog") || fail "no main window"
-until_ok 30 at "$main" "$((dx - 133)) $((dy - 104)) 640 480" ||
+until_ok 120 at "$main" "$((dx - 133)) $((dy - 104)) 640 480" ||
   fail "start-up dialog at $dx $dy, main window $(geometry "$main"): not 133, 104 apart with a 640 x 480 client area"
 read -r mx my _ _ < <(geometry "$main")
 
@@ -213,13 +213,13 @@ read -r mx my _ _ < <(geometry "$main")
 open_name_dialog "$main"
 [ "$(xprop -id "$named" _NET_FRAME_EXTENTS)" = "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0" ] ||
   fail "the caption-less name dialog got a frame: $(xprop -id "$named" _NET_FRAME_EXTENTS)"
-until_ok 30 at "$named" "$((mx + 240)) $((my + 220)) 192 97" || fail "name dialog at $(geometry "$named"), main window at $mx $my"
-until_ok 30 pointer_at "$((mx + 320)) $((my + 285))" || fail "pointer at $(pointer), main window at $mx $my"
-until_ok 30 active "$named" || fail "the name dialog does not have the keyboard"
+until_ok 120 at "$named" "$((mx + 240)) $((my + 220)) 192 97" || fail "name dialog at $(geometry "$named"), main window at $mx $my"
+until_ok 120 pointer_at "$((mx + 320)) $((my + 285))" || fail "pointer at $(pointer), main window at $mx $my"
+until_ok 120 active "$named" || fail "the name dialog does not have the keyboard"
 shot desktop_name_dialog.png "$named"
 xdotool type --delay 50 XYZ
 dismiss "$named" Return || fail "the name dialog stayed"
-until_ok 30 active "$main" || fail "the main window did not get the keyboard back"
+until_ok 120 active "$main" || fail "the main window did not get the keyboard back"
 # Without a click the game takes keys again: "もどる" and decide lead back to the title, which
 # writes the options with the name typed.
 cursor_to 5 1 5
@@ -228,7 +228,7 @@ until_ok 120 in_mode 0 || fail "the game took no keys after the name dialog: $(s
 grep -qs XYZ user_data/Option.dat || fail "the options lost the name: $(od -c user_data/Option.dat | head -5)"
 # Moved by the user, then closed from outside: the shutdown saves where the window is.
 xdotool windowmove "$main" 150 120
-until_ok 30 at "$main" "150 120 640 480" || fail "moved to $(geometry "$main"), not 150 120"
+until_ok 120 at "$main" "150 120 640 480" || fail "moved to $(geometry "$main"), not 150 120"
 xdotool windowclose "$main"
 [ "$(finished second)" = 0 ] || fail "closed from outside, the program did not end in order: status $(cat "$work/second.status" 2>/dev/null)"
 set -- $(od -An -t d4 -v user_data/Window.dat)
@@ -239,7 +239,7 @@ printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
 for n in $(seq 10); do
   start "run$n"
   main=$(find_window "デモゲーム") || fail "start $n: no window"
-  until_ok 30 at "$main" "150 120 640 480" || fail "start $n: window at $(geometry "$main"), left at 150 120"
+  until_ok 120 at "$main" "150 120 640 480" || fail "start $n: window at $(geometry "$main"), left at 150 120"
   if [ "$n" = 1 ]; then
     start double
     box=$(find_window "二重起動") || fail "no double-start question"
@@ -255,10 +255,10 @@ done
 printf 'Direct3D=1\r\nWindowMode=2\r\nBpp=32\r\nExit\r\n' >System.ini
 start sizable
 main=$(find_window "デモゲーム") || fail "no resizable window"
-until_ok 30 framed "$main" || fail "the resizable window has no frame"
+until_ok 120 framed "$main" || fail "the resizable window has no frame"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
 big() { read -r _ _ w h < <(geometry "$main"); [ "$w" -gt 1200 ] && [ "$h" -gt 900 ]; }
-until_ok 30 big || fail "maximised to $(geometry "$main")"
+until_ok 120 big || fail "maximised to $(geometry "$main")"
 # The title's blue backdrop reaches the client area's bottom-right corner.
 corner_drawn() {  # corner_drawn PICTURE: the game's picture fills the client area
   local cx cy w h
@@ -267,14 +267,14 @@ corner_drawn() {  # corner_drawn PICTURE: the game's picture fills the client ar
   snap "$1"
   [ "$(pixel "$1" $((cx + w - 5)) $((cy + h - 5)))" != "#000000" ]
 }
-until_ok 30 corner_drawn desktop_maximised.png || fail "picture not scaled to the maximised window"
+until_ok 120 corner_drawn desktop_maximised.png || fail "picture not scaled to the maximised window"
 wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
 restored() { read -r _ _ w h < <(geometry "$main"); [ "$w $h" = "640 480" ]; }
-until_ok 30 restored || fail "restored to $(geometry "$main")"
+until_ok 120 restored || fail "restored to $(geometry "$main")"
 xdotool windowsize "$main" 800 600
 sized() { read -r _ _ w h < <(geometry "$main"); [ "$w $h" = "800 600" ]; }
-until_ok 30 sized || fail "resized to $(geometry "$main")"
-until_ok 30 corner_drawn desktop_resized.png || fail "picture not scaled to 800 x 600"
+until_ok 120 sized || fail "resized to $(geometry "$main")"
+until_ok 120 corner_drawn desktop_resized.png || fail "picture not scaled to 800 x 600"
 [ "$(quit sizable "$main")" = 0 ] || fail "resizable run"
 set -- $(od -An -t d4 -v user_data/Window.dat)
 [ "$5 $6 $7" = "800 600 0" ] || fail "Window.dat after resizing: $*"
@@ -287,7 +287,7 @@ trace="$work/trace"
 PLAYER_INPUT_TRACE=$trace start play 'data\stg4\demo.stg4_000'
 main=$(find_window "デモゲーム") || fail "no window for play"
 # Two hundred polls in, play has recorded input (F1 is refused until it has).
-until_ok 60 polled "$trace" 200 || fail "the stage does not run"
+until_ok 300 polled "$trace" 200 || fail "the stage does not run"
 xdotool keydown F1
 chooser=$(find_window "リプレイファイルの保存") || fail "no replay save dialog"
 xdotool keyup F1
@@ -295,7 +295,7 @@ shot desktop_replay_save.png "$chooser"
 dismiss "$chooser" || fail "the replay save dialog stayed"
 # A second request would come at the game's next poll and stop it there.
 again=$(($(polls "$trace") + 60))
-for _ in $(seq 300); do
+for _ in $(seq 1200); do
   for w in $(windows); do [ "$(name_of "$w")" != "リプレイファイルの保存" ] || fail "a second replay save dialog"; done
   polled "$trace" $again && break
   sleep 0.1

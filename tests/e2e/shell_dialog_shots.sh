@@ -12,9 +12,11 @@ touch "$dir/data/stg4/Stage1.stg4_819" "$dir/data/stg4/notes.txt"
 mkdir -p "$dir/config/gtk-3.0"
 printf '[Settings]\ngtk-dialogs-use-header=true\n' > "$dir/config/gtk-3.0/settings.ini"
 cd "$dir"
+# Each run has a time limit, a guard against a hang only, well below the script's own.
 for lang in japanese english; do
   env -u PLAYER_HEADLESS -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$dir/config" \
-    xvfb-run -a "$build/dialog_shots" "$dir/$lang-" "$lang"
+    timeout -k 30 600 xvfb-run -a "$build/dialog_shots" "$dir/$lang-" "$lang" ||
+    { echo "dialog_shots $lang ended with status $? (124: the time limit)"; exit 1; }
   for n in 0 1 2; do
     png="$dir/$lang-$n.png"
     [ -f "$png" ] || { echo "missing $png"; exit 1; }

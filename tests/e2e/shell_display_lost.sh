@@ -49,7 +49,7 @@ title_takes_keys() { local f; read -ra f < <(scene); [ ${#f[@]} -eq 6 ] && [ "${
 polled() { [ "$(wc -l 2>/dev/null <"$trace" || echo 0)" -ge "$1" ]; }  # polled COUNT: input polls so far
 alive() { ! desktop_ended "$1"; }
 # player_pid NAME: the player of that run (the child of the time limit that runs it).
-player_pid() { pgrep -P "$(pgrep -f -n "timeout -s KILL 900 env PLAYER_INPUT_TRACE=$work/$1.trace")"; }
+player_pid() { pgrep -P "$(pgrep -f -n "timeout -s KILL [0-9]* env PLAYER_INPUT_TRACE=$work/$1.trace")"; }
 
 # begin NAME [ENV=VALUE...] [-- ARGS...]: a fresh desktop, the user's files noted, and the player on
 # it with its traces; its main window's id into $main.

@@ -53,7 +53,7 @@ until_ok 300 title_takes_keys || fail "ignored: the title never took keys: $(sce
 kill -HUP "$pid"
 on=$(($(last_poll) + 300))
 after() { [ "$(last_poll)" -ge "$on" ]; }
-until_ok 600 after || fail "ignored: the player ended on SIGHUP (or stopped): $(scene)"
+until_ok 300 after || fail "ignored: the player ended on SIGHUP (or stopped): $(scene)"
 kill -TERM "$pid"
 ended
 [ $status -eq 0 ] || fail "ignored: exit status after SIGTERM: $status"

@@ -9,7 +9,7 @@ demo_project "$work"
 # The demo stage named on the command line starts at once: the keys below would work the title
 # menu (up and decide there is "しゅうりょう").
 PLAYER_KEY_SCRIPT="10:+Left,10:+Up,10:+Z,40:-Left,40:-Up,60:-Z,70:+Right,70:+Left" \
-  PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=100 timeout -s KILL 300 "$PLAYER" 'data\stg4\demo.stg4'
+  PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=100 timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\demo.stg4'
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 [ -s trace ] || fail "no input trace"

@@ -11,11 +11,11 @@
 set -u
 . "$(dirname "$0")/lib/common.sh"
 demo_project "$work/game"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" timeout -s KILL 180 "$PLAYER" 2>/dev/null &
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device.raw" timeout -s KILL "$run_limit" "$PLAYER" 2>/dev/null &
 pid=$!
 rc=3
 result="no sound was written"
-for _ in $(seq 1500); do  # up to 150 s
+for _ in $(seq 3000); do  # up to 300 s
   sleep 0.1
   kill -0 $pid 2>/dev/null || break
   [ -s "$work/device.raw" ] || continue

@@ -12,7 +12,7 @@ set -u
 demo_project "$work/game"
 # User files to keep: a first run writes Window.dat; its place is then changed to one no run here
 # would write, so a later save over it shows.
-PLAYER_CLOSE_AFTER_FRAMES=10 timeout -s KILL 300 "$PLAYER" 2>"$work/stderr" || fail "first run: $(cat "$work/stderr")"
+PLAYER_CLOSE_AFTER_FRAMES=10 timeout -s KILL $run_limit "$PLAYER" 2>"$work/stderr" || fail "first run: $(cat "$work/stderr")"
 [ -s user_data/Window.dat ] || fail "the first run wrote no Window.dat"
 printf '\x7b\x00\x00\x00' | dd of=user_data/Window.dat bs=1 seek=8 conv=notrunc status=none
 cp -a user_data "$work/before"
@@ -28,7 +28,7 @@ while read -r display shown; do
   [ "$display" = unset ] || unset_display=() set_display=(DISPLAY="$display")
   # The time limit only ends a player that runs unseen for ever; it is no bound on how soon.
   env "${unset_display[@]}" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PLAYER_HEADLESS "${set_display[@]}" \
-    PLAYER_BOX_LOG="$work/boxes" timeout -s KILL 300 "$PLAYER" >"$work/stdout" 2>"$work/stderr"
+    PLAYER_BOX_LOG="$work/boxes" timeout -s KILL $run_limit "$PLAYER" >"$work/stdout" 2>"$work/stderr"
   status=$?
   case="DISPLAY $display"
   [ $status -ne 137 ] || fail "$case: the player ran on without a display until it was killed"
@@ -48,7 +48,7 @@ EOF
 for driver in offscreen dummy; do
   rm -f "$work/boxes" "$work/trace"
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver PLAYER_BOX_LOG="$work/boxes" PLAYER_INPUT_TRACE="$work/trace" \
-    PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL 300 "$PLAYER" 2>"$work/stderr"
+    PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL $run_limit "$PLAYER" 2>"$work/stderr"
   status=$?
   [ $status -eq 0 ] || fail "$driver asked for: exit status $status: $(cat "$work/stderr")"
   [ ! -s "$work/boxes" ] || fail "$driver asked for: boxes: $(cat "$work/boxes")"

@@ -20,7 +20,7 @@ read_only='mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && cd "$0" ||
 if (: >.probe) 2>/dev/null; then exit 99; fi
 exec "$@"'
 "${namespace[@]}" sh -c "$read_only" "$work/game" env PLAYER_BOX_LOG="$work/boxes" PLAYER_INPUT_TRACE="$work/trace" \
-  PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL 300 "$PLAYER" >"$work/stdout" 2>"$work/stderr"
+  PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL $run_limit "$PLAYER" >"$work/stdout" 2>"$work/stderr"
 status=$?
 [ $status -ne 98 ] || fail "the folder could not be mounted read-only: $(cat "$work/stderr")"
 [ $status -ne 99 ] || fail "the folder mounted read-only can still be written"

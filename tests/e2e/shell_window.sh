@@ -9,7 +9,7 @@ demo_project "$work"
 wait_started() { for _ in $(seq 3000); do [ -s "$1" ] && return 0; sleep 0.1; done; fail "no start notice in $1"; }
 
 # 1. A test play that ends by itself after 30 frames.
-PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/notices" PLAYER_CLOSE_AFTER_FRAMES=30 timeout -s KILL 300 "$PLAYER"
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/notices" PLAYER_CLOSE_AFTER_FRAMES=30 timeout -s KILL "$run_limit" "$PLAYER"
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
 head -c 15 Report_Game.txt | cmp -s - <(printf 'App : ver 819\r\n') || fail "report: $(cat Report_Game.txt)"
@@ -26,7 +26,7 @@ set -- $fields
 # comes before the start-up's loading, and a close during the loading ends the program before any
 # game runs, with no window place to keep: the close waits for the first frame of the scene trace.
 rm -f user_data/Window.dat
-PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started2" PLAYER_SCENE_TRACE="$work/scenes2" timeout -s KILL 300 "$PLAYER" &
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started2" PLAYER_SCENE_TRACE="$work/scenes2" timeout -s KILL "$run_limit" "$PLAYER" &
 pid=$!
 wait_started "$work/scenes2"
 kill -TERM $pid
@@ -36,14 +36,14 @@ status=$?
 [ -f user_data/Window.dat ] || fail "no Window.dat after SIGTERM"
 
 # 3. A second copy: "No" leaves the first running, "Yes" ends it and starts.
-PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started3" timeout -s KILL 300 "$PLAYER" &
+PLAYER_SHOW_COMMAND=5 PLAYER_EDITOR_NOTICES="$work/started3" timeout -s KILL "$run_limit" "$PLAYER" &
 first=$!
 wait_started "$work/started3"
-PLAYER_BOX_ANSWERS=no PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 300 "$PLAYER"
+PLAYER_BOX_ANSWERS=no PLAYER_BOX_LOG="$work/boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL "$run_limit" "$PLAYER"
 [ $? -eq 0 ] || fail "second copy answered No"
 kill -0 $first 2>/dev/null || fail "the first copy ended after No"
 grep -q '^二重起動|' boxes || fail "no double-start question: $(cat boxes)"
-PLAYER_BOX_ANSWERS=yes PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 300 "$PLAYER"
+PLAYER_BOX_ANSWERS=yes PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL "$run_limit" "$PLAYER"
 [ $? -eq 0 ] || fail "second copy answered Yes"
 { wait $first; status=$?; } 2>/dev/null
 [ $status -eq 137 ] || fail "the first copy was not ended (status $status)"

@@ -81,14 +81,14 @@ start_copy() {  # start_copy NAME: a copy of the player in the game folder, with
 polling() { [ -s "$work/$1.trace" ]; }  # polling NAME: that copy's game runs
 start_copy first
 main=$(desktop_window "デモゲーム") || fail "no main window"
-desktop_until 30 polling first || fail "the first copy's game does not run"
+desktop_until 300 polling first || fail "the first copy's game does not run"
 start_copy second
 box=$(desktop_window "二重起動") || fail "no double-start question"
 kept "$box" escape second player
 kept "$box" close second player
 act "$box" y
 [ "$(desktop_status first)" != "still running" ] || fail "Y did not end the running copy"
-desktop_until 30 polling second || fail "Y did not start the second copy: $(cat "$work/second.log")"
+desktop_until 300 polling second || fail "Y did not start the second copy: $(cat "$work/second.log")"
 start_copy third
 box=$(desktop_window "二重起動") || fail "no double-start question for the third copy"
 act "$box" n
@@ -105,7 +105,7 @@ box=$(desktop_window "デフォルトデータ作成の確認") || fail "no firs
 kept "$box" escape yes player
 kept "$box" close yes player
 act "$box" y
-desktop_until 30 polling yes || fail "Y did not start the game: $(cat "$work/yes.log")"
+desktop_until 300 polling yes || fail "Y did not start the game: $(cat "$work/yes.log")"
 [ -f data/System.dat ] || fail "Y did not make the data"
 main=$(desktop_window "デモゲーム") || fail "no main window after Y"
 [ "$(desktop_quit yes "$main")" = 0 ] || fail "the game after Y ended with $(cat "$work/yes.status" 2>/dev/null)"

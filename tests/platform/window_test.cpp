@@ -11,6 +11,7 @@
 #include "platform/thread_queue.h"
 #include "platform/window.h"
 #include "platform/window_presenter.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TEST_F(WindowTest, AFrameFromAnotherThreadWakesTheWindowThreadAndIsShown) {
     plat::WindowFramePresenter(hwnd).Present(f);
   });
   drawer.join();
-  EXPECT_TRUE(plat::WaitMessageTimeout(5000));
+  EXPECT_TRUE(plat::WaitMessageTimeout(
+      static_cast<plat::DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(kWaitLimit).count())));
   while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
   EXPECT_EQ(plat::ShownFrameCount(), before + 1);
 }
@@ -119,10 +121,11 @@ TEST_F(WindowTest, SentRequestsRunOnTheWindowThreadUntilClosing) {
   std::atomic<plat::LRESULT> result{-1};
   std::thread sender([&] { result = plat::SendMessageA(hwnd, plat::WM_USER, 21, 0); });
   plat::MSG m;
-  for (int i = 0; i < 5000 && result == -1; ++i) {
-    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([&] { return result != -1; },
+            [&] {
+              while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
   sender.join();
   EXPECT_EQ(result.load(), 42);
 

@@ -96,7 +96,8 @@ Sent SendKey(Display* d, KeyCode code, bool press) {
   const std::int64_t sent = NowUs();
   XTestFakeKeyEvent(d, code, press ? True : False, CurrentTime);
   XFlush(d);
-  const std::int64_t deadline = sent + 10000000;
+  // A guard against an event that never comes: a busy machine can hold up the X server for seconds.
+  const std::int64_t deadline = sent + 60000000;
   for (;;) {
     while (XPending(d)) {
       XEvent e;

@@ -7,7 +7,8 @@
 // closes a dialog on Escape from an idle callback) runs at the latest in the loop turn after that,
 // which the next answer shows to be over. Three answers in a row leave no such work pending.
 //
-// Exit status: 0 settled; 1 usage or no display; 2 the window is gone; 3 no answer within 30 s.
+// Exit status: 0 settled; 1 usage or no display; 2 the window is gone; 3 no answer within two
+// minutes (a guard against a client that hangs: a busy machine can hold up a healthy one for seconds).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -46,7 +47,7 @@ int PingRoundTrip(Display* d, Window window, long stamp) {
   XSendEvent(d, window, False, NoEventMask, &e);
   XSync(d, False);
   if (windowGone) return 2;
-  const long deadline = NowMs() + 30000;
+  const long deadline = NowMs() + 120000;
   for (;;) {
     while (XPending(d)) {
       XEvent got;

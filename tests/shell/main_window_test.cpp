@@ -19,6 +19,7 @@
 #include "shell/main_window.h"
 #include "support/byte_builder.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -82,15 +83,14 @@ MainWindowServices Doubles() {
   return s;
 }
 
-// Pumps the main thread's messages until the condition holds (or a generous limit passes, so a
+// Pumps the main thread's messages until the condition holds (or the wait's limit passes, so a
 // fault fails the test instead of hanging it).
 template <typename F>
 bool PumpUntil(F&& done) {
-  for (int i = 0; i < 5000 && !done(); ++i) {
+  return WaitUntil(done, [] {
     PumpWaitingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
+  });
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -137,11 +137,12 @@ class MainWindowTest : public ::testing::Test {
     std::atomic<int> result{-1};
     std::thread sender([&] { result = SendDialogRequest(msg, wParam); });
     plat::MSG m;
-    for (int i = 0; i < 5000 && result == -1; ++i) {
-      if (plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_REMOVE)) plat::DispatchMessageA(&m);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_NE(result.load(), -1);
+    EXPECT_TRUE(WaitUntil([&] { return result != -1; },
+                          [&] {
+                            if (plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_REMOVE))
+                              plat::DispatchMessageA(&m);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                          }));
     sender.join();
     return result;
   }
@@ -269,18 +270,19 @@ TEST_F(MainWindowTest, CloseReleasesAWaitingSenderAndShutsDownInOrder) {
   std::thread sender([&] { result = SendDialogRequest(WM_GAME_OPENSTAGE, 0); });
   // Wait until the request sits in the queue behind WM_CLOSE.
   plat::MSG m;
-  for (int i = 0; i < 5000 && !plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_NOREMOVE); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(WaitUntil([&] { return plat::PeekMessageA(&m, nullptr, 0xC7F0, 0xC7F0, plat::PM_NOREMOVE) != 0; }));
   bool quit = false;
-  for (int i = 0; i < 5000 && !quit; ++i) {
-    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
-      if (m.message == plat::WM_QUIT) {
-        quit = true;
-        break;
-      }
-      plat::DispatchMessageA(&m);
-    }
-  }
+  WaitUntil([&] { return quit; },
+            [&] {
+              while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+                if (m.message == plat::WM_QUIT) {
+                  quit = true;
+                  break;
+                }
+                plat::DispatchMessageA(&m);
+              }
+              if (!quit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
   sender.join();
   EXPECT_TRUE(quit);
   EXPECT_EQ(result.load(), 0);

@@ -9,6 +9,7 @@
 #include "midi_fixture.h"
 #include "platform/audio_mixer.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 #include "dummy_audio.h"
 
 namespace {
@@ -28,6 +29,9 @@ std::vector<Seen> NoteOns() {
   }
   return out;
 }
+
+// Between looks at what the callback thread did: a short sleep, as it mostly takes no longer.
+void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 
 // The callback thread has done what the last rendered samples asked of it: the stream is fed (or
 // stopped and ready again).
@@ -51,8 +55,8 @@ float Render(const cMidiStream& p, int frames, std::vector<float>* keep = nullpt
   std::vector<float> buf(512);
   float peak = 0;
   for (int done = 0; done < frames; done += 256) {
-    // The callback thread may be slow to run on a busy machine; give it up to ten seconds.
-    for (int i = 0; i < 50000 && !Settled(p); ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // The callback thread may be slow to run on a busy machine.
+    WaitUntil([&] { return Settled(p); }, Nap);
     const int n = std::min(256, frames - done);
     plat::AudioRender(buf.data(), n);
     for (int k = 0; k < 2 * n; ++k) peak = std::max(peak, std::fabs(buf[static_cast<std::size_t>(k)]));
@@ -273,7 +277,7 @@ TEST_F(MidiStreamTest, LoopPausedAtAPassEndResumesWithoutAGap) {
     ASSERT_EQ(Words(0x2FFF).size(), 1u);
     p.Stop(1);
   }
-  for (int i = 0; i < 50000 && QueuedBuffers(p) < 2; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  WaitUntil([&] { return QueuedBuffers(p) >= 2; }, Nap);
   ASSERT_EQ(QueuedBuffers(p), 2) << "the buffer that ended was not refilled";
   p.Restart(1);
   Render(p, 700 * 400);
@@ -341,7 +345,7 @@ TEST_F(MidiStreamTest, ASongThatEndsByItselfRingsOut) {
   const float playing = Render(p, 96 * 229);  // up to just before the end
   ASSERT_TRUE(MidiSynthHasSoundFont());
   Render(p, 256);  // the end: the player's thread stops the song
-  for (int i = 0; i < 50000 && State(p) != 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  WaitUntil([&] { return State(p) == 0; }, Nap);
   ASSERT_EQ(State(p), 0);
   Render(p, 441);
   EXPECT_GT(Render(p, 2205), playing * 0.1f) << "10 to 60 ms after the end";

@@ -1,6 +1,7 @@
 // End to end through SDL's disk audio driver: a system sound, a MIDI song and an Ogg song played
 // by the program's own sound and music code reach the device in that order. The driver writes what
-// the device plays to a file in real time; each phase is found by the file's size when it began.
+// the device plays to a file in real time, or slower on a busy machine; each phase is found by the
+// file's size when it began, and lasts until the device has written its length of sound.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@
 #include "shell/sound.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 #include "wave_fixture.h"
 
 namespace {
@@ -26,7 +28,14 @@ long FileSize(const std::string& path) {
   return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
 }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Waits until the device has written `ms` milliseconds of sound (16-bit stereo at 44100 Hz) after
+// byte `from` of its file; returns the file's size then.
+long WaitForSound(const std::string& file, long from, long ms) {
+  const long bytes = 44100 * 4 * ms / 1000;
+  EXPECT_TRUE(WaitUntil([&] { return FileSize(file) >= from + bytes; }))
+      << "the device wrote " << FileSize(file) - from << " of " << bytes << " bytes";
+  return FileSize(file);
+}
 
 // Peak of the 16-bit stereo samples between two byte offsets.
 double Peak(const std::string& raw, long from, long to) {
@@ -73,10 +82,9 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
     SoundRelease();
     FAIL() << "the sound started without a device: SDL's disk audio driver did not open";
   }
-  Wait(300);  // silence first
-  const long soundAt = FileSize(out);
+  const long soundAt = WaitForSound(out, 0, 300);  // silence first
   SoundPlay(&SoundSlots[3], 0);
-  Wait(500);
+  WaitForSound(out, soundAt, 500);
 
   BGMENTRY ogg[kBgmSlots];
   BGMENTRY mid[kBgmSlots];
@@ -89,14 +97,14 @@ TEST(SoundDiskE2E, SystemSoundThenMidiThenOggReachTheDevice) {
   const long midiAt = FileSize(out);
   bgm.SetTrack(4, "bgm\\song.mid", 100);
   ASSERT_EQ(bgm.Play(0, 4, 1, 0, 1), 1);
-  Wait(800);
+  WaitForSound(out, midiAt, 800);
   const long oggAt = FileSize(out);
   bgm.SetTrack(0, "bgm\\tone.ogg", 100);
   ASSERT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
-  Wait(800);
+  WaitForSound(out, oggAt, 800);
   const long stopAt = FileSize(out);
   bgm.Stop();
-  Wait(300);
+  WaitForSound(out, stopAt, 700);
   bgm.Release();
   SoundRelease();
   plat::AudioClose();

@@ -31,6 +31,7 @@
 #include "shell/main_window.h"
 #include "support/bmp_writer.h"
 #include "support/temp_dir.h"
+#include "support/wait_until.h"
 
 namespace start_up_paths_test {
 
@@ -211,14 +212,14 @@ TEST_F(StartUpPaths, AFrameThatFailsClosesTheWindow) {
   dir.Write("bmp/gone.bmp", Bmp8File(16, 16, [](int x, int y) { return 1 + x + y; }));
   setenv("PLAYER_CLOSE_AFTER_FRAMES", "200", 1);  // a game thread that went on would end here
   // A game thread that ended without closing would leave the program waiting: the test closes it
-  // after a minute and fails.
+  // after the wait's limit and fails.
   std::mutex lock;
   std::condition_variable ended;
   bool done = false;
   std::atomic<bool> closedByTest{false};
   std::thread watchdog([&] {
     std::unique_lock<std::mutex> g(lock);
-    if (!ended.wait_for(g, std::chrono::seconds(60), [&] { return done; })) {
+    if (!ended.wait_for(g, kWaitLimit, [&] { return done; })) {
       closedByTest = true;
       plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
     }

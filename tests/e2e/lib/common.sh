@@ -7,6 +7,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
 fail() { echo "FAIL: $*"; exit 1; }
+# The time limit of one run of the player (or of a tool) in seconds: a guard against a hang only.
+# A run takes seconds, and up to a minute and a half with the sanitizer on two busy cores beside
+# many others; the limit stays well below the one on the whole script (20 minutes), so that a hang
+# ends with the script's own message naming the run.
+run_limit=600
+# Players that a script starts side by side: no more than this many run at once (default: two for
+# each processor the script may use). A player mostly waits for its frames, but its start-up is busy
+# work: a small busy machine that starts them all at once makes every one of them slow. On two busy
+# cores the nineteen sanitized players of the display-mode comparison took 96 s in all when started
+# at once (each run up to that long), 117 s four at a time, 223 s two at a time.
+at_once=${PLAYER_RUNS_AT_ONCE:-$((2 * $(nproc)))}
+[ "$at_once" -ge 1 ] 2>/dev/null || at_once=2
+# make_room: returns once fewer than $at_once runs that this script started in the background are
+# running, so that the next one may start.
+make_room() { while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n; done; }
 # A fresh copy of the demo project in folder $1, which becomes the current folder.
 demo_project() {
   "$BUILD/make_demo" "$1" >/dev/null || fail "make_demo"

@@ -117,10 +117,10 @@ desktop_settle() { "$BUILD/x_settle" "$1"; }
 # window's client when it returns.
 desktop_wm_close() {
   wmctrl -i -r "$1" -b remove,above
-  desktop_until 10 desktop_not_above "$1" || fail "window $1 is gone, or the window manager does not answer"
+  desktop_until 120 desktop_not_above "$1" || fail "window $1 is gone, or the window manager does not answer"
   wmctrl -i -c "$1"
   wmctrl -i -r "$1" -b add,above
-  desktop_until 10 desktop_above "$1" || fail "window $1 is gone, or the window manager does not answer"
+  desktop_until 120 desktop_above "$1" || fail "window $1 is gone, or the window manager does not answer"
 }
 desktop_above() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 desktop_not_above() { xprop -id "$1" _NET_WM_STATE >/dev/null 2>&1 && ! desktop_above "$1"; }

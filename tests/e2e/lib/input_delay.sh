@@ -29,7 +29,7 @@ input_delay_measure() {
   main=$(desktop_window "デモゲーム") || fail "no main window"
   xdotool windowactivate --sync "$main" || fail "the main window cannot be activated"
   # Two seconds of frames: the title has faded in and the frame driver's pace is steady.
-  desktop_until 60 input_delay_polled "$trace" 120 || fail "the game does not poll its input"
+  desktop_until 300 input_delay_polled "$trace" 120 || fail "the game does not poll its input"
   # A tenth more than measured: a press that comes while the game thread stands still (the machine
   # is busy) can follow the previous one with no poll in between, and then cannot be measured.
   "$BUILD/x_key_presses" "$main" $((count + count / 10)) "$work/presses" "$trace" a ||
