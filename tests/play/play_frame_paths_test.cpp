@@ -51,6 +51,23 @@ class PlayFramePaths : public WaitFixture {
     scene->SetStage(0, 1);
     scene->nState = kPlayPlaying;
   }
+  // A character at cell 24 (x 1088), a block character at 28 (1216) and an item at 27 (1184): with
+  // the scroll at 320 each stands beyond its own area's limit (1024, 1152 and 1088 with the margins
+  // 2, 6 and 4). The stage is set up with them.
+  void SetUpStageWithOneOfEachKindOutside() {
+    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));
+    cEdChara block = StillChara(28, 10);
+    DefBlockChara(block) = 1;
+    LoadedStage.vecPlacedChara.push_back(block);
+    cEdItem item;
+    item.nCellX = 27;
+    item.nCellY = 10;
+    LoadedStage.vecPlacedItem = {item};
+    SetUpStage();
+    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
+    ASSERT_EQ(scene->lstChara.size(), 2u);
+    ASSERT_EQ(scene->lstItem.size(), 1u);
+  }
   std::string DebugLog() const { return dir->Read("EC_Game.txt"); }
   // A computer character that flies (so it stays where it was placed) at an authored cell.
   static cEdChara StillChara(int cx, int cy) {
@@ -212,18 +229,8 @@ TEST_F(PlayFramePaths, EachKindIsCulledByItsOwnAreasSwitchAlone) {
     for (cStageSub& r : LoadedStage.Ranges) r.Set(0, 0, 0, 0, 0, 0, 0, 0);
     LoadedStage.Ranges[c.area].Set(0, 1, 0, 0, 0, margins[c.area], 0, 0);
     PlaceProtagonist(LoadedStage, 2, 10);
-    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));
-    cEdChara block = StillChara(28, 10);
-    DefBlockChara(block) = 1;
-    LoadedStage.vecPlacedChara.push_back(block);
-    cEdItem item;
-    item.nCellX = 27;
-    item.nCellY = 10;
-    LoadedStage.vecPlacedItem = {item};
-    SetUpStage();
-    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
-    ASSERT_EQ(scene->lstChara.size(), 2u);
-    ASSERT_EQ(scene->lstItem.size(), 1u);
+    SetUpStageWithOneOfEachKindOutside();
+    if (HasFatalFailure()) return;
     Play();
     EXPECT_EQ(CharaCells(), c.charas);
     EXPECT_EQ(ItemCells(), c.items);
@@ -297,18 +304,8 @@ TEST_F(PlayFramePaths, NothingIsCulledWhileTheProtagonistIsDying) {
     LoadedStage.Ranges[2].Set(0, 1, 0, 0, 0, 4, 0, 0);
     PlaceProtagonist(LoadedStage, 2, 10);
     LoadedStage.vecPlacedBlock = {PlacedBlock(2, 10, fatal ? 2 : 0)};
-    LoadedStage.vecPlacedChara.push_back(StillChara(24, 10));  // 1088: out of area 0
-    cEdChara block = StillChara(28, 10);                       // 1216: out of area 1
-    DefBlockChara(block) = 1;
-    LoadedStage.vecPlacedChara.push_back(block);
-    cEdItem item;
-    item.nCellX = 27;  // 1184: out of area 2
-    item.nCellY = 10;
-    LoadedStage.vecPlacedItem = {item};
-    SetUpStage();
-    ASSERT_DOUBLE_EQ(scene->ScrollX.dPos, 320);
-    ASSERT_EQ(scene->lstChara.size(), 2u);
-    ASSERT_EQ(scene->lstItem.size(), 1u);
+    SetUpStageWithOneOfEachKindOutside();
+    if (HasFatalFailure()) return;
     Play();
     if (!fatal) {
       EXPECT_TRUE(scene->lstChara.empty());

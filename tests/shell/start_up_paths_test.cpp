@@ -30,6 +30,7 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "support/bmp_writer.h"
+#include "support/make_demo_run.h"
 #include "support/temp_dir.h"
 #include "support/wait_until.h"
 
@@ -85,17 +86,7 @@ class StartUpPaths : public ::testing::Test {
     setenv("PLAYER_LOCK_DIR", dir.Path().c_str(), 1);
     setenv("PLAYER_CLOSE_AFTER_FRAMES", "3", 1);
     unsetenv("PLAYER_SHOW_COMMAND");
-    char* argv[] = {const_cast<char*>(MAKE_DEMO_PATH), const_cast<char*>(dir.Path().c_str()), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, MAKE_DEMO_PATH, &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "make_demo";
+    ASSERT_EQ(RunMakeDemo(MAKE_DEMO_PATH, dir.Path()), "");
     StartFreshReport();
   }
   void TearDown() override {

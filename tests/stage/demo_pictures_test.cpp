@@ -5,7 +5,6 @@
 // and show something there: not every pixel of the cell the transparent colour.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "records/system_data.h"
 #include "records/world_map.h"
 #include "stage/chara_def.h"
+#include "support/make_demo_run.h"
 #include "support/temp_dir.h"
 
 namespace demo_pictures_test {
@@ -64,17 +64,7 @@ class DemoPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     StartFreshReport();
-    char* argv[] = {const_cast<char*>(MAKE_DEMO_PATH), const_cast<char*>(dir.Path().c_str()), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, MAKE_DEMO_PATH, &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    ASSERT_EQ(spawned, 0) << "make_demo cannot be started";
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "make_demo failed";
+    ASSERT_EQ(RunMakeDemo(MAKE_DEMO_PATH, dir.Path()), "");
     UseProjectPalettes();
     ASSERT_EQ(Database.LoadDatabase(), 1) << "the demo's database";
     ASSERT_EQ(SystemData.Load("data\\System.dat"), 1) << "the demo's system data";
