@@ -1,6 +1,5 @@
 #include "shell/guarded_access.h"
 
-#include "platform/messages.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 #include "shell/strings.h"
@@ -10,7 +9,8 @@ void ReportBadIndex(const char* format, int index, int size, int elementSize) {
   StrFormat(m, format, index, size, elementSize);
   LogPuts(m.c_str());
   ReportPrintf("%s", m.c_str());
-  plat::PostMessageA(hWndMain, plat::WM_CLOSE, 0, 0);
+  // The program cannot go on from a record that names what is not there: a failing end.
+  PostErrorClose();
 }
 
 void VecFillInt(std::vector<int>& v, int value) {

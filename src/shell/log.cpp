@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/cp932.h"
+#include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -111,14 +112,16 @@ void LogPrintf(const char* format, ...) {
 }
 
 void LogFatal(plat::HWND hwnd, const char* format, ...) {
-  if (DebugLog().enabled) {
-    va_list ap;
-    va_start(ap, format);
-    std::string s = FormatBounded(5120, format, ap);
-    va_end(ap);
-    DebugWrite(s);
-  }
-  plat::PostMessageA(hwnd, plat::WM_CLOSE, 0, 0);
+  va_list ap;
+  va_start(ap, format);
+  std::string s = FormatBounded(5120, format, ap);
+  va_end(ap);
+  if (DebugLog().enabled) DebugWrite(s);
+  // An error that a scene let out ends the game: the report and the terminal say which, and the
+  // end is a failing one, so that it is told from a person's quit (the debug log is mostly off).
+  ReportPrintf("App : ended by an error (%s)", s.c_str());
+  plat::WriteErrorLine("エラーで終了しました！", plat::Cp932ToUtf8(s));
+  plat::PostMessageA(hwnd, plat::WM_CLOSE, kCloseAfterError, 0);
 }
 
 int ReportOpen(const char* path) {

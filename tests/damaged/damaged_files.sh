@@ -6,9 +6,9 @@
 # runs on it from the title into a continued story and with the stage on the command line (and,
 # for the files only they read, into the challenge list or a replay). A run fails on a signal, an
 # abrupt end (status 4: an exception nothing caught, a fatal library message, exit() from a
-# library), a sanitizer report, a hang, a thread still running at the end, or a user file that was
-# whole before and is missing or empty after; the whole fails when a run left no verdict. Random
-# damage comes from a fixed seed, so runs repeat.
+# library), an error that a scene let out, a sanitizer report, a hang, a thread still running at
+# the end, or a user file that was whole before and is missing or empty after; the whole fails
+# when a run left no verdict. Random damage comes from a fixed seed, so runs repeat.
 #
 # usage: tests/damaged/damaged_files.sh PLAYER BUILD_DIR   (BUILD_DIR holds make_demo)
 # DAMAGED_JOBS: runs at once (default 6; the runs mostly wait for their frames).
@@ -188,6 +188,12 @@ run_one() {
     *) if [ $status -gt 128 ]; then why="signal $((status - 128))"; else why="exit $status"; fi ;;
   esac
   grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|UndefinedBehaviorSanitizer' "$dir/out" && why="${why:+$why, }sanitizer"
+  # An error that a scene let out (caught at the frame, so the program ended in order, with status
+  # 1): a reader threw on what the file held. An index beyond its table is the program's own guard
+  # against a file's value and ends it as a failure too, which is allowed here.
+  local fault
+  fault=$(iconv -f CP932 -t UTF-8 "$dir/Report_Game.txt" 2>/dev/null | grep -m 1 '^App : ended by an error' | tr -d '\r')
+  [ -n "$fault" ] && why="${why:+$why, }error let out ($fault)"
   local f
   for f in $USER_FILES; do
     [ "$f" = "$file" ] || [ -s "$dir/$f" ] || why="${why:+$why, }lost $f"

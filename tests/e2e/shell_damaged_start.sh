@@ -2,9 +2,9 @@
 # Damaged files met at start-up with a stage on the command line: a stage whose field count is
 # huge or negative, or whose width is near 2^31, gets the loader's box and the start ends with
 # status 1 before any frame; an Option.dat with a huge or negative field count asks for the close,
-# and the program ends at once through it with status 0, before any frame (the stage loaded after
-# it does not take the close back); with the stage broken too, the loader's box is shown and the
-# start ends. Each run ends by itself (and, in the sanitizer build, without a report).
+# and the program ends at once through it, as a failure with status 1, before any frame (the stage
+# loaded after it does not take the close back); with the stage broken too, the loader's box is
+# shown and the start ends. Each run ends by itself (and, in the sanitizer build, without a report).
 set -u
 . "$(dirname "$0")/lib/common.sh"
 demo_project "$work/base"
@@ -15,7 +15,7 @@ put32() {
     dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 # The damage (file@offset=value, several joined by '+'), what follows (fail: the loader's box, the
-# start ends with status 1, no frame; end: no box, status 0, no frame), a report line.
+# start ends with status 1, no frame; end: no box, the close, status 1, no frame), a report line.
 while read -r damages outcome line; do
   rm -rf game
   cp -r base game
@@ -30,9 +30,7 @@ while read -r damages outcome line; do
     timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\demo.stg4' 2>"$work/stderr"
   status=$?
   case="$damages"
-  expected=0
-  [ "$outcome" = fail ] && expected=1
-  [ $status -eq $expected ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
+  [ $status -eq 1 ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
   [ ! -s "$work/stderr" ] || fail "$case: $(head -5 "$work/stderr")"
   report=$(iconv -f CP932 -t UTF-8 Report_Game.txt)
   [ "$line" = "-" ] || echo "$report" | grep -qF "$line" || fail "$case: no line '$line': $report"

@@ -46,13 +46,14 @@ TEST_F(LogTest, DeletedReportWritesNothingAndShowsNoBox) {
   EXPECT_TRUE(plat::GetMessageBoxLog().empty());
 }
 
-TEST_F(LogTest, DebugLogOffWritesNothingButLogFatalStillCloses) {
+TEST_F(LogTest, DebugLogOffWritesNothingButLogFatalStillReportsAndCloses) {
   LogPrintf("hidden %d", 1);
   DebugBoxPrintf("hidden box");
   LogFatal(nullptr, "fatal %d", 2);
   EXPECT_FALSE(dir.Exists("EC_Game.txt"));
   EXPECT_TRUE(plat::GetMessageBoxLog().empty());
   EXPECT_EQ(plat::ClosePostCount(), 1);
+  EXPECT_EQ(ReadReport(), "App : ended by an error (fatal 2)\r\n");
 }
 
 TEST_F(LogTest, DebugLogOnStartsEmptyThenAppends) {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/raster_device.h"
 #include "platform/window.h"
+#include "play/scene.h"
 #include "play/scene_manager.h"
 #include "shell/app_init.h"
 #include "shell/game_main.h"
@@ -70,6 +72,19 @@ bool StartAndLoseAPicture(const std::string& commandLine, int showCommand) {
   std::remove("bmp/gone.bmp");
   DDRasterOf(&PrimarySD)->bLost = true;
   DDRasterOf(&sd)->bLost = true;
+  framesBefore = nFrameCount;
+  return true;
+}
+
+// Start-up, then a title whose every frame lets an error out, as a reader that throws on what a
+// damaged file holds would.
+bool StartWithAFailingTitle(const std::string& commandLine, int showCommand) {
+  if (!AppInit(commandLine, showCommand)) return false;
+  struct Failing : cScene {
+    void Update() override { throw std::runtime_error("a count beyond its file"); }
+  };
+  delete SceneManager.lpTitle;
+  SceneManager.lpTitle = new Failing;
   framesBefore = nFrameCount;
   return true;
 }
@@ -229,6 +244,19 @@ TEST_F(StartUpPaths, AFrameThatFailsClosesTheWindow) {
   EXPECT_EQ(nFrameCount - framesBefore, 1) << ReadReport();
   EXPECT_FALSE(plat::IsWindow(MainWnd.m_hWnd));
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u) << "the close stored the window's place";
+}
+
+// An error a scene lets out ends the program in order after that frame, as a failure: status 1,
+// and the report and the terminal say what it was (the debug log is off, as it mostly is).
+TEST_F(StartUpPaths, AnErrorASceneLetsOutEndsTheProgramAsAFailure) {
+  WriteSystemIni(0, 1);
+  setenv("PLAYER_CLOSE_AFTER_FRAMES", "200", 1);  // a game that went on would end here, with 0
+  const int code = RunGame("", StartWithAFailingTitle);
+  EXPECT_EQ(code, 1) << ReadReport();
+  EXPECT_EQ(nFrameCount - framesBefore, 1) << ReadReport();
+  EXPECT_NE(ReadReport().find("App : ended by an error (a count beyond its file)\r\n"), std::string::npos)
+      << ReadReport();
+  EXPECT_FALSE(dir.Exists("EC_Game.txt"));
 }
 
 }  // namespace start_up_paths_test
