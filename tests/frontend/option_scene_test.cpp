@@ -95,6 +95,18 @@ TEST_F(OptionTest, AnEmptyRankingModeNameShowsNothing) {
   EXPECT_GT(Ink(208, RowY(3), 300, 16), 20);
 }
 
+// The music entry reads "ON" (two characters of 16 pixels) when on and "OFF" (three) when off.
+TEST_F(OptionTest, MusicShowsOnOrOff) {
+  OptionData.bTitleBgm = 1;
+  EnterList();
+  EXPECT_GT(Ink(208, RowY(1), 32, 16), 20);
+  EXPECT_EQ(Ink(240, RowY(1), 32, 16), 0) << "ON";
+  OptionData.bTitleBgm = 0;
+  SceneManager.Release();
+  EnterList();
+  EXPECT_GT(Ink(240, RowY(1), 16, 16), 10) << "OFF";
+}
+
 TEST_F(OptionTest, ValuesWrapAtBothEnds) {
   struct Case {
     int row;
