@@ -192,6 +192,18 @@ TEST_F(FlowRunner, EachKindRunsItsOwnExecutor) {
        [](cChara& c, cChara&) { c.bFloat = 1; }, moved},
       {5, "突撃移動: towards the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
       {6, "誘導移動: after the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
+      {7, "画面外回避移動: back from beyond the right edge",
+       [](cEdCmd& c) {
+         c.pMove = NewEdMove();
+         c.pMove->nSpeed = 30;
+         c.pMove->nDirection = 2;
+       },
+       [](cChara& c, cChara&) {
+         c.bFloat = 1;
+         c.rcScreen[0] = 620;
+         c.rcScreen[2] = 651;
+       },
+       [](cChara& c) { return c.dSpeedX < 0; }},
       {8, "移動の無効化: a push stops", [](cEdCmd&) {}, [](cChara& c, cChara&) { c.dPushX = 4; },
        [](cChara& c) { return c.dPushX == 0; }},
       {9, "向き変更: to the right", [](cEdCmd& c) { c.Params = {1}; },
