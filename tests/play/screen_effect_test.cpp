@@ -183,6 +183,20 @@ TEST_P(ScreenFx, ShakesGoRightOrDownFirstAndLeaveTheUncoveredStripBare) {
   }
 }
 
+// Width 3, one swing in 2 tenths: exactly 1 pixel per frame, so the offset lands on the width itself
+// and turns there.
+TEST_P(ScreenFx, AShakeTurnsOnReachingItsWidth) {
+  ScrEffects({{2, 2, 3, 1}});
+  Start(1);
+  const int offsets[] = {0, 1, 2, 3, 2, 1, 0, -1, -2, -3, -2};
+  for (int f = 0; f < 11; ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+    Frame();
+    const int v = offsets[f];
+    EXPECT_EQ(Pixel(v > 0 ? v : 0, 7), At(v > 0 ? 0 : -v, 7));
+  }
+}
+
 TEST_P(ScreenFx, SplitsUseStripesRoundedUp) {
   // 7 stripes: 480 / 7 -> 69 rows, 640 / 7 -> 92 columns; the shift is the start value 20.
   ScrEffects({{4, 10, 20, 40, 7}, {5, 10, 20, 40, 7}});
@@ -224,6 +238,16 @@ TEST_P(ScreenFx, WavesMoveLinesAlongThemselvesAndTurnTheirPhase) {
     EXPECT_GT(moved, 30);
     EXPECT_EQ(scene->ScrFx.nWork3, 1) << "the phase turns by a degree per frame";
   }
+}
+
+// The phase runs 0 to 359 and then starts again at 0.
+TEST_P(ScreenFx, TheWavePhaseWrapsAfter359) {
+  ScrEffects({{6, 100, 12, 12, 4, 8}});
+  Start(1);
+  for (int f = 0; f < 359; ++f) scene->PlayScrEffect(0);
+  EXPECT_EQ(scene->ScrFx.nWork3, 359);
+  scene->PlayScrEffect(0);
+  EXPECT_EQ(scene->ScrFx.nWork3, 0);
 }
 
 TEST_P(ScreenFx, ZoomKeepsItsViewInsideTheFrame) {
