@@ -20,6 +20,7 @@
 #include "platform/pixel_arithmetic.h"
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"
+#include "records/stage.h"
 #include "play/play_scene.h"
 #include "stage/draw_src.h"
 #include "support/effect_db_fixture.h"
@@ -349,6 +350,35 @@ TEST_P(ScreenFx, BlinkHidesFirstForOneFrameMoreThanItsInterval) {
     Frame();
   }
   EXPECT_EQ(shown, std::string(11, 'H') + std::string(10, 'S') + std::string(10, 'H'));
+}
+
+// Hidden means covered by the background layers of both passes, the back pass and then the front
+// one: fills with colour 17 (blue 255, no position) behind and colour 16 in front.
+TEST_P(ScreenFx, BlinkHidesUnderTheLayersOfBothPasses) {
+  ScrEffects({{8, 10, 10}});
+  const Where kBack{-2, -2, false};
+  struct Case {
+    const char* what;
+    std::vector<int> passes;
+    Where hidden;
+  };
+  for (const Case& c : {Case{"a back layer only", {0}, kBack}, Case{"a front layer over it", {0, 1}, kBare}}) {
+    SCOPED_TRACE(c.what);
+    LoadedStage.vecBgLayer.clear();
+    for (int pass : c.passes) {
+      cBgLayer& l = LoadedStage.vecBgLayer.emplace_back();
+      l.nPass = pass;
+      l.bVisible = 1;
+      l.bFill = 1;
+      l.nFillColor = pass == 0 ? 17 : 16;
+    }
+    Start(1);
+    Frame();
+    EXPECT_EQ(Pixel(100, 100), c.hidden) << "hidden";
+    for (int f = 0; f < 11; ++f) Frame();
+    EXPECT_EQ(Pixel(100, 100), At(100, 100)) << "shown";
+  }
+  LoadedStage = cStage();
 }
 
 TEST_P(ScreenFx, AFrozenFieldKeepsTheEffectWhereItIs) {
