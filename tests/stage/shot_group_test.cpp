@@ -273,6 +273,20 @@ TEST_F(ShotGroup, SurroundPlacesARingFlyingInwards) {
   def->nRefObject = kShotRefTarget;
   Fire();
   EXPECT_TRUE(scene->lstShot.empty()) << "no reference object, no ring";
+
+  // The target of the slot the shot aims at (slot 2, centre (736, 636)): the ring around it.
+  def->nAimTarget = 2;
+  cStageChara& t = AddChara(5, 0, 400, 300);
+  shooter->SetTarget(2, &t, 0);
+  Fire();
+  s = Shots();
+  ASSERT_EQ(s.size(), 4u);
+  const int around[][2] = {{728 - 95, 628}, {728, 628 - 95}, {728 + 96, 628}, {728, 628 + 96}};
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_EQ(s[k]->dX, around[i][0]) << i;
+    EXPECT_EQ(s[k]->dY, around[i][1]) << i;
+  }
 }
 
 TEST_F(ShotGroup, RowsStepTheirAngleSpeedRangeAndTime) {
