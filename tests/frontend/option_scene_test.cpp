@@ -84,6 +84,25 @@ TEST_F(OptionTest, ListsTheEnabledEntriesWithTheirValuesUnderTheHeading) {
   EXPECT_EQ(PalAt(48 + 8, RowY(0) + 8), kPointerColour);
 }
 
+// No entry enabled: the colour scheme entry alone. More than six enabled: the first six.
+TEST_F(OptionTest, TheListHoldsOneToSixEntries) {
+  for (auto& e : SystemData.OptionMenu) e.bEnabled = 0;
+  EnterList();
+  ASSERT_EQ(Scene()->nItemCount, 1);
+  EXPECT_EQ(Scene()->nItem[0], 0);
+  EXPECT_GT(Ink(64, RowY(0), 48, 16), 10);
+  EXPECT_GT(Ink(208, RowY(0), 16, 16), 5) << "the colour scheme's number";
+  EXPECT_EQ(Ink(64, RowY(1), 200, 16), 0);
+
+  SceneManager.Release();
+  for (auto& e : SystemData.OptionMenu) e.bEnabled = 1;
+  SystemData.OptionMenu.resize(8, SystemData.OptionMenu[0]);
+  EnterList();
+  EXPECT_EQ(Scene()->nItemCount, 6);
+  EXPECT_GT(Ink(64, RowY(5), 48, 16), 10);
+  EXPECT_EQ(Ink(64, RowY(6), 200, 32), 0) << "the seventh and eighth are left out";
+}
+
 TEST_F(OptionTest, AnEmptyRankingModeNameShowsNothing) {
   SystemData.RankRegModes[2].clear();
   OptionData.nRankingMode = 2;
