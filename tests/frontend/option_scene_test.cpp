@@ -84,6 +84,17 @@ TEST_F(OptionTest, ListsTheEnabledEntriesWithTheirValuesUnderTheHeading) {
   EXPECT_EQ(PalAt(48 + 8, RowY(0) + 8), kPointerColour);
 }
 
+// The heading is the title menu's option item, whatever it says: nine characters of 32 pixels
+// centred on 320 reach from 176 to 464.
+TEST_F(OptionTest, TheHeadingIsTheTitleMenusOptionItem) {
+  SystemData.TitleMenu[5].strText = "オプション設定画面";
+  EnterList();
+  EXPECT_GT(Ink(176, 32, 48, 32), 50);
+  EXPECT_GT(Ink(416, 32, 48, 32), 50);
+  EXPECT_EQ(Ink(100, 32, 70, 32), 0);
+  EXPECT_EQ(Ink(470, 32, 70, 32), 0);
+}
+
 // No entry enabled: the colour scheme entry alone. More than six enabled: the first six.
 TEST_F(OptionTest, TheListHoldsOneToSixEntries) {
   for (auto& e : SystemData.OptionMenu) e.bEnabled = 0;
