@@ -131,6 +131,12 @@ TEST_F(StoryMenuScene, TurningAutoSaveOnSavesAtOnceIntoTheLastSlot) {
   EXPECT_EQ(SaveData.bAutoSave, 0);
 }
 
+// The story menu asks for the music of slot 1, the world map's.
+TEST_F(StoryMenuScene, AsksForTheMusicOfTheMapsSlot) {
+  Enter();
+  EXPECT_EQ(MusicSlots(), std::vector<int>{1});
+}
+
 TEST_F(StoryMenuScene, CancelAndTheMapItemReturnToTheMap) {
   Enter();
   Tap(VK_X);
