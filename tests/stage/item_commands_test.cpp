@@ -170,9 +170,19 @@ TEST_F(ItemCommands, EachIdRunsItsOwnHandler) {
       {12, "基本アニメセットの変更", {1}, [this] { return Player().charDef.nAnimeSet == 1; }},
       {13, "アニメの実行", {1}, [this] { return Player().lstTimedAnime.size() == 1; }},
       {15, "キャラエフェクトの実行", {1, 0, 0}, [this] { return Player().fx.nEffect == 1; }},
+      {14, "エフェクトの実行: number 0 clears the effects", {0}, [this] { return scene->lstEffect.empty(); }},
       {16, "画面エフェクトの実行", {1, 0, 0}, [this] { return scene->ScrFx.nEffect == 1; }},
+      {17, "ピクチャーの表示: number 0 clears the pictures", {0}, [this] { return scene->lstPicture.empty(); }},
+      {18,
+       "画面の色",
+       {255, 0, 0, 50, 0, 10, 0, 0},
+       [this] { return scene->ScreenColor.byRed == 255 && scene->ScreenColor.nStrength == 50; }},
+      {20, "効果音: sound 3 of the project", {3}, [] { return command_test::Sounds() == std::vector<int>{19}; }},
       {22, "コードの実行", {}, [this] { return Player().vecVar[2] == 5; }},
   };
+  scene->lstEffect.emplace_back();
+  scene->lstPicture.emplace_back();
+  command_test::Sounds().clear();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     std::vector<cEdCmd> list = {ItemCmd(r.id, r.params)};
