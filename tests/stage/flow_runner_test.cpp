@@ -236,6 +236,9 @@ TEST_F(FlowRunner, EachKindRunsItsOwnExecutor) {
          c.Params = {1, 0, 0};
        },
        none, [](cChara&) { return lpPlayScene->ScrFx.nEffect == 1; }},
+      {32, "ピクチャーの表示: number 0 clears the pictures", [](cEdCmd&) {},
+       [](cChara&, cChara&) { lpPlayScene->lstPicture.emplace_back(); },
+       [](cChara&) { return lpPlayScene->lstPicture.empty(); }},
       {34, "背景の変更: shown",
        [](cEdCmd& c) {
          c.Params = {1, 0};
