@@ -157,6 +157,22 @@ TEST_F(ObjectCommands, VanishShotsOfChildrenAndOwnShots) {
   EXPECT_EQ(last.nHitFlag, 1);
 }
 
+// The executor table's rows of the vanish and sound commands: the kind number picks them.
+TEST_F(ObjectCommands, TheExecutorTableRunsVanishAndSoundByTheirKinds) {
+  cStageChara& a = NewChara(2, 1, 400, 500);
+  cStageChara& foe = NewChara(2, 2, 500, 500);
+  cEdCmd vanish = Cmd(24, {0, 2, 1});  // "消滅": the characters of force 2
+  cActionElem elem;
+  elem.pCmd = &vanish;
+  ExecutorTable[24](a, elem);
+  EXPECT_EQ(foe.bVanish, 1);
+  command_test::Sounds().clear();
+  cEdCmd sound = Cmd(35, {3});  // "効果音": the project's sound 3
+  elem.pCmd = &sound;
+  ExecutorTable[35](a, elem);
+  EXPECT_EQ(command_test::Sounds(), std::vector<int>{19});
+}
+
 TEST_F(ObjectCommands, GraphicAndAnimationSet) {
   cStageChara& c = NewChara(2, 1, 500, 500);
   cEdCmd cmd = Cmd(26, {4, 300, -7});
