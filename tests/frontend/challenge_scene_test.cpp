@@ -64,6 +64,12 @@ TEST_F(ChallengeScene, RowsAreTheOpenStagesOrAllAndTenShowAtMost) {
   }
 }
 
+// The challenge list asks for the music of slot 2.
+TEST_F(ChallengeScene, AsksForTheMusicOfItsSlot) {
+  Enter();
+  EXPECT_EQ(MusicSlots(), std::vector<int>{2});
+}
+
 TEST_F(ChallengeScene, TheListStopsAtItsEnds) {
   SystemData.bChallengeAllOpen = 0;
   SaveData.nChallengeOpen = 3;

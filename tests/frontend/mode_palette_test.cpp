@@ -176,6 +176,12 @@ TEST(ModePaletteTest, EightBitColourCyclingTurnsTowardTheStart) {
     EXPECT_EQ(WorkPalette[208 + i].peRed, want[i]) << 208 + i;
     EXPECT_EQ(plat::GetRasterDevice().displayPalette[static_cast<std::size_t>(208 + i)].peRed, want[i]) << 208 + i;
   }
+  // The last of the eight groups, and the first entry after them, which stays.
+  const int last[5] = {237, 238, 239, 236, 240};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(WorkPalette[236 + i].peRed, last[i]) << 236 + i;
+    EXPECT_EQ(plat::GetRasterDevice().displayPalette[static_cast<std::size_t>(236 + i)].peRed, last[i]) << 236 + i;
+  }
 }
 
 }  // namespace

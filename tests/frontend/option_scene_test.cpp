@@ -84,6 +84,36 @@ TEST_F(OptionTest, ListsTheEnabledEntriesWithTheirValuesUnderTheHeading) {
   EXPECT_EQ(PalAt(48 + 8, RowY(0) + 8), kPointerColour);
 }
 
+// The heading is the title menu's option item, whatever it says: nine characters of 32 pixels
+// centred on 320 reach from 176 to 464.
+TEST_F(OptionTest, TheHeadingIsTheTitleMenusOptionItem) {
+  SystemData.TitleMenu[5].strText = "オプション設定画面";
+  EnterList();
+  EXPECT_GT(Ink(176, 32, 48, 32), 50);
+  EXPECT_GT(Ink(416, 32, 48, 32), 50);
+  EXPECT_EQ(Ink(100, 32, 70, 32), 0);
+  EXPECT_EQ(Ink(470, 32, 70, 32), 0);
+}
+
+// No entry enabled: the colour scheme entry alone. More than six enabled: the first six.
+TEST_F(OptionTest, TheListHoldsOneToSixEntries) {
+  for (auto& e : SystemData.OptionMenu) e.bEnabled = 0;
+  EnterList();
+  ASSERT_EQ(Scene()->nItemCount, 1);
+  EXPECT_EQ(Scene()->nItem[0], 0);
+  EXPECT_GT(Ink(64, RowY(0), 48, 16), 10);
+  EXPECT_GT(Ink(208, RowY(0), 16, 16), 5) << "the colour scheme's number";
+  EXPECT_EQ(Ink(64, RowY(1), 200, 16), 0);
+
+  SceneManager.Release();
+  for (auto& e : SystemData.OptionMenu) e.bEnabled = 1;
+  SystemData.OptionMenu.resize(8, SystemData.OptionMenu[0]);
+  EnterList();
+  EXPECT_EQ(Scene()->nItemCount, 6);
+  EXPECT_GT(Ink(64, RowY(5), 48, 16), 10);
+  EXPECT_EQ(Ink(64, RowY(6), 200, 32), 0) << "the seventh and eighth are left out";
+}
+
 TEST_F(OptionTest, AnEmptyRankingModeNameShowsNothing) {
   SystemData.RankRegModes[2].clear();
   OptionData.nRankingMode = 2;
@@ -93,6 +123,18 @@ TEST_F(OptionTest, AnEmptyRankingModeNameShowsNothing) {
   SceneManager.Release();
   EnterList();
   EXPECT_GT(Ink(208, RowY(3), 300, 16), 20);
+}
+
+// The music entry reads "ON" (two characters of 16 pixels) when on and "OFF" (three) when off.
+TEST_F(OptionTest, MusicShowsOnOrOff) {
+  OptionData.bTitleBgm = 1;
+  EnterList();
+  EXPECT_GT(Ink(208, RowY(1), 32, 16), 20);
+  EXPECT_EQ(Ink(240, RowY(1), 32, 16), 0) << "ON";
+  OptionData.bTitleBgm = 0;
+  SceneManager.Release();
+  EnterList();
+  EXPECT_GT(Ink(240, RowY(1), 16, 16), 10) << "OFF";
 }
 
 TEST_F(OptionTest, ValuesWrapAtBothEnds) {

@@ -134,6 +134,41 @@ TEST_F(Panels, TimeTableShowsClockTextsAndNamesKeepTheFontsSpacing) {
   EXPECT_EQ(Fonts[1].bCenter, 1);
 }
 
+// The font draws every character in a 16-pixel cell. Row 0 of the time table: the number at x + 16, the
+// name at x + 64, the time at x + 144, each with blank cells before it.
+TEST_F(Panels, TimeTableColumns) {
+  RankBook.Tables[2].Insert("WW", 6123);
+  const int x = 16, y = 32, row = y + 16;
+  DrawRankingOf(&BackBuffer, x, y, 2, -1);
+  EXPECT_FALSE(All(x + 16, row, x + 32, row + 16, kFrameBg)) << "the row number";
+  EXPECT_TRUE(All(x + 32, row, x + 64, row + 16, kFrameBg)) << "nothing between the number and the name";
+  EXPECT_FALSE(All(x + 64, row, x + 96, row + 16, kFrameBg)) << "the name from x + 64";
+  EXPECT_TRUE(All(x + 96, row, x + 144, row + 16, kFrameBg)) << "nothing between the name and the time";
+  EXPECT_FALSE(All(x + 144, row, x + 160, row + 16, kFrameBg)) << "the time from x + 144";
+  EXPECT_FALSE(All(x + 256, row, x + 271, row + 16, kFrameBg)) << "eight characters: 00:61.23";
+}
+
+// The heading: the table's title after "ランキング" and four spaces (nine cells), or after "Ranking" and five
+// spaces (twelve cells) in English.
+TEST_F(Panels, TheTitleFollowsTheHeadingsSpaces) {
+  SystemData.Texts[7] = "TT";
+  struct Case {
+    int english;
+    int wordEnd, titleX;
+  };
+  for (const Case c : {Case{0, 80, 144}, Case{1, 112, 192}}) {
+    SCOPED_TRACE(c.english);
+    SystemIni.English = c.english;
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    const int x = 16, y = 32;
+    DrawRankingOf(&BackBuffer, x, y, 2, -1);
+    EXPECT_FALSE(All(x + c.wordEnd - 16, y + 2, x + c.wordEnd, y + 16, kFrameBg)) << "the word's last character";
+    EXPECT_TRUE(All(x + c.wordEnd, y + 2, x + c.titleX, y + 16, kFrameBg)) << "the spaces";
+    EXPECT_FALSE(All(x + c.titleX, y + 2, x + c.titleX + 32, y + 16, kFrameBg)) << "the title";
+    EXPECT_TRUE(All(x + c.titleX + 32, y + 2, x + 270, y + 16, kFrameBg));
+  }
+}
+
 class StageResult : public Panels {
  protected:
   void SetUp() override {
@@ -162,6 +197,9 @@ TEST_F(StageResult, FrameFitsTheShownLinesAndTheMarksStackFromTheTop) {
   // Values start at x + 32 + 5 * 16.
   EXPECT_TRUE(All(x + 96, y, x + 112, y + h, kFrameBg));
   EXPECT_FALSE(All(x + 112, y, x + 128, y + 16, kFrameBg));
+  // The time (line 2, the second shown) starts in that same column: x + 16 + (5 + 1) * 16.
+  EXPECT_TRUE(All(x + 96, y + 16, x + 112, y + 32, kFrameBg));
+  EXPECT_FALSE(All(x + 112, y + 16, x + 128, y + 32, kFrameBg));
   // Tables 1 and 3 were entered: two marks from the top, whichever lines they belong to.
   EXPECT_TRUE(Marked(x, y));
   EXPECT_TRUE(Marked(x, y + 16));

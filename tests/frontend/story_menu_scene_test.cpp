@@ -184,6 +184,12 @@ TEST_F(StoryMenuScene, TurningAutoSaveOffWritesNoSlotThatIsNotThere) {
   EXPECT_EQ(m_dir->Names("user_data/story"), before);
 }
 
+// The story menu asks for the music of slot 1, the world map's.
+TEST_F(StoryMenuScene, AsksForTheMusicOfTheMapsSlot) {
+  Enter();
+  EXPECT_EQ(MusicSlots(), std::vector<int>{1});
+}
+
 TEST_F(StoryMenuScene, CancelAndTheMapItemReturnToTheMap) {
   Enter();
   Tap(VK_X);
@@ -222,6 +228,42 @@ TEST_F(StoryMenuScene, OnlyEnabledEntriesAreShown) {
   Enter();
   EXPECT_EQ(Scene()->nItemCount, 1);
   EXPECT_EQ(Scene()->nItem[0], 0);
+}
+
+// Each question of the menu shows its own system texts at its own height. The first text is made
+// sixteen characters long, so that its window reaches out to x 190; the window's edge lies two
+// pixels above the first row and below the last.
+TEST_F(StoryMenuScene, EachQuestionShowsItsOwnTextsAtItsOwnHeight) {
+  struct Case {
+    const char* what;
+    int slot, item, firstText, rows, y;
+    bool slotList;
+  };
+  const Case cases[] = {
+      {"saving into a slot", -1, 0, 12, 2, 400, true},
+      {"the auto-save setting", 6, 1, 14, 2, 224, false},
+      {"the auto-save setting of a story never saved", -1, 1, 16, 1, 232, false},
+      {"back to the title", -1, 3, 17, 2, 224, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData.SetDefaults();
+    SystemData.Texts[static_cast<std::size_t>(c.firstText)] = "ＡＡＡＡＡＡＡＡＡＡＡＡＡＡＡＡ";
+    SaveData.nSlot = c.slot;
+    SceneManager.Release();
+    Enter();
+    Choose(c.item);
+    if (c.slotList) Tap(VK_Z);
+    Frame();
+    const std::uint32_t back = Palette(16);
+    EXPECT_TRUE(AnyOtherThan(190, c.y, 10, 2, back)) << "the first row";
+    EXPECT_TRUE(AnyOtherThan(190, c.y + 16 * c.rows - 2, 10, 2, back)) << "the last row";
+    EXPECT_FALSE(AnyOtherThan(190, c.y - 6, 10, 2, back)) << "nothing above";
+    EXPECT_FALSE(AnyOtherThan(190, c.y + 16 * c.rows + 4, 10, 2, back)) << "nothing below";
+    if (c.rows == 2) {
+      EXPECT_EQ(MenuCursor.lpTop->nDrawY, c.y + 16) << "the cursor on the second row";
+    }
+  }
 }
 
 TEST_F(StoryMenuScene, TheSlotListDrawsItsRowsAndStopsAtTheLastSlot) {

@@ -20,6 +20,7 @@
 #include "platform/pixel_arithmetic.h"
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"
+#include "records/stage.h"
 #include "play/play_scene.h"
 #include "stage/draw_src.h"
 #include "support/effect_db_fixture.h"
@@ -183,6 +184,20 @@ TEST_P(ScreenFx, ShakesGoRightOrDownFirstAndLeaveTheUncoveredStripBare) {
   }
 }
 
+// Width 3, one swing in 2 tenths: exactly 1 pixel per frame, so the offset lands on the width itself
+// and turns there.
+TEST_P(ScreenFx, AShakeTurnsOnReachingItsWidth) {
+  ScrEffects({{2, 2, 3, 1}});
+  Start(1);
+  const int offsets[] = {0, 1, 2, 3, 2, 1, 0, -1, -2, -3, -2};
+  for (int f = 0; f < 11; ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f + 1);
+    Frame();
+    const int v = offsets[f];
+    EXPECT_EQ(Pixel(v > 0 ? v : 0, 7), At(v > 0 ? 0 : -v, 7));
+  }
+}
+
 TEST_P(ScreenFx, SplitsUseStripesRoundedUp) {
   // 7 stripes: 480 / 7 -> 69 rows, 640 / 7 -> 92 columns; the shift is the start value 20.
   ScrEffects({{4, 10, 20, 40, 7}, {5, 10, 20, 40, 7}});
@@ -224,6 +239,16 @@ TEST_P(ScreenFx, WavesMoveLinesAlongThemselvesAndTurnTheirPhase) {
     EXPECT_GT(moved, 30);
     EXPECT_EQ(scene->ScrFx.nWork3, 1) << "the phase turns by a degree per frame";
   }
+}
+
+// The phase runs 0 to 359 and then starts again at 0.
+TEST_P(ScreenFx, TheWavePhaseWrapsAfter359) {
+  ScrEffects({{6, 100, 12, 12, 4, 8}});
+  Start(1);
+  for (int f = 0; f < 359; ++f) scene->PlayScrEffect(0);
+  EXPECT_EQ(scene->ScrFx.nWork3, 359);
+  scene->PlayScrEffect(0);
+  EXPECT_EQ(scene->ScrFx.nWork3, 0);
 }
 
 TEST_P(ScreenFx, ZoomKeepsItsViewInsideTheFrame) {
@@ -325,6 +350,35 @@ TEST_P(ScreenFx, BlinkHidesFirstForOneFrameMoreThanItsInterval) {
     Frame();
   }
   EXPECT_EQ(shown, std::string(11, 'H') + std::string(10, 'S') + std::string(10, 'H'));
+}
+
+// Hidden means covered by the background layers of both passes, the back pass and then the front
+// one: fills with colour 17 (blue 255, no position) behind and colour 16 in front.
+TEST_P(ScreenFx, BlinkHidesUnderTheLayersOfBothPasses) {
+  ScrEffects({{8, 10, 10}});
+  const Where kBack{-2, -2, false};
+  struct Case {
+    const char* what;
+    std::vector<int> passes;
+    Where hidden;
+  };
+  for (const Case& c : {Case{"a back layer only", {0}, kBack}, Case{"a front layer over it", {0, 1}, kBare}}) {
+    SCOPED_TRACE(c.what);
+    LoadedStage.vecBgLayer.clear();
+    for (int pass : c.passes) {
+      cBgLayer& l = LoadedStage.vecBgLayer.emplace_back();
+      l.nPass = pass;
+      l.bVisible = 1;
+      l.bFill = 1;
+      l.nFillColor = pass == 0 ? 17 : 16;
+    }
+    Start(1);
+    Frame();
+    EXPECT_EQ(Pixel(100, 100), c.hidden) << "hidden";
+    for (int f = 0; f < 11; ++f) Frame();
+    EXPECT_EQ(Pixel(100, 100), At(100, 100)) << "shown";
+  }
+  LoadedStage = cStage();
 }
 
 TEST_P(ScreenFx, AFrozenFieldKeepsTheEffectWhereItIs) {

@@ -72,6 +72,32 @@ TEST_F(CharaConds, StatusFlagsOfTheCharacterATargetOrTheSystem) {
   EXPECT_FALSE(self->TestStatusCond2(Cond(5, 5, 2, 0, 0)));
 }
 
+// Each item of "ステータス条件2" reads its own byte: with only that byte at 3, only its item is 3.
+TEST_F(CharaConds, EachStatusFlagItemReadsItsOwnByte) {
+  auto set = [this](int item, std::int8_t v) {
+    cEdChara& d = self->charDef;
+    switch (item) {
+      case 1: d.bTransparent = v; break;
+      case 2: DefFixedFacing(d) = v; break;
+      case 3: DefFlying(d) = v; break;
+      case 4: DefDamageMode(d) = v; break;
+      case 5: DefScale(d) = v; break;
+      default: DefScrollSync(d) = v; break;
+    }
+  };
+  for (int item = 1; item <= 6; ++item) {
+    for (int i = 1; i <= 6; ++i) set(i, 0);
+    set(item, 3);
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_EQ(self->TestStatusCond2(Cond(5, 0, i, 0, 3)), i == item) << "item " << i << " with byte " << item;
+  }
+  // The system's items are the stage's horizontal and vertical automatic scroll.
+  LoadedStage.nScrollModeX = 1;
+  LoadedStage.nScrollModeY = 0;
+  EXPECT_TRUE(self->TestStatusCond2(Cond(5, 5, 0, 0, 1)));
+  EXPECT_TRUE(self->TestStatusCond2(Cond(5, 5, 1, 0, 0)));
+}
+
 TEST_F(CharaConds, StatesAndTheirNegation) {
   struct Row {
     int subject, item, op;

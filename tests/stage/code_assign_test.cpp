@@ -68,6 +68,26 @@ TEST_F(CodeAssign, TargetsTakeTheirRangeAndWidth) {
       {"tg.power = 3", [](CodeTest& t) { return t.tg.power; }, 3},
       {"tg3.v2 = 4", [](CodeTest& t) { return t.tg2.vars[2]; }, 4},
       {"pl.v1 = 6", [](CodeTest& t) { return t.pl.vars[1]; }, 6},
+      // The other end of each range.
+      {"my.sp = -5", [](CodeTest& t) { return t.me.sp; }, 0},
+      {"my.msp = 2000000", [](CodeTest& t) { return t.me.maxSp; }, 999999},
+      {"my.cid = -5", [](CodeTest& t) { return t.me.cid; }, 0},
+      {"my.z = -1", [](CodeTest& t) { return t.me.layer; }, 0},
+      {"my.mark = -5", [](CodeTest& t) { return t.me.mark; }, 0},
+      {"my.sight = -1", [](CodeTest& t) { return t.me.sight; }, 0},
+      {"my.power = 2000000", [](CodeTest& t) { return t.me.power; }, 999999},
+      {"my.imp = 50", [](CodeTest& t) { return t.me.impact; }, 20},
+      {"my.def = 2000000", [](CodeTest& t) { return t.me.defence; }, 999999},
+      {"my.impd = -1", [](CodeTest& t) { return t.me.impactResist; }, 0},
+      {"my.stop = -1", [](CodeTest& t) { return t.me.stopEase; }, 0},
+      {"my.getsc = -2000000", [](CodeTest& t) { return t.me.defeatScore; }, -999999},
+      {"life = -1", [](CodeTest& t) { return t.host.lives; }, 0},
+      {"scrlx = -500", [](CodeTest& t) { return t.host.scroll[0]; }, -480},
+      {"scrly = 500", [](CodeTest& t) { return t.host.scroll[1]; }, 480},
+      {"tg1.v3 = 5", [](CodeTest& t) { return t.tg.vars[3]; }, 5},
+      {"my.mhp = 0", [](CodeTest& t) { return t.me.maxHp; }, 1},
+      // Assignments last.
+      {"my.v2 = 1 + 2 * 3", [](CodeTest& t) { return t.me.vars[2]; }, 7},
   };
   for (const AssignCase& c : cases) {
     EXPECT_EQ(Eval(c.text), c.expected) << c.text;  // the value of an assignment is what was written
@@ -100,6 +120,9 @@ TEST_F(CodeAssign, MaximumsPullHpAndSpIntoTheirNewRange) {
   EXPECT_EQ(Run("tg.mhp = 20"), 1);
   EXPECT_EQ(tg.hp, 20);
   EXPECT_EQ(me.hp, 1);
+  me.hp = 0;
+  EXPECT_EQ(Run("my.mhp = 60"), 1);
+  EXPECT_EQ(me.hp, 1) << "HP too is at least 1 after a new maximum";
 }
 
 TEST_F(CodeAssign, AnotherCharacterAtZeroHpAsksForADefeatCheck) {

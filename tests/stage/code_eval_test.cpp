@@ -18,6 +18,11 @@ TEST_F(CodeTest, ValuesOfTexts) {
       {"    ", 0},
       {"42", 42},
       {"1 + 2 * 3", 7},
+      // Products, quotients and remainders before sums and differences.
+      {"1 + 6 / 2", 4},
+      {"1 + 7 % 4", 4},
+      {"8 - 2 * 3", 2},
+      {"8 - 6 / 2", 5},
       {"10 - 3 - 2", 5},
       {"2 * 3 + 4 * 5", 26},
       {"100 / 10 / 5", 2},
@@ -52,6 +57,7 @@ TEST_F(CodeTest, ValuesOfTexts) {
       {"my.sp + tg.hp", 32},
       {"tg1.hp * 2", 24},
       {"tg3.hp", 13},
+      {"tg.hp + hp", 42},  // a prefix names the object of one token only
       {"pl.hp", 14},
       {"time", 100},
       {"sys.time", 100},
@@ -72,6 +78,7 @@ TEST_F(CodeTest, ThirtyTwoBitArithmeticWraps) {
       {"-2147483648 - 1", 2147483647},
       {"65536 * 65536", 0},
       {"65537 * 65537", 131073},
+      {"1000 * 1000 / 10", 100000},
       {"-2147483648 * -1", -2147483647 - 1},
       // The one quotient that cannot be held wraps like the product instead of trapping.
       {"-2147483648 / -1", -2147483647 - 1},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "flow_fixture.h"
 #include "stage/action_executors.h"
+#include "stage/chara_def.h"
+#include "stage/effect_states.h"
 
 using namespace flowfix;
 
@@ -159,6 +162,121 @@ TEST_F(FlowRunner, ExecutorsAreChosenByCommandKind) {
   EXPECT_EQ(Var(*c, 3), 7);
 }
 
+// Each command kind, run as the only command of a flow for one tick, does what its kind does: the
+// kind number picks the executor.
+TEST_F(FlowRunner, EachKindRunsItsOwnExecutor) {
+  struct Row {
+    int kind;
+    const char* what;
+    std::function<void(cEdCmd&)> make;
+    std::function<void(cChara&, cChara&)> before;
+    std::function<bool(cChara&)> done;
+  };
+  auto move = [](int speed) {
+    return [speed](cEdCmd& c) {
+      c.pMove = NewEdMove();
+      c.pMove->nSpeed = static_cast<std::int16_t>(speed);
+      c.pMove->nRadius = 2;
+    };
+  };
+  auto none = [](cChara&, cChara&) {};
+  auto moved = [](cChara& c) { return c.dSpeedX != 0 || c.dSpeedY != 0; };
+  const Row rows[] = {
+      {3, "地上折り返し移動: a walker walks", move(30), none, moved},
+      {4, "円移動: a flier circles a whole turn",
+       [](cEdCmd& c) {
+         c.pMove = NewEdMove();
+         c.pMove->nRadius = 2;
+         c.pMove->nDistance = 360;  // the end angle
+       },
+       [](cChara& c, cChara&) { c.bFloat = 1; }, moved},
+      {5, "突撃移動: towards the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
+      {6, "誘導移動: after the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
+      {7, "画面外回避移動: back from beyond the right edge",
+       [](cEdCmd& c) {
+         c.pMove = NewEdMove();
+         c.pMove->nSpeed = 30;
+         c.pMove->nDirection = 2;
+       },
+       [](cChara& c, cChara&) {
+         c.bFloat = 1;
+         c.rcScreen[0] = 620;
+         c.rcScreen[2] = 651;
+       },
+       [](cChara& c) { return c.dSpeedX < 0; }},
+      {8, "移動の無効化: a push stops", [](cEdCmd&) {}, [](cChara& c, cChara&) { c.dPushX = 4; },
+       [](cChara& c) { return c.dPushX == 0; }},
+      {9, "向き変更: to the right", [](cEdCmd& c) { c.Params = {1}; },
+       [](cChara& c, cChara&) {
+         DefFixedFacing(c.charDef) = 1;
+         c.nFacing = 0;
+       },
+       [](cChara& c) { return c.nFacing == 1; }},
+      {23, "ステータスの操作2: transparent",
+       [](cEdCmd& c) {
+         c.Params = {0, 1, 1};
+       },
+       none, [](cChara& c) { return c.charDef.bTransparent == 1; }},
+      {26, "グラフィックの変更",
+       [](cEdCmd& c) {
+         c.Params = {0, 7, 0};
+       },
+       none, [](cChara& c) { return c.nGraphic == 7; }},
+      {27, "基本アニメセットの変更", [](cEdCmd& c) { c.Params = {1}; }, none,
+       [](cChara& c) { return c.charDef.nAnimeSet == 1; }},
+      {28, "アニメの実行", [](cEdCmd& c) { c.Params = {1}; }, none,
+       [](cChara& c) { return c.lstTimedAnime.size() == 1; }},
+      {30, "キャラエフェクトの実行",
+       [](cEdCmd& c) {
+         c.Params = {1, 0, 0};
+       },
+       none, [](cChara& c) { return c.fx.nEffect == 1; }},
+      {31, "画面エフェクトの実行",
+       [](cEdCmd& c) {
+         c.Params = {1, 0, 0};
+       },
+       none, [](cChara&) { return lpPlayScene->ScrFx.nEffect == 1; }},
+      {32, "ピクチャーの表示: number 0 clears the pictures", [](cEdCmd&) {},
+       [](cChara&, cChara&) { lpPlayScene->lstPicture.emplace_back(); },
+       [](cChara&) { return lpPlayScene->lstPicture.empty(); }},
+      {34, "背景の変更: shown",
+       [](cEdCmd& c) {
+         c.Params = {1, 0};
+       },
+       none, [](cChara&) { return LoadedStage.vecBgLayer[0].bVisible == 1; }},
+      {37, "コードの実行", [](cEdCmd& c) { c.strText = "my.v4 = 9"; }, none,
+       [](cChara& c) { return c.vecVar[4] == 9; }},
+  };
+  Database.m_AnimeSet.resize(2);
+  AnimeFrameTable.resize(2);
+  Database.m_CharaEffect.resize(2);
+  Database.m_CharaEffectWork.resize(2);
+  PrepareCharaEffects(CharaFxStates[0], CharaFxStates[1]);
+  Database.m_ScrEffect.resize(2);
+  Database.m_ScrEffectWork.resize(2);
+  PrepareScrEffects(ScrFxStates[0], ScrFxStates[1]);
+  LoadedStage.vecBgLayer.resize(1);
+  LoadedStage.vecBgLayer[0].bVisible = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cEdCmd cmd = Cmd(r.kind, 3);
+    r.make(cmd);
+    cmd.Params.resize(static_cast<std::size_t>(CmdKindTable[r.kind].nParams), 0);
+    auto c = MakeChara({Flow(kTriggerNone, {cmd})});
+    auto target = MakeChara({});
+    target->dX = c->dX + 200;
+    c->vecTarget.assign(kTargetSlots, nullptr);
+    r.before(*c, *target);
+    StartFlow(*c, 0);
+    StepFlow(*c, 0);
+    EXPECT_TRUE(r.done(*c)) << "kind " << r.kind;
+  }
+  CharaFxStates[0].clear();
+  CharaFxStates[1].clear();
+  ScrFxStates[0].clear();
+  ScrFxStates[1].clear();
+}
+
 // ---- MoveTime ----
 
 cEdCmd MoveCmd(int mode, int distance, int unit = 0, int step = 0) {
@@ -221,6 +339,27 @@ TEST_F(FlowRunner, ANoWaitFlowOperationEndsTheTickOfItsFlow) {
   Tick(*c);
   EXPECT_EQ(c->vecFlowRun[0].bPaused, 1);
   EXPECT_EQ(Var(*c, 1), 0);
+}
+
+// A no-wait flow operation on its own flow ends the tick of that flow, except a resume; and one
+// aimed at an empty target slot changes nothing at all.
+TEST_F(FlowRunner, EveryOperationButResumeEndsTheTickOfItsFlow) {
+  const int ends[] = {1, 1, 1, 0, 1, 1};
+  for (int op = 0; op <= 5; ++op) {
+    SCOPED_TRACE(testing::Message() << "operation " << op);
+    auto c = MakeChara({Flow(kTriggerNone, {FlowOp(op, 0, 0, 0, 1), AddVar(1, 1)})});
+    StartFlow(*c, 0);
+    Tick(*c);
+    EXPECT_EQ(Var(*c, 1), ends[op] ? 0 : 1);
+  }
+  auto c =
+      MakeChara({Flow(kTriggerNone, {FlowOp(1, 2, 3, 2, 1), AddVar(1, 1)}), Flow(kTriggerNone, {AddVar(2, 1, 9)}, 3)});
+  c->vecTarget.assign(kTargetSlots, nullptr);
+  StartFlow(*c, 1);
+  StartFlow(*c, 0);
+  Tick(*c);
+  EXPECT_EQ(c->vecFlowRun[1].bRunning, 1) << "target 2 is empty: its own flow with ID 3 runs on";
+  EXPECT_EQ(Var(*c, 1), 1);
 }
 
 TEST_F(FlowRunner, PausingOtherFlowsFreezesThemUntilResumed) {

@@ -2,15 +2,21 @@
 // "アレンジ" for flows and for the protagonist.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "command_fixture.h"
+#include "records/frame_tables.h"
 #include "records/palette.h"
 #include "records/palette_context.h"
 #include "records/stage.h"
 #include "stage/action_executors.h"
 #include "stage/command_impl.h"
+#include "stage/effect_states.h"
 #include "stage/flow_run.h"
 #include "stage/item_object.h"
 #include "stage/param_info.h"
+#include "stage/player.h"
 
 namespace {
 
@@ -138,6 +144,92 @@ TEST_F(ItemCommands, HandlersActOnTheProtagonist) {
   cEdCmd bg = ItemCmd(19, {1, 1});
   ItemCmdHandlers[19](Player(), bg);
   EXPECT_EQ(LoadedStage.vecBgLayer[0].bVisible, 0);
+}
+
+// Each item command id, taken in an item's list, does what its id names: the id picks the handler.
+TEST_F(ItemCommands, EachIdRunsItsOwnHandler) {
+  cStageChara& foe = NewChara(2, 2, 500, 500);
+  Database.m_AnimeSet.resize(2);
+  const auto savedFrames = AnimeFrameTable;
+  AnimeFrameTable.resize(2);
+  Database.m_CharaEffect.resize(2);
+  Database.m_CharaEffectWork.resize(2);
+  PrepareCharaEffects(CharaFxStates[0], CharaFxStates[1]);
+  Database.m_ScrEffect.resize(2);
+  Database.m_ScrEffectWork.resize(2);
+  PrepareScrEffects(ScrFxStates[0], ScrFxStates[1]);
+  struct Row {
+    int id;
+    const char* what;
+    std::vector<std::int32_t> params;
+    std::function<bool()> done;
+  };
+  const Row rows[] = {
+      {8, "ステータスの操作2: transparent", {0, 1, 1}, [this] { return Player().charDef.bTransparent == 1; }},
+      {9, "消滅: the characters of force 2", {0, 2, 1}, [&foe] { return foe.bVanish == 1; }},
+      {12, "基本アニメセットの変更", {1}, [this] { return Player().charDef.nAnimeSet == 1; }},
+      {13, "アニメの実行", {1}, [this] { return Player().lstTimedAnime.size() == 1; }},
+      {15, "キャラエフェクトの実行", {1, 0, 0}, [this] { return Player().fx.nEffect == 1; }},
+      {14, "エフェクトの実行: number 0 clears the effects", {0}, [this] { return scene->lstEffect.empty(); }},
+      {16, "画面エフェクトの実行", {1, 0, 0}, [this] { return scene->ScrFx.nEffect == 1; }},
+      {17, "ピクチャーの表示: number 0 clears the pictures", {0}, [this] { return scene->lstPicture.empty(); }},
+      {18,
+       "画面の色",
+       {255, 0, 0, 50, 0, 10, 0, 0},
+       [this] { return scene->ScreenColor.byRed == 255 && scene->ScreenColor.nStrength == 50; }},
+      {20, "効果音: sound 3 of the project", {3}, [] { return command_test::Sounds() == std::vector<int>{19}; }},
+      {22, "コードの実行", {}, [this] { return Player().vecVar[2] == 5; }},
+  };
+  scene->lstEffect.emplace_back();
+  scene->lstPicture.emplace_back();
+  command_test::Sounds().clear();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<cEdCmd> list = {ItemCmd(r.id, r.params)};
+    list[0].strText = "my.v2 = 5";
+    Player().RunItemCommands(list);
+    EXPECT_TRUE(r.done()) << "item command " << r.id;
+  }
+  AnimeFrameTable = savedFrames;
+  CharaFxStates[0].clear();
+  CharaFxStates[1].clear();
+  ScrFxStates[0].clear();
+  ScrFxStates[1].clear();
+}
+
+// "フローの変更": 0 adds the command's flows, 1 puts them in place of a group's flows, 2 removes a
+// group's flows.
+TEST_F(ItemCommands, FlowChangeAddsReplacesAndRemovesGroups) {
+  auto groups = [this] {
+    std::vector<int> g;
+    for (const cFlowRun& r : Player().vecFlowRun) g.push_back(r.pFlow ? r.pFlow->nGroup : -1);
+    return g;
+  };
+  const std::size_t own = Player().vecFlowRun.size();
+  cEdCmd add = ItemCmd(1, {0, 0});
+  add.Flows.resize(2);
+  add.Flows[0].nGroup = 1;
+  add.Flows[1].nGroup = 2;
+  std::vector<cEdCmd> list = {add};
+  Player().RunItemCommands(list);
+  std::vector<int> g = groups();
+  ASSERT_EQ(g.size(), own + 2);
+  EXPECT_EQ(std::vector<int>(g.end() - 2, g.end()), (std::vector<int>{1, 2}));
+
+  cEdCmd replace = ItemCmd(1, {1, 1});
+  replace.Flows.resize(1);
+  replace.Flows[0].nGroup = 3;
+  list = {replace};
+  Player().RunItemCommands(list);
+  g = groups();
+  ASSERT_EQ(g.size(), own + 2);
+  EXPECT_EQ(std::vector<int>(g.end() - 2, g.end()), (std::vector<int>{3, 2})) << "in the place of group 1";
+
+  list = {ItemCmd(1, {2, 2})};
+  Player().RunItemCommands(list);
+  g = groups();
+  ASSERT_EQ(g.size(), own + 1);
+  EXPECT_EQ(g.back(), 3);
 }
 
 TEST_F(ItemCommands, FlowChangeWaitsWhileTheProtagonistsFlowsRun) {

@@ -30,6 +30,11 @@ class KeyConds : public FlowFixture {
         case 'R': dir = DIR_RIGHT; break;
         case 'U': dir = DIR_UP; break;
         case 'D': dir = DIR_DOWN; break;
+        // The diagonals, as they lie on a keyboard: Q up-left, E up-right, Z down-left, C down-right.
+        case 'Q': dir = DIR_UP | DIR_LEFT; break;
+        case 'E': dir = DIR_UP | DIR_RIGHT; break;
+        case 'Z': dir = DIR_DOWN | DIR_LEFT; break;
+        case 'C': dir = DIR_DOWN | DIR_RIGHT; break;
         default: break;
       }
       Input(dir, static_cast<std::uint16_t>(frames[i + 1] - '0'));
@@ -158,6 +163,25 @@ TEST_F(KeyConds, MirroredKeysFollowTheCurrentCharacter) {
   EXPECT_FALSE(Match({right}, 0, 1));
   right.bMirror = 0;
   EXPECT_FALSE(Match({right}, 0, 0));
+}
+
+// Facing left, each mirrored direction entry is met by the direction across the vertical axis.
+TEST_F(KeyConds, EveryDirectionEntryMirrorsAcrossTheVerticalAxis) {
+  struct Row {
+    int entry;
+    const char* held;
+  };
+  const Row rows[] = {{1, "R0 "}, {2, "L0 "}, {3, "U0 "}, {4, "D0 "}, {5, "E0 "},
+                      {6, "C0 "}, {7, "Q0 "}, {8, "Z0 "}, {9, "U0 "}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "entry " << r.entry);
+    InputList.assign(1, cInput());
+    scene->vecPlayer[0].lpInput = &InputList[0];
+    Play(r.held);
+    cEdKeyCond k = Keys({r.entry});
+    k.bMirror = 1;
+    EXPECT_TRUE(Match({k}, 0, 0));
+  }
 }
 
 TEST_F(KeyConds, TheStepBackIsChosenByMode) {

@@ -61,6 +61,29 @@ TEST_F(ObjectCommands, VanishCharactersOfAForceOnScreen) {
   EXPECT_EQ(offScreen.bVanish, 1) << "the whole range";
 }
 
+// Only active characters of the force go; a player-controlled one loses its hit points; "子以下のキャラ"
+// leaves the shots of the characters it vanishes.
+TEST_F(ObjectCommands, VanishPassesOverInactiveCharactersAndDefeatsPlayerOnes) {
+  cStageChara& asleep = NewChara(2, 2, 500, 500);
+  asleep.bActive = 0;
+  cStageChara& steered = NewChara(3, 2, 520, 500, 0);
+  steered.nHP = 5;
+  cEdCmd force = Cmd(24, {0, 2, 1});
+  CmdVanishRun(Player(), force);
+  EXPECT_EQ(asleep.bVanish, 0) << "an inactive character stays";
+  EXPECT_EQ(steered.nHP, 0);
+  EXPECT_EQ(steered.bVanish, 0);
+
+  cStageChara& a = NewChara(4, 1, 500, 500);
+  cStageChara& b = NewChara(5, 1, 500, 500);
+  b.SetSummoner(&a);
+  cShot& childs = Fire(b, 1);
+  cEdCmd children = Cmd(24, {2, 0, 0});
+  CmdVanishRun(a, children);
+  EXPECT_EQ(b.bVanish, 1);
+  EXPECT_TRUE(Alive(childs)) << "the characters only";
+}
+
 TEST_F(ObjectCommands, VanishShotsOfAForce) {
   cStageChara& shooter = NewChara(2, 1, 500, 500);
   cShot& a = Fire(shooter, 1);
@@ -134,6 +157,22 @@ TEST_F(ObjectCommands, VanishShotsOfChildrenAndOwnShots) {
   EXPECT_EQ(last.nHitFlag, 1);
 }
 
+// The executor table's rows of the vanish and sound commands: the kind number picks them.
+TEST_F(ObjectCommands, TheExecutorTableRunsVanishAndSoundByTheirKinds) {
+  cStageChara& a = NewChara(2, 1, 400, 500);
+  cStageChara& foe = NewChara(2, 2, 500, 500);
+  cEdCmd vanish = Cmd(24, {0, 2, 1});  // "消滅": the characters of force 2
+  cActionElem elem;
+  elem.pCmd = &vanish;
+  ExecutorTable[24](a, elem);
+  EXPECT_EQ(foe.bVanish, 1);
+  command_test::Sounds().clear();
+  cEdCmd sound = Cmd(35, {3});  // "効果音": the project's sound 3
+  elem.pCmd = &sound;
+  ExecutorTable[35](a, elem);
+  EXPECT_EQ(command_test::Sounds(), std::vector<int>{19});
+}
+
 TEST_F(ObjectCommands, GraphicAndAnimationSet) {
   cStageChara& c = NewChara(2, 1, 500, 500);
   cEdCmd cmd = Cmd(26, {4, 300, -7});
@@ -191,6 +230,21 @@ TEST_F(ObjectCommands, EffectPositions) {
       {4, 0, 0, 5, 6, 325, 326},
   };
   for (const Case& k : cases) {
+    double x = 0, y = 0;
+    EffectPosition(x, y, 64, 48, c, k.mode, k.cx, k.cy, k.ox, k.oy);
+    EXPECT_EQ(x, k.x) << k.mode;
+    EXPECT_EQ(y, k.y) << k.mode;
+  }
+  // The vertical scroll and offsets count as the horizontal ones do.
+  scene->ScrollY.dPos = 100;
+  const Case scrolled[] = {
+      {0, 0, 0, 3, 4, 320 + 320 - 32 + 3, 100 + 240 - 24 + 4},
+      {1, 0, 0, 1, 2, 100 + 16 + 320 - 32 + 1, 50 + 16 + 100 - 24 + 2},
+      {2, 0, 0, 0, 5, 10 + 16 + 320 - 32, 20 + 16 + 100 - 24 + 5},
+      {3, 2, 3, 5, 6, 64 + 320 + 5, 96 + 100 + 6},
+      {4, 1, 2, 5, 6, 352 + 5, 384 + 6},
+  };
+  for (const Case& k : scrolled) {
     double x = 0, y = 0;
     EffectPosition(x, y, 64, 48, c, k.mode, k.cx, k.cy, k.ox, k.oy);
     EXPECT_EQ(x, k.x) << k.mode;

@@ -165,6 +165,28 @@ TEST_F(ShotGroup, StraightBStandsOnTheShootersFeet) {
   Expect({{505, 536}, {505, 504}}, 90);
 }
 
+// "直進B" unturned: each direction code flies at its own angle from the side of the shooter it
+// points to (up and down from the side it faces).
+TEST_F(ShotGroup, StraightBTakesItsSideAndHeadingFromEachDirection) {
+  struct Row {
+    int dir, facing, x;
+    double heading;
+  };
+  const Row rows[] = {
+      {2, 1, 505, 0},    {3, 0, 552, 180},  {6, 1, 552, 90}, {7, 0, 505, 270}, {8, 1, 505, 45},   {9, 1, 505, 315},
+      {10, 0, 552, 135}, {11, 0, 552, 225}, {8, 0, 505, 45}, {9, 0, 505, 315}, {10, 1, 552, 135}, {11, 1, 552, 225},
+  };
+  def->nShotKind = 1;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "direction " << r.dir);
+    scene->lstShot.clear();
+    def->nDirection = static_cast<std::int8_t>(r.dir);
+    shooter->nFacing = r.facing;
+    Fire();
+    Expect({{r.x, 536}}, r.heading);
+  }
+}
+
 TEST_F(ShotGroup, SpreadFansAroundTheDirection) {
   def->nShotKind = 2;
   def->nShotParam[0] = 30;
@@ -300,6 +322,13 @@ TEST_F(ShotGroup, BurstCoversTheCircleFromTheDirection) {
     EXPECT_EQ(s->dX, 528);
     EXPECT_EQ(s->dY, 528);
   }
+  // Seven shots split the circle into sevenths, not whole degrees.
+  scene->lstShot.clear();
+  def->nCount = 7;
+  Fire();
+  h = Headings();
+  ASSERT_EQ(h.size(), 7u);
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(AngleGap(180 + 360.0 / 7 * i, h[static_cast<std::size_t>(i)]), 0, 1e-9) << i;
 }
 
 TEST_F(ShotGroup, SurroundPlacesARingFlyingInwards) {
@@ -322,6 +351,20 @@ TEST_F(ShotGroup, SurroundPlacesARingFlyingInwards) {
   def->nRefObject = kShotRefTarget;
   Fire();
   EXPECT_TRUE(scene->lstShot.empty()) << "no reference object, no ring";
+
+  // The target of the slot the shot aims at (slot 2, centre (736, 636)): the ring around it.
+  def->nAimTarget = 2;
+  cStageChara& t = AddChara(5, 0, 400, 300);
+  shooter->SetTarget(2, &t, 0);
+  Fire();
+  s = Shots();
+  ASSERT_EQ(s.size(), 4u);
+  const int around[][2] = {{728 - 95, 628}, {728, 628 - 95}, {728 + 96, 628}, {728, 628 + 96}};
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_EQ(s[k]->dX, around[i][0]) << i;
+    EXPECT_EQ(s[k]->dY, around[i][1]) << i;
+  }
 }
 
 TEST_F(ShotGroup, RowsStepTheirAngleSpeedRangeAndTime) {

@@ -117,6 +117,73 @@ TEST_F(Status, OperationsOnStatusesKeepTheirRanges) {
   Run(Op().Status(0, 15).By(0, 1));  // no such status, no such target: nothing
 }
 
+// Every status but HP and SP, set far above and far below its range: it stops at both ends of the
+// range of the operation table. The operands stay within the width of the status.
+TEST_F(Status, EveryStatusStopsAtBothEndsOfItsRange) {
+  struct Row {
+    int status, width, min, max;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {0, 4, -999999, 999999}, {3, 4, 0, 999999}, {4, 4, 0, 999999}, {5, 1, 0, 99},      {6, 1, 0, 7},
+      {7, 2, 0, 119},          {8, 1, 0, 40},     {9, 4, -999999, 999999},                {10, 1, -20, 20},
+      {11, 4, 0, 999999},      {12, 1, 0, 20},    {13, 2, 0, 200},  {14, 4, -999999, 999999},
+  };
+  // clang-format on
+  auto read = [this](int status) -> std::int32_t {
+    const cEdChara& d = self->charDef;
+    switch (status) {
+      case 0: return self->vecVar[1];
+      case 3: return d.nMaxHp;
+      case 4: return d.nMaxSp;
+      case 5: return d.nCid;
+      case 6: return d.nZ;
+      case 7: return d.nMark;
+      case 8: return d.nSight;
+      case 9: return d.nPower;
+      case 10: return d.nImpact;
+      case 11: return d.nDefence;
+      case 12: return d.nImpactResist;
+      case 13: return d.nStop;
+      default: return d.nScore;
+    }
+  };
+  self->nControl = 0;  // the sight is a player character's
+  for (const Row& r : rows) {
+    const int high = r.width == 1 ? 127 : r.width == 2 ? 32767 : 5000000;
+    const int low = r.width == 1 ? -128 : r.width == 2 ? -32768 : -5000000;
+    Run(Op().Status(0, r.status).Set(2, 1).By(0, high));
+    EXPECT_EQ(read(r.status), r.max) << "status " << r.status;
+    Run(Op().Status(0, r.status).Set(2, 1).By(0, low));
+    EXPECT_EQ(read(r.status), r.min) << "status " << r.status;
+  }
+  plat::ResetClosePostCount();  // the sight mask cannot be made without a drawing device
+}
+
+// The system values through "ステータスの操作" stop at both ends of their ranges.
+TEST_F(Status, SystemValuesStopAtBothEndsOfTheirRanges) {
+  struct Row {
+    int value, min, max;
+  };
+  const Row rows[] = {{0, 0, 999}, {1, -480, 480}, {2, -480, 480}, {3, 0, 999999}, {4, 0, 99}};
+  auto read = [this](int value) -> std::int32_t {
+    switch (value) {
+      case 0: return scene->nTimeLeft;
+      case 1: return LoadedStage.nAutoSpeedX;
+      case 2: return LoadedStage.nAutoSpeedY;
+      case 3: return SaveData.nScore;
+      default: return SaveData.nLives;
+    }
+  };
+  SaveData.nLives = 3;
+  for (const Row& r : rows) {
+    Run(Op().Status(5, r.value).By(0, 5000000));
+    EXPECT_EQ(read(r.value), r.max) << "system value " << r.value;
+    Run(Op().Status(5, r.value).By(0, -5000000));
+    EXPECT_EQ(read(r.value), r.min) << "system value " << r.value;
+  }
+}
+
 TEST_F(Status, OperandsFromConstantsRandomNumbersStatusesAndVariables) {
   RandSeed(7);
   for (int i = 0; i < 50; ++i) {
@@ -211,6 +278,8 @@ TEST_F(Status, SystemValues) {
   SaveData.nScore = 10;
   Run(Op().Status(5, 3).By(3, 3));
   EXPECT_EQ(SaveData.nScore, 30);
+  Run(Op().Status(5, 3).By(1, 50).Set(14, 1));
+  EXPECT_EQ(SaveData.nScore, 45) << "+ 50 % of the current score";
   SaveData.nLives = 3;
   Run(Op().Status(5, 4).By(1, 200));
   EXPECT_EQ(SaveData.nLives, 99);
@@ -265,6 +334,40 @@ TEST_F(Status, ConditionsCompareStatusesWithConstantsOrPercentages) {
   EXPECT_TRUE(Check(Compare(1, 11, 0, 12), *self));
   self->charDef.nZ = 7;
   EXPECT_TRUE(Check(Compare(0, 6, 0, 263), *self)) << "263 in the one byte of z is 7";
+}
+
+// A percentage of the maximum is limited to the range of HP and SP, 0..999999, at both ends.
+TEST_F(Status, PercentagesStayWithinTheRangeOfHitAndSkillPoints) {
+  self->charDef.nMaxHp = 250;
+  self->nHP = 0;
+  cEdCond none = Compare(0, 1, 0, 0);
+  none.bPercent = 1;
+  EXPECT_TRUE(StatusCompare(none, *self)) << "no HP is 0 % of the maximum";
+  self->charDef.nMaxSp = 999999;
+  self->nSP = 999999;
+  cEdCond twice = Compare(0, 2, 0, 200);
+  twice.bPercent = 1;
+  EXPECT_TRUE(StatusCompare(twice, *self)) << "200 % of 999999 is limited to 999999";
+  self->charDef.nMaxSp = 40;
+  self->nSP = 20;
+  cEdCond half = Compare(0, 2, 0, 50);
+  half.bPercent = 1;
+  EXPECT_TRUE(StatusCompare(half, *self)) << "SP against its own maximum, not the HP's";
+}
+
+// A random right side is drawn between its bounds each time, not taken from one of them.
+TEST_F(Status, ARandomRightSideIsDrawnEachTime) {
+  RandSeed(11);
+  self->vecVar[1] = 1;
+  cEdCond c = Compare(0, 0, 2, 0);  // variable 1 >= a random number from 1 to 3
+  c.nVarIndex = 1;
+  c.nRightType = 1;
+  c.nRandMin = 1;
+  c.nRandMax = 3;
+  int held = 0;
+  for (int i = 0; i < 60; ++i) held += StatusCompare(c, *self);
+  EXPECT_GT(held, 0);
+  EXPECT_LT(held, 60);
 }
 
 TEST_F(Status, ConditionsCompareAgainstOtherStatusesVariablesAndSystemValues) {
@@ -367,6 +470,7 @@ TEST_F(Status, NarrowStatusesCompareInTheWidthOfTheLeftStatus) {
       {"z 7 = 263", 6, 7, 0, 263, 1},
       {"impact -20 < 200, which is -56 in a byte", 10, -20, 5, 200, 0},
       {"impact resistance 4 >= 260, which is 4", 12, 4, 2, 260, 1},
+      {"sight 4 = 260, which is 4", 8, 4, 0, 260, 1},
       {"mark 3 = 65539", 7, 3, 0, 65539, 1},
       {"stop 150 <= 65636, which is 100 in two bytes", 13, 150, 3, 65636, 0},
       {"defence 300 = 300: four bytes", 11, 300, 0, 300, 1},
@@ -383,6 +487,7 @@ TEST_F(Status, NarrowStatusesCompareInTheWidthOfTheLeftStatus) {
       case 11: d.nDefence = r.value; break;
       case 12: d.nImpactResist = static_cast<std::int8_t>(r.value); break;
       case 13: d.nStop = static_cast<std::int16_t>(r.value); break;
+      case 8: d.nSight = static_cast<std::int8_t>(r.value); break;
       default: break;
     }
     // The right side from a stage variable.
@@ -411,6 +516,20 @@ TEST_F(Status, FlagsOfCharacters) {
   EXPECT_EQ(DefScrollSync(self->charDef), 1);
   EXPECT_EQ(self->bScrollLock, 1);
   CmdStatusFlag(*self, Flag(2, 1, 3));  // an empty slot: nothing
+  CmdStatusFlag(*self, Flag(0, 2, 0));
+  EXPECT_EQ(DefFixedFacing(self->charDef), 0) << "the facing is free again";
+}
+
+// "飛行" is the protagonist's: a computer-controlled character that runs it changes no one's flight.
+TEST_F(Status, FlyingOnlyFromAPlayerControlledCharacter) {
+  cPlayer& p = scene->vecPlayer[0];
+  DefFlying(p.charDef) = 0;
+  self->nControl = 1;
+  CmdStatusFlag(*self, Flag(0, 3, 1));
+  EXPECT_EQ(DefFlying(p.charDef), 0);
+  self->nControl = 0;
+  CmdStatusFlag(*self, Flag(0, 3, 1));
+  EXPECT_EQ(DefFlying(p.charDef), 1) << "on the first protagonist";
 }
 
 TEST_F(Status, VanishingByControl) {
