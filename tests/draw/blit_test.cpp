@@ -164,6 +164,33 @@ TEST_P(BlitTest, DebugPrintStartsANewLineAtTheStartColumn) {
   DDReleaseSurface(&font);
 }
 
+TEST_P(BlitTest, DebugPrintTakesKatakanaFromTheirRowsAndKeepsTheKeyOut) {
+  // 16 columns x 10 rows of 2 x 2 cells, each its own colour; the left half of the cell in row 0,
+  // column 1 is the transparent colour.
+  auto cell = [](int x, int y) { return (y / 2 == 0 && x / 2 == 1 && x % 2 == 0) ? 0 : 16 + (y / 2) * 16 + x / 2; };
+  m_dir->Write("font.bmp", MakeBmp8(32, 20, cell));
+  DDSURFACEDATA font{};
+  ASSERT_EQ(LoadFile(&font, "font.bmp"), 0);
+  struct Row {
+    unsigned char byte;
+    int row, column;
+  };
+  // 0xA6-0xBF come from row b / 16 - 10, 0xC0-0xDD from row b / 16 - 4, the rest from b / 16.
+  const Row rows[] = {{0xA6, 0, 6}, {0xBF, 1, 15}, {0xC0, 8, 0}, {0xDD, 9, 13}, {0x7E, 7, 14}};
+  for (const Row& r : rows) {
+    ClearBack(1);
+    const char text[] = {static_cast<char>(r.byte), 0};
+    DDDebugPrint(&BackBuffer, 100, 100, 2, 2, &font, text);
+    EXPECT_TRUE(Shows(&BackBuffer, 101, 101, 16 + r.row * 16 + r.column)) << std::hex << int{r.byte};
+  }
+  // The glyph of byte 1 is drawn with its key: the background shows through its left half.
+  ClearBack(1);
+  DDDebugPrint(&BackBuffer, 100, 100, 2, 2, &font, "\x01");
+  EXPECT_TRUE(Shows(&BackBuffer, 100, 100, 1));
+  EXPECT_TRUE(Shows(&BackBuffer, 101, 100, 16 + 1));
+  DDReleaseSurface(&font);
+}
+
 TEST_P(BlitTest, PresentHandsOverTheConvertedFrame) {
   ClearBack(1);
   DDBlt(&BackBuffer, 0, 0, kSheetW, kSheetH, &m_sheet, 0, 0, 0);
