@@ -41,6 +41,19 @@ TEST_P(TintDD32, HalvingStepsPerLevel) {
 }
 INSTANTIATE_TEST_SUITE_P(DirectDraw32, TintDD32, OnePersonality(5), PersonalityName);
 
+// 16-bit DirectDraw (5-6-5): source and tint channels are widened to 0..255, mixed and narrowed back.
+// Source (20, 40, 10), tint entry (10, 20, 5) at channel width: widened 164, 161, 82 and 82, 80, 41;
+// level 1 gives 123, 120, 61, narrowed 14, 29, 7.
+using TintDD16 = FxTest;
+TEST_P(TintDD16, ChannelsWidenMixAndNarrow) {
+  FxSurface src(2, 2, 1, 0, 1), dst(2, 2, 1, 0, 1);
+  FillRaw(src.p(), 20u << 11 | 40u << 5 | 10u);
+  FillRaw(dst.p(), 0);
+  ASSERT_TRUE(DDTintBlt(dst.p(), 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(10, 20, 5), nullptr, 5, 1));
+  EXPECT_EQ(Px(dst.p(), 1, 1), 14u << 11 | 29u << 5 | 7u);
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw16, TintDD16, OnePersonality(4), PersonalityName);
+
 // 8 bits: each level is one lookup in the global table, always with the same tint index.
 using TintDD8 = FxTest;
 TEST_P(TintDD8, LevelsAreTableLookups) {
@@ -133,6 +146,18 @@ TEST_P(AlphaMix, HalfAndHalfOnEveryPixelPath) {
 INSTANTIATE_TEST_SUITE_P(Personalities, AlphaMix,
                          ::testing::Values(kPersonalities[0], kPersonalities[1], kPersonalities[5]), PersonalityName);
 
+// DirectDraw's translucent blit onto a pixel of the transparent colour writes the source pixel.
+using AlphaOntoTransparent = FxTest;
+TEST_P(AlphaOntoTransparent, TakesTheSourcePixel) {
+  FxSurface src(2, 2, 1, 0, 1), dst(2, 2, 1, 0, 1);
+  FillRgb(src.p(), 200, 200, 200);
+  FillRaw(dst.p(), dwTransmit);
+  ASSERT_TRUE(DDAlphaBlt(dst.p(), 0, 0, 2, 2, src.p(), 0, 0, 0, nullptr, 128));
+  EXPECT_EQ(Px(dst.p(), 1, 1), Px(src.p(), 1, 1));
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw, AlphaOntoTransparent, ::testing::Values(kPersonalities[4], kPersonalities[5]),
+                         PersonalityName);
+
 using AlphaDevice = FxTest;
 TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   FxSurface src(2, 2, 1, DTMEMORYTYPE_VIDEO_RT), dst(2, 2, 1, DTMEMORYTYPE_VIDEO_RT);
@@ -151,6 +176,17 @@ TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   EXPECT_EQ(Rgb(dst.p(), 1, 1), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Direct3D32, AlphaDevice, OnePersonality(0), PersonalityName);
+
+// The colour wash multiplies each channel by its own colour: red (255, 0, 0) keeps only the red.
+TEST_P(AlphaDevice, ColourWashKeepsEachChannelInItsPlace) {
+  FxSurface dst(2, 2, 1, DTMEMORYTYPE_VIDEO_RT);
+  FillRaw(dst.p(), 0xFF80C040u);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 255, 0, 0);
+  EXPECT_EQ(Rgb(dst.p(), 1, 1), 0x800000u);
+  FillRaw(dst.p(), 0xFF80C040u);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 0, 0, 255);
+  EXPECT_EQ(Rgb(dst.p(), 1, 1), 0x000040u);
+}
 
 // A same-size alpha blit on the device gives the pixels of the general textured quad with its stage
 // (colour and alpha modulated by white with alpha 255 - transparency): rows of opaque, clear and
