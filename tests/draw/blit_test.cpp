@@ -53,6 +53,42 @@ TEST_P(BlitTest, ClippingAtEveryEdge) {
   EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));
 }
 
+TEST_P(BlitTest, NegativeSourceStartAndStretchOffTheLeftEdge) {
+  // A negative source start is raised to 0 and the destination stays where it was asked.
+  ClearBack(1);
+  DDBlt(&BackBuffer, 100, 50, 8, 4, &m_sheet, -3, 0, 0);
+  EXPECT_EQ(SheetAt(&BackBuffer, 100, 50), SheetIndex(0, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 99, 50, 1));
+  // Doubled and 4 pixels off the left edge: the left 2 source columns are cut, column 2 at x = 0.
+  ClearBack(1);
+  DDBltStretch(&BackBuffer, -4, 10, 2 * kSheetW, 2 * kSheetH, &m_sheet, 0, 0, kSheetW, kSheetH, 0);
+  EXPECT_EQ(SheetAt(&BackBuffer, 0, 10), SheetIndex(2, 0));
+  EXPECT_EQ(SheetAt(&BackBuffer, 2, 12), SheetIndex(3, 1));
+  EXPECT_EQ(SheetAt(&BackBuffer, 2 * kSheetW - 5, 10), SheetIndex(kSheetW - 1, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 2 * kSheetW - 4, 10, 1));
+}
+
+TEST_P(BlitTest, CirclesAreMidpointCircles) {
+  // One octant of each radius; the rest by symmetry. (2, 4) is on neither circle.
+  struct Case {
+    int r;
+    std::vector<std::pair<int, int>> octant;
+  } cases[] = {{4, {{0, 4}, {1, 4}, {2, 3}, {3, 3}}}, {5, {{0, 5}, {1, 5}, {2, 5}, {3, 4}}}};
+  for (const Case& c : cases) {
+    ClearBack(1);
+    DDCircle(&BackBuffer, 100, 100, c.r, 60);
+    for (const auto& [a, b] : c.octant)
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+          EXPECT_TRUE(Shows(&BackBuffer, 100 + sx * a, 100 + sy * b, 60)) << c.r << ": " << a << "," << b;
+          EXPECT_TRUE(Shows(&BackBuffer, 100 + sx * b, 100 + sy * a, 60)) << c.r << ": " << b << "," << a;
+        }
+    EXPECT_TRUE(Shows(&BackBuffer, 102, 104, 1)) << c.r;
+    EXPECT_TRUE(Shows(&BackBuffer, 104, 104, 1)) << c.r;
+    EXPECT_TRUE(Shows(&BackBuffer, 100, 100, 1)) << c.r;
+  }
+}
+
 TEST_P(BlitTest, FillsClipAndNegativeStartFillsFromZero) {
   ClearBack(1);
   DDFillRect(&BackBuffer, -10, 0, 20, 5, 40);
