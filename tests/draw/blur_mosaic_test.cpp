@@ -145,6 +145,10 @@ TEST_P(MosaicTest, CellsAreCutAtTheRectangle) {
       ASSERT_EQ(Rgb(dst.p(), x + 1, y + 1), expect) << x << ',' << y;
     }
   EXPECT_EQ(Rgb(dst.p(), 0, 0), Rgb(dst.p(), 11, 11));  // outside the rectangle: untouched
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(Rgb(dst.p(), 11, k), Rgb(dst.p(), 0, 0)) << "right of the rectangle, row " << k;
+    EXPECT_EQ(Rgb(dst.p(), k, 11), Rgb(dst.p(), 0, 0)) << "below the rectangle, column " << k;
+  }
   EXPECT_TRUE(DDMosaic(dst.p(), 0, 0, 10, 10, 0, src.p(), 0, 0, 0));
 }
 
