@@ -107,6 +107,14 @@ TEST_P(TintBack16, LevelOneOnTheFullScreenBackBuffer) {
   ASSERT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(255, 128, 0), nullptr, 5, 1));
   EXPECT_EQ(Px(&BackBuffer, 1, 1), 20u << 11 | 35u << 5 | 2u);
 }
+// Level 2 weighs the picture 64/255: red trunc(0.251 * 10 + 0.749 * 31) = 25, green
+// trunc(0.251 * 20 + 0.749 * 15) = 16 doubled to 32, blue trunc(0.251 * 4) = 1.
+TEST_P(TintBack16, LevelTwoDoublesTheGreen) {
+  FxSurface src(2, 2, 1, DTMEMORYTYPE_SYSTEM);
+  FillRaw(src.p(), 0x8000u | 10u << 10 | 20u << 5 | 4u);
+  ASSERT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(255, 128, 0), nullptr, 5, 2));
+  EXPECT_EQ(Px(&BackBuffer, 1, 1), 25u << 11 | 32u << 5 | 1u);
+}
 INSTANTIATE_TEST_SUITE_P(Direct3D16FullScreen, TintBack16, OnePersonality(2), PersonalityName);
 
 using AlphaDD8 = FxTest;
@@ -125,6 +133,17 @@ TEST_P(AlphaDD8, HbtLookupsAndTheEmptyDestination) {
   EXPECT_EQ(Px(dst.p(), 0, 0), 7u);                  // empty destination: the source index
   EXPECT_EQ(Px(dst.p(), 1, 0), table[256 * 5 + 7]);  // the table's mix
   EXPECT_EQ(Px(dst.p(), 2, 0), 9u);                  // source index 0 is transparent with flags 1
+}
+// The table is read destination first: table[256 x destination + source].
+TEST_P(AlphaDD8, TableIsReadDestinationFirst) {
+  static BYTE table[65536];
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) table[256 * a + b] = static_cast<BYTE>(a == 5 && b == 7 ? 60 : 1);
+  FxSurface src(1, 1, 1, 0, 1), dst(1, 1, 1, 0, 1);
+  SetPx(src.p(), 0, 0, 7);
+  SetPx(dst.p(), 0, 0, 5);
+  ASSERT_TRUE(DDHalfTrans(dst.p(), 0, 0, 1, 1, src.p(), 0, 0, 1, table));
+  EXPECT_EQ(Px(dst.p(), 0, 0), 60u);
 }
 INSTANTIATE_TEST_SUITE_P(DirectDraw8, AlphaDD8, OnePersonality(3), PersonalityName);
 
