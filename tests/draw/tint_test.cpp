@@ -115,6 +115,15 @@ TEST_P(TintBack16, LevelTwoDoublesTheGreen) {
   ASSERT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(255, 128, 0), nullptr, 5, 2));
   EXPECT_EQ(Px(&BackBuffer, 1, 1), 25u << 11 | 32u << 5 | 1u);
 }
+// The translucent blit there: red (10 + 20) >> 1 = 15, green (40 + 2 * 20) >> 1 = 40 (the source's
+// 5-bit green counts twice), blue (4 + 8) >> 1 = 6.
+TEST_P(TintBack16, HalfTransparentBlitCountsTheSourceGreenTwice) {
+  FxSurface src(2, 2, 1, DTMEMORYTYPE_SYSTEM);
+  FillRaw(src.p(), 0x8000u | 10u << 10 | 20u << 5 | 4u);
+  FillRaw(&BackBuffer, 20u << 11 | 40u << 5 | 8u);
+  ASSERT_TRUE(DDHalfTrans(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, nullptr));
+  EXPECT_EQ(Px(&BackBuffer, 1, 1), 15u << 11 | 40u << 5 | 6u);
+}
 INSTANTIATE_TEST_SUITE_P(Direct3D16FullScreen, TintBack16, OnePersonality(2), PersonalityName);
 
 using AlphaDD8 = FxTest;
