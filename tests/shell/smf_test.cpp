@@ -132,6 +132,8 @@ TEST(Smf, RefusedFiles) {
   const std::vector<RefusedCase> cases = {
       {"empty", "", "Midi song.mid Init 標準MIDIでない(4)\r\n"},
       {"not MThd", "RIFF" + SmfBe(6, 4) + std::string(6, '\0'), "Midi song.mid Init 標準MIDIでない(4)\r\n"},
+      {"MThx", "MThx" + SmfBe(6, 4) + SmfBe(0, 2) + SmfBe(1, 2) + SmfBe(96, 2) + "MTrk" + SmfBe(0, 4),
+       "Midi song.mid Init 標準MIDIでない(4)\r\n"},
       {"header length 7", "MThd" + SmfBe(7, 4) + std::string(7, '\0'), "Midi song.mid Init 標準MIDIでない(6)\r\n"},
       {"header cut short", std::string("MThd\0\0\0\x06\0\0", 10), "Midi song.mid Init 標準MIDIでない(6)\r\n"},
       {"format 2", Smf(2, 96, {good}), "Midi song.mid Init 対応フォーマットが2でない\r\n"},
