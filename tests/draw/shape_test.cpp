@@ -125,6 +125,17 @@ TEST_P(RotateDevice, NinetyDegreesTurnsAsThePixelPathDoes) {
 INSTANTIATE_TEST_SUITE_P(Direct3D32, RotateDevice, OnePersonality(0), PersonalityName);
 
 using CircleBlt = FxTest;
+// With blit flags 1 the picture's transparent pixels leave the destination as it was.
+TEST_P(CircleBlt, KeyedPictureKeepsItsHoles) {
+  FxSurface src(32, 32, 1, DTMEMORYTYPE_SYSTEM, 1), dst(32, 32, 1, DTMEMORYTYPE_VIDEO_RT, 1);
+  FillRgb(src.p(), 255, 255, 255);
+  SetPx(src.p(), 16, 16, dwTransmit);
+  FillRgb(dst.p(), 0, 0, 200);
+  DDCircleBlt(dst.p(), 16, 16, 16, 16, 5, 1, src.p(), 16, 16, 1);
+  EXPECT_EQ(Rgb(dst.p(), 15, 16), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(dst.p(), 16, 16), 0x0000C8u);
+}
+
 TEST_P(CircleBlt, OnlyTheDiscIsDrawn) {
   FxSurface src(32, 32, 0, DTMEMORYTYPE_SYSTEM, 1), dst(32, 32, 0, DTMEMORYTYPE_VIDEO_RT, 1);
   FillRgb(src.p(), 255, 255, 255);
