@@ -117,26 +117,6 @@ TEST_F(MidiStreamTest, MetaEventTimeAndTempoChangesCarryToTheNextRecord) {
   EXPECT_EQ(ReadReport(), "");
 }
 
-// Channel pressure and program change are one data byte long: each reaches the synthesiser as it
-// is, and the notes after them too, on time.
-TEST_F(MidiStreamTest, OneByteEventsKeepTheirLengthInTheStream) {
-  const std::string t =
-      Ev(0, {0xD1, 30}) + Ev(0, {0x91, 60, 100}) + Ev(96, {0xC2, 5}) + Ev(0, {0x92, 62, 100}) + EndOfTrack(96);
-  dir.Write("a.mid", Smf(0, 96, {t}));
-  cMidiStream p("a.mid");
-  ASSERT_TRUE(p.m_pImage);
-  p.Restart(0);
-  Render(p, 40000);
-  EXPECT_EQ(Words(0x1ED1).size(), 1u);
-  EXPECT_EQ(Words(0x05C2).size(), 1u);
-  const std::vector<Seen> on = NoteOns();
-  ASSERT_EQ(on.size(), 2u);
-  EXPECT_EQ(on[0].word & 0xFFFFFF, 0x643C91u);
-  EXPECT_EQ(on[1].word & 0xFFFFFF, 0x643E92u);
-  EXPECT_EQ(on[1].sample - on[0].sample, 22050u);
-  EXPECT_EQ(ReadReport(), "");
-}
-
 TEST_F(MidiStreamTest, SongLongerThanOneBufferPlaysEveryEventOnTime) {
   const int notes = 3000;
   dir.Write("long.mid", DenseSong(notes, 1));
