@@ -124,6 +124,20 @@ TEST_P(BlitTest, ColourKeyKeepsTheBackgroundOnlyWithFlagOne) {
   DDReleaseSurface(&sprite);
 }
 
+// Inside a sprite batch, flags 0 draw the transparent colour too, as a single blit does.
+TEST_P(BlitTest, OpaqueBlitInASpriteBatchShowsTheTransparentColour) {
+  m_dir->Write("keyed.bmp", MakeBmp8(8, 4, [](int x, int) { return x < 4 ? 0 : 50; }));
+  DDSURFACEDATA sprite{};
+  ASSERT_EQ(LoadFile(&sprite, "keyed.bmp"), 0);
+  ClearBack(1);
+  DDBeginSpriteBatch(0);
+  DDBlt(&BackBuffer, 30, 10, 8, 4, &sprite, 0, 0, 0);
+  DDFlushSpriteBatch();
+  EXPECT_TRUE(Shows(&BackBuffer, 31, 11, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 35, 11, 50));
+  DDReleaseSurface(&sprite);
+}
+
 TEST_P(BlitTest, TwentyFourBitPicturesKeyTheTransparentColour) {
   // Magenta is the key; a colour next to it stays visible.
   m_dir->Write("rgb.bmp", MakeBmp24(3, 1, [](int x, int) -> std::uint32_t {
