@@ -53,6 +53,42 @@ TEST_P(BlitTest, ClippingAtEveryEdge) {
   EXPECT_TRUE(Shows(&BackBuffer, 0, 0, 1));
 }
 
+TEST_P(BlitTest, NegativeSourceStartAndStretchOffTheLeftEdge) {
+  // A negative source start is raised to 0 and the destination stays where it was asked.
+  ClearBack(1);
+  DDBlt(&BackBuffer, 100, 50, 8, 4, &m_sheet, -3, 0, 0);
+  EXPECT_EQ(SheetAt(&BackBuffer, 100, 50), SheetIndex(0, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 99, 50, 1));
+  // Doubled and 4 pixels off the left edge: the left 2 source columns are cut, column 2 at x = 0.
+  ClearBack(1);
+  DDBltStretch(&BackBuffer, -4, 10, 2 * kSheetW, 2 * kSheetH, &m_sheet, 0, 0, kSheetW, kSheetH, 0);
+  EXPECT_EQ(SheetAt(&BackBuffer, 0, 10), SheetIndex(2, 0));
+  EXPECT_EQ(SheetAt(&BackBuffer, 2, 12), SheetIndex(3, 1));
+  EXPECT_EQ(SheetAt(&BackBuffer, 2 * kSheetW - 5, 10), SheetIndex(kSheetW - 1, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 2 * kSheetW - 4, 10, 1));
+}
+
+TEST_P(BlitTest, CirclesAreMidpointCircles) {
+  // One octant of each radius; the rest by symmetry. (2, 4) is on neither circle.
+  struct Case {
+    int r;
+    std::vector<std::pair<int, int>> octant;
+  } cases[] = {{4, {{0, 4}, {1, 4}, {2, 3}, {3, 3}}}, {5, {{0, 5}, {1, 5}, {2, 5}, {3, 4}}}};
+  for (const Case& c : cases) {
+    ClearBack(1);
+    DDCircle(&BackBuffer, 100, 100, c.r, 60);
+    for (const auto& [a, b] : c.octant)
+      for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+          EXPECT_TRUE(Shows(&BackBuffer, 100 + sx * a, 100 + sy * b, 60)) << c.r << ": " << a << "," << b;
+          EXPECT_TRUE(Shows(&BackBuffer, 100 + sx * b, 100 + sy * a, 60)) << c.r << ": " << b << "," << a;
+        }
+    EXPECT_TRUE(Shows(&BackBuffer, 102, 104, 1)) << c.r;
+    EXPECT_TRUE(Shows(&BackBuffer, 104, 104, 1)) << c.r;
+    EXPECT_TRUE(Shows(&BackBuffer, 100, 100, 1)) << c.r;
+  }
+}
+
 TEST_P(BlitTest, FillsClipAndNegativeStartFillsFromZero) {
   ClearBack(1);
   DDFillRect(&BackBuffer, -10, 0, 20, 5, 40);
@@ -83,6 +119,20 @@ TEST_P(BlitTest, ColourKeyKeepsTheBackgroundOnlyWithFlagOne) {
   EXPECT_TRUE(Shows(&BackBuffer, 15, 11, 50));
   // Flags 0: the transparent colour itself shows.
   DDBlt(&BackBuffer, 30, 10, 8, 4, &sprite, 0, 0, 0);
+  EXPECT_TRUE(Shows(&BackBuffer, 31, 11, 0));
+  EXPECT_TRUE(Shows(&BackBuffer, 35, 11, 50));
+  DDReleaseSurface(&sprite);
+}
+
+// Inside a sprite batch, flags 0 draw the transparent colour too, as a single blit does.
+TEST_P(BlitTest, OpaqueBlitInASpriteBatchShowsTheTransparentColour) {
+  m_dir->Write("keyed.bmp", MakeBmp8(8, 4, [](int x, int) { return x < 4 ? 0 : 50; }));
+  DDSURFACEDATA sprite{};
+  ASSERT_EQ(LoadFile(&sprite, "keyed.bmp"), 0);
+  ClearBack(1);
+  DDBeginSpriteBatch(0);
+  DDBlt(&BackBuffer, 30, 10, 8, 4, &sprite, 0, 0, 0);
+  DDFlushSpriteBatch();
   EXPECT_TRUE(Shows(&BackBuffer, 31, 11, 0));
   EXPECT_TRUE(Shows(&BackBuffer, 35, 11, 50));
   DDReleaseSurface(&sprite);
@@ -161,6 +211,33 @@ TEST_P(BlitTest, DebugPrintStartsANewLineAtTheStartColumn) {
   EXPECT_TRUE(Shows(&BackBuffer, 636, 200, 16 + 4 * 16 + 1));
   EXPECT_TRUE(Shows(&BackBuffer, 638, 200, 16 + 4 * 16 + 2));
   EXPECT_TRUE(Shows(&BackBuffer, 636, 202, 16 + 4 * 16 + 3));
+  DDReleaseSurface(&font);
+}
+
+TEST_P(BlitTest, DebugPrintTakesKatakanaFromTheirRowsAndKeepsTheKeyOut) {
+  // 16 columns x 10 rows of 2 x 2 cells, each its own colour; the left half of the cell in row 0,
+  // column 1 is the transparent colour.
+  auto cell = [](int x, int y) { return (y / 2 == 0 && x / 2 == 1 && x % 2 == 0) ? 0 : 16 + (y / 2) * 16 + x / 2; };
+  m_dir->Write("font.bmp", MakeBmp8(32, 20, cell));
+  DDSURFACEDATA font{};
+  ASSERT_EQ(LoadFile(&font, "font.bmp"), 0);
+  struct Row {
+    unsigned char byte;
+    int row, column;
+  };
+  // 0xA6-0xBF come from row b / 16 - 10, 0xC0-0xDD from row b / 16 - 4, the rest from b / 16.
+  const Row rows[] = {{0xA6, 0, 6}, {0xBF, 1, 15}, {0xC0, 8, 0}, {0xDD, 9, 13}, {0x7E, 7, 14}};
+  for (const Row& r : rows) {
+    ClearBack(1);
+    const char text[] = {static_cast<char>(r.byte), 0};
+    DDDebugPrint(&BackBuffer, 100, 100, 2, 2, &font, text);
+    EXPECT_TRUE(Shows(&BackBuffer, 101, 101, 16 + r.row * 16 + r.column)) << std::hex << int{r.byte};
+  }
+  // The glyph of byte 1 is drawn with its key: the background shows through its left half.
+  ClearBack(1);
+  DDDebugPrint(&BackBuffer, 100, 100, 2, 2, &font, "\x01");
+  EXPECT_TRUE(Shows(&BackBuffer, 100, 100, 1));
+  EXPECT_TRUE(Shows(&BackBuffer, 101, 100, 16 + 1));
   DDReleaseSurface(&font);
 }
 

@@ -106,6 +106,32 @@ TEST_P(BlurWindow, EveryPixelIsTheMeanOfTheSamplesItsWindowHolds) {
   }
 }
 
+// With the key asked for but no transparent pixel in the picture, the keyed blur gives exactly what
+// the plain one gives: the same window, cut at the same edges.
+TEST_P(BlurWindow, KeyedBlurOfAnOpaquePictureIsThePlainBlur) {
+  const int sw = 24, sh = 20, dw = 30, dh = 26;
+  FxSurface src(sw, sh, 0, DTMEMORYTYPE_SYSTEM), plain(dw, dh, 0, DTMEMORYTYPE_SYSTEM),
+      keyed(dw, dh, 0, DTMEMORYTYPE_SYSTEM);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x)
+      SetPx(src.p(), x, y,
+            0xFF000000u | static_cast<std::uint32_t>(x * 10) << 16 | static_cast<std::uint32_t>(y * 12) << 8 | 77u);
+  struct Case {
+    int x, y, w, h, rx, ry, sx, sy;
+  } cases[] = {
+      {0, 0, 24, 20, 1, 1, 0, 0}, {3, 2, 10, 9, 2, 3, 5, 4}, {1, 1, 12, 12, 3, 1, 16, 12}, {0, 0, 7, 5, 9, 9, 8, 8}};
+  for (const Case& k : cases) {
+    FillRaw(plain.p(), 0x5A123456u);
+    FillRaw(keyed.p(), 0x5A123456u);
+    ASSERT_TRUE(DDBlur(plain.p(), k.x, k.y, k.w, k.h, k.rx, k.ry, src.p(), k.sx, k.sy, 0));
+    ASSERT_TRUE(DDBlur(keyed.p(), k.x, k.y, k.w, k.h, k.rx, k.ry, src.p(), k.sx, k.sy, 1));
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        ASSERT_EQ(Px(keyed.p(), x, y), Px(plain.p(), x, y))
+            << "case at " << k.x << "," << k.y << " radius " << k.rx << "x" << k.ry << ", pixel " << x << "," << y;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(ThirtyTwoBits, BlurWindow, ::testing::Values(kPersonalities[0], kPersonalities[5]),
                          PersonalityName);
 
@@ -145,6 +171,10 @@ TEST_P(MosaicTest, CellsAreCutAtTheRectangle) {
       ASSERT_EQ(Rgb(dst.p(), x + 1, y + 1), expect) << x << ',' << y;
     }
   EXPECT_EQ(Rgb(dst.p(), 0, 0), Rgb(dst.p(), 11, 11));  // outside the rectangle: untouched
+  for (int k = 0; k < 12; ++k) {
+    EXPECT_EQ(Rgb(dst.p(), 11, k), Rgb(dst.p(), 0, 0)) << "right of the rectangle, row " << k;
+    EXPECT_EQ(Rgb(dst.p(), k, 11), Rgb(dst.p(), 0, 0)) << "below the rectangle, column " << k;
+  }
   EXPECT_TRUE(DDMosaic(dst.p(), 0, 0, 10, 10, 0, src.p(), 0, 0, 0));
 }
 

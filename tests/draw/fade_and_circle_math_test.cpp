@@ -35,6 +35,21 @@ TEST(FadeAngle, FadeOutClampsAndResets) {
   EXPECT_EQ(calls, 3);  // ceil(90 / 40) + 1 frames drawn in all
 }
 
+TEST(FadeAngle, StepsThatOvershootStopAtTheEnd) {
+  // A step of 40 takes the fade-out from 10 to 0, not below: the last picture is black (255).
+  double angle = 10.0;
+  EXPECT_FALSE(fade::StepOut(angle, 40.0));
+  EXPECT_EQ(angle, 0.0);
+  EXPECT_EQ(fade::OverlayAlpha(angle), 255);
+  EXPECT_EQ(fade::BlendWeight(angle), 0);
+  // And the fade-in from 80 to 90, not beyond: the last picture is the plain one.
+  angle = 80.0;
+  EXPECT_FALSE(fade::StepIn(angle, 40.0));
+  EXPECT_EQ(angle, 90.0);
+  EXPECT_EQ(fade::OverlayAlpha(angle), 0);
+  EXPECT_EQ(fade::BlendWeight(angle), 256);
+}
+
 TEST(CircleSpans, ExactCircleRadiusFive) {
   auto spans = CircleSpans(100, 50, 1000, 1000, 5, 1, 20, 30, 1000);
   ASSERT_EQ(spans.size(), 10u);

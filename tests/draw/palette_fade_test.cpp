@@ -3,9 +3,11 @@
 #include <array>
 
 #include "draw/dd_blit.h"
+#include "draw/dd_present.h"
 #include "draw/fade_effects.h"
 #include "draw/palette_effects.h"
 #include "fx_fixture.h"
+#include "platform/frame_presenter.h"
 
 namespace {
 
@@ -143,6 +145,24 @@ TEST_P(FadeTest, FadeOutStepNinetyAndFinishAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, FadeTest, ::testing::ValuesIn(kPersonalities), PersonalityName);
+
+// In 8-bit colour the fade works on the palette: the frame shown goes from the picture to black.
+using FadeDD8 = FxTest;
+TEST_P(FadeDD8, TheDisplayShowsTheFadedPalette) {
+  PALETTEENTRY src[256];
+  for (auto& e : src) e = {255, 255, 255, 0};
+  auto shown = [&]() {
+    EXPECT_TRUE(PresentFrame(60, false));
+    const plat::Frame f = plat::LastPresentedFrame();
+    return f.pixels[static_cast<std::size_t>(5) * 640 + 5] & 0xFFFFFF;
+  };
+  FillRaw(&BackBuffer, 7);
+  EXPECT_FALSE(DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, 90.0, src, false));
+  EXPECT_EQ(shown(), 0xFFFFFFu);
+  EXPECT_TRUE(DDFadeOut(WorkPalette, 0, 255, 0, 0, 0, 90.0, src, false));
+  EXPECT_EQ(shown(), 0u);
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw8, FadeDD8, OnePersonality(3), PersonalityName);
 
 // A fade-out abandoned half way, then a new scene: the next fade-out darkens the new picture, not a
 // snapshot of the old one.

@@ -119,5 +119,46 @@ TEST_P(RasterEffects, SplitBurstWaveAndFrame) {
   EXPECT_FALSE(Shows(dst->p(), 30, 36, 5));
 }
 
+TEST_P(RasterEffects, WaveStripesSplitWholeAndTurnOnItsSecondAxis) {
+  // Stripes of 2 rows over 12: the angle grows by 60 degrees a stripe, and each displacement is cut
+  // toward zero: trunc(3 sin 60) = 2 for rows 0-1, trunc(3 sin 240) = -2 for rows 6-7.
+  DDWave(dst->p(), 20, 20, 8, 12, 1, 3.0, 0, 2, src->p(), 0, 0, 0, 0);
+  EXPECT_EQ(Shown(dst->p(), 22, 20), std::make_pair(0, 0));
+  EXPECT_EQ(Shown(dst->p(), 22, 21), std::make_pair(0, 1));
+  EXPECT_EQ(Shown(dst->p(), 18, 26), std::make_pair(0, 6));
+  EXPECT_EQ(Shown(dst->p(), 18, 27), std::make_pair(0, 7));
+  // Stripes of 5 rows over 12: the last one (rows 10-11, at 450 degrees: +3) is cut to 2 rows.
+  FillRgb(dst->p(), 0, 0, 0);
+  DDWave(dst->p(), 20, 20, 8, 12, 1, 3.0, 0, 5, src->p(), 0, 0, 0, 0);
+  EXPECT_EQ(Shown(dst->p(), 23, 31), std::make_pair(0, 11));
+  for (int x = 16; x < 32; ++x) EXPECT_EQ(Shown(dst->p(), x, 32).first, -1) << x;
+  // A split of thickness 0 draws the picture whole, in place.
+  FillRgb(dst->p(), 0, 0, 0);
+  DDSplit(dst->p(), 10, 10, 8, 10, 0, 2, src->p(), 0, 0, 0, 0);
+  EXPECT_EQ(Shown(dst->p(), 10, 10), std::make_pair(0, 0));
+  EXPECT_EQ(Shown(dst->p(), 17, 19), std::make_pair(7, 9));
+  EXPECT_EQ(Shown(dst->p(), 18, 10).first, -1);
+  // Axis 1 turns about the horizontal axis: height 8, counter 3 leaves 2 rows (3 and 4), full width.
+  FillRgb(dst->p(), 0, 0, 0);
+  DDTurn(dst->p(), 0, 0, 4, 8, src->p(), 0, 0, src->p(), 16, 0, 4, 8, 0, 3, 1);
+  int rows = 0, cols = 0;
+  for (int y = 0; y < 8; ++y) rows += Shown(dst->p(), 1, y).first >= 0;
+  for (int x = 0; x < 8; ++x) cols += Shown(dst->p(), x, 3).first >= 0;
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(cols, 4);
+  EXPECT_GE(Shown(dst->p(), 1, 3).first, 0);
+  EXPECT_GE(Shown(dst->p(), 1, 4).first, 0);
+  // A frame of thickness 1: four one-pixel bars on the rectangle's edges, the inside left alone.
+  FillRgb(dst->p(), 0, 0, 0);
+  DDFrameRect(dst->p(), 30, 30, 10, 6, 1, 5);
+  EXPECT_TRUE(Shows(dst->p(), 35, 30, 5));
+  EXPECT_TRUE(Shows(dst->p(), 35, 35, 5));
+  EXPECT_TRUE(Shows(dst->p(), 30, 33, 5));
+  EXPECT_TRUE(Shows(dst->p(), 39, 33, 5));
+  EXPECT_FALSE(Shows(dst->p(), 35, 34, 5));
+  EXPECT_FALSE(Shows(dst->p(), 35, 31, 5));
+  EXPECT_FALSE(Shows(dst->p(), 35, 36, 5));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RasterEffects, ::testing::Values(kPersonalities[0], kPersonalities[5]),
                          PersonalityName);

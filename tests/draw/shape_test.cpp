@@ -109,9 +109,33 @@ TEST_P(RotateDevice, AngleZeroDrawsTheRectangleAtThePivot) {
   // Null surfaces do nothing and succeed.
   EXPECT_TRUE(DDRotate(nullptr, 0, 0, 4, 4, 2, 2, 0, src.p(), 0, 0, 0));
 }
+// Turned by 90 degrees on the device as in the pixel path: the source's top row becomes the right
+// column, running down; its left column the top row, running from the right.
+TEST_P(RotateDevice, NinetyDegreesTurnsAsThePixelPathDoes) {
+  FxSurface src(8, 8, 1, DTMEMORYTYPE_VIDEO_RT), dst(32, 32, 1, DTMEMORYTYPE_VIDEO_RT);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPx(src.p(), x, y, Name(x, y));
+  FillRaw(dst.p(), 0xFF000000u);
+  ASSERT_TRUE(DDRotate(dst.p(), 16, 16, 4, 4, 2, 2, 90, src.p(), 2, 2, 0));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Px(dst.p(), 17, 14 + i), Name(2 + i, 2)) << "top row, pixel " << i;
+    EXPECT_EQ(Px(dst.p(), 17 - i, 14), Name(2, 2 + i)) << "left column, pixel " << i;
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Direct3D32, RotateDevice, OnePersonality(0), PersonalityName);
 
 using CircleBlt = FxTest;
+// With blit flags 1 the picture's transparent pixels leave the destination as it was.
+TEST_P(CircleBlt, KeyedPictureKeepsItsHoles) {
+  FxSurface src(32, 32, 1, DTMEMORYTYPE_SYSTEM, 1), dst(32, 32, 1, DTMEMORYTYPE_VIDEO_RT, 1);
+  FillRgb(src.p(), 255, 255, 255);
+  SetPx(src.p(), 16, 16, dwTransmit);
+  FillRgb(dst.p(), 0, 0, 200);
+  DDCircleBlt(dst.p(), 16, 16, 16, 16, 5, 1, src.p(), 16, 16, 1);
+  EXPECT_EQ(Rgb(dst.p(), 15, 16), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(dst.p(), 16, 16), 0x0000C8u);
+}
+
 TEST_P(CircleBlt, OnlyTheDiscIsDrawn) {
   FxSurface src(32, 32, 0, DTMEMORYTYPE_SYSTEM, 1), dst(32, 32, 0, DTMEMORYTYPE_VIDEO_RT, 1);
   FillRgb(src.p(), 255, 255, 255);

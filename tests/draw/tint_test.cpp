@@ -41,6 +41,19 @@ TEST_P(TintDD32, HalvingStepsPerLevel) {
 }
 INSTANTIATE_TEST_SUITE_P(DirectDraw32, TintDD32, OnePersonality(5), PersonalityName);
 
+// 16-bit DirectDraw (5-6-5): source and tint channels are widened to 0..255, mixed and narrowed back.
+// Source (20, 40, 10), tint entry (10, 20, 5) at channel width: widened 164, 161, 82 and 82, 80, 41;
+// level 1 gives 123, 120, 61, narrowed 14, 29, 7.
+using TintDD16 = FxTest;
+TEST_P(TintDD16, ChannelsWidenMixAndNarrow) {
+  FxSurface src(2, 2, 1, 0, 1), dst(2, 2, 1, 0, 1);
+  FillRaw(src.p(), 20u << 11 | 40u << 5 | 10u);
+  FillRaw(dst.p(), 0);
+  ASSERT_TRUE(DDTintBlt(dst.p(), 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(10, 20, 5), nullptr, 5, 1));
+  EXPECT_EQ(Px(dst.p(), 1, 1), 14u << 11 | 29u << 5 | 7u);
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw16, TintDD16, OnePersonality(4), PersonalityName);
+
 // 8 bits: each level is one lookup in the global table, always with the same tint index.
 using TintDD8 = FxTest;
 TEST_P(TintDD8, LevelsAreTableLookups) {
@@ -94,6 +107,23 @@ TEST_P(TintBack16, LevelOneOnTheFullScreenBackBuffer) {
   ASSERT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(255, 128, 0), nullptr, 5, 1));
   EXPECT_EQ(Px(&BackBuffer, 1, 1), 20u << 11 | 35u << 5 | 2u);
 }
+// Level 2 weighs the picture 64/255: red trunc(0.251 * 10 + 0.749 * 31) = 25, green
+// trunc(0.251 * 20 + 0.749 * 15) = 16 doubled to 32, blue trunc(0.251 * 4) = 1.
+TEST_P(TintBack16, LevelTwoDoublesTheGreen) {
+  FxSurface src(2, 2, 1, DTMEMORYTYPE_SYSTEM);
+  FillRaw(src.p(), 0x8000u | 10u << 10 | 20u << 5 | 4u);
+  ASSERT_TRUE(DDTintBlt(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, TintPalette(255, 128, 0), nullptr, 5, 2));
+  EXPECT_EQ(Px(&BackBuffer, 1, 1), 25u << 11 | 32u << 5 | 1u);
+}
+// The translucent blit there: red (10 + 20) >> 1 = 15, green (40 + 2 * 20) >> 1 = 40 (the source's
+// 5-bit green counts twice), blue (4 + 8) >> 1 = 6.
+TEST_P(TintBack16, HalfTransparentBlitCountsTheSourceGreenTwice) {
+  FxSurface src(2, 2, 1, DTMEMORYTYPE_SYSTEM);
+  FillRaw(src.p(), 0x8000u | 10u << 10 | 20u << 5 | 4u);
+  FillRaw(&BackBuffer, 20u << 11 | 40u << 5 | 8u);
+  ASSERT_TRUE(DDHalfTrans(&BackBuffer, 0, 0, 2, 2, src.p(), 0, 0, 0, nullptr));
+  EXPECT_EQ(Px(&BackBuffer, 1, 1), 15u << 11 | 40u << 5 | 6u);
+}
 INSTANTIATE_TEST_SUITE_P(Direct3D16FullScreen, TintBack16, OnePersonality(2), PersonalityName);
 
 using AlphaDD8 = FxTest;
@@ -112,6 +142,17 @@ TEST_P(AlphaDD8, HbtLookupsAndTheEmptyDestination) {
   EXPECT_EQ(Px(dst.p(), 0, 0), 7u);                  // empty destination: the source index
   EXPECT_EQ(Px(dst.p(), 1, 0), table[256 * 5 + 7]);  // the table's mix
   EXPECT_EQ(Px(dst.p(), 2, 0), 9u);                  // source index 0 is transparent with flags 1
+}
+// The table is read destination first: table[256 x destination + source].
+TEST_P(AlphaDD8, TableIsReadDestinationFirst) {
+  static BYTE table[65536];
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) table[256 * a + b] = static_cast<BYTE>(a == 5 && b == 7 ? 60 : 1);
+  FxSurface src(1, 1, 1, 0, 1), dst(1, 1, 1, 0, 1);
+  SetPx(src.p(), 0, 0, 7);
+  SetPx(dst.p(), 0, 0, 5);
+  ASSERT_TRUE(DDHalfTrans(dst.p(), 0, 0, 1, 1, src.p(), 0, 0, 1, table));
+  EXPECT_EQ(Px(dst.p(), 0, 0), 60u);
 }
 INSTANTIATE_TEST_SUITE_P(DirectDraw8, AlphaDD8, OnePersonality(3), PersonalityName);
 
@@ -133,6 +174,18 @@ TEST_P(AlphaMix, HalfAndHalfOnEveryPixelPath) {
 INSTANTIATE_TEST_SUITE_P(Personalities, AlphaMix,
                          ::testing::Values(kPersonalities[0], kPersonalities[1], kPersonalities[5]), PersonalityName);
 
+// DirectDraw's translucent blit onto a pixel of the transparent colour writes the source pixel.
+using AlphaOntoTransparent = FxTest;
+TEST_P(AlphaOntoTransparent, TakesTheSourcePixel) {
+  FxSurface src(2, 2, 1, 0, 1), dst(2, 2, 1, 0, 1);
+  FillRgb(src.p(), 200, 200, 200);
+  FillRaw(dst.p(), dwTransmit);
+  ASSERT_TRUE(DDAlphaBlt(dst.p(), 0, 0, 2, 2, src.p(), 0, 0, 0, nullptr, 128));
+  EXPECT_EQ(Px(dst.p(), 1, 1), Px(src.p(), 1, 1));
+}
+INSTANTIATE_TEST_SUITE_P(DirectDraw, AlphaOntoTransparent, ::testing::Values(kPersonalities[4], kPersonalities[5]),
+                         PersonalityName);
+
 using AlphaDevice = FxTest;
 TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   FxSurface src(2, 2, 1, DTMEMORYTYPE_VIDEO_RT), dst(2, 2, 1, DTMEMORYTYPE_VIDEO_RT);
@@ -151,6 +204,17 @@ TEST_P(AlphaDevice, TransparencyWeighsTheTexture) {
   EXPECT_EQ(Rgb(dst.p(), 1, 1), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Direct3D32, AlphaDevice, OnePersonality(0), PersonalityName);
+
+// The colour wash multiplies each channel by its own colour: red (255, 0, 0) keeps only the red.
+TEST_P(AlphaDevice, ColourWashKeepsEachChannelInItsPlace) {
+  FxSurface dst(2, 2, 1, DTMEMORYTYPE_VIDEO_RT);
+  FillRaw(dst.p(), 0xFF80C040u);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 255, 0, 0);
+  EXPECT_EQ(Rgb(dst.p(), 1, 1), 0x800000u);
+  FillRaw(dst.p(), 0xFF80C040u);
+  DDChangeColor(dst.p(), 0, 0, 2, 2, 0, 0, 0, 255);
+  EXPECT_EQ(Rgb(dst.p(), 1, 1), 0x000040u);
+}
 
 // A same-size alpha blit on the device gives the pixels of the general textured quad with its stage
 // (colour and alpha modulated by white with alpha 255 - transparency): rows of opaque, clear and

@@ -36,6 +36,58 @@ TEST_F(DataPathsTest, TablesHoldTheirEntries) {
   EXPECT_STREQ(DataFolders[kDataFolderCount - 1], "bgm");
 }
 
+TEST_F(DataPathsTest, EveryPathInItsRow) {
+  const char* const paths[48] = {"data\\",
+                                 "default\\",
+                                 "data\\stg4\\old_ver\\",
+                                 "data\\work\\",
+                                 "e_data\\EditConfig.dat",
+                                 "data\\PrjOption.dat",
+                                 "default\\PrjOption.dat",
+                                 "data\\CommonPalette.cplt4",
+                                 "default\\CommonPalette.cplt4",
+                                 "data\\GValInfo.dat",
+                                 "default\\GValInfo.dat",
+                                 "data\\stg4\\Default.stg4_***",
+                                 "default\\stg4\\Default.stg4_***",
+                                 "data\\WorldMap.dat",
+                                 "default\\WorldMap.dat",
+                                 "data\\database\\AnimeSet.dat",
+                                 "default\\database\\AnimeSet.dat",
+                                 "data\\database\\Anime.dat",
+                                 "default\\database\\Anime.dat",
+                                 "data\\database\\Bmp_CharaExc.dat",
+                                 "default\\database\\Bmp_CharaExc.dat",
+                                 "data\\database\\SwordType.dat",
+                                 "default\\database\\SwordType.dat",
+                                 "data\\database\\Effect.dat",
+                                 "default\\database\\Effect.dat",
+                                 "data\\database\\CharaEffect.dat",
+                                 "default\\database\\CharaEffect.dat",
+                                 "data\\database\\ScrEffect.dat",
+                                 "default\\database\\ScrEffect.dat",
+                                 "data\\database\\Picture.dat",
+                                 "default\\database\\Picture.dat",
+                                 "data\\database\\Sound.dat",
+                                 "default\\database\\Sound.dat",
+                                 "data\\database\\Bgm.dat",
+                                 "default\\database\\Bgm.dat",
+                                 "data\\System.dat",
+                                 "default\\System.dat",
+                                 "data\\stg4\\c",
+                                 "user_data\\story\\",
+                                 "user_data\\challenge\\",
+                                 "user_data\\free\\",
+                                 "user_data\\story\\Story",
+                                 "user_data\\challenge\\Challenge.dat",
+                                 "user_data\\Option.dat",
+                                 "user_data\\",
+                                 "user_data\\KeyConfig.dat",
+                                 "user_data\\Boot.dat",
+                                 "user_data\\Window.dat"};
+  for (int i = 0; i < 48; ++i) EXPECT_EQ(DataPaths[i], paths[i]) << i;
+}
+
 TEST_F(DataPathsTest, ExistingDataIsKeptWithoutAQuestionEvenWithoutDefault) {
   dir.Write("DATA/System.dat", "mine");
   EXPECT_EQ(CreateDefaultData(nullptr), 1);

@@ -75,6 +75,20 @@ TEST_F(FrameTimingTest, FpsCounterAt60PerSecondReports59Or60AndLatchesEachSecond
   EXPECT_EQ(FpsCounter(0), latched);
 }
 
+TEST_F(FrameTimingTest, FpsCounterLeavesTheLatchingFrameUncounted) {
+  // Ten frames 100 ms apart from the first call: the call at +1000 latches 10. The calls at
+  // +1100 .. +1900 are the next second's nine frames (the latching one is not counted): +2000 latches 9.
+  std::vector<int> got;
+  for (int k = 0; k <= 20; ++k) {
+    clock.now = 5000 + static_cast<plat::DWORD>(100 * k);
+    got.push_back(FpsCounter(1));
+  }
+  EXPECT_EQ(got[9], 0);
+  EXPECT_EQ(got[10], 10);
+  EXPECT_EQ(got[19], 10);
+  EXPECT_EQ(got[20], 9);
+}
+
 TEST_F(FrameTimingTest, StopwatchKeepsItsLastMeasurement) {
   EXPECT_EQ(StopwatchElapsed(0), 1u);
   StopwatchStart();

@@ -157,6 +157,30 @@ TEST(InputRuns, RecordRunsKeepsNewestFirstRunsOf32) {
   EXPECT_EQ(front(in.vecDirRuns[1], 31), P(0, 1));
 }
 
+TEST(InputRuns, EachListWatchesItsOwnDirectionOrButton) {
+  // Direction list k compares the bits with its value; button list k tests bit k - 1.
+  const std::uint16_t dirValue[9] = {0, 1, 2, 4, 8, 5, 9, 6, 10};
+  for (int k = 1; k <= 8; ++k) {
+    cInput in;
+    in.wDir = dirValue[k];
+    in.wButton = static_cast<std::uint16_t>(1u << (k - 1));
+    in.RecordRuns();
+    for (int list = 0; list <= 9; ++list)
+      EXPECT_EQ(in.vecDirRuns[static_cast<std::size_t>(list)][0].bPressed, list == k || list == 9 ? 1 : 0)
+          << "direction " << dirValue[k] << ", list " << list;
+    for (int list = 0; list <= 8; ++list)
+      EXPECT_EQ(in.vecButtonRuns[static_cast<std::size_t>(list)][0].bPressed, list == k ? 1 : 0)
+          << "button bit " << k - 1 << ", list " << list;
+  }
+}
+
+TEST(InputRecord, DirFromBitsGivesKeypadDigitsLeftAndUpWinning) {
+  // Bits: 1 left, 2 right, 4 up, 8 down. Keypad rows from the top: 1 2 3 / 4 5 6 / 7 8 9.
+  const std::pair<std::uint16_t, int> cases[] = {{0x0, 5}, {0x1, 4}, {0x2, 6}, {0x4, 2}, {0x8, 8}, {0x5, 1}, {0x6, 3},
+                                                 {0x9, 7}, {0xA, 9}, {0x3, 4}, {0xC, 2}, {0xF, 1}, {0xB, 7}, {0xE, 3}};
+  for (const auto& [bits, digit] : cases) EXPECT_EQ(cInput::DirFromBits(bits), digit) << bits;
+}
+
 TEST(InputRecord, ResetAllClearsEverythingTheStageStartNeeds) {
   cInput in;
   EXPECT_EQ(in.vecDirRuns.size(), 10u);

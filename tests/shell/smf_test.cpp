@@ -82,6 +82,20 @@ TEST(Smf, RunningStatusAndMetaEventsAreKeptWithTheirStatus) {
   EXPECT_EQ(Events(*img), expected);
 }
 
+// Program change (0xC0-0xCF) and channel pressure (0xD0-0xDF) carry one data byte, pitch bend two:
+// the events after them are read from the right place, running status included.
+TEST(Smf, OneDataByteForProgramAndChannelPressure) {
+  const std::string t = Ev(0, {0xD2, 40}) + Ev(0, {0x92, 60, 100}) + Ev(10, {0xC3, 7}) + Ev(0, {0xD3, 20}) +
+                        Ev(0, {21}) + Ev(5, {0xE1, 0x00, 0x40}) + EndOfTrack(5);
+  TempDir dir;
+  auto img = Convert(dir, Smf(0, 96, {t}));
+  ASSERT_TRUE(img);
+  const std::vector<ImageEvent> expected = {{0, "\xD2\x28"},      {0, "\x92\x3C\x64"}, {10, "\xC3\x07"},
+                                            {10, "\xD3\x14"},     {10, "\xD3\x15"},    {15, "\xE1\x00\x40"s},
+                                            {20, "\xFF\x2F\x00"s}};
+  EXPECT_EQ(Events(*img), expected);
+}
+
 // A track runs to its end-of-track event whatever its header's length field says; the next track
 // follows right behind it.
 TEST(Smf, TrackLengthFieldIsNotUsed) {
@@ -118,6 +132,8 @@ TEST(Smf, RefusedFiles) {
   const std::vector<RefusedCase> cases = {
       {"empty", "", "Midi song.mid Init 標準MIDIでない(4)\r\n"},
       {"not MThd", "RIFF" + SmfBe(6, 4) + std::string(6, '\0'), "Midi song.mid Init 標準MIDIでない(4)\r\n"},
+      {"MThx", "MThx" + SmfBe(6, 4) + SmfBe(0, 2) + SmfBe(1, 2) + SmfBe(96, 2) + "MTrk" + SmfBe(0, 4),
+       "Midi song.mid Init 標準MIDIでない(4)\r\n"},
       {"header length 7", "MThd" + SmfBe(7, 4) + std::string(7, '\0'), "Midi song.mid Init 標準MIDIでない(6)\r\n"},
       {"header cut short", std::string("MThd\0\0\0\x06\0\0", 10), "Midi song.mid Init 標準MIDIでない(6)\r\n"},
       {"format 2", Smf(2, 96, {good}), "Midi song.mid Init 対応フォーマットが2でない\r\n"},

@@ -156,8 +156,9 @@ TEST_F(SoundTable, LayoutVolumesAndFailedSlot) {
 }
 
 TEST_F(SoundTable, LevelIsKeptInsideTheTable) {
-  const std::vector<std::pair<int, int>> cases = {{-5, -10000}, {0, -10000}, {1, -3000}, {6, -300},
-                                                  {7, -150},    {10, 0},     {11, 0},    {99, 0}};
+  const std::vector<std::pair<int, int>> cases = {{-5, -10000}, {0, -10000}, {1, -3000}, {2, -2000}, {3, -1300},
+                                                  {4, -800},    {5, -500},   {6, -300},  {7, -150},  {8, -80},
+                                                  {9, -30},     {10, 0},     {11, 0},    {99, 0}};
   for (auto [level, volume] : cases) EXPECT_EQ(SoundVolumeForLevel(level), volume) << level;
 }
 
@@ -266,7 +267,8 @@ TEST_F(SoundTable, LoudSumIsTurnedDownNotClipped) {
 TEST_F(SoundTable, SoundNumbersPlayTheDatabaseSlotsAndZeroIsSilence) {
   for (int i = 0; i <= 16; ++i)
     dir.Write(names[static_cast<std::size_t>(i)], PcmWave(1, 22050, 8, Square8(2205, 4 + i)));
-  for (int n = 1; n <= 3; ++n) dir.Write("db" + std::to_string(n) + ".wav", PcmWave(1, 22050, 8, Square8(2205, 30 * n)));
+  for (int n = 1; n <= 3; ++n)
+    dir.Write("db" + std::to_string(n) + ".wav", PcmWave(1, 22050, 8, Square8(2205, 30 * n)));
   BuildSoundTables(names, {"db0.wav", "db1.wav", "db2.wav", "db3.wav"});
   SoundLoadAll(&SoundSlots, &SoundDefs, 0);
   // A main window destroyed by an earlier test left the program closing, which refuses every

@@ -61,6 +61,17 @@ TEST(Strings, CharacterCountsAndDoubleByteTests) {
   EXPECT_FALSE(IsDoubleByteChar("\x81"));  // a lead byte at the end of the text
 }
 
+TEST(Strings, ALeadByteWithoutATrailByteIsOneCharacter) {
+  // 0x81 is a lead byte; a space (0x20) and a line feed are no trail bytes: each byte stands alone.
+  EXPECT_FALSE(IsDoubleByteChar("\x81 "));
+  EXPECT_EQ(GetCharCount("\x81 a"), 3);
+  EXPECT_EQ(GetCharCount("\x81\na"), 2);
+  EXPECT_TRUE(IsDoubleByteChar("\x81\x40"));  // the full-width space
+  EXPECT_EQ(GetCharCount("\x81\x40"
+                         "a"),
+            2);
+}
+
 TEST(Strings, StrFormatCutsAt5119Bytes) {
   std::string big(6000, 'x'), out;
   StrFormat(out, "%s", big.c_str());

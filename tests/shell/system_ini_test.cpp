@@ -76,6 +76,10 @@ TEST_F(SystemIniTest, FilesAndTheSettingsTheyGive) {
   stageCr.FreeStage = "data\\stg4\\a.stg4\r";
   Expect stageCut;
   stageCut.FreeStage = "data\\my";
+  Expect stage259;
+  stage259.FreeStage = std::string(259, 'p');
+  Expect stageSlash;
+  stageSlash.FreeStage = "x.stg4";
   Expect vsync1;
   vsync1.Bpp = 16;
   vsync1.VSync = 1;
@@ -106,6 +110,9 @@ TEST_F(SystemIniTest, FilesAndTheSettingsTheyGive) {
       {"one byte and a CR make two", "FreeStage=a\r\nExit\r\n", 1, stageACr},
       {"two-byte FreeStage", "FreeStage=ab\nExit\n", 1, stageAb},
       {"FreeStage with CR", "FreeStage=data\\stg4\\a.stg4\r\nExit\r\n", 1, stageCr},
+      {"259-byte FreeStage", "FreeStage=" + std::string(259, 'p') + "\nExit\n", 1, stage259},
+      {"260-byte FreeStage", "FreeStage=" + std::string(260, 'p') + "\nExit\n", 1, Expect{}},
+      {"FreeStage cut at a slash", "FreeStage=x.stg4/comment\nExit\n", 1, stageSlash},
       {"FreeStage cut at a space", "FreeStage=data\\my stage.stg4\nExit\n", 1, stageCut},
       {"duplicate key", "Bpp=8\nBpp=32\nExit\n", 1, bpp32},
       {"NUL where a key starts", std::string("Bpp=16\n\0Bpp=8\n", 15), 1, bpp16},
