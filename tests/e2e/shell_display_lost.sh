@@ -10,8 +10,8 @@
 # and an X error that Xlib's own handler would answer with exit(), on a connection of the process
 # and (inside a GTK error trap, which must still get it) on GTK's (the program abrupt_end); on GTK's
 # connection also an error outside any trap (and one that comes in while a GTK trap is open), all
-# of them again with GTK started before SDL, as the double-start question starts it, and again
-# under a Japanese locale.
+# of them again with GTK started before SDL (GTK's connection then opened first), and again under
+# a Japanese locale.
 # Each run must end on its own with a status that is not a signal: 4 (an abrupt end) with its line,
 # naming the display, on stderr and last in the report, or 0 when the close got to its end first.
 # The sanitizer build's player must say nothing else, and the user's files (the window's place, the

@@ -31,8 +31,8 @@
 //            own handler is in place.
 // Each gdk mode writes the locale of messages that the process runs under (GTK sets it from the
 // environment as it starts) to the file "locale".
-// "gtkfirst-" before an X mode starts GTK before the program's entry, and so before SDL, as the
-// double-start question does.
+// "gtkfirst-" before an X mode starts GTK before the program's entry, and so before SDL: GTK's
+// connection is then the first one opened.
 // Three witnesses, one global, one made by the start-up and one made on the game thread, append
 // their names to the file "destroyed" when they are destroyed: an abrupt end destroys none, the
 // close all. The game thread writes "ran" to the file "game_thread" as it starts.
