@@ -7,6 +7,7 @@
 #include "stage/action_executors.h"
 #include "stage/chara_def.h"
 #include "stage/effect_states.h"
+#include "support/effect_db_fixture.h"
 
 using namespace flowfix;
 
@@ -250,11 +251,8 @@ TEST_F(FlowRunner, EachKindRunsItsOwnExecutor) {
   Database.m_AnimeSet.resize(2);
   AnimeFrameTable.resize(2);
   Database.m_CharaEffect.resize(2);
-  Database.m_CharaEffectWork.resize(2);
-  PrepareCharaEffects(CharaFxStates[0], CharaFxStates[1]);
   Database.m_ScrEffect.resize(2);
-  Database.m_ScrEffectWork.resize(2);
-  PrepareScrEffects(ScrFxStates[0], ScrFxStates[1]);
+  EffectDb::Prepare();  // their working copies and templates, as the start-up makes them
   LoadedStage.vecBgLayer.resize(1);
   LoadedStage.vecBgLayer[0].bVisible = 0;
   for (const Row& r : rows) {

@@ -17,6 +17,7 @@
 #include "stage/item_object.h"
 #include "stage/param_info.h"
 #include "stage/player.h"
+#include "support/effect_db_fixture.h"
 
 namespace {
 
@@ -153,11 +154,8 @@ TEST_F(ItemCommands, EachIdRunsItsOwnHandler) {
   const auto savedFrames = AnimeFrameTable;
   AnimeFrameTable.resize(2);
   Database.m_CharaEffect.resize(2);
-  Database.m_CharaEffectWork.resize(2);
-  PrepareCharaEffects(CharaFxStates[0], CharaFxStates[1]);
   Database.m_ScrEffect.resize(2);
-  Database.m_ScrEffectWork.resize(2);
-  PrepareScrEffects(ScrFxStates[0], ScrFxStates[1]);
+  EffectDb::Prepare();  // their working copies and templates, as the start-up makes them
   struct Row {
     int id;
     const char* what;
