@@ -79,6 +79,8 @@ void cWorldMapScene::FadeIn() {
       if (!LoadStageForPlay(lpLink->strStageFile, 1, &StageStartCopy)) {
         ErrBoxPrintf(kStageLoadError, StageFileLastTried().c_str());
         PostErrorClose();
+        nState = kAwaitingClose;
+        return;
       } else {
         PrepareStage();
         SaveData.nMapBackX = MenuCursor.lpTop->nX;

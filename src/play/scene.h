@@ -24,6 +24,9 @@ class cScene {
   void RunStates();
 
   int nState = -1;  // -1 until Init has run
+  // A state no scene has: a scene that asked for the close after a failure waits in it, doing
+  // nothing more (no second box) in the frames that may still run before the close comes.
+  static constexpr int kAwaitingClose = 1000;
   int nSubState = 0;
   std::vector<StateHandler> StateProc;
 

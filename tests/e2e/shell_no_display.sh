@@ -45,10 +45,15 @@ unset DISPLAY unset
 EOF
 
 # Asked for, a driver that shows nothing runs the game; no double-start question: the lock is free.
+# SDL's off-screen driver loads graphics libraries of the system (cursor themes, a GL driver) that
+# keep their allocations to the end and are unloaded before the leak check, so that it cannot name
+# them in its suppressions: that run has the leak check alone off.
 for driver in offscreen dummy; do
   rm -f "$work/boxes" "$work/trace"
-  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver PLAYER_BOX_LOG="$work/boxes" PLAYER_INPUT_TRACE="$work/trace" \
-    PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL $run_limit "$PLAYER" 2>"$work/stderr"
+  asan=${ASAN_OPTIONS:-}
+  [ $driver = offscreen ] && asan="${asan:+$asan:}detect_leaks=0"
+  env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS="$asan" SDL_VIDEODRIVER=$driver PLAYER_BOX_LOG="$work/boxes" \
+    PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=20 timeout -s KILL $run_limit "$PLAYER" 2>"$work/stderr"
   status=$?
   [ $status -eq 0 ] || fail "$driver asked for: exit status $status: $(cat "$work/stderr")"
   [ ! -s "$work/boxes" ] || fail "$driver asked for: boxes: $(cat "$work/boxes")"

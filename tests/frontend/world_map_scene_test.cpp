@@ -246,7 +246,11 @@ TEST_F(WorldMapScene, ArrivingOnAStageThatCannotBeLoadedEndsTheProgram) {
   SaveData.nMapY = 11;
   plat::ResetClosePostCount();
   Enter(kModeTitle);
-  ASSERT_TRUE(RunUntilState(1));
+  ASSERT_TRUE(RunUntilState(cScene::kAwaitingClose));
+  // Frames that run before the close comes (a slow machine) ask nothing again: one box, one close,
+  // and the figure does not go on to the stage's confirmation.
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(Scene()->nState, cScene::kAwaitingClose);
   EXPECT_EQ(plat::ClosePostCount(), 1);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], "ステージファイル data\\stg4\\a-1.stg4 が読み込めません！");

@@ -191,8 +191,8 @@ TEST_F(FlowRunner, EachKindRunsItsOwnExecutor) {
          c.pMove->nDistance = 360;  // the end angle
        },
        [](cChara& c, cChara&) { c.bFloat = 1; }, moved},
-      {5, "突撃移動: towards the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
-      {6, "誘導移動: after the target", move(30), [](cChara& c, cChara& t) { c.vecTarget[0] = &t; }, moved},
+      {5, "突撃移動: towards the target", move(30), [](cChara& c, cChara& t) { c.SetTarget(0, &t, 0); }, moved},
+      {6, "誘導移動: after the target", move(30), [](cChara& c, cChara& t) { c.SetTarget(0, &t, 0); }, moved},
       {7, "画面外回避移動: back from beyond the right edge",
        [](cEdCmd& c) {
          c.pMove = NewEdMove();
