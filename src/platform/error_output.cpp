@@ -12,18 +12,22 @@
 
 namespace plat {
 
-void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail) {
-  std::string line = Cp932ToUtf8(cp932Text ? cp932Text : "");
-  if (!utf8Detail.empty()) line += " (" + utf8Detail + ")";
-  line += "\n";
-  // One write, so the line is never interleaved with another's output.
+void WriteToStderr(const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail) {
+  std::string line = Cp932ToUtf8(cp932Text ? cp932Text : "");
+  if (!utf8Detail.empty()) line += " (" + utf8Detail + ")";
+  line += "\n";
+  // The whole line at once, so that it is not interleaved with another's output.
+  WriteToStderr(line.data(), line.size());
 }
 
 std::string CurrentFolderOnDisk() {

@@ -2,9 +2,14 @@
 // window, box or report could tell them why (no display to show anything on, a game folder the
 // program cannot write its report in).
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace plat {
+
+// Writes bytes to the standard error whole, across interrupted and partial writes. Allocates
+// nothing and takes no lock, so an abrupt end may use it too.
+void WriteToStderr(const char* data, std::size_t size);
 
 // Writes one line to the standard error: the program's text (code page 932) and, when given, the
 // detail in parentheses as the system gives it (UTF-8: a path, a reason, a setting).

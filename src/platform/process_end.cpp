@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/cp932.h"
+#include "platform/error_output.h"
 
 namespace plat {
 
@@ -62,12 +63,7 @@ void WriteLineToStderr(const char* line) {
     inLeft -= size;
   }
   *outAt++ = '\n';
-  for (const char* at = out; at < outAt;) {
-    const ssize_t written = write(STDERR_FILENO, at, outAt - at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    at += written;
-  }
+  WriteToStderr(out, static_cast<std::size_t>(outAt - out));
 }
 
 // Nothing caught it: the thread's state is whatever the throw left, so nothing of it is trusted
