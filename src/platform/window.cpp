@@ -393,8 +393,7 @@ void AdoptWindow(WindowHandle* h) {
 bool OpenDisplay() { return InitVideo(); }
 
 bool IsDisplayless() {
-  const char* drv = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER");
-  return drv && (std::strcmp(drv, "dummy") == 0 || std::strcmp(drv, "offscreen") == 0);
+  return ShowsNothing(SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : std::getenv("SDL_VIDEODRIVER"));
 }
 
 BOOL RegisterClassA(const char* className, WNDPROC proc, UINT) {
