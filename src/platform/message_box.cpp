@@ -228,6 +228,15 @@ void PushMessageBoxAnswer(int answer) {
   answers.push_back(answer);
 }
 
+bool BoxCanBeAnswered() {
+  {
+    std::lock_guard<std::mutex> g(lock);
+    ReadEnvAnswersLocked();
+    if (!answers.empty()) return true;
+  }
+  return !IsHeadless();
+}
+
 void ClearMessageBoxAnswers() {
   std::lock_guard<std::mutex> g(lock);
   envRead = true;

@@ -26,6 +26,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 void PushMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
 
+// Whether the next box would be answered by someone: a scripted answer waits, or the run can show
+// the box to a person (it is not display-less).
+bool BoxCanBeAnswered();
+
 // Boxes shown so far in this run (tests read and clear it). With PLAYER_BOX_LOG set, each box is
 // also appended to that file as "caption|text" in UTF-8.
 std::vector<MessageBoxRecord> GetMessageBoxLog();

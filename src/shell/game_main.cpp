@@ -25,6 +25,7 @@ namespace {
 
 constexpr plat::UINT kClassStyle = 0x23;  // CS_VREDRAW, CS_HREDRAW, CS_OWNDC
 constexpr const char* kNoDisplay = "ディスプレイを開けません！";
+constexpr const char* kAlreadyRunning = "既に起動しています！";
 
 // A start that fails says so in the report and ends with a non-zero status, so a script can tell.
 int StartFailed(const char* why) {
@@ -35,6 +36,15 @@ int StartFailed(const char* why) {
 // The single-instance question. Answers whether start-up goes on.
 bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
   if (lock.Acquire()) return true;
+  // The question is for a person: its default would end the copy that is running, with whatever
+  // its player has not saved. With nobody to answer (a display-less run, no scripted answer) the
+  // running copy stays, and this one says why it does not start.
+  if (!plat::BoxCanBeAnswered()) {
+    ReportPrintf("%s (%s)", kAlreadyRunning, plat::Utf8ToCp932(lock.Path()).c_str());
+    plat::WriteErrorLine(kAlreadyRunning, lock.Path());
+    exitCode = StartFailed("already running");
+    return false;
+  }
   int answer = plat::MessageBoxA(
       nullptr, "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
       "二重起動", plat::MB_YESNO);

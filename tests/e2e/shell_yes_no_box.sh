@@ -6,7 +6,8 @@
 # (xdotool) and the window manager's close (wmctrl), as a person would:
 # 1. the program's box of each type on its own (message_box_probe);
 # 2. the double-start question of the player: after Escape and the close it is still asked, and
-#    Y ends the running copy and starts this one; N leaves the running copy alone;
+#    Y ends the running copy and starts this one; N leaves the running copy alone; a display-less
+#    copy, which nobody can answer, leaves it alone too and ends with status 1, saying why;
 # 3. the first-run question (a project with "default" and no "data"): after Escape and the close
 #    it is still asked, and Y makes the data and starts the game; N makes nothing, and the program
 #    ends after its error box (an OK box, which Escape answers).
@@ -79,6 +80,7 @@ start_copy() {  # start_copy NAME: a copy of the player in the game folder, with
   desktop_player "$1" env PLAYER_INPUT_TRACE="$work/$1.trace" "$PLAYER"
 }
 polling() { [ -s "$work/$1.trace" ]; }  # polling NAME: that copy's game runs
+more_polls() { [ "$(wc -l <"$work/$1.trace")" -gt "$2" ]; }  # more_polls NAME N: it polled past N
 start_copy first
 main=$(desktop_window "デモゲーム") || fail "no main window"
 desktop_until 300 polling first || fail "the first copy's game does not run"
@@ -94,6 +96,28 @@ box=$(desktop_window "二重起動") || fail "no double-start question for the t
 act "$box" n
 [ "$(desktop_status third)" = 0 ] || fail "N: the third copy ended with $(cat "$work/third.status" 2>/dev/null)"
 ! desktop_ended second || fail "N ended the running copy"
+# A copy that nobody can answer (display-less, as the README starts one, with no scripted answer),
+# from another game folder: the running copy plays on, and this one says why it does not start.
+demo_project "$work/other"
+polls_before=$(wc -l <"$work/second.trace")
+env -u PLAYER_HEADLESS -u PLAYER_BOX_ANSWERS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  timeout -s KILL "$run_limit" "$PLAYER" >"$work/headless.out" 2>"$work/headless.err"
+status=$?
+[ $status -eq 1 ] || fail "the display-less copy ended with $status, not 1: $(cat "$work/headless.err")"
+! desktop_ended second || fail "the display-less copy ended the running copy: $(cat "$work/second.status")"
+said=$(cat "$work/headless.err")
+lock=${said#既に起動しています！ (}
+lock=${lock%)}
+[ "$said" = "既に起動しています！ ($lock)" ] || fail "the display-less copy said: $said"
+# The file it names is the lock the running copy holds.
+[ -f "$lock" ] || fail "no lock file $lock"
+! flock -n "$lock" true || fail "$lock is not held by the running copy"
+report=$(iconv -f CP932 -t UTF-8 Report_Game.txt | tr -d '\r')
+grep -qxF "既に起動しています！ ($lock)" <<<"$report" || fail "the report of the display-less copy: $report"
+grep -qxF "App : start failed (already running)" <<<"$report" || fail "the report of the display-less copy: $report"
+[ ! -e user_data/Window.dat ] || fail "the display-less copy wrote Window.dat"
+cd "$work/game" || fail "cd"
+desktop_until 300 more_polls second "$polls_before" || fail "the running copy's game does not go on"
 main=$(desktop_window "デモゲーム") || fail "no main window of the second copy"
 [ "$(desktop_quit second "$main")" = 0 ] || fail "the second copy ended with $(cat "$work/second.status" 2>/dev/null)"
 

@@ -52,8 +52,9 @@ std::atomic<bool> workerDone{false};
 unsigned EndsAfterTheCloseGaveUp(void*) {
   plat::MSG m;
   plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_NOREMOVE);
-  while (ReadReport().find("スレッドが終了しません") == std::string::npos)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The close handling's Exit holds the object until it lets go of the thread: from then on the
+  // object is idle.
+  while (thRanking.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   workerDone = true;
   return 1;
@@ -126,6 +127,9 @@ TEST_F(GameMainTest, ShutdownWaitsForAWorkerTheCloseHandlingGaveUpOn) {
   EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
   EXPECT_TRUE(workerDone);
   EXPECT_FALSE(thRanking.IsRunning());
+  // It ended within the shutdown's grace: it was slow, not stuck, and the report does not say so.
+  const std::string report = ReadReport();
+  EXPECT_EQ(report.find("スレッドが終了しません"), std::string::npos) << report;
 }
 
 TEST_F(GameMainTest, AGameThreadThatIgnoresQuitEndsTheProcessAfterTheGrace) {
@@ -189,6 +193,24 @@ TEST_F(GameMainTest, DoubleStartAnsweredNoLeavesTheFirstCopyRunning) {
   EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the first copy must still run";
   kill(other, SIGKILL);
   waitpid(other, &status, 0);
+  EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
+}
+
+TEST_F(GameMainTest, DoubleStartWithNobodyToAnswerKeepsTheRunningCopyAndFails) {
+  // Display-less, no scripted answer: the question's default (Yes) must not end the running copy.
+  pid_t other = StartOtherCopy();
+  ASSERT_GT(other, 0);
+  EXPECT_EQ(RunGame("", WindowOnlyInit), kExitAfterError);
+  EXPECT_TRUE(plat::GetMessageBoxLog().empty()) << "nobody could have answered the question";
+  int status = 0;
+  EXPECT_EQ(waitpid(other, &status, WNOHANG), 0) << "the running copy must still run";
+  kill(other, SIGKILL);
+  waitpid(other, &status, 0);
+  const std::string report = ReadReport();
+  const std::string lockPath = plat::InstanceLock(plat::Cp932ToUtf8("ゲーム")).Path();
+  EXPECT_NE(report.find("既に起動しています！ (" + plat::Utf8ToCp932(lockPath) + ")\r\n"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("App : start failed (already running)\r\n"), std::string::npos) << report;
   EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
 }
 
