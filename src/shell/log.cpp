@@ -194,14 +194,29 @@ int MesBox(const char* text, const char* caption, plat::UINT type) {
   return plat::MessageBoxA(nullptr, text, caption, type);
 }
 
-int ErrBox(const char* text) { return MesBox(text, "エラー", plat::MB_OK); }
+namespace {
+
+// An error box is also said on the terminal, before it shows: the box may be the last the program
+// shows (most end the program), and someone who started it from a terminal, or a script, reads
+// there why it ended. One line, as the box's caption and text.
+int ShowErrBox(const char* text) {
+  std::string line = std::string("エラー: ") + (text ? text : "");
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';  // CP932 trail bytes are never below 0x40
+  plat::WriteErrorLine(line.c_str(), "");
+  return MesBox(text, "エラー", plat::MB_OK);
+}
+
+}  // namespace
+
+int ErrBox(const char* text) { return ShowErrBox(text); }
 
 int ErrBoxPrintf(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
   std::string s = FormatBounded(kLineBuffer, format, ap);
   va_end(ap);
-  return MesBox(s.c_str(), "エラー", plat::MB_OK);
+  return ShowErrBox(s.c_str());
 }
 
 void DebugBoxPrintf(const char* format, ...) {

@@ -8,6 +8,9 @@
 # - that stage missing: arriving on it, the map's box (naming the stage as the map does, since no
 #   file was found) and the program ends; stepping onto it, the map's box leaves the choice open and
 #   the game goes on, so the frame limit ends it with status 0.
+# - no sound device (a sound driver that cannot open): the start-up's box, and the program ends.
+# Each error box is also said on stderr, in UTF-8, as "エラー: " and its text on one line, and nothing
+# else is.
 # Where an error box leaves the game going (a damaged stage chosen through the title's "フリー"),
 # the end stays a person's and its status 0: frontend_title_unreadable_files.sh.
 set -u
@@ -25,7 +28,13 @@ missing_box='エラー|ステージファイル data\stg4\w1-1.stg4 が読み込
 while read -r case expected_status; do
   rm -rf "$work/game" "$work/boxes" "$work/trace"
   demo_project "$work/game"
+  audio=dummy
   case $case in
+    nosound)
+      audio=no-such-driver
+      keys=""
+      expected='エラー|サウンドデバイスを開けませんでした！
+音を出さずに遊ぶには、環境変数 SDL_AUDIODRIVER=dummy を設定して起動して下さい。' ;;
     title)
       head -c 100 bmp/Title.bmp >"$work/cut" && mv "$work/cut" bmp/Title.bmp
       keys=""
@@ -47,12 +56,17 @@ while read -r case expected_status; do
       keys=$(keys 30:Z) ;;
   esac
   # Without the error's close the frame limit ends the program, with status 0.
-  PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$keys" PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=600 \
+  SDL_AUDIODRIVER=$audio PLAYER_BOX_LOG="$work/boxes" PLAYER_KEY_SCRIPT="$keys" PLAYER_INPUT_TRACE="$work/trace" PLAYER_CLOSE_AFTER_FRAMES=600 \
     timeout -s KILL $run_limit "$PLAYER" </dev/null >"$work/stdout" 2>"$work/stderr"
   status=$?
   [ "$(cat "$work/boxes" 2>/dev/null)" = "$expected" ] || fail "$case: boxes: $(cat "$work/boxes" 2>/dev/null)"
   [ $status -eq "$expected_status" ] || fail "$case: exit status $status after the error box: $(tail -5 "$work/stderr")"
-  [ ! -s "$work/stderr" ] || fail "$case: stderr: $(head -5 "$work/stderr")"
+  # On the terminal, each box as one line: its caption, ": " and its text.
+  case $case in
+    nosound) said='エラー: サウンドデバイスを開けませんでした！ 音を出さずに遊ぶには、環境変数 SDL_AUDIODRIVER=dummy を設定して起動して下さい。' ;;
+    *) said=$(sed 's/^エラー|/エラー: /' <<<"$expected") ;;
+  esac
+  [ "$(cat "$work/stderr")" = "$said" ] || fail "$case: stderr is not the boxes' texts: $(head -5 "$work/stderr")"
   # A game that went on ran to the frame limit; one that the error ended did not.
   polls=$(cat "$work/trace" 2>/dev/null | wc -l)
   if [ "$expected_status" = 0 ]; then
@@ -66,5 +80,6 @@ damaged-step 1
 damaged-arrival 1
 missing-arrival 1
 missing-step 0
+nosound 1
 EOF
 echo "ok"

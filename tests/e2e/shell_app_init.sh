@@ -69,7 +69,8 @@ report | grep -q '読み込みに失敗' && fail "the demo stage failed: $(repor
 # 4, 5. A stage named on the command line or in System.ini's FreeStage. A missing one: the report
 # line, the same line on stderr saying the file was not found, and a normal start at the title (its
 # frames run); among them the README's stage typed without quotes, whose backslashes the shell took.
-# A broken one: the loader's box, then the start ends with status 1 before any frame.
+# A broken one: the loader's box (its text on stderr too), then the start ends with status 1 before
+# any frame.
 printf 'broken' > data/stg4/bad.stg4_000
 cp System.ini System.ini.plain
 while read -r where name outcome; do
@@ -100,7 +101,9 @@ while read -r where name outcome; do
       fail "$case: not the loader's box: $(boxes)"
     report | grep -qF 'App : start failed (initialisation)' || fail "$case: no start-failed line: $(report)"
     [ "$polls" -eq 0 ] || fail "$case: $polls frames ran"
-    [ ! -s "$work/stderr" ] || fail "$case: stderr: $(cat "$work/stderr")"
+    # The box is said on the terminal too, and nothing else is.
+    [ "$(cat "$work/stderr")" = 'エラー: ステージファイル data\stg4\bad.stg4_000 の読み込みに失敗しました！' ] ||
+      fail "$case: stderr: $(cat "$work/stderr")"
   fi
 done <<'EOF'
 line data\stg4\nosuch.stg4 title

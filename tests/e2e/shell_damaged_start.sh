@@ -31,7 +31,10 @@ while read -r damages outcome line; do
   status=$?
   case="$damages"
   [ $status -eq 1 ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
-  [ ! -s "$work/stderr" ] || fail "$case: $(head -5 "$work/stderr")"
+  # The loader's box is said on the terminal too; nothing else is.
+  said=""
+  [ "$outcome" = end ] || said='エラー: ステージファイル data\stg4\demo.stg4_000 の読み込みに失敗しました！'
+  [ "$(cat "$work/stderr")" = "$said" ] || fail "$case: stderr: $(head -5 "$work/stderr")"
   report=$(iconv -f CP932 -t UTF-8 Report_Game.txt)
   [ "$line" = "-" ] || echo "$report" | grep -qF "$line" || fail "$case: no line '$line': $report"
   polls=0
