@@ -13,7 +13,7 @@ cThread::~cThread() {
   // Global thread objects end at process exit, when the logs may already be gone: no lines then.
   ExitThread(false);
   std::lock_guard<std::mutex> g(m_lock);
-  for (plat::HTHREAD h : m_letGo) plat::CloseHandle(h);
+  for (const LetGo& t : m_letGo) plat::CloseHandle(t.hThread);
   m_letGo.clear();
 }
 
@@ -27,9 +27,9 @@ int cThread::Start(plat::ThreadProc proc, void* arg) {
     m_hThread = nullptr;
   }
   // Threads let go of that have ended since are released here, so the list stays short.
-  std::erase_if(m_letGo, [](plat::HTHREAD old) {
-    if (plat::WaitForSingleObject(old, 0) != plat::WAIT_OBJECT_0) return false;
-    plat::CloseHandle(old);
+  std::erase_if(m_letGo, [](const LetGo& old) {
+    if (plat::WaitForSingleObject(old.hThread, 0) != plat::WAIT_OBJECT_0) return false;
+    plat::CloseHandle(old.hThread);
     return true;
   });
   plat::DWORD id = 0;
@@ -59,8 +59,8 @@ bool cThread::IsRunning() {
 
 bool cThread::LetGoStillRunning() {
   if (m_nLetGoAway > 0) return true;
-  for (plat::HTHREAD h : m_letGo)
-    if (plat::WaitForSingleObject(h, 0) == plat::WAIT_TIMEOUT) return true;
+  for (const LetGo& t : m_letGo)
+    if (plat::WaitForSingleObject(t.hThread, 0) == plat::WAIT_TIMEOUT) return true;
   return false;
 }
 
@@ -101,16 +101,16 @@ bool cThread::Resume() {
 void cThread::Exit() { ExitThread(true); }
 
 void cThread::WaitLetGo() {
-  std::vector<plat::HTHREAD> letGo;
+  std::vector<LetGo> letGo;
   {
     std::lock_guard<std::mutex> g(m_lock);
     letGo.swap(m_letGo);
     m_nLetGoAway += static_cast<int>(letGo.size());
   }
   // Without the lock: the thread may still call into this object (IsRunning) on its way out.
-  for (plat::HTHREAD h : letGo) {
-    plat::WaitForSingleObject(h, plat::INFINITE);
-    plat::CloseHandle(h);
+  for (const LetGo& t : letGo) {
+    plat::WaitForSingleObject(t.hThread, plat::INFINITE);
+    plat::CloseHandle(t.hThread);
   }
   std::lock_guard<std::mutex> g(m_lock);
   m_nLetGoAway -= static_cast<int>(letGo.size());
@@ -118,21 +118,23 @@ void cThread::WaitLetGo() {
 
 bool cThread::WaitLetGoFor(plat::DWORD ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  std::vector<plat::HTHREAD> letGo;
+  std::vector<LetGo> letGo;
   {
     std::lock_guard<std::mutex> g(m_lock);
     letGo.swap(m_letGo);
     m_nLetGoAway += static_cast<int>(letGo.size());
   }
-  std::vector<plat::HTHREAD> running;
-  for (plat::HTHREAD h : letGo) {
+  std::vector<LetGo> running;
+  for (const LetGo& t : letGo) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const plat::DWORD wait = left.count() > 0 ? static_cast<plat::DWORD>(left.count()) : 0;
-    if (plat::WaitForSingleObject(h, wait) == plat::WAIT_OBJECT_0)
-      plat::CloseHandle(h);
-    else
-      running.push_back(h);
+    if (plat::WaitForSingleObject(t.hThread, wait) == plat::WAIT_OBJECT_0) {
+      plat::CloseHandle(t.hThread);
+    } else {
+      ReportPrintf("スレッドが終了しません (id %u)", static_cast<unsigned>(t.dwThreadId));
+      running.push_back(t);
+    }
   }
   std::lock_guard<std::mutex> g(m_lock);
   m_nLetGoAway -= static_cast<int>(letGo.size());
@@ -160,7 +162,7 @@ void cThread::ExitThread(bool writeLogs) {
   while (plat::WaitForSingleObject(m_hThread, 1) == plat::WAIT_TIMEOUT) {
     plat::PostThreadMessageA(m_dwThreadId, plat::WM_QUIT, 0, 0);
     if (++polls >= kExitPolls || std::chrono::steady_clock::now() >= giveUp) {
-      if (writeLogs) ReportPrintf("スレッドが終了しません (id %u)", static_cast<unsigned>(m_dwThreadId));
+      // Not reported yet: see WaitLetGoFor.
       ended = false;
       break;
     }
@@ -170,7 +172,7 @@ void cThread::ExitThread(bool writeLogs) {
   if (ended)
     plat::CloseHandle(m_hThread);
   else
-    m_letGo.push_back(m_hThread);
+    m_letGo.push_back({m_hThread, m_dwThreadId});
   m_hThread = nullptr;
   if (writeLogs) LogPrintf("Exit E");
 }

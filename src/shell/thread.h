@@ -33,14 +33,16 @@ class cThread {
   bool Suspend();
   bool Resume();
   // Posts WM_QUIT until the thread ends, for 200 polls of 1 ms. A thread that still runs then is
-  // reported and let go of (it cannot be killed safely); the object is idle again.
+  // let go of (it cannot be killed safely); the object is idle again. It is not reported yet: a
+  // slow thread on a busy machine still ends, and only one that outlasts the wait for it is stuck.
   void Exit();
   // Blocks until every thread that Exit let go of has ended, then releases them. Whoever frees
   // what such a thread works on, or starts another one on the same data, calls this first: a slow
   // thread (a loaded machine) is not a stuck one, and it still reaches its queue.
   void WaitLetGo();
-  // The same for at most ms milliseconds: true when every such thread has ended. Those that still
-  // run stay let go of (the program's end then ends the process, see EndWorkers).
+  // The same for at most ms milliseconds: true when every such thread has ended. Each one that
+  // still runs is reported ("スレッドが終了しません") and stays let go of (the program's end then
+  // ends the process, see EndWorkers).
   bool WaitLetGoFor(plat::DWORD ms);
 
   plat::DWORD ThreadId() const { return m_dwThreadId; }
@@ -52,7 +54,11 @@ class cThread {
   plat::DWORD m_dwThreadId = 0;
   plat::HTHREAD m_hThread = nullptr;
   // Threads Exit let go of that had not ended yet; the process exit detaches those still running.
-  std::vector<plat::HTHREAD> m_letGo;
+  struct LetGo {
+    plat::HTHREAD hThread;
+    plat::DWORD dwThreadId;
+  };
+  std::vector<LetGo> m_letGo;
   // How many of them a WaitLetGo or WaitLetGoFor has taken out of the list to wait for.
   int m_nLetGoAway = 0;
   // With the lock held: one of the threads let go of may still run.

@@ -5,6 +5,7 @@
 
 #include "platform/thread_queue.h"
 #include "shell/log.h"
+#include "shell/strings.h"
 #include "shell/thread.h"
 #include "support/temp_dir.h"
 
@@ -94,15 +95,36 @@ TEST_F(ThreadTest, HandshakeDeliversOneStartMessageAndExitEndsAPollingThread) {
   EXPECT_EQ(startMessages, 2);
 }
 
-TEST_F(ThreadTest, ExitOfAStuckThreadReportsItAndReturns) {
+TEST_F(ThreadTest, AStuckThreadIsReportedOnlyWhenItOutlastsTheWaitForIt) {
   releaseStuck = false;
   cThread th;
   ASSERT_EQ(th.StartWithHandshake(StuckLoop, nullptr), 1);
   th.Exit();
   EXPECT_FALSE(th.IsRunning());
-  EXPECT_NE(ReadReport().find("スレッドが終了しません"), std::string::npos);
+  // Exit gave up on it, but a slow thread is not a stuck one: nothing is said yet.
+  EXPECT_EQ(ReadReport(), "");
+  std::string line;
+  StrFormat(line, "スレッドが終了しません (id %u)\r\n", static_cast<unsigned>(th.ThreadId()));
+  EXPECT_FALSE(th.WaitLetGoFor(50));
+  EXPECT_EQ(ReadReport(), line);
   releaseStuck = true;  // the left thread ends by itself
   th.WaitLetGo();
+}
+
+TEST_F(ThreadTest, AThreadThatEndsWithinTheWaitAfterExitGaveUpIsNotReported) {
+  releaseLate = false;
+  lateWorkDone = false;
+  cThread th;
+  ASSERT_EQ(th.StartWithHandshake(EndsLateLoop, nullptr), 1);
+  th.Exit();
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    releaseLate = true;
+  });
+  EXPECT_TRUE(th.WaitLetGoFor(120000));
+  release.join();
+  EXPECT_TRUE(lateWorkDone);
+  EXPECT_EQ(ReadReport(), "");
 }
 
 TEST_F(ThreadTest, WaitLetGoReturnsOnlyOnceAThreadExitGaveUpOnHasEnded) {
