@@ -159,6 +159,7 @@ bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // SIGINT and SIGTERM become SDL_QUIT, which closes the main window in order (SIGHUP does the
   // same through platform/process_end.h).
+  X11GuardFromTheStart();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // Where no display answers, SDL falls back to a driver that shows nothing, and the program would
   // run unseen for ever. Such a driver serves only those who ask for it (the tests, runs without a

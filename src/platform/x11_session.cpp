@@ -64,6 +64,8 @@ void X11GuardErrors() {
   if (OnX11()) InstallHandlers();
 }
 
+void X11GuardFromTheStart() { InstallHandlers(); }
+
 void X11GuardToolkitErrors(_XDisplay* display) {
   if (!display || toolkitDisplay) return;
   toolkitDisplay = display;

@@ -18,6 +18,10 @@ bool X11IsDestroyOf(const SDL_Event& event, SDL_Window* window);
 // ends the process at once after its line in the report (platform/process_end.h), never through
 // exit().
 void X11GuardErrors();
+// The same before any connection is made, whatever driver SDL will take (Xlib's handlers are the
+// process's, not a connection's): a display lost while SDL connects and sets itself up ends as
+// every lost display does, not through Xlib's exit().
+void X11GuardFromTheStart();
 // The same once GTK has opened its connection: errors on it go to GTK's handler, which keeps GTK's
 // own traps for the errors it expects. Called once, right after GTK has started (GTK's handler is
 // then the one in place), whether SDL started before or not.

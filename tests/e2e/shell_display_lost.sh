@@ -2,6 +2,7 @@
 # The X server ends under the running player (a session that ends, a server that dies), on a desktop
 # of its own (Xvfb with openbox) for each run, at several moments:
 # - the start-up, connected to the display and showing the start-up choice, before any frame;
+# - the connection's first moments, right after its set-up (x_cut_proxy);
 # - the title, waiting for keys (the server ended as at a logout);
 # - a stage being played (the server killed);
 # - a message box open while the game waits for it (a replay that cannot be read);
@@ -21,7 +22,9 @@
 set -u
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-[ -x "$BUILD/abrupt_end" ] || fail "$BUILD/abrupt_end is missing (build it)"
+for program in abrupt_end x_cut_proxy; do
+  [ -x "$BUILD/$program" ] || fail "$BUILD/$program is missing (build it)"
+done
 demo_project "$work/game"
 printf 'Direct3D=1\r\nWindowMode=1\r\nBpp=32\r\nExit\r\n' >System.ini
 lost_line="ディスプレイとの接続が切れました！"
@@ -123,6 +126,22 @@ cp "$work/System.ini" System.ini
 PLAYER_BOX_LOG="$work/startup.boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL 300 "$PLAYER" >"$work/later.log" 2>&1 ||
   fail "startup: the start after it ended with $?: $(cat "$work/later.log")"
 ! grep -q "二重起動" "$work/startup.boxes" 2>/dev/null || fail "startup: the lock was still held: $(cat "$work/startup.boxes")"
+
+# 0b. The first moments: the connection breaks right after its set-up, at the first request the
+# player makes on it as SDL starts (x_cut_proxy stands between the player and the server), before
+# anything else of the start-up could have run.
+desktop_up
+rm -rf "$work/before"
+cp -a user_data "$work/before"
+"$BUILD/x_cut_proxy" "${DISPLAY#:}" >"$work/proxy.out" 2>"$work/proxy.err" &
+desktop_pids+=($!)
+desktop_until 120 test -s "$work/proxy.out" || fail "cut: the proxy did not start: $(cat "$work/proxy.err")"
+real_display=$DISPLAY
+export DISPLAY=":$(cat "$work/proxy.out")"
+desktop_player cut "$PLAYER"
+judge cut no
+grep -qx cut "$work/proxy.err" || fail "cut: the proxy did not cut the connection: $(cat "$work/proxy.err")"
+export DISPLAY=$real_display
 
 # 1. The title, waiting for keys; the server ends as at a logout.
 begin title
