@@ -2,6 +2,7 @@
 # The presentation writes a chosen frame as a PNG (PLAYER_PNG_FRAMES) under the dummy video driver,
 # in a Direct3D and an 8-bit DirectDraw personality.
 set -euo pipefail
+. "$(dirname "$0")/lib/on_error.sh"
 build="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

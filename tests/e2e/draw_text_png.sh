@@ -2,6 +2,7 @@
 # Lines of Japanese text, drawn with the font that stands for "ＭＳ ゴシック", written as PNGs: the
 # rasteriser's coverage, and a framed text box drawn through the game's font on the back buffer.
 set -euo pipefail
+. "$(dirname "$0")/lib/on_error.sh"
 build="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

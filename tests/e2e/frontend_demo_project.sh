@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The demo project builder writes a complete project: records, bitmaps, sounds and music.
 set -euo pipefail
+. "$(dirname "$0")/lib/on_error.sh"
 build="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

@@ -2,6 +2,7 @@
 # The start-up, ranking-name and file dialogs shown under Xvfb with GTK, in Japanese and in English:
 # each writes a picture of itself and closes.
 set -euo pipefail
+. "$(dirname "$0")/lib/on_error.sh"
 build="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

@@ -1,8 +1,10 @@
 # Sourced by the end-to-end scripts that run the real player: the player and the build folder from
 # the script's arguments, a work folder removed on exit (also the player's lock folder), SDL's dummy
-# drivers, and the helpers below.
+# drivers, the report of a command that ends a script under `set -e` (on_error.sh), and the
+# helpers below.
 PLAYER=$1
 BUILD=$2
+. "$(dirname "${BASH_SOURCE[0]}")/on_error.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1 PLAYER_LOCK_DIR="$work"
