@@ -2,7 +2,9 @@
 // and the services the main window runs for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
@@ -165,13 +167,49 @@ TEST_F(SaveKeys, F1SavesTheCurrentReplayAndF2ThePreviousOne) {
   EXPECT_EQ(asked, (std::vector<std::string>{"se 1", "save 0", "se 1", "save 1", "se 1", "save 0"}));
 }
 
-TEST_F(SaveKeys, NothingRecordedIsRefusedOnceEverySixtyCalls) {
-  ReplayCurrent.RecordFrame(1, 1);
-  keys.Press(plat::VK_F1 + 1);  // the previous replay is empty
-  int handled = 0;
-  for (int i = 0; i < 121; ++i) handled += RequestReplaySave();
-  EXPECT_EQ(handled, 0);
-  EXPECT_EQ(asked, (std::vector<std::string>{"se 3", "se 3", "se 3"})) << "calls 1, 61 and 121";
+// A key held where there is no replay to save sounds the refusal on its first call and then once
+// every 60 calls: calls 1, 61 and 121 of 180. The calls count down also while no key is held, so a
+// key pressed again after the count ran out sounds at once. A key that saves sounds no refusal, nor
+// does no key at all.
+TEST_F(SaveKeys, NothingToSaveIsRefusedOnceEverySixtyCalls) {
+  constexpr int kF1 = plat::VK_F1, kF2 = plat::VK_F1 + 1, kNone = 0;
+  const struct {
+    const char* what;
+    bool current, previous;  // which replays have recorded frames
+    int key;
+    int letGoFrom, letGoTo;  // calls in which the key is not held
+    std::vector<int> refused;
+    int saves;
+  } rows[] = {
+      {"F1 with nothing recorded", false, true, kF1, 0, 0, {1, 61, 121}, 0},
+      {"F2 with no attempt before", true, false, kF2, 0, 0, {1, 61, 121}, 0},
+      {"F2 let go from call 31 to 89", true, false, kF2, 31, 89, {1, 90, 150}, 0},
+      {"F1 with a recorded attempt", true, false, kF1, 0, 0, {}, 180},
+      {"no key", false, false, kNone, 0, 0, {}, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ReplayCurrent.Reset();
+    ReplayPrevious.Reset();
+    if (r.current) ReplayCurrent.RecordFrame(1, 1);
+    if (r.previous) ReplayPrevious.RecordFrame(2, 2);
+    keys.ReleaseAll();
+    for (int i = 0; i < 60; ++i) RequestReplaySave();  // whatever an earlier row left has run out
+    asked.clear();
+    std::vector<int> refused;
+    int saves = 0;
+    for (int call = 1; call <= 180; ++call) {
+      keys.ReleaseAll();
+      if (r.key != kNone && !(call >= r.letGoFrom && call <= r.letGoTo)) keys.Press(r.key);
+      const std::size_t before = asked.size();
+      saves += RequestReplaySave();
+      for (std::size_t i = before; i < asked.size(); ++i)
+        if (asked[i] == "se 3") refused.push_back(call);
+    }
+    EXPECT_EQ(refused, r.refused);
+    EXPECT_EQ(saves, r.saves);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "save 0"), r.saves);
+  }
 }
 
 TEST_F(SaveKeys, NoSavingWhileReplayingOrWithReplaysOff) {

@@ -565,6 +565,73 @@ TEST_F(FieldDraw, CharacterWhoseDefeatHasBeenShownLeavesTheField) {
   EXPECT_TRUE(scene->vecForceList[3].empty());
 }
 
+// An item taken with its pop-up switch set, by a protagonist floating on it: in each frame the icon
+// of the item (its 32 x 32 cell of the item sheet drawn at 16 x 16) stands centred over the
+// protagonist's picture with its bottom on the picture's top, where the first frame put it, and rises
+// a pixel every 4 frames of its 30: 7 pixels higher after 28 frames; in the 31st it is gone.
+TEST_F(FieldDraw, ATakenItemsIconRisesAPixelEveryFourFramesOfItsThirty) {
+  constexpr int kItemSheetOfDirect3D = 41;
+  constexpr std::uint32_t kIconTag = 0x400000u;
+  Sheet(kItemSheetOfDirect3D, 480, 128, kIconTag);
+  cEdItem item;
+  item.nGraphicMode = 2;  // a picture of the item sheet
+  item.nGraphic = 17;     // its cell at (64, 64)
+  item.bPickupEffect = 1;
+  item.nCellX = 2;
+  item.nCellY = 10;
+  LoadedStage.vecPlacedItem = {item};
+  DefFlying(LoadedStage.vecPlacedChara[0]) = 1;  // it stays on its cell (2, 10)
+  scene->SetStage(0, 1);
+  scene->nState = kPlayPlaying;
+
+  // Where the icon's pixels are on the back buffer; -1 when nowhere.
+  struct Found {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    bool inCell = true;
+  };
+  auto findIcon = [] {
+    Found f;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t px = Back(x, y);
+        if (!(px & kIconTag)) continue;
+        const int sx = static_cast<int>((px >> 12) & 0x3FF), sy = static_cast<int>(px & 0xFFF);
+        if (sx < 64 || sx >= 96 || sy < 64 || sy >= 96) f.inCell = false;
+        if (f.left < 0 || x < f.left) f.left = x;
+        if (f.top < 0) f.top = y;
+        if (x > f.right) f.right = x;
+        f.bottom = y;
+      }
+    return f;
+  };
+  // Rise in pixels in frames 1 to 30.
+  const int rise[30] = {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7};
+  int x0 = 0, y0 = 0;
+  for (int frame = 1; frame <= 31; ++frame) {
+    SCOPED_TRACE(frame);
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    Frame();
+    ASSERT_EQ(scene->nState, kPlayPlaying);
+    if (frame == 1) {
+      ASSERT_TRUE(scene->lstItem.empty()) << "taken in the first frame";
+      const cPlayer& p = scene->Player();
+      x0 = static_cast<int>(p.dX - scene->ScrollX.dPos) + p.nDispW / 2 - 16 / 2 - p.nDispOffX;
+      y0 = static_cast<int>(p.dY - scene->ScrollY.dPos) - p.nDispOffY - 16;
+    }
+    const Found f = findIcon();
+    if (frame == 31) {
+      EXPECT_EQ(f.top, -1) << "its 30 frames are over";
+      EXPECT_TRUE(scene->lstMsgText.empty());
+      break;
+    }
+    EXPECT_TRUE(f.inCell) << "the item's own cell";
+    EXPECT_EQ(f.left, x0);
+    EXPECT_EQ(f.right, x0 + 15);
+    EXPECT_EQ(f.top, y0 - rise[frame - 1]);
+    EXPECT_EQ(f.bottom, y0 - rise[frame - 1] + 15);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -420,4 +420,46 @@ TEST_F(FrameOutcomes, ASummonedItemLivesItsTimeAndOneTickMore) {
   EXPECT_TRUE(scene->lstItem.empty()) << "after the eighth";
 }
 
+// A character summoned in the first frame with a life of a tenth of a second, on a stage of one tick
+// a frame (hit level 11, where a character may move up to 60 pixels a tick): six ticks, counted in
+// frames 2 to 7. It flies right at 7.5 pixels a frame and is destroyed by the wall it meets in frame
+// 7, the last frame of its life. While its defeat is shown its life no longer counts, so it is not
+// taken away in frame 8 but shows its defeat effect (six frames) to its end, in frame 13.
+TEST_F(FrameOutcomes, ASummonedCharacterDefeatedAsItsLifeEndsShowsItsDefeatToTheEnd) {
+  EffectDb::CharaEffects({{1, 1, 0, 6, 0, 0}});
+  LoadedStage.SetHitLevel(11);
+  LoadedStage.vecPaletteChara.resize(2);
+  LoadedStage.vecPaletteChara[1] = Chara(0, 0, 3, false, {Flow(kTrigAlways, {MoveFor(3, 75)})});
+  cEdCmd summon = Command(kCmdSummonChara, {}, 1);
+  summon.pShot = NewEdShot();
+  cEdShot& s = *summon.pShot;
+  s.nCount = 1;
+  s.nShotKind = 0;
+  s.nDirection = 3;
+  s.by41 = 1;  // a life of its own
+  s.nTime = 1;
+  s.nSummonPalette = 1;
+  s.nSummonIndex = 1;
+  LoadedStage.vecPlacedChara.push_back(Chara(8, 10, 1, false, {Flow(kTrigAlways, {summon, Command(1, {}, 0, 30000)})}));
+  LoadedStage.vecPlacedBlock = {Wall(11, 10)};
+  Start();
+  Play();
+  ASSERT_EQ(scene->lstChara.size(), 2u) << "summoned";
+  const cStageChara& summoned = scene->lstChara.back();
+  EXPECT_EQ(summoned.nLifeSteps, 6);
+  for (int frame = 2; frame <= 6; ++frame) Play();
+  ASSERT_EQ(summoned.bDying, 0) << "alive through frame 6";
+  Play();
+  ASSERT_EQ(summoned.bDying, 1) << "destroyed by the wall in frame 7";
+  EXPECT_EQ(summoned.nLifeSteps, 0) << "its six ticks counted";
+  for (int frame = 8; frame <= 12; ++frame) {
+    Play();
+    ASSERT_EQ(scene->lstChara.size(), 2u) << "its defeat is still shown in frame " << frame;
+    EXPECT_EQ(summoned.nLifeSteps, 0) << "not counted while dying, frame " << frame;
+  }
+  Play();
+  EXPECT_EQ(scene->lstChara.size(), 1u) << "its defeat effect ended in frame 13";
+  EXPECT_EQ(Count(Sounds(), 9), 1) << "defeated once";
+}
+
 }  // namespace frame_outcomes_test

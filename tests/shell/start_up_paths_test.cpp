@@ -1,7 +1,7 @@
 // Start-up and the game thread on the program's own path, with the demo project that make_demo
 // writes: the fall-back to DirectDraw when no Direct3D device can be made, a Direct3D full screen
-// brought back when the program becomes active again, and the game thread closing the window when
-// a frame cannot be made.
+// brought back when the program becomes active again, the menu repeat of the input records, and the
+// game thread closing the window when a frame cannot be made.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,10 +16,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
+#include "platform/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/raster_device.h"
@@ -30,6 +32,8 @@
 #include "shell/game_main.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
+#include "shell/input.h"
+#include "shell/input_frame.h"
 #include "shell/main_window.h"
 #include "support/bmp_writer.h"
 #include "support/make_demo_run.h"
@@ -209,6 +213,35 @@ INSTANTIATE_TEST_SUITE_P(Displays, ActivationRestore,
                                            ActivationCase{"Direct3DWindow", 1, 1, false},
                                            ActivationCase{"DirectDrawFullScreen", 0, 0, false}),
                          [](const ::testing::TestParamInfo<ActivationCase>& info) { return info.param.name; });
+
+// The start-up gives every input record the menu repeat: a direction held in a menu, read by the
+// frame's input poll, passes on its first frame, then 18 frames after it and every 6 frames from
+// there.
+TEST_F(StartUpPaths, TheStartUpGivesEveryInputRecordTheMenuRepeat) {
+  WriteSystemIni(0, 1);
+  InputList.assign(1, cInput());  // as the program's globals are made, before any start-up ran
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  ASSERT_TRUE(AppInit("", plat::SW_SHOWNORMAL));
+  ASSERT_EQ(InputList.size(), 1u);
+  EXPECT_EQ(InputList[0].nRepeatDelay, 18);
+  EXPECT_EQ(InputList[0].nRepeatInterval, 6);
+
+  plat::FakeInputSource keys;
+  plat::SetInputSource(&keys);
+  keys.Press(plat::VK_LEFT);
+  std::vector<int> passed;
+  for (int frame = 0; frame <= 36; ++frame) {
+    PollInput(InputList);
+    MenuRepeat(InputList[0]);
+    if (InputList[0].wDir & DIR_LEFT) passed.push_back(frame);
+  }
+  plat::SetInputSource(nullptr);
+  EXPECT_EQ(passed, (std::vector<int>{0, 18, 24, 30, 36}));
+
+  AppExit();
+  plat::DestroyWindow(MainWnd.m_hWnd);
+  ReleaseMainWindowClass();
+}
 
 // A frame that cannot be made (a lost picture whose file has gone) ends the game thread, which
 // closes the window: the program ends the ordinary way after that one frame, with the status of an

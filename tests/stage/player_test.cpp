@@ -2,6 +2,8 @@
 // areas, the jump by hold time, the frame step and the motion that ends below the stage.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "records/system_data.h"
 #include "shell/input.h"
 #include "stage/chara_def.h"
@@ -234,17 +236,42 @@ TEST_F(ProtagonistJump, APressStartsAJumpOnlyInItsFirstFrame) {
   }
 }
 
+// A jump whose height depends on the run-up: the full height from the full-height speed on, the
+// speed itself included, also when that speed is 0 or not above the low speed; the low height at or
+// below the low speed; in between, in proportion, cut to whole half-cells. A speed v of the command
+// stands for an acceleration of v / (10 x ticks a frame): at 3 ticks a frame, 30 is 1.
 TEST_F(ProtagonistJump, ARunningJumpTakesItsHeightFromTheSpeed) {
-  cmd.Params = {2, 30, 8, 0, 2};  // full height 8 at 30 (1 pixel per tick at m = 3), low height 2
-  struct Case {
+  // The first speed of a rise of `halfCells` half-cells for the protagonist, under a gravity of 0.4
+  // pixels a frame per frame at 3 ticks a frame: (-g - sqrt(g (g + 8 h))) / 2 with g = 0.4 / 9 a
+  // tick and h in pixels, slowed by 0.99 - 0.4 x 0.025.
+  auto speedFor = [](int halfCells) {
+    const double g = 0.4 / 9, h = halfCells * 16.0;
+    return (-g - std::sqrt(g * (g + 8 * h))) * 0.5 * (0.99 - 0.4 * 0.025);
+  };
+  const struct {
+    const char* what;
+    int fullSpeed, lowSpeed;
     double ax;
     int height;
-  } cases[] = {{0, 2}, {1.0, 8}, {-1.5, 8}, {0.5, 5}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ax);
+  } cases[] = {
+      {"standing", 30, 0, 0, 2},
+      {"at the full-height speed", 30, 0, 1.0, 8},
+      {"above it, leftwards", 30, 0, -1.5, 8},
+      {"half of it", 30, 0, 0.5, 5},
+      {"seven tenths of it: 6.2 cut to 6", 30, 0, 0.7, 6},
+      {"at the full-height speed, which the low speed exceeds", 30, 60, 1.0, 8},
+      {"below both", 30, 60, 0.5, 2},
+      {"full height from speed 0, standing", 0, 0, 0, 8},
+      {"full height from speed 0, with a low speed above it", 0, 30, 0, 8},
+      {"full height from speed 0, running", 0, 30, 0.5, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cmd.Params = {2, c.fullSpeed, 8, c.lowSpeed, 2};  // full height 8 half-cells, low height 2
     p.dAccelX = c.ax;
+    elem.dSpeed = -5;
     Tick();
-    EXPECT_DOUBLE_EQ(elem.dSpeed, p.SpeedForHeight(c.height * 16.0));
+    EXPECT_DOUBLE_EQ(elem.dSpeed, speedFor(c.height));
   }
 }
 
