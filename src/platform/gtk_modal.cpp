@@ -55,11 +55,19 @@ bool ChooseSettingsStore() {
 }
 [[maybe_unused]] const bool settingsInMemory = ChooseSettingsStore();
 
+// The boxes and dialogs need no OpenGL. GTK would set up GLX as it connects all the same: the GL
+// driver loaded for nothing, and a display lost in the middle of that set-up crashes in the driver
+// instead of ending as a lost display. A setting of the environment's own is kept.
+[[maybe_unused]] const bool glLeftAlone = ::setenv("GDK_GL", "disable", 0) == 0;
+
 }  // namespace
 
 bool GtkReady() {
   static int state = -1;
   if (state < 0) {
+    // The program's handlers from GTK's first request on: a display lost while GTK connects and
+    // sets itself up ends as every lost display does.
+    X11GuardFromTheStart();
     state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
     // GTK puts in its own X error handlers: a window destroyed from outside must stay harmless, and
     // GTK's connection lost must end the process as SDL's does, not through exit().

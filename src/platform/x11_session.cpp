@@ -3,7 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +50,8 @@ int HandleLostDisplay(Display* display) {
 // Both handlers are the process's, for every connection: SDL's, GTK's and the short ones of this
 // file. The one found in place is dropped: Xlib's default ends the process through exit(); SDL's
 // only puts back a changed display mode (the program changes none) and then calls the one it found.
+// (The handler of a lost connection stays this file's whatever is asked later: see
+// XSetIOErrorHandler below.)
 void InstallHandlers() {
   XSetErrorHandler(HandleXError);
   XSetIOErrorHandler(HandleLostDisplay);
@@ -112,3 +116,17 @@ bool X11WindowManagerRunning() {
 }
 
 }  // namespace plat
+
+// The program's XSetIOErrorHandler, which every library binds to (the build exports it): the
+// handler of a lost connection stays the program's. GTK puts in its own as it opens its display
+// and still has requests to make before the program can put its own back; a display lost then
+// would end the process through GTK's handler (at once, without the program's line, or in a
+// crash). The handler asked for is only kept, to be given back as the one before the next.
+extern "C" XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler) {
+  using SetFn = XIOErrorHandler (*)(XIOErrorHandler);
+  static const auto xlibSet = reinterpret_cast<SetFn>(dlsym(RTLD_NEXT, "XSetIOErrorHandler"));
+  static std::atomic<XIOErrorHandler> asked{nullptr};
+  const XIOErrorHandler before = asked.exchange(handler);
+  if (xlibSet) xlibSet(plat::HandleLostDisplay);
+  return before;
+}

@@ -2,7 +2,8 @@
 # The X server ends under the running player (a session that ends, a server that dies), on a desktop
 # of its own (Xvfb with openbox) for each run, at several moments:
 # - the start-up, connected to the display and showing the start-up choice, before any frame;
-# - the connection's first moments, right after its set-up (x_cut_proxy);
+# - the first moments of the player's connection and of GTK's, after its set-up and after each of
+#   the requests it makes as it sets itself up (x_cut_proxy);
 # - the title, waiting for keys (the server ended as at a logout);
 # - a stage being played (the server killed);
 # - a message box open while the game waits for it (a replay that cannot be read);
@@ -127,21 +128,54 @@ PLAYER_BOX_LOG="$work/startup.boxes" PLAYER_CLOSE_AFTER_FRAMES=5 timeout -s KILL
   fail "startup: the start after it ended with $?: $(cat "$work/later.log")"
 ! grep -q "二重起動" "$work/startup.boxes" 2>/dev/null || fail "startup: the lock was still held: $(cat "$work/startup.boxes")"
 
-# 0b. The first moments: the connection breaks right after its set-up, at the first request the
-# player makes on it as SDL starts (x_cut_proxy stands between the player and the server), before
-# anything else of the start-up could have run.
+# 0b. The first moments of a connection, cut by x_cut_proxy between the program and the server:
+# the player's (SDL connects first), and GTK's while it sets itself up (abrupt_end with GTK started
+# before anything else), each cut right after its set-up and after every number of requests the
+# connection makes (counted in a first run that is not cut: the player's first connection is SDL's
+# short look at the display; the start then finds no display, as the proxy serves no other). Every
+# cut ends with status 4 and the lost-display line, on stderr and, once the report is open, last
+# in it.
 desktop_up
 rm -rf "$work/before"
 cp -a user_data "$work/before"
-"$BUILD/x_cut_proxy" "${DISPLAY#:}" >"$work/proxy.out" 2>"$work/proxy.err" &
-desktop_pids+=($!)
-desktop_until 120 test -s "$work/proxy.out" || fail "cut: the proxy did not start: $(cat "$work/proxy.err")"
 real_display=$DISPLAY
-export DISPLAY=":$(cat "$work/proxy.out")"
-desktop_player cut "$PLAYER"
-judge cut no
-grep -qx cut "$work/proxy.err" || fail "cut: the proxy did not cut the connection: $(cat "$work/proxy.err")"
-export DISPLAY=$real_display
+# through_proxy REQUESTS COMMAND...: the command on a display that breaks after that many requests;
+# its stderr into $work/cut.err, the proxy's word into $work/proxy.err; prints the command's status
+# and the proxy's display.
+through_proxy() {
+  local requests=$1 status
+  shift
+  rm -f "$work/proxy.out" "$work/proxy.err" Report_Game.txt
+  "$BUILD/x_cut_proxy" "${real_display#:}" "$requests" >"$work/proxy.out" 2>"$work/proxy.err" &
+  proxy=$!
+  desktop_until 120 test -s "$work/proxy.out" || fail "cut: the proxy did not start: $(cat "$work/proxy.err")"
+  DISPLAY=":$(cat "$work/proxy.out")" env -u SDL_VIDEODRIVER -u PLAYER_HEADLESS timeout -s KILL 300 "$@" \
+    >/dev/null 2>"$work/cut.err"
+  status=$?
+  wait "$proxy"
+  echo "$status :$(cat "$work/proxy.out")"
+}
+for who in player gtk; do
+  case $who in
+    player) command=("$PLAYER") ;;
+    gtk) command=("$BUILD/abrupt_end" gtkfirst-gdktrap) ;;
+  esac
+  read -r status _ < <(through_proxy 100000 "${command[@]}")
+  requests=$(sed -n 's/^closed after \([0-9]*\) requests$/\1/p' "$work/proxy.err")
+  [ -n "$requests" ] && [ "$requests" -gt 0 ] || fail "cut $who: no count of its requests: $(cat "$work/proxy.err")"
+  for r in $(seq 0 $((requests - 1))); do
+    read -r status display < <(through_proxy "$r" "${command[@]}")
+    line="$lost_line ($display)"
+    [ "$(cat "$work/proxy.err")" = "cut after $r requests" ] || fail "cut $who $r: the proxy: $(cat "$work/proxy.err")"
+    [ "$status" = 4 ] || fail "cut $who after $r of its $requests requests: status $status: $(tail -5 "$work/cut.err")"
+    grep -qxF "$line" "$work/cut.err" || fail "cut $who $r: not the line '$line' on stderr: $(cat "$work/cut.err")"
+    ! grep -qE 'Sanitizer|runtime error' "$work/cut.err" || fail "cut $who $r: sanitizer report: $(head -60 "$work/cut.err")"
+    [ "$who" = gtk ] || [ "$(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 1 | tr -d '\r')" = "$line" ] ||
+      fail "cut $who $r: the report ends $(iconv -f CP932 -t UTF-8 Report_Game.txt | tail -n 3)"
+  done
+  echo "cut $who: after each of 0 to $((requests - 1)) requests, status 4 with the lost-display line"
+done
+user_files_whole cut no
 
 # 1. The title, waiting for keys; the server ends as at a logout.
 begin title

@@ -1,11 +1,14 @@
-// An X display that breaks at once: it stands between one client and a real X server, passes the
-// connection's set-up both ways, and cuts the connection when the client sends its first request
-// after it. A client then loses its display in the first moments after it connected, before it
-// can have done anything else.
+// An X display that breaks early: it stands between one client and a real X server, passes the
+// connection's set-up both ways, then the client's first REQUESTS requests (and everything the
+// server sends), and cuts the connection when the client sends the next one. A client then loses
+// its display at a chosen moment of its first steps on it: right after it connected (0), or in the
+// middle of what a library does as it sets itself up.
 //
-// usage: x_cut_proxy SERVER_DISPLAY_NUMBER
+// usage: x_cut_proxy SERVER_DISPLAY_NUMBER [REQUESTS]   (default 0)
 // Listens on a free display number of its own (the abstract socket Xlib tries first), prints that
-// number on a line of its own, serves one client, and ends after the cut: "cut" on stderr.
+// number on a line of its own, serves the first client (any other connection is closed at once, as
+// a display that is not there would refuse it), and ends with it: "cut after N requests" on
+// stderr, or "closed after N requests" when the client closed the connection first.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -65,29 +68,25 @@ unsigned Card16(const unsigned char* p, bool bigEndian) {
   return bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]);
 }
 
-}  // namespace
+std::size_t Card32(const unsigned char* p, bool bigEndian) {
+  return bigEndian ? (std::size_t{p[0]} << 24 | std::size_t{p[1]} << 16 | std::size_t{p[2]} << 8 | p[3])
+                   : (std::size_t{p[3]} << 24 | std::size_t{p[2]} << 16 | std::size_t{p[1]} << 8 | p[0]);
+}
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: x_cut_proxy SERVER_DISPLAY_NUMBER\n");
-    return 2;
-  }
-  const int server = std::atoi(argv[1]);
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (listener < 0) Die("socket");
-  int own = -1;
-  for (int n = 200; n < 1000 && own < 0; ++n) {
-    socklen_t length;
-    const sockaddr_un a = Address(n, true, length);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&a), length) == 0) own = n;
-  }
-  if (own < 0) Die("no free display number");
-  if (::listen(listener, 4) != 0) Die("listen");
-  std::printf("%d\n", own);
-  std::fflush(stdout);
+// The length in bytes of the request at the start of the bytes, or 0 while too few are there to
+// tell: a length in four-byte units at bytes 2 and 3, or, where that is 0 (a big request), at
+// bytes 4 to 7.
+std::size_t RequestLength(const std::vector<unsigned char>& bytes, bool bigEndian) {
+  if (bytes.size() < 4) return 0;
+  const unsigned units = Card16(bytes.data() + 2, bigEndian);
+  if (units) return 4 * std::size_t{units};
+  return bytes.size() < 8 ? 0 : 4 * Card32(bytes.data() + 4, bigEndian);
+}
 
-  const int client = ::accept(listener, nullptr, nullptr);
-  if (client < 0) Die("accept");
+// Serves the connection: passes the set-up, then requests while fewer than `passing` have passed,
+// and everything the server sends. True when it cut the
+// connection; false when the client closed it first. *passed counts the requests passed.
+bool Serve(int listener, int client, int server, long passing, long* passed) {
   int upstream = ::socket(AF_UNIX, SOCK_STREAM, 0);
   bool connected = false;
   for (bool abstract : {true, false}) {
@@ -117,14 +116,75 @@ int main(int argc, char** argv) {
   if (!WriteAll(client, answer, sizeof answer) || !WriteAll(client, more.data(), more.size()))
     Die("passing the set-up answer");
 
-  // The first request after the set-up: the connection breaks under it.
-  pollfd wait{client, POLLIN, 0};
-  while (::poll(&wait, 1, -1) < 0)
-    if (errno != EINTR) Die("poll");
+  // The requests: whole ones are passed on until the count is reached; the first byte of the next
+  // one breaks the connection. The server's answers pass as they come.
+  std::vector<unsigned char> pending;
+  bool cut = false;
+  *passed = 0;
+  for (;;) {
+    pollfd ends[3] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}, {listener, POLLIN, 0}};
+    if (::poll(ends, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      Die("poll");
+    }
+    // One client only: another connection is closed at once.
+    if (ends[2].revents) {
+      const int other = ::accept(listener, nullptr, nullptr);
+      if (other >= 0) ::close(other);
+    }
+    unsigned char chunk[65536];
+    if (ends[1].revents) {
+      const ssize_t n = ::read(upstream, chunk, sizeof chunk);
+      if (n <= 0 || !WriteAll(client, chunk, static_cast<std::size_t>(n))) break;
+    }
+    if (!ends[0].revents) continue;
+    const ssize_t n = ::read(client, chunk, sizeof chunk);
+    if (n <= 0) break;
+    pending.insert(pending.end(), chunk, chunk + n);
+    for (std::size_t size;
+         *passed < passing && (size = RequestLength(pending, big)) && pending.size() >= size;) {
+      if (!WriteAll(upstream, pending.data(), size)) Die("passing a request");
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(size));
+      ++*passed;
+    }
+    if (*passed >= passing && !pending.empty()) {
+      cut = true;
+      break;
+    }
+  }
   ::close(upstream);
   ::shutdown(client, SHUT_RDWR);
   ::close(client);
+  return cut;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: x_cut_proxy SERVER_DISPLAY_NUMBER [REQUESTS]\n");
+    return 2;
+  }
+  const int server = std::atoi(argv[1]);
+  const long passing = argc == 3 ? std::atol(argv[2]) : 0;
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (listener < 0) Die("socket");
+  int own = -1;
+  for (int n = 200; n < 1000 && own < 0; ++n) {
+    socklen_t length;
+    const sockaddr_un a = Address(n, true, length);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&a), length) == 0) own = n;
+  }
+  if (own < 0) Die("no free display number");
+  if (::listen(listener, 4) != 0) Die("listen");
+  std::printf("%d\n", own);
+  std::fflush(stdout);
+
+  const int client = ::accept(listener, nullptr, nullptr);
+  if (client < 0) Die("accept");
+  long passed = 0;
+  const bool cut = Serve(listener, client, server, passing, &passed);
   ::close(listener);
-  std::fprintf(stderr, "cut\n");
+  std::fprintf(stderr, "%s after %ld requests\n", cut ? "cut" : "closed", passed);
   return 0;
 }
