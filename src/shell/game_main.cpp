@@ -56,6 +56,7 @@ bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
   // No id yet: the other copy is still starting. Start-up goes on beside it.
   if (!pid) return true;
   if (!lock.EndOwner(pid)) {
+    WriteBoxLine("二重起動", "プログラムの終了に失敗しました。");
     plat::MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
     exitCode = StartFailed("the running copy could not be ended");
     return false;

@@ -194,16 +194,17 @@ int MesBox(const char* text, const char* caption, plat::UINT type) {
   return plat::MessageBoxA(nullptr, text, caption, type);
 }
 
-namespace {
-
-// An error box is also said on the terminal, before it shows: the box may be the last the program
-// shows (most end the program), and someone who started it from a terminal, or a script, reads
-// there why it ended. One line, as the box's caption and text.
-int ShowErrBox(const char* text) {
-  std::string line = std::string("エラー: ") + (text ? text : "");
+void WriteBoxLine(const char* caption, const char* text) {
+  std::string line = std::string(caption ? caption : "") + ": " + (text ? text : "");
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';  // CP932 trail bytes are never below 0x40
   plat::WriteErrorLine(line.c_str(), "");
+}
+
+namespace {
+
+int ShowErrBox(const char* text) {
+  WriteBoxLine("エラー", text);
   return MesBox(text, "エラー", plat::MB_OK);
 }
 

@@ -27,6 +27,10 @@ const std::string& ReportPath();
 void ReportLastLine(const char* text);
 
 int MesBox(const char* text, const char* caption, plat::UINT type);
+// A box that tells of a failure is also said on the terminal, before it shows: the box may be the
+// last the program shows, and whoever started it from a terminal, or a script, reads there why it
+// ended. One line in UTF-8: the caption, ": " and the text.
+void WriteBoxLine(const char* caption, const char* text);
 int ErrBox(const char* text);
 int ErrBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void DebugBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);

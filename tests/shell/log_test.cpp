@@ -39,6 +39,27 @@ TEST_F(LogTest, ReportErrBoxShowsTheFormattedTextAsErrorBox) {
   EXPECT_EQ(ReadReport(), "x%dy\r\n");
 }
 
+TEST_F(LogTest, ErrorBoxesAreSaidOnStderrInUtf8OnOneLine) {
+  // "エラー: " in UTF-8, then the text: a line break of the box becomes a space.
+  const std::string caption = "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: ";
+  const std::string failed = "\xE5\xA4\xB1\xE6\x95\x97";  // 失敗
+  struct Case {
+    const char* what;
+    void (*show)();
+    std::string said;
+  } cases[] = {
+      {"ErrBox", [] { ErrBox("a\n失敗"); }, caption + "a " + failed + "\n"},
+      {"ErrBoxPrintf", [] { ErrBoxPrintf("%s %d", "x", 7); }, caption + "x 7\n"},
+      {"ReportErrBox", [] { ReportErrBox("%s\r\n%s", "p", "q"); }, caption + "p  q\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    c.show();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.what;
+  }
+  EXPECT_EQ(plat::GetMessageBoxLog().size(), 3u);
+}
+
 TEST_F(LogTest, DeletedReportWritesNothingAndShowsNoBox) {
   std::remove("Report_Game.txt");
   EXPECT_EQ(ReportPrintf("a"), 0);
