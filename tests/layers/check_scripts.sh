@@ -30,6 +30,7 @@ expect() {
 expect fail "echo into grep -Eq under set -euo pipefail" 'set -euo pipefail' 'echo "$out" PIPE grep -Eq "^a$" || exit 1'
 expect fail "a command into grep -qx under set -o pipefail" 'set -o pipefail' 'locale -a PIPE grep -qix ja_JP'
 expect fail "a command into head" 'set -uo pipefail' 'seq 100000 PIPE head -1'
+expect fail "grep -q after another option" 'set -o pipefail' 'seq 100000 PIPE grep -E -q "^1$"'
 expect pass "the same pipe without pipefail" 'set -u' 'echo "$out" PIPE grep -Eq "^a$" || exit 1'
 expect pass "a here-string under pipefail" 'set -euo pipefail' 'grep -Eq "^a$" <<<"$out" || exit 1'
 expect pass "a reader that reads it all, and ||" 'set -euo pipefail' 'echo "$out" PIPE grep -c a || true'
