@@ -391,16 +391,10 @@ TEST_F(FrameOutcomes, AnEffectStaysForItsFramesAndThenGoes) {
   EXPECT_TRUE(scene->lstEffect.empty());
 }
 
-// An item summoned with a life of a tenth of a second, on a stage of one tick a frame (hit level
-// 1): six ticks. Summoned in the first frame, it counts its life down in each later tick and goes
-// when the count falls below 0: it is there after the seventh frame and gone after the eighth.
-TEST_F(FrameOutcomes, ASummonedItemLivesItsTimeAndOneTickMore) {
-  LoadedStage.SetHitLevel(1);
-  cEdItem item;
-  item.nGraphic = 1;
-  LoadedStage.vecPaletteItem.resize(2);
-  LoadedStage.vecPaletteItem[1] = item;
-  cEdCmd summon = Command(kCmdSummonItem, {}, 1);
+// A summoning command (of items or characters) of one object of palette entry 1, straight right,
+// with a life of its own of a tenth of a second.
+cEdCmd SummonForATenth(int kind) {
+  cEdCmd summon = Command(kind, {}, 1);
   summon.pShot = NewEdShot();
   cEdShot& s = *summon.pShot;
   s.nCount = 1;
@@ -410,6 +404,19 @@ TEST_F(FrameOutcomes, ASummonedItemLivesItsTimeAndOneTickMore) {
   s.nTime = 1;
   s.nSummonPalette = 1;
   s.nSummonIndex = 1;
+  return summon;
+}
+
+// An item summoned with a life of a tenth of a second, on a stage of one tick a frame (hit level
+// 1): six ticks. Summoned in the first frame, it counts its life down in each later tick and goes
+// when the count falls below 0: it is there after the seventh frame and gone after the eighth.
+TEST_F(FrameOutcomes, ASummonedItemLivesItsTimeAndOneTickMore) {
+  LoadedStage.SetHitLevel(1);
+  cEdItem item;
+  item.nGraphic = 1;
+  LoadedStage.vecPaletteItem.resize(2);
+  LoadedStage.vecPaletteItem[1] = item;
+  const cEdCmd summon = SummonForATenth(kCmdSummonItem);
   LoadedStage.vecPlacedChara.push_back(Chara(8, 10, 1, false, {Flow(kTrigAlways, {summon, Command(1, {}, 0, 30000)})}));
   Start();
   Play();
@@ -430,16 +437,7 @@ TEST_F(FrameOutcomes, ASummonedCharacterDefeatedAsItsLifeEndsShowsItsDefeatToThe
   LoadedStage.SetHitLevel(11);
   LoadedStage.vecPaletteChara.resize(2);
   LoadedStage.vecPaletteChara[1] = Chara(0, 0, 3, false, {Flow(kTrigAlways, {MoveFor(3, 75)})});
-  cEdCmd summon = Command(kCmdSummonChara, {}, 1);
-  summon.pShot = NewEdShot();
-  cEdShot& s = *summon.pShot;
-  s.nCount = 1;
-  s.nShotKind = 0;
-  s.nDirection = 3;
-  s.by41 = 1;  // a life of its own
-  s.nTime = 1;
-  s.nSummonPalette = 1;
-  s.nSummonIndex = 1;
+  const cEdCmd summon = SummonForATenth(kCmdSummonChara);
   LoadedStage.vecPlacedChara.push_back(Chara(8, 10, 1, false, {Flow(kTrigAlways, {summon, Command(1, {}, 0, 30000)})}));
   LoadedStage.vecPlacedBlock = {Wall(11, 10)};
   Start();
