@@ -584,12 +584,13 @@ struct Demo {
   bool ok = true;
 
   std::string Path(const std::string& rel) const { return root + "/" + rel; }
-  void Save(const std::string& rel, const std::string& bytes) {
-    if (!WriteFile(Path(rel), bytes)) {
-      std::fprintf(stderr, "make_demo: cannot write %s\n", Path(rel).c_str());
-      ok = false;
-    }
+  // A file that could not be written is named, so that a failed run says which.
+  void Written(bool done, const std::string& rel) {
+    if (done) return;
+    std::fprintf(stderr, "make_demo: cannot write %s\n", Path(rel).c_str());
+    ok = false;
   }
+  void Save(const std::string& rel, const std::string& bytes) { Written(WriteFile(Path(rel), bytes), rel); }
   void SaveBmp(const std::string& rel, const Picture& p) { Save(rel, p.Bmp(pal)); }
 
   // The palette picture: its colour table is the palette of 8-bit colour; 16- and 32-bit colour read
@@ -835,11 +836,11 @@ struct Demo {
   void SaveList(const char* path, std::vector<T>& list) {
     cDataFile* f = CreateDataFile((root + "/" + path).c_str());
     if (!f) {
-      ok = false;
+      Written(false, path);
       return;
     }
     WriteRecordList(f, list);
-    if (!CloseDataFile(f)) ok = false;
+    Written(CloseDataFile(f), path);
   }
 
   void Records() {
@@ -894,23 +895,24 @@ struct Demo {
     sd.nChallengeStages = 2;
     sd.InfiniteLives[0] = 0;
     sd.InitialLives[0] = 3;
-    if (!sd.Save((root + "/data/System.dat").c_str())) ok = false;
+    Written(sd.Save((root + "/data/System.dat").c_str()), "data/System.dat");
 
     // The story's world map, the common palette and the stages with their protagonist placed.
     WorldMap = DemoWorldMap();
-    if (!WorldMap.Save((root + "/data/WorldMap.dat").c_str())) ok = false;
+    Written(WorldMap.Save((root + "/data/WorldMap.dat").c_str()), "data/WorldMap.dat");
     CommonPalette = cPalette();
-    if (!CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str())) ok = false;
+    Written(CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str()), "data/CommonPalette.cplt4");
     const struct {
       const char* name;
       int variant;
     } stages[] = {{"demo", 0}, {"w1-1", 0}, {"w2-1", 1}, {"w3-1", 2}, {"c01-1", 1}, {"c02-1", 2}};
     for (const auto& st : stages) {
       cStage stage = DemoStage(st.variant);
-      if (!stage.Save((root + "/data/stg4/" + st.name + ".stg4_000").c_str())) ok = false;
+      const std::string rel = std::string("data/stg4/") + st.name + ".stg4_000";
+      Written(stage.Save((root + "/" + rel).c_str()), rel);
     }
     cStage replayStage = DemoReplayStage();
-    if (!replayStage.Save((root + "/data/stg4/rnd.stg4_000").c_str())) ok = false;
+    Written(replayStage.Save((root + "/data/stg4/rnd.stg4_000").c_str()), "data/stg4/rnd.stg4_000");
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",

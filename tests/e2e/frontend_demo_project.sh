@@ -14,4 +14,10 @@ for f in data/System.dat data/database/AnimeSet.dat data/database/Bgm.dat bmp/pl
 done
 # Every record file starts with the data version 819.
 [ "$(od -An -tu4 -N4 "$dir/demo/data/System.dat" | tr -d ' ')" = 819 ] || { echo "bad System.dat version"; exit 1; }
+# A record file that cannot be written (a file stands where the stage folder goes) is named, and the
+# builder fails.
+mkdir -p "$dir/blocked/data"
+touch "$dir/blocked/data/stg4"
+if err="$("$build/make_demo" "$dir/blocked" 2>&1 >/dev/null)"; then echo "a file it could not write was not refused"; exit 1; fi
+grep -qxF "make_demo: cannot write $dir/blocked/data/stg4/demo.stg4_000" <<<"$err" || { echo "not named: $err"; exit 1; }
 echo "demo project ok"
