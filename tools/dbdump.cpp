@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
   int ok = Database.LoadDatabase();
   std::remove(report);
   if (!ok) {
-    for (const auto& box : plat::GetMessageBoxLog()) std::fprintf(stderr, "dbdump: %s\n", U(box.text).c_str());
+    // The error box has said on stderr which file it was. Without a report to write in (the player
+    // then shows no box either) the failure is still said.
+    if (plat::GetMessageBoxLog().empty()) std::fprintf(stderr, "dbdump: the database could not be read\n");
     return 1;
   }
   BuildAnimeFrameTable(AnimeFrameTable);
