@@ -201,23 +201,17 @@ void WriteBoxLine(const char* caption, const char* text) {
   plat::WriteErrorLine(line.c_str(), "");
 }
 
-namespace {
-
-int ShowErrBox(const char* text) {
+int ErrBox(const char* text) {
   WriteBoxLine("エラー", text);
   return MesBox(text, "エラー", plat::MB_OK);
 }
-
-}  // namespace
-
-int ErrBox(const char* text) { return ShowErrBox(text); }
 
 int ErrBoxPrintf(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
   std::string s = FormatBounded(kLineBuffer, format, ap);
   va_end(ap);
-  return ShowErrBox(s.c_str());
+  return ErrBox(s.c_str());
 }
 
 void DebugBoxPrintf(const char* format, ...) {
