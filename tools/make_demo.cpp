@@ -591,6 +591,11 @@ struct Demo {
     ok = false;
   }
   void Save(const std::string& rel, const std::string& bytes) { Written(WriteFile(Path(rel), bytes), rel); }
+  // A record that saves itself (the system data, the world map, a palette, a stage).
+  template <class T>
+  void SaveRecord(T& record, const std::string& rel) {
+    Written(record.Save(Path(rel).c_str()), rel);
+  }
   void SaveBmp(const std::string& rel, const Picture& p) { Save(rel, p.Bmp(pal)); }
 
   // The palette picture: its colour table is the palette of 8-bit colour; 16- and 32-bit colour read
@@ -834,7 +839,7 @@ struct Demo {
 
   template <class T>
   void SaveList(const char* path, std::vector<T>& list) {
-    cDataFile* f = CreateDataFile((root + "/" + path).c_str());
+    cDataFile* f = CreateDataFile(Path(path).c_str());
     if (!f) {
       Written(false, path);
       return;
@@ -895,24 +900,23 @@ struct Demo {
     sd.nChallengeStages = 2;
     sd.InfiniteLives[0] = 0;
     sd.InitialLives[0] = 3;
-    Written(sd.Save((root + "/data/System.dat").c_str()), "data/System.dat");
+    SaveRecord(sd, "data/System.dat");
 
     // The story's world map, the common palette and the stages with their protagonist placed.
     WorldMap = DemoWorldMap();
-    Written(WorldMap.Save((root + "/data/WorldMap.dat").c_str()), "data/WorldMap.dat");
+    SaveRecord(WorldMap, "data/WorldMap.dat");
     CommonPalette = cPalette();
-    Written(CommonPalette.Save((root + "/data/CommonPalette.cplt4").c_str()), "data/CommonPalette.cplt4");
+    SaveRecord(CommonPalette, "data/CommonPalette.cplt4");
     const struct {
       const char* name;
       int variant;
     } stages[] = {{"demo", 0}, {"w1-1", 0}, {"w2-1", 1}, {"w3-1", 2}, {"c01-1", 1}, {"c02-1", 2}};
     for (const auto& st : stages) {
       cStage stage = DemoStage(st.variant);
-      const std::string rel = std::string("data/stg4/") + st.name + ".stg4_000";
-      Written(stage.Save((root + "/" + rel).c_str()), rel);
+      SaveRecord(stage, std::string("data/stg4/") + st.name + ".stg4_000");
     }
     cStage replayStage = DemoReplayStage();
-    Written(replayStage.Save((root + "/data/stg4/rnd.stg4_000").c_str()), "data/stg4/rnd.stg4_000");
+    SaveRecord(replayStage, "data/stg4/rnd.stg4_000");
 
     // Play in a window with Direct3D and no start-up question.
     Save("System.ini",
