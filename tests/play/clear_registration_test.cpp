@@ -11,6 +11,7 @@
 
 #include "platform/virtual_keys.h"
 #include "records/rank_book.h"
+#include "records/replay_record.h"
 #include "records/small_records.h"
 #include "wait_fixture.h"
 
@@ -112,6 +113,47 @@ TEST_F(ClearRegistration, TheClearStatesKeysRegisterByTheOption) {
     }
     std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
   }
+}
+
+// The ranking display after F3 polls no replay key: F1 pressed and let go while the table shows
+// saves nothing, and is not remembered for later; F1 still held as the table closes saves once the
+// result reads its keys again.
+TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClosesSaves) {
+  SystemData.bReplay = 1;
+  OptionData.nRankingMode = 1;  // F3 registers under the fixed name: no dialog
+  const struct {
+    const char* what;
+    int lastF1Frame;  // F1 is down from the table's first frame to this one
+    std::vector<int> saves;
+  } cases[] = {
+      {"F1 let go before the table closes", 3, {}},
+      {"F1 held as the table closes", 1000, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RankBook.SetDefaults();
+    SaveData.nRankValue0 = 0;
+    SaveData.nScore = 10;
+    StandInWindow::replaySaves.clear();
+    Keys(false);
+    ClearByAFrame();
+    ASSERT_FALSE(ReplayCurrent.ValuesA.empty()) << "the play frame recorded the attempt";
+    ASSERT_EQ(scene->bRankIn, 1);
+
+    // F3 in the result's frame (1); the table shows from frame 2 and Z closes it in frame 4.
+    frameKeys.Restart();
+    frameKeys.down = [last = c.lastF1Frame](int f, int vk) {
+      return (f == 1 && vk == plat::VK_F1 + 2) || (f >= 2 && f <= last && vk == plat::VK_F1) || (vk == 'Z' && f == 4);
+    };
+    StateCall(0);
+    ASSERT_EQ(scene->bRegistered, 1) << "the table was shown";
+    StateCall(0);  // the result's next frame
+    EXPECT_EQ(StandInWindow::replaySaves, c.saves);
+    EXPECT_EQ(scene->nState, kPlayClear);
+    std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
+  }
+  ReplayCurrent.Reset();
+  ReplayPrevious.Reset();
 }
 
 }  // namespace clear_registration_test
