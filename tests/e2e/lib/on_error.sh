@@ -1,16 +1,98 @@
 # Sourced by every end-to-end script. A script under `set -e` ends at the first command that fails,
 # and without a word of its own: this says which command it was, where, with what status and, when
-# the command's output was being taken into a variable, that output, so that an end that happened
-# once on a busy machine can be understood from the log alone.
+# the command's output was being taken into a variable (`var=$(…)`), that output, so that an end
+# that happened once on a busy machine can be understood from the log alone.
+#
+# The command is named as the script has it written: bash itself gives only the last simple command
+# of a failing pipeline ("cat" for `ls /no-such-folder | cat`), so the report reads the whole
+# command from the script's own lines, a command written over several lines (a line that ends in
+# `\`, `|`, `&&` or `||`, or a `$(…)` still open) joined into one.
 set -E  # in functions too
+# The folder the script started in: a script named by a relative path finds its lines from there
+# even after it has changed folder.
+on_error_start_dir=$PWD
 trap 'on_error_report $? "$BASH_COMMAND" "${BASH_SOURCE[0]:-$0}" "$LINENO"' ERR
 on_error_report() {
-  local status=$1 command=$2 var
+  local status=$1 command=$2 file=$3 line=$4 where var
   # Where a failing command does not end the script, the script looks at its status itself.
   case $- in *e*) ;; *) return 0 ;; esac
-  echo "FAIL: $(basename "$3") line $4: '$command' ended with status $status" >&2
-  if [[ $command =~ ^(local[[:space:]]+)?([A-Za-z_][A-Za-z0-9_]*)= ]]; then
+  where="line $line"
+  # The written command stands in for bash's own text only when it holds the command bash names
+  # (its first word), so that lines read from the wrong file never name it.
+  if on_error_written "$file" "$line" && [[ $on_error_text == *"${command%%[[:space:]]*}"* ]]; then
+    where="line $on_error_first"
+    [ "$on_error_first" = "$on_error_last" ] || where="lines $on_error_first-$on_error_last"
+    command=$on_error_text
+  fi
+  echo "FAIL: $(basename "$file") $where: '$command' ended with status $status" >&2
+  # Only a command that is a single assignment from a command's output has an output to show: with
+  # a command after it (`SDL_AUDIODRIVER=x command`) the variable is only set for that command.
+  if [[ $2 =~ ^(local[[:space:]]+)?([A-Za-z_][A-Za-z0-9_]*)=\"?\$\(.*\)\"?$ ]]; then
     var=${BASH_REMATCH[2]}
     echo "its output: ${!var:-(none)}" >&2
   fi
+}
+# on_error_written FILE LINE: the command of FILE that bash reports on LINE, as written, in
+# on_error_text (its lines joined by single spaces, a line's closing backslash left out), its
+# first and last lines in on_error_first and on_error_last. Fails when the file cannot be read.
+on_error_written() {
+  local path=$1 n first=$2 last=$2 more up start end i piece
+  local -a lines
+  [[ $path == /* ]] || path=$on_error_start_dir/$path
+  [ -f "$path" ] && [ -r "$path" ] || return 1
+  mapfile -t lines <"$path" || return 1
+  n=${#lines[@]}
+  [[ $first =~ ^[0-9]+$ ]] && [ "$first" -ge 1 ] && [ "$first" -le "$n" ] || return 1
+  # A line ending in a continuation is one command with the next (blank lines and comments between
+  # them left out). Bash names the line a command ends on, or the one its last part starts on: look
+  # up and down from it.
+  while :; do
+    i=$((first - 1))
+    while [ "$i" -gt 1 ] && on_error_blank "${lines[i - 1]}"; do i=$((i - 1)); done
+    [ "$i" -ge 1 ] && on_error_continues "${lines[i - 1]}" || break
+    first=$i
+  done
+  while [ "$last" -lt "$n" ] && on_error_continues "${lines[last - 1]}"; do
+    last=$((last + 1))
+    while [ "$last" -lt "$n" ] && on_error_blank "${lines[last - 1]}"; do last=$((last + 1)); done
+  done
+  # A command that these lines do not complete (a `$(…)` or a quoted text over several lines, such
+  # as an awk program) goes on above or below them: bash's own parser finds the fewest lines around
+  # them that do, within a few. Lines that nothing near completes are named as they are.
+  if ! on_error_complete "${lines[@]:first - 1:last - first + 1}"; then
+    for ((more = 1; more <= 20; more++)); do
+      for ((up = more; up >= 0; up--)); do
+        start=$((first - up)) end=$((last + more - up))
+        [ "$start" -ge 1 ] && [ "$end" -le "$n" ] || continue
+        on_error_complete "${lines[@]:start - 1:end - start + 1}" || continue
+        first=$start last=$end
+        break 2
+      done
+    done
+  fi
+  on_error_text=""
+  for ((i = first; i <= last; i++)); do
+    piece=${lines[i - 1]}
+    [[ $piece != *\\ ]] || ! on_error_continues "$piece" || piece=${piece%\\}
+    piece=${piece#"${piece%%[![:space:]]*}"}
+    piece=${piece%"${piece##*[![:space:]]}"}
+    [ -z "$piece" ] || [[ $piece == '#'* ]] || on_error_text+=${on_error_text:+ }$piece
+  done
+  on_error_first=$first
+  on_error_last=$last
+}
+# on_error_continues LINE: whether the command on LINE goes on on the next line.
+on_error_continues() {
+  local escaped='(^|[^\])(\\\\)*\\$' joined='(\||&&)[[:space:]]*$'
+  [[ $1 =~ $escaped || $1 =~ $joined ]]
+}
+# on_error_blank LINE: whether LINE holds nothing but a comment, or nothing.
+on_error_blank() {
+  [[ $1 =~ ^[[:space:]]*(#.*)?$ ]]
+}
+# on_error_complete LINE...: whether the lines form whole commands, or whole branches of a `case`
+# (bash reads them without running them).
+on_error_complete() {
+  printf '%s\n' "$@" | "${BASH:-bash}" -n 2>/dev/null ||
+    printf '%s\n' 'case _ in' "$@" 'esac' | "${BASH:-bash}" -n 2>/dev/null
 }
