@@ -26,11 +26,11 @@ free_id() {
     getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || pgrep -U "$id" >/dev/null ||
       compgen -G "/tmp/ゲーム-$id*" >/dev/null || [ -e "/run/user/$id" ] || { echo "$id"; return; }
   done
-  fail "no free user id found"
+  return 1
 }
-player=$(free_id)
-other=$(free_id)
-[ "$player" != "$other" ] || other=$((player + 1))
+player=$(free_id) || fail "no free user id found"
+other=$player
+while [ "$other" = "$player" ]; do other=$(free_id) || fail "no free user id found"; done
 places=("/tmp/ゲーム-$player" "/tmp/ゲーム-$player-2" "/tmp/ゲーム-$player-3" "/tmp/ゲーム-$player-4")
 old_place="/tmp/ゲーム-$player.lock"  # where earlier versions kept it without XDG_RUNTIME_DIR
 started=()                            # processes this script started in the background
@@ -59,11 +59,9 @@ chmod 600 "$mine/file"
 # "${as_player[@]}" COMMAND... and "${as_other[@]}" COMMAND...: the command as that user, in the
 # current folder, with the player's environment but no lock folder of the tests. Started in the
 # background, the process is the command itself (each step execs the next), so its id is $!.
-as() { as=(setpriv --reuid="$1" --regid="$1" --clear-groups env -u PLAYER_LOCK_DIR -u XDG_RUNTIME_DIR -u PLAYER_BOX_ANSWERS HOME="$home"); }
-as "$player"
-as_player=("${as[@]}")
-as "$other"
-as_other=("${as[@]}")
+environment=(env -u PLAYER_LOCK_DIR -u XDG_RUNTIME_DIR -u PLAYER_BOX_ANSWERS HOME="$home")
+as_player=(setpriv --reuid="$player" --regid="$player" --clear-groups "${environment[@]}")
+as_other=(setpriv --reuid="$other" --regid="$other" --clear-groups "${environment[@]}")
 # game NAME: a fresh demo project of the player's user, the current folder.
 game() {
   demo_project "$work/$1"
