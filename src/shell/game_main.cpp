@@ -26,6 +26,8 @@ namespace {
 constexpr plat::UINT kClassStyle = 0x23;  // CS_VREDRAW, CS_HREDRAW, CS_OWNDC
 constexpr const char* kNoDisplay = "ディスプレイを開けません！";
 constexpr const char* kAlreadyRunning = "既に起動しています！";
+constexpr const char* kLockPlaceRefused = "二重起動の確認に使えない場所です！";
+constexpr const char* kNoLock = "二重起動の確認をせずに起動します！";
 
 // A start that fails says so in the report and ends with a non-zero status, so a script can tell.
 int StartFailed(const char* why) {
@@ -35,6 +37,17 @@ int StartFailed(const char* why) {
 
 // The single-instance question. Answers whether start-up goes on.
 bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
+  // A place of the lock that another user made or can write is theirs to plant: it is not used,
+  // and the person learns of it, with the place, on the terminal and in the report. Without any
+  // place left the game still starts; only the check is missing.
+  for (const std::string& place : lock.Refused()) {
+    ReportPrintf("%s (%s)", kLockPlaceRefused, plat::Utf8ToCp932(place).c_str());
+    plat::WriteErrorLine(kLockPlaceRefused, place);
+  }
+  if (lock.Path().empty()) {
+    ReportPrintf("%s", kNoLock);
+    plat::WriteErrorLine(kNoLock, "");
+  }
   if (lock.Acquire()) return true;
   // The question is for a person: its default would end the copy that is running, with whatever
   // its player has not saved. With nobody to answer (a display-less run, no scripted answer) the
