@@ -334,6 +334,12 @@ bool DDCheckTextureSize(int w, int h) {
   return ok;
 }
 
+void DDClipToMaxTextureSize(int& w, int& h) {
+  const plat::RasterCaps& caps = lpDTCon ? lpDTCon->Caps : plat::GetRasterDevice().caps;
+  if (w > caps.nMaxTextureWidth) w = caps.nMaxTextureWidth;
+  if (h > caps.nMaxTextureHeight) h = caps.nMaxTextureHeight;
+}
+
 void DDMaskToShift(DDPIXELLAYOUT* f) {
   if (lpDTCon || !f) return;
   std::uint32_t masks[3];

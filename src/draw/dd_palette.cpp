@@ -51,8 +51,10 @@ void DDSetDisplayPalette(const PALETTEENTRY* entries, int first, int count) {
 }
 
 bool DDLoadPaletteFromFile(PALETTEENTRY* pal, const char* file, int) {
-  plat::BitmapImage img;
-  if (!plat::LoadPictureFile(file ? file : "", img)) return false;
+  // The colour table is in the header; the pixels are read only through a surface below.
+  plat::PictureReader picture;
+  if (!picture.Open(file ? file : "")) return false;
+  const plat::PictureHeader& img = picture.Header();
   const plat::RasterPersonality p = DDPersonality();
   if (!file) return false;
   if (lpDTCon && img.bitCount == 8) {
@@ -112,17 +114,26 @@ void DDSetTransmit(BYTE r, BYTE g, BYTE b) {
 }
 
 bool DDSetTransmit(const char* file) {
-  plat::BitmapImage img;
-  if (!plat::LoadPictureFile(file ? file : "", img)) {
+  // Only the top-left pixel is wanted: the first row decoded is the top one.
+  plat::PictureReader picture;
+  std::uint32_t px = 0;
+  int index = 0;
+  const bool read = picture.Open(file ? file : "") &&
+                    picture.ReadRows([&](int, const std::uint32_t* argb, const std::uint8_t* indices) {
+                      px = argb[0];
+                      index = indices ? indices[0] : 0;
+                      return false;
+                    });
+  if (!read) {
     LogPrintf("%s 作成失敗！", file ? file : "");
     return false;
   }
-  const std::uint32_t px = img.At(0, 0);
+  const plat::PictureHeader& img = picture.Header();
   const BYTE r = static_cast<BYTE>(plat::ArgbR(px)), g = static_cast<BYTE>(plat::ArgbG(px)),
              b = static_cast<BYTE>(plat::ArgbB(px));
   if (!lpDTCon && DDPersonality() == plat::RasterPersonality::DirectDraw8) {
     TransmitRGB = RGBTRIPLE{b, g, r};
-    dwTransmit = img.IsIndexed() ? img.indices[0] : static_cast<DWORD>(NearestPaletteIndex(r, g, b));
+    dwTransmit = img.IsIndexed() ? static_cast<DWORD>(index) : static_cast<DWORD>(NearestPaletteIndex(r, g, b));
     return true;
   }
   DDSetTransmit(r, g, b);

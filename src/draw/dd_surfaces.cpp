@@ -11,6 +11,7 @@
 #include "platform/bitmap_image.h"
 #include "platform/messages.h"
 #include "platform/pixel_arithmetic.h"
+#include "platform/raster_device.h"
 #include "shell/globals.h"
 #include "shell/log.h"
 
@@ -19,11 +20,21 @@ namespace {
 // The memory a texture may take; a larger or empty size fails as the device would.
 bool TextureSizeOk(int w, int h) { return w > 0 && h > 0 && static_cast<long long>(w) * h <= 64LL * 1024 * 1024; }
 
+// What the texture loader answers when there is no memory for a texture.
+constexpr unsigned kOutOfMemoryHr = 0x8007000Eu;
+
 // A texture that cannot be made ends the program after the advice box.
-void TextureCreationFailed() {
-  ReportErr("D3DXCreateTexture Err hr = %x", 0x8007000Eu);  // out of memory
-  if (lpDTCon && !lpDTCon->strTexErrMsg.empty()) ErrBox(lpDTCon->strTexErrMsg.c_str());
+void EndForTexture() {
+  if (lpDTCon && !lpDTCon->strTexErrMsg.empty() && !lpDTCon->bTexErrShown) {
+    lpDTCon->bTexErrShown = 1;
+    ErrBox(lpDTCon->strTexErrMsg.c_str());
+  }
   PostErrorClose();
+}
+
+void TextureCreationFailed() {
+  ReportErr("D3DXCreateTexture Err hr = %x", kOutOfMemoryHr);
+  EndForTexture();
 }
 
 void RemoveFromRestoreList(DTSURFACE* part) {
@@ -52,11 +63,15 @@ std::uint32_t TexelOf(std::uint32_t argb, std::uint32_t key, plat::RasterFormat 
          (plat::NarrowChannel(plat::ArgbG(argb), 31) << 5) | plat::NarrowChannel(plat::ArgbB(argb), 31);
 }
 
-void FillTexture(plat::RasterSurface& tex, const plat::BitmapImage& img) {
-  const int w = std::min(tex.Width(), img.width), h = std::min(tex.Height(), img.height);
+// Decodes the picture's rows straight into the texture.
+bool FillTexture(plat::RasterSurface& tex, plat::PictureReader& picture) {
+  const int w = std::min(tex.Width(), picture.Header().width);
   const std::uint32_t key = TextureKey(tex.Format());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(img.At(x, y), key, tex.Format()));
+  return picture.ReadRows([&](int y, const std::uint32_t* argb, const std::uint8_t*) {
+    if (y >= tex.Height()) return false;
+    for (int x = 0; x < w; ++x) tex.Put(x, y, TexelOf(argb[x], key, tex.Format()));
+    return true;
+  });
 }
 
 int NearestIndex(std::uint32_t argb) {
@@ -79,12 +94,13 @@ int NearestIndex(std::uint32_t argb) {
 // The DirectDraw pixel for one picture pixel at the current depth.
 class DirectDrawPixelMaker {
  public:
-  explicit DirectDrawPixelMaker(const plat::BitmapImage& img) : m_img(img) {}
-  std::uint32_t At(int x, int y) {
-    const std::uint32_t c = m_img.At(x, y) & 0xFFFFFF;
+  explicit DirectDrawPixelMaker(int bitCount) : m_bitCount(bitCount) {}
+  // Pixel x of a decoded row (its colours, and its palette indices for a palette picture).
+  std::uint32_t At(int x, const std::uint32_t* argb, const std::uint8_t* indices) {
+    const std::uint32_t c = argb[x] & 0xFFFFFF;
     switch (DDPersonality()) {
       case plat::RasterPersonality::DirectDraw8: {
-        if (m_img.bitCount == 8) return m_img.indices[static_cast<std::size_t>(y) * m_img.width + x];
+        if (m_bitCount == 8 && indices) return indices[x];
         if (c == plat::Argb(0, TransmitRGB.rgbtRed, TransmitRGB.rgbtGreen, TransmitRGB.rgbtBlue)) return dwTransmit;
         auto it = m_cache.find(c);
         if (it != m_cache.end()) return it->second;
@@ -100,7 +116,7 @@ class DirectDrawPixelMaker {
         // Palette pictures are converted as they are: their transparent colour becomes the
         // transparent pixel because the palette picture's corner, which gives that pixel, is
         // converted the same way.
-        if (m_img.bitCount < 24 || !lpDDCon) return v;
+        if (m_bitCount < 24 || !lpDDCon) return v;
         // True-colour pictures are transparent where they have the colour the project gives as RGB
         // (or else the transparent colour).
         const RGBTRIPLE& k = lpDDCon->rgbSetting;
@@ -117,7 +133,7 @@ class DirectDrawPixelMaker {
   }
 
  private:
-  const plat::BitmapImage& m_img;
+  int m_bitCount;
   std::unordered_map<std::uint32_t, std::uint32_t> m_cache;
 };
 
@@ -173,18 +189,37 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
       TextureCreationFailed();
       return false;
     }
+    const plat::RasterFormat fmt = lpDTCon->fmtTexture;
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
-      dt->bRenderTarget = 1;
-      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
-      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_RENDERTARGET, DTPOOL_DEFAULT, tw, th};
-    } else if (!bRestore || !dt->lpTexture) {
+      // A render target keeps a system copy of its own size beside it: both take the device's memory.
+      dt->lpTexture.reset();
+      const std::uint64_t bytes = plat::RasterBytes(tw, th, fmt);
+      const bool haveCopy = dt->lpSystemSurface && dt->lpSystemSurface->Width() == tw &&
+                            dt->lpSystemSurface->Height() == th && dt->lpSystemSurface->Format() == fmt;
+      if (plat::SurfaceMemoryFits(haveCopy ? bytes : 2 * bytes)) {
+        dt->bRenderTarget = 1;
+        dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, fmt);
+        dt->TexDesc = DTSURFACEDESC{fmt, DTUSAGE_RENDERTARGET, DTPOOL_DEFAULT, tw, th};
+        if (!haveCopy) dt->lpSystemSurface = std::make_unique<plat::RasterSurface>(tw, th, fmt);
+      } else {
+        ReportErr("VRAM不足のためシステムメモリにテクスチャを作成します。(空)");
+        dt->nDTMemType = DTMEMORYTYPE_SYSTEM;
+        dt->lpTexture.reset();
+        dt->lpSystemSurface.reset();
+      }
+    }
+    if (dt->nDTMemType != DTMEMORYTYPE_VIDEO_RT && (!bRestore || !dt->lpTexture)) {
       dt->bRenderTarget = 0;
-      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
-      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
+      dt->lpTexture.reset();  // an earlier picture of this record is not kept beside the new one
+      dt->lpTexture = plat::MakeRasterSurface(tw, th, fmt);
+      if (!dt->lpTexture) {
+        dt->lpSurface = nullptr;
+        TextureCreationFailed();
+        return false;
+      }
+      dt->TexDesc = DTSURFACEDESC{fmt, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
     }
     dt->lpSurface = dt->lpTexture.get();
-    if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT && !dt->lpSystemSurface)
-      dt->lpSystemSurface = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
     lpSD->nWidth = w;
     lpSD->nHeight = h;
     lpSD->nTexWidth = tw;
@@ -200,7 +235,13 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
   }
   if (!lpSD->lpDD) lpSD->lpDD = new DDRAWSURFACE();
   const plat::RasterFormat fmt = DDRasterOf(&BackBuffer) ? DDRasterOf(&BackBuffer)->Format() : plat::RasterFormat::P8;
-  lpSD->lpDD->lpDDSurface = std::make_unique<plat::RasterSurface>(w, h, fmt);
+  lpSD->lpDD->lpDDSurface.reset();  // an earlier picture of this record is not kept beside the new one
+  lpSD->lpDD->lpDDSurface = plat::MakeRasterSurface(w, h, fmt);
+  if (!lpSD->lpDD->lpDDSurface) {
+    // Video and system memory are one here: when video memory is out, so is system memory.
+    ReportErr(nSysMem == 0 ? "CreateSurface Video -> System Err" : "CreateSurface System Err");
+    return false;
+  }
   if (bColorKey == 1) {
     lpSD->lpDD->lpDDSurface->bSrcColorKey = true;
     lpSD->lpDD->lpDDSurface->dwSrcColorKey = dwTransmit;
@@ -219,21 +260,22 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
   if (lpDTCon) {
     DTSURFACE* dt = EnsureDirect3DPart(lpSD);
     if (!bRestore) StartDirect3DPart(lpSD, dt, "OffScreenFromFile", name, nDTMemType, bColorKey, bAlias);
-    plat::BitmapImage img;
-    if (!plat::LoadPictureFile(name, img, plat::PictureKinds::BmpPngJpeg)) {
+    plat::PictureReader picture;
+    if (!picture.Open(name, plat::PictureKinds::BmpPngJpeg)) {
       if (name[0]) ReportErr("LoadImage Err %s", name);
       return LOADIMAGE_ERR;
     }
+    const int iw = picture.Header().width, ih = picture.Header().height;
     if (bAlias) {
       // An alias owns no texture; its mirrored cells are read from the shared sheet when drawing.
-      lpSD->nWidth = lpSD->nTexWidth = img.width;
-      lpSD->nHeight = lpSD->nTexHeight = img.height;
+      lpSD->nWidth = lpSD->nTexWidth = iw;
+      lpSD->nHeight = lpSD->nTexHeight = ih;
       lpSD->nMirrorWidth = nMirrorWidth;
       lpSD->nMirrorHeight = nMirrorHeight;
       lpSD->nSysMem = nSysMem;
       return 0;
     }
-    int tw = img.width, th = img.height;
+    int tw = iw, th = ih;
     DDFitTextureSize(tw, th);
     if (!DDCheckTextureSize(tw, th)) ReportErr("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", name);
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -242,20 +284,43 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
           "DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。");
       dt->nDTMemType = DTMEMORYTYPE_VIDEO_RT;
     }
+    const plat::RasterFormat fmt = lpDTCon->fmtTexture;
+    bool fresh = false;
     if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
+      dt->lpTexture.reset();
+      dt->lpTexture = plat::MakeRasterSurface(tw, th, fmt);
+      if (dt->lpTexture) {
+        dt->bRenderTarget = 0;
+        dt->TexDesc = DTSURFACEDESC{fmt, 0, DTPOOL_MANAGED, tw, th};
+        fresh = true;
+      } else {
+        ReportErr("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", name);
+        dt->nDTMemType = DTMEMORYTYPE_SYSTEM;
+      }
+    }
+    if (dt->nDTMemType != DTMEMORYTYPE_VIDEO_RT && (!bRestore || !dt->lpTexture)) {
       dt->bRenderTarget = 0;
-      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
-      FillTexture(*dt->lpTexture, img);
-      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, 0, DTPOOL_MANAGED, tw, th};
-    } else if (!bRestore || !dt->lpTexture) {
-      dt->bRenderTarget = 0;
-      dt->lpTexture = std::make_unique<plat::RasterSurface>(tw, th, lpDTCon->fmtTexture);
-      FillTexture(*dt->lpTexture, img);
-      dt->TexDesc = DTSURFACEDESC{lpDTCon->fmtTexture, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
+      dt->lpTexture.reset();
+      dt->lpTexture = plat::MakeRasterSurface(tw, th, fmt);
+      if (!dt->lpTexture) {
+        dt->lpSurface = nullptr;
+        ReportErr("D3DXCreateTextureFromFileEx Err %x %s", kOutOfMemoryHr, name);
+        EndForTexture();
+        return static_cast<int>(kOutOfMemoryHr);
+      }
+      dt->TexDesc = DTSURFACEDESC{fmt, DTUSAGE_DYNAMIC, DTPOOL_SYSTEMMEM, tw, th};
+      fresh = true;
+    }
+    // The picture is decoded once, straight into its texture.
+    if (fresh && !FillTexture(*dt->lpTexture, picture)) {
+      dt->lpTexture.reset();
+      dt->lpSurface = nullptr;
+      ReportErr("LoadImage Err %s", name);
+      return LOADIMAGE_ERR;
     }
     dt->lpSurface = dt->lpTexture.get();
-    lpSD->nWidth = img.width;
-    lpSD->nHeight = img.height;
+    lpSD->nWidth = iw;
+    lpSD->nHeight = ih;
     lpSD->nTexWidth = tw;
     lpSD->nTexHeight = th;
     if (nMirrorWidth || nMirrorHeight) {
@@ -280,17 +345,22 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
     }
     return 0;
   }
-  plat::BitmapImage img;
-  if (!plat::LoadPictureFile(name, img)) {
-    if (name[0]) LogPuts(name);
-    return LOADIMAGE_ERR;
+  int iw = 0, ih = 0;
+  {
+    plat::PictureReader picture;  // only the size: CopyBitmap decodes the rows into the surface
+    if (!picture.Open(name)) {
+      if (name[0]) LogPuts(name);
+      return LOADIMAGE_ERR;
+    }
+    iw = picture.Header().width;
+    ih = picture.Header().height;
   }
-  if (!DDCreateSurface(lpSD, img.width, img.height, bColorKey, nSysMem, 0, 0, 0)) return CREATESURFACE_ERR;
+  if (!DDCreateSurface(lpSD, iw, ih, bColorKey, nSysMem, 0, 0, 0)) return CREATESURFACE_ERR;
   if (!CopyBitmap(lpSD, name, nBpp, bPalIndexMap, nMirrorWidth, nMirrorHeight)) return LOADIMAGE_ERR;
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;
-  lpSD->nWidth = lpSD->nTexWidth = img.width;
-  lpSD->nHeight = lpSD->nTexHeight = img.height;
+  lpSD->nWidth = lpSD->nTexWidth = iw;
+  lpSD->nHeight = lpSD->nTexHeight = ih;
   DDCopyName(lpSD->szFileName, name);
   lpSD->nSysMem = nSysMem;
   return 0;
@@ -308,23 +378,28 @@ bool DDCheckError(int code) {
 bool CopyBitmap(DDSURFACEDATA* lpSD, const char* file, int nBpp, int bPalIndexMap, int mw, int mh) {
   if (lpDTCon || !file || !file[0]) return true;
   if (!lpSD || !lpSD->lpDD || !lpSD->lpDD->lpDDSurface) return false;
-  plat::BitmapImage img;
-  if (!plat::LoadPictureFile(file, img)) return false;
+  plat::PictureReader picture;
+  if (!picture.Open(file)) return false;
+  const plat::PictureHeader& img = picture.Header();
   plat::RasterSurface& s = *lpSD->lpDD->lpDDSurface;
   if (DDPersonality() == plat::RasterPersonality::DirectDraw8 && (s.Width() != img.width || s.Height() != img.height)) {
     LogPrintf("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file, s.Width(), s.Height(), img.width, img.height);
   } else {
-    DirectDrawPixelMaker maker(img);
+    // The rows are decoded straight into the surface.
+    DirectDrawPixelMaker maker(img.bitCount);
     const int w = std::min(s.Width(), img.width), h = std::min(s.Height(), img.height);
-    for (int y = 0; y < h; ++y) {
+    const bool read = picture.ReadRows([&](int y, const std::uint32_t* argb, const std::uint8_t* indices) {
+      if (y >= h) return false;
       const int dy = MirrorIndex(y, mh, img.height);
-      if (dy < 0 || dy >= s.Height()) continue;
+      if (dy < 0 || dy >= s.Height()) return true;
       for (int x = 0; x < w; ++x) {
         const int dx = MirrorIndex(x, mw, img.width);
         if (dx < 0 || dx >= s.Width()) continue;
-        s.Put(dx, dy, maker.At(x, y));
+        s.Put(dx, dy, maker.At(x, argb, indices));
       }
-    }
+      return true;
+    });
+    if (!read) return false;
   }
   lpSD->nWidth = lpSD->nTexWidth = img.width;
   lpSD->nHeight = lpSD->nTexHeight = img.height;
@@ -471,12 +546,12 @@ void DDResolveAlias(DDSURFACEDATA*& lpSD) {
 
 bool DDCheckBitmapSize(int& result, const char* file, int maxW, int maxH) {
   if (lpDTCon) return true;
-  plat::BitmapImage img;
-  if (!plat::LoadPictureFile(file ? file : "", img)) {
+  plat::PictureReader picture;
+  if (!picture.Open(file ? file : "")) {
     result = 0;
     return false;
   }
-  result = (img.width > maxW || img.height > maxH) ? 1 : 0;
+  result = (picture.Header().width > maxW || picture.Header().height > maxH) ? 1 : 0;
   return true;
 }
 

@@ -50,6 +50,9 @@ struct DTCONTROLLER {
   std::int32_t nSurfaceCount = 0;
   std::int32_t nFontCount = 0;
   std::string strTexErrMsg;
+  // The advice has been shown and the program is ending: a texture that fails again meanwhile (one
+  // made on every tick) is reported without another box.
+  std::int32_t bTexErrShown = 0;
 };
 
 struct DDCONTROLLER {

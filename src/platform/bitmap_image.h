@@ -1,8 +1,15 @@
-// Picture files decoded into memory: our own BMP reader (1, 4, 8, 16, 24 and 32 bits, bottom-up
-// and top-down rows, colour table kept), and PNG and JPEG through libpng and libjpeg for the
-// texture loader. Every size and offset in a file is checked against the bytes there are.
+// Picture files: our own BMP reader (1, 4, 8, 16, 24 and 32 bits, bottom-up and top-down rows,
+// colour table kept), and PNG and JPEG through libpng and libjpeg for the texture loader. Every
+// size and offset in a file is checked against the bytes there are.
+//
+// A picture is read in two steps: its header (size, bit count, colour table) and then its rows, one
+// at a time, each handed to the caller as it is decoded. A surface is filled straight from the
+// rows, so a small file that stands for a huge picture is never held whole beside its surface.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,26 +17,67 @@
 
 namespace plat {
 
-struct BitmapImage {
+enum class PictureKinds { BmpOnly, BmpPngJpeg };
+
+struct PictureHeader {
   int width = 0;
   int height = 0;
   int bitCount = 0;                      // of the file: 1, 4, 8, 16, 24, 32 (PNG/JPEG: 24 or 32)
   std::vector<PALETTEENTRY> colorTable;  // the file's colour table (up to 256 entries; flags 0)
+  bool IsIndexed() const { return bitCount <= 8; }
+};
+
+// One decoded row, top row first: y, every pixel as 0xAARRGGBB (indices past the colour table are
+// black) and, for palette pictures, one palette index per pixel (otherwise null). The sink returns
+// false to stop reading.
+using PictureRowSink = std::function<bool(int y, const std::uint32_t* argb, const std::uint8_t* indices)>;
+
+class PictureReader {
+ public:
+  PictureReader();
+  ~PictureReader();
+  PictureReader(const PictureReader&) = delete;
+  PictureReader& operator=(const PictureReader&) = delete;
+
+  // Opens a picture through the path resolver and reads its header. False when it cannot be read or
+  // is not a picture of the kinds asked for.
+  bool Open(const std::string& programPath, PictureKinds kinds = PictureKinds::BmpOnly);
+  // The same for a picture in memory (the bytes must outlive the reader).
+  bool OpenMemory(const std::uint8_t* data, std::size_t size, PictureKinds kinds);
+  const PictureHeader& Header() const { return m_header; }
+  // Decodes the rows in order and hands each to the sink; once per opened picture. False when the
+  // picture is damaged before the sink stopped (rows before the damage have been handed over).
+  bool ReadRows(const PictureRowSink& sink);
+
+  class Decoder;
+
+ private:
+  enum class Format { Bmp, Png, Jpeg };
+  bool OpenStream(std::FILE* file, PictureKinds kinds);
+  bool OpenAs(Format format);
+  void Close();
+
+  std::FILE* m_file = nullptr;
+  std::unique_ptr<Decoder> m_decoder;
+  PictureHeader m_header;
+};
+
+// A whole picture in memory, for tools and tests that look at small pictures.
+struct BitmapImage {
+  int width = 0;
+  int height = 0;
+  int bitCount = 0;                      // as in PictureHeader
+  std::vector<PALETTEENTRY> colorTable;  // the file's colour table (up to 256 entries; flags 0)
   std::vector<std::uint8_t> indices;     // bitCount <= 8: one palette index per pixel, top row first
-  std::vector<std::uint32_t> argb;       // every pixel as 0xAARRGGBB, top row first; indices past
-                                         // the colour table are black
+  std::vector<std::uint32_t> argb;       // every pixel as 0xAARRGGBB, top row first
   bool IsIndexed() const { return bitCount <= 8; }
   std::uint32_t At(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
 };
 
-enum class PictureKinds { BmpOnly, BmpPngJpeg };
-
-// Reads a picture through the path resolver. False when it cannot be read or decoded.
+// Reads a whole picture through the path resolver. False when it cannot be read or decoded.
 bool LoadPictureFile(const std::string& programPath, BitmapImage& out, PictureKinds kinds = PictureKinds::BmpOnly);
 bool DecodePicture(const std::uint8_t* data, std::size_t size, BitmapImage& out, PictureKinds kinds);
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, BitmapImage& out);
-bool DecodePng(const std::uint8_t* data, std::size_t size, BitmapImage& out);
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, BitmapImage& out);
 
 // Writes 0x??RRGGBB pixels as an opaque 24-bit PNG file at a disk path.
 bool WritePngFile(const std::string& diskPath, const std::uint32_t* pixels, int width, int height);

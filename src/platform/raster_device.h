@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/raster_surface.h"
 
@@ -17,6 +18,9 @@ struct RasterCaps {
   int nMaxTextureHeight = 8192;
   int nDdiVersion = 9;    // the driver's interface version
   int nRefreshRate = 60;  // what the display runs at
+  // The memory every surface together may hold, as a video card's memory holds its textures: more
+  // than the cards of the machines the games were made for had, so no real project meets it.
+  std::uint64_t nSurfaceMemory = std::uint64_t{1} << 30;
 };
 
 enum class DeviceState {
@@ -36,5 +40,12 @@ struct RasterDevice {
 
 // The one device of the process (tests may change its caps and state between set-ups).
 RasterDevice& GetRasterDevice();
+
+// Bytes of a buffer of that size and format (0 for an empty size).
+std::uint64_t RasterBytes(int width, int height, RasterFormat format);
+// Whether surfaces of that many more bytes fit in the device's surface memory beside those held now.
+bool SurfaceMemoryFits(std::uint64_t bytes);
+// A new buffer, or null when it does not fit in the device's surface memory.
+std::unique_ptr<RasterSurface> MakeRasterSurface(int width, int height, RasterFormat format);
 
 }  // namespace plat

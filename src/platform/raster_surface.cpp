@@ -1,6 +1,7 @@
 #include "platform/raster_surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/pixel_arithmetic.h"
 #include "platform/vectorize.h"
@@ -81,7 +82,7 @@ void RasterSurface::Reset(int width, int height, RasterFormat format) {
   m_height = std::max(height, 0);
   m_format = format;
   m_bytes = RasterFormatBytes(format);
-  m_bits.assign(static_cast<std::size_t>(m_width) * m_height * m_bytes, 0);
+  m_bits.Assign(static_cast<std::size_t>(m_width) * m_height * m_bytes);
 }
 
 void RasterSurface::Fill(int x, int y, int w, int h, std::uint32_t raw) {
@@ -108,7 +109,7 @@ void RasterSurface::Fill(int x, int y, int w, int h, std::uint32_t raw) {
 
 bool RasterSurface::CopyFrom(const RasterSurface& src) {
   if (src.m_width != m_width || src.m_height != m_height || src.m_format != m_format) return false;
-  m_bits = src.m_bits;
+  if (m_bits.size()) std::memcpy(m_bits.data(), src.m_bits.data(), m_bits.size());
   return true;
 }
 

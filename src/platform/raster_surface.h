@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/surface_memory.h"
 #include "platform/win_types.h"
 
 namespace plat {
@@ -55,7 +56,8 @@ const char* RasterFormatName(RasterFormat f);
 std::uint32_t DecodePixel(RasterFormat f, std::uint32_t raw);
 std::uint32_t EncodePixel(RasterFormat f, std::uint32_t argb);
 
-// One buffer of pixels. Rows are Pitch() pixels apart (equal to the width here).
+// One buffer of pixels. Rows are Pitch() pixels apart (equal to the width here). Its bytes count in
+// the surfaces' memory (surface_memory.h) while it exists.
 class RasterSurface {
  public:
   RasterSurface() = default;
@@ -117,7 +119,7 @@ class RasterSurface {
   int m_height = 0;
   int m_bytes = 4;
   RasterFormat m_format = RasterFormat::A8R8G8B8;
-  std::vector<std::uint8_t> m_bits;
+  SurfaceBytes m_bits;
 };
 
 // Converts a buffer to 0xFFRRGGBB pixels (width × height), P8 through the palette.

@@ -97,5 +97,6 @@ class cPictureObj {
 cChara* FindObjectById(int id);
 // Replaces the "#" escapes of a text (#C12, #S3_4Z., ...) by the values of the variables they name.
 void ExpandTextEscapes(std::string& text);
-// The size of a text in the message font, plus 2 pixels each way.
+// The size of a text in the message font, plus 2 pixels each way, cut to the device's maximum
+// texture size (the size of the message's surface).
 void MeasureMsgText(const std::string& text, int& width, int& height);

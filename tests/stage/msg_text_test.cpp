@@ -169,6 +169,50 @@ TEST_F(MsgText, RefreshedTextKeepsOrRemakesItsSurface) {
   EXPECT_EQ(other.lpSD, &Off_Msg.back());
 }
 
+// A message is one surface, and no surface is larger than the largest texture the device makes: a
+// longer or taller text is cut there, and its surface shows the top left of the text as the surface
+// of the whole text does.
+TEST_F(MsgText, ATextBeyondTheLargestTextureIsCutToIt) {
+  const PALETTEENTRY savedInk = SrcPalette[241];
+  SrcPalette[241] = PALETTEENTRY{255, 255, 255, 0};  // white letters on the black back buffer
+  ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, nullptr, 0, 0, nullptr, 0));
+  const char* text = "ABCDEFGHIJ\nKLM\nNOP\nQRS\nTUV\nWXY\nZ";  // 10 x 16 + 2 by 7 x 16 + 2 pixels
+  cMsgText whole;
+  whole.Setup(1, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(whole.nWidth, 162);
+  ASSERT_EQ(whole.nHeight, 114);
+  lpDTCon->Caps.nMaxTextureWidth = 100;
+  lpDTCon->Caps.nMaxTextureHeight = 70;
+  cMsgText cut;
+  cut.Setup(1, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(cut.nWidth, 100);
+  EXPECT_EQ(cut.nHeight, 70);
+  ASSERT_NE(DDRasterOf(cut.lpSD), nullptr);
+  EXPECT_EQ(DDRasterOf(cut.lpSD)->Width(), 100);
+  EXPECT_EQ(DDRasterOf(cut.lpSD)->Height(), 70);
+  int differ = 0, lastLineInk = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const std::uint32_t px = DDRasterOf(cut.lpSD)->Get(x, y);
+      if (px != DDRasterOf(whole.lpSD)->Get(x, y)) ++differ;
+      if (y >= 1 + 4 * 16 && px != 0) ++lastLineInk;  // the fifth line, "TUV", begins at row 65
+    }
+  EXPECT_EQ(differ, 0) << "pixels of the cut surface that the whole text's surface does not have";
+  EXPECT_GT(lastLineInk, 0) << "the text reaches the cut edge";
+  // Centred on the screen, the cut message takes the screen's centre as its own.
+  ClearBack();
+  cut.bOpening = 0;
+  EXPECT_EQ(cut.Update(&BackBuffer, 0), 0);
+  const Extent drawn = Drawn();
+  EXPECT_GE(drawn.left, 320 - 50);
+  EXPECT_GE(drawn.top, 240 - 35);
+  EXPECT_LT(drawn.right, 320 + 50);
+  EXPECT_LT(drawn.bottom, 240 + 35);
+  EXPECT_GE(drawn.bottom, 240 - 35 + 65) << "the fifth line is drawn";
+  Fonts[1].Release();
+  SrcPalette[241] = savedInk;
+}
+
 TEST_F(MsgText, PictureSizeAndPlace) {
   cPictureObj p;
   p.Setup(1, 0, 0, 0, 0, 0, 33, 20, 1, 0, 150, 0, 0, 0, 0, 0, 0);
