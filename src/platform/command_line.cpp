@@ -1,6 +1,6 @@
 #include "platform/command_line.h"
 
-#include "platform/cp932.h"
+#include "platform/disk_names.h"
 
 namespace plat {
 
@@ -10,9 +10,7 @@ std::string CommandLineFromArgs(int argc, const char* const* argv) {
     if (i > 1) line += ' ';
     if (argv[i]) line += argv[i];
   }
-  std::string converted;
-  if (Utf8ToCp932Strict(line, converted)) return converted;
-  return line;
+  return ProgramPathFromTyped(line);
 }
 
 }  // namespace plat

@@ -6,8 +6,8 @@ namespace plat {
 
 // Joins the arguments with single spaces (the shell split what is one stage file name). Linux
 // passes UTF-8, so a name with Japanese characters is turned into code page 932 like every other
-// text of the program; arguments that are not UTF-8, or hold characters code page 932 lacks, are
-// kept byte for byte.
+// text of the program; a line already in code page 932 is kept byte for byte, and characters code
+// page 932 lacks are carried so that the file they name is found (platform/disk_names.h).
 std::string CommandLineFromArgs(int argc, const char* const* argv);
 
 }  // namespace plat

@@ -11,7 +11,64 @@ bool IsCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE
 
 bool IsCp932Trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
+void AppendCarriedByte(std::string& out, unsigned char byte) {
+  if (byte == '\\') {
+    out += "\x85\xDC";
+  } else if (byte >= 0x80) {
+    out.push_back(static_cast<char>(byte < 0xC0 ? 0x85 : 0x86));
+    out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(byte));  // nothing else needs carrying
+  }
+}
+
+int CarriedByte(unsigned char lead, unsigned char trail) {
+  if (lead == 0x85 && trail == 0xDC) return '\\';
+  if ((lead != 0x85 && lead != 0x86) || trail < 0x80 || trail > 0xBF) return -1;
+  return (lead == 0x85 ? 0x80 : 0xC0) | (trail & 0x3F);
+}
+
+std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char c = byte(at);
+  if (c < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;   // overlong
+    if (c == 0xED) high = 0x9F;  // surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;   // overlong
+    if (c == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at + n > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if ((byte(at + k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
 namespace {
+
+// Carried bytes shown to a person: the UTF-8 characters they form, '?' for each byte of none.
+void AppendShownUtf8(std::string& out, const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = Utf8CharLength(bytes, i);
+    if (n == 0) {
+      out.push_back('?');
+      ++i;
+    } else {
+      out.append(bytes, i, n);
+      i += n;
+    }
+  }
+}
 
 // iconv descriptors are not thread-safe; one converter per direction guarded by a lock.
 struct Converter {
@@ -22,8 +79,9 @@ struct Converter {
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   }
   // Converts; on an unconvertible sequence writes '?' and skips `skip` input bytes (or one
-  // character's worth). Returns false when anything had to be replaced.
-  bool Run(std::string_view in, std::string& out, bool fromCp932) {
+  // character's worth). Returns false when anything had to be replaced. With showCarried, carried
+  // bytes in CP932 input are written as the UTF-8 they form.
+  bool Run(std::string_view in, std::string& out, bool fromCp932, bool showCarried = false) {
     std::lock_guard<std::mutex> g(lock);
     out.clear();
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -43,6 +101,20 @@ struct Converter {
       if (r == static_cast<size_t>(-1)) {
         if (errno == E2BIG) continue;
         clean = false;
+        if (showCarried && inLeft >= 2 && CarriedByte(static_cast<unsigned char>(inPtr[0]),
+                                                      static_cast<unsigned char>(inPtr[1])) >= 0) {
+          std::string bytes;
+          int b;
+          while (inLeft >= 2 && (b = CarriedByte(static_cast<unsigned char>(inPtr[0]),
+                                                 static_cast<unsigned char>(inPtr[1]))) >= 0) {
+            bytes.push_back(static_cast<char>(b));
+            inPtr += 2;
+            inLeft -= 2;
+          }
+          AppendShownUtf8(out, bytes);
+          iconv(cd, nullptr, nullptr, nullptr, nullptr);
+          continue;
+        }
         out.push_back('?');
         size_t skip = 1;
         if (fromCp932) {
@@ -74,9 +146,11 @@ Converter& FromUtf8() {
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
-  ToUtf8().Run(cp932, out, true);
+  ToUtf8().Run(cp932, out, true, true);
   return out;
 }
+
+bool Cp932ToUtf8Strict(std::string_view cp932, std::string& out) { return ToUtf8().Run(cp932, out, true); }
 
 std::string Utf8ToCp932(std::string_view utf8) {
   std::string out;
@@ -87,8 +161,8 @@ std::string Utf8ToCp932(std::string_view utf8) {
 bool Utf8ToCp932Strict(std::string_view utf8, std::string& out) { return FromUtf8().Run(utf8, out, false); }
 
 char32_t Cp932CharToCodePoint(std::string_view ch) {
-  std::string u = Cp932ToUtf8(ch);
-  if (u.empty() || u == "?") return ch == "?" ? U'?' : 0;
+  std::string u;
+  if (!Cp932ToUtf8Strict(ch, u) || u.empty()) return 0;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(u.data());
   if (p[0] < 0x80) return p[0];
   if ((p[0] & 0xE0) == 0xC0 && u.size() >= 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);

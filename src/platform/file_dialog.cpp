@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/cp932.h"
+#include "platform/disk_names.h"
 #include "platform/file_system.h"
 #include "platform/gtk_modal.h"
 #include "platform/gtk_shot.h"
@@ -33,7 +34,7 @@ bool TakeAnswer(std::string& out) {
       for (;;) {
         const std::size_t end = s.find('|', pos);
         std::string a = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        answers.push_back(a == "cancel" ? std::string() : Utf8ToCp932(a));
+        answers.push_back(a == "cancel" ? std::string() : ProgramPathFromTyped(a));
         if (end == std::string::npos) break;
         pos = end + 1;
       }
@@ -57,15 +58,33 @@ gboolean FilterFunc(const GtkFileFilterInfo* info, gpointer data) {
   return info->display_name && MatchesFilePatterns(info->display_name, *patterns);
 }
 
-std::string BaseName(const std::string& p) {
-  const std::size_t slash = p.find_last_of("\\/");
+// Where the last name of a program path starts, walking its characters: a trail byte 0x5C ("ソ"
+// is 0x83 0x5C) separates nothing.
+std::size_t ProgramNameStart(const std::string& p) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (IsCp932Lead(c) && i + 1 < p.size() && IsCp932Trail(static_cast<unsigned char>(p[i + 1])))
+      ++i;
+    else if (c == '\\' || c == '/')
+      start = i + 1;
+  }
+  return start;
+}
+
+std::string BaseName(const std::string& p) { return p.substr(ProgramNameStart(p)); }
+
+// The last name of a path on disk ('/' alone separates there).
+std::string DiskBaseName(const std::string& p) {
+  const std::size_t slash = p.rfind('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
 
-// A saved name without an extension gets the default one, as the Windows dialog adds it.
-std::string WithDefaultExtension(const std::string& path, const std::string& ext) {
-  if (ext.empty() || BaseName(path).find('.') != std::string::npos) return path;
+// A saved name without an extension gets the default one, as the Windows dialog adds it. (A dot is
+// no byte of a double-byte character, so either form of the name may be searched byte by byte.)
+std::string WithDefaultExtension(const std::string& path, const std::string& name, const std::string& ext) {
+  if (ext.empty() || name.find('.') != std::string::npos) return path;
   return path + "." + ext;
 }
 
@@ -77,7 +96,7 @@ bool AskReplace(GtkWidget* chooser, const std::string& utf8Path) {
       GTK_WINDOW(chooser), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
       GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
       g_dgettext("gtk30", "A file named \xE2\x80\x9C%s\xE2\x80\x9D already exists.  Do you want to replace it?"),
-      BaseName(utf8Path).c_str());
+      DiskBaseName(utf8Path).c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(question), g_dgettext("gtk30", "_Cancel"), GTK_RESPONSE_CANCEL,
                          g_dgettext("gtk30", "_Replace"), GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
@@ -93,10 +112,7 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   SetModalOwner(dialog, nullptr);
   ModalRun modal(nullptr);
-  std::string folder = r.initialFolder;
-  if (r.save && r.proposedName.find_first_of("\\/") != std::string::npos)
-    folder = r.proposedName.substr(0, r.proposedName.find_last_of("\\/"));
-  gtk_file_chooser_set_current_folder(chooser, AbsoluteFolder(folder).c_str());
+  gtk_file_chooser_set_current_folder(chooser, FileChooserFolder(r).c_str());
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, Cp932ToUtf8(r.filterName).c_str());
   gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, FilterFunc, const_cast<std::string*>(&r.patterns),
@@ -120,12 +136,12 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
     std::string utf8 = name;
     g_free(name);
     if (r.save) {
-      const std::string full = WithDefaultExtension(utf8, r.defaultExt);
+      const std::string full = WithDefaultExtension(utf8, DiskBaseName(utf8), r.defaultExt);
       // Declined: the chooser stays open for another name.
       if (full != utf8 && g_file_test(full.c_str(), G_FILE_TEST_EXISTS) && !AskReplace(dialog, full)) continue;
       utf8 = full;
     }
-    path = Utf8ToCp932(utf8);
+    path = ProgramPathFromDisk(utf8, '/');
     chosen = true;
     break;
   }
@@ -159,8 +175,17 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path) {
   } else if (!IsHeadless() && GtkReady()) {
     chosen = RunChooser(request, path);
   }
-  if (chosen && request.save) path = WithDefaultExtension(path, request.defaultExt);
+  if (chosen && request.save) path = WithDefaultExtension(path, BaseName(path), request.defaultExt);
   return chosen;
+}
+
+std::string FileChooserFolder(const FileDialogRequest& request) {
+  std::string folder = request.initialFolder;
+  if (request.save) {
+    const std::size_t nameStart = ProgramNameStart(request.proposedName);
+    if (nameStart > 0) folder = request.proposedName.substr(0, nameStart - 1);
+  }
+  return AbsoluteFolder(folder);
 }
 
 void PushFileDialogAnswer(const std::string& path) {

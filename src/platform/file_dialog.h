@@ -20,8 +20,13 @@ struct FileDialogRequest {
 // asks before an existing file is overwritten.
 bool RunFileDialog(const FileDialogRequest& request, std::string& path);
 
+// The folder on disk a chooser opens in: that of the proposed name when saving and the name has
+// one, else the initial folder.
+std::string FileChooserFolder(const FileDialogRequest& request);
+
 // Scripted answers, in order: a path (CP932) to choose, or an empty text to cancel. The environment
-// variable PLAYER_FILE_ANSWERS adds answers at the first dialog ('|' between them; "cancel" cancels).
+// variable PLAYER_FILE_ANSWERS adds answers at the first dialog ('|' between them; "cancel" cancels),
+// paths in UTF-8 taken as the user's typing is (platform/disk_names.h).
 void PushFileDialogAnswer(const std::string& path);
 void ClearFileDialogAnswers();
 // The requests seen, for tests.

@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "platform/cp932.h"
+#include "platform/disk_names.h"
 
 namespace plat {
 
@@ -72,11 +73,9 @@ bool IsValidUtf8(const std::string& s) {
   return true;
 }
 
-// A program (CP932) name in the form a new file gets on disk.
-std::string DiskNameFor(const std::string& programName) {
-  if (IsAscii(programName)) return programName;
-  return Cp932ToUtf8(programName);
-}
+// A program (CP932) name in the form a new file gets on disk; bytes carried from a disk name are
+// those bytes again.
+std::string DiskNameFor(const std::string& programName) { return DiskNameFromProgram(programName); }
 
 // A name found on disk in UTF-8: UTF-8 names as they are, CP932 names converted.
 std::string Utf8FormOfDiskName(const std::string& diskName) {
@@ -148,12 +147,12 @@ bool ListingOutdated(const Listing& l, const std::string& dir) {
 }
 
 std::optional<std::string> FindInListing(const Listing& l, const std::string& name) {
-  if (l.names.count(name)) return name;  // the exact bytes
+  // The exact bytes (a CP932 name on disk); a name that carries bytes stands for other bytes.
+  if (!CarriesBytes(name) && l.names.count(name)) return name;
   std::string utf8 = DiskNameFor(name);
+  if (l.names.count(utf8)) return utf8;  // the exact name in UTF-8, or the bytes carried
   auto it = l.byKey.find(FoldAscii(utf8));
   if (it == l.byKey.end()) return std::nullopt;
-  for (const std::string& n : it->second)
-    if (n == utf8) return n;  // the exact name in UTF-8
   return it->second.front();  // some other case: the first by byte order, the same every time
 }
 
@@ -344,11 +343,7 @@ bool ListDirectory(const std::string& programPath, std::vector<std::string>& nam
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
-    std::string cp932;
-    if (!IsAscii(name) && IsValidUtf8(name) && Utf8ToCp932Strict(name, cp932))
-      names.push_back(cp932);
-    else
-      names.push_back(name);
+    names.push_back(ProgramNameFromDisk(name));
   }
   ::closedir(d);
   std::sort(names.begin(), names.end());
@@ -378,17 +373,7 @@ bool DeleteDirectoryTree(const std::string& programPath) {
 bool GetCurrentDirectoryA(std::string& out) {
   char buf[4096];
   if (!::getcwd(buf, sizeof(buf))) return false;
-  bool absolute = false;
-  out.clear();
-  for (const std::string& part : SplitProgramPath(buf, absolute)) {
-    std::string cp932;
-    out += '\\';
-    if (IsAscii(part) || !Utf8ToCp932Strict(part, cp932))
-      out += part;
-    else
-      out += cp932;
-  }
-  if (out.empty()) out = "\\";
+  out = ProgramPathFromDisk(buf, '\\');
   return true;
 }
 

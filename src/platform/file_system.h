@@ -7,6 +7,7 @@
 // - Each component is matched against its folder's names without regard to ASCII letter case.
 // - Names are compared in their UTF-8 form: a CP932 name asked for finds the file whether the disk
 //   stores it in UTF-8 (as Linux tools do) or in the original CP932 bytes.
+// - Bytes that a name taken from the disk carries (platform/disk_names.h) are those bytes again.
 // - Each folder is listed once and the listing answers every later lookup; a name not found makes
 //   the folder be checked for changes (one stat) before the answer "missing" is given. Changes made
 //   through these functions update the listings at once.
@@ -39,8 +40,8 @@ bool CreateDirectoryA(const std::string& programPath);
 // DeleteFileA: removes one file; false when it cannot.
 bool DeleteFileA(const std::string& programPath);
 
-// The names in a folder (without "." and ".."), in the program's CP932, sorted by byte value.
-// False when the folder cannot be read.
+// The names in a folder (without "." and ".."), as program text (platform/disk_names.h), sorted by
+// byte value. False when the folder cannot be read.
 bool ListDirectory(const std::string& programPath, std::vector<std::string>& names);
 
 // Copies a folder with everything in it to a new folder `to` (which must not exist yet); the
@@ -49,8 +50,8 @@ bool CopyDirectoryTree(const std::string& from, const std::string& to);
 // Removes a folder with everything in it; true when nothing of it is left.
 bool DeleteDirectoryTree(const std::string& programPath);
 
-// The current directory as a program path: CP932 with backslashes ("\home\me\game"); names that
-// have no CP932 form keep their UTF-8 bytes. False when it cannot be read.
+// The current directory as a program path: CP932 with backslashes ("\home\me\game"), whatever its
+// names hold (platform/disk_names.h). False when it cannot be read.
 bool GetCurrentDirectoryA(std::string& out);
 
 // Forgets every folder listing. Listings of relative folders are kept by their relative names, so

@@ -2,16 +2,20 @@
 // and the services the main window runs for them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_dialog.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "play/dialog_services.h"
 #include "play/replay_requests.h"
 #include "play/scene_manager.h"
 #include "records/database.h"
@@ -26,6 +30,7 @@
 #include "shell/globals.h"
 #include "shell/main_window.h"
 #include "support/temp_dir.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -350,6 +355,44 @@ TEST_F(ReplayServices, FailuresAreToldAndTheGameGoesOn) {
   keys.Press(plat::VK_F1);
   EXPECT_EQ(RequestReplaySave(), 1);
   EXPECT_TRUE(proposals.empty());
+}
+
+// A game folder may lie under any name a Linux user can give (characters code page 932 has no form
+// for, bytes that are no UTF-8, a backslash inside a name), and a stage's name may end in a
+// character whose trail byte is 0x5C ("表"). F1 asks the replay save chooser to open in the game's
+// replay folder, with a proposed name that leads into it.
+TEST_F(ReplayServices, TheSaveChooserOpensInTheReplayFolderOfAGameFolderOfAnyName) {
+  InstallDialogServices();
+  SaveData.bLinkKeyed = 0;
+  const struct {
+    std::string folder, stage, replay;  // the replay's name on disk
+  } cases[] = {
+      {U8(u8"Mā"), "demo.", "demo__2030__01_02__03_04.rpl4_819"},
+      {U8(u8"한"), "demo.", "demo__2030__01_02__03_04.rpl4_819"},
+      {"\xFF", "demo.", "demo__2030__01_02__03_04.rpl4_819"},
+      {"a\\b", "demo.", "demo__2030__01_02__03_04.rpl4_819"},
+      {U8(u8"ソフト"), "表.", U8(u8"表__2030__01_02__03_04.rpl4_819")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string game = dir.Path() + "/" + c.folder + "/game";
+    std::filesystem::create_directories(game + "/user_data/rpl4");
+    ASSERT_EQ(::chdir(game.c_str()), 0);
+    plat::ForgetDirectoryListings();
+    plat::ClearFileDialogAnswers();
+    plat::ClearFileDialogLog();
+    plat::PushFileDialogAnswer("");  // cancelled: only where it opens is looked at
+    SaveData.strStageFile = c.stage;
+    ReplayCurrent.RecordFrame(1, 1);
+    keys.Press(plat::VK_F1);
+    EXPECT_EQ(RequestReplaySave(), 1);
+    keys.ReleaseAll();
+    const std::vector<plat::FileDialogRequest> requests = plat::GetFileDialogLog();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(plat::FileChooserFolder(requests[0]), std::filesystem::canonical(game + "/user_data/rpl4").string());
+    EXPECT_EQ(plat::ResolvePath(requests[0].proposedName), game + "/user_data/rpl4/" + c.replay);
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -224,6 +225,89 @@ TEST_F(FileSystemTest, ASaveThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(out.Error(), ENOENT);
   EXPECT_EQ(DescribeFileError(ENOSPC), "ディスクの空き容量が足りません (ENOSPC)");
   EXPECT_EQ(DescribeFileError(EROFS), "読み取り専用の場所です (EROFS)");
+}
+
+// Whole characters of code page 932 by the lead-byte tables, and no byte that is no character: no
+// walker of the text joins a byte with the separator after it.
+bool WholeCharacters(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (IsCp932Lead(c)) {
+      if (i + 1 >= s.size() || !IsCp932Trail(static_cast<unsigned char>(s[i + 1]))) return false;
+      ++i;
+    } else if (c >= 0x80 && !(c >= 0xA1 && c <= 0xDF)) {  // beyond ASCII only the half-width kana
+      return false;
+    }
+  }
+  return true;
+}
+
+// A game folder may lie under any name a Linux user can give. The folder's listing and the current
+// folder give program text of whole CP932 characters that leads back to that very name, shows as
+// the name, and keeps a name that CP932 can hold as its CP932 text; what the program makes there is
+// made in that folder.
+TEST(DiskNames, EveryNameOnDiskComesBackFromItsProgramForm) {
+  struct Case {
+    std::string disk;     // the name's bytes on disk
+    std::string program;  // its program text where CP932 holds the name (empty: bytes are carried)
+    std::string shown;    // how a box or a window title shows it (UTF-8)
+  } cases[] = {
+      {"Ma", "Ma", "Ma"},
+      {U8(u8"ソフト"), "ソフト", U8(u8"ソフト")},  // "ソ" ends in the byte 0x5C
+      {"\x95\x5C", "表", U8(u8"表")},              // written on a CP932 disk
+      {U8(u8"Mā"), "", U8(u8"Mā")},                // "ā" ends in 0x81, a lead byte
+      {U8(u8"한"), "", U8(u8"한")},                  // ends in 0x9C
+      {U8(u8"\U0001F3AE game"), "", U8(u8"\U0001F3AE game")},
+      {U8(u8"〜"), "", U8(u8"〜")},  // CP932 writes it as "～", another character
+      {U8(u8"¥"), "", U8(u8"¥")},    // CP932 writes it as the backslash
+      {"caf\xE9", "", "caf?"},       // no UTF-8
+      {"\xFF\x81", "", "??"},
+      {"a\\b", "", "a\\b"},  // a backslash inside a name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TempDir dir;
+    dir.Write(c.disk + "/game/f.txt", "f");
+    std::vector<std::string> names;
+    ASSERT_TRUE(ListDirectory(".", names));
+    ASSERT_EQ(names.size(), 1u);
+    const std::string& name = names[0];
+    if (!c.program.empty()) {
+      EXPECT_EQ(name, c.program);
+    }
+    EXPECT_TRUE(WholeCharacters(name));
+    EXPECT_EQ(Cp932ToUtf8(name), c.shown);
+    EXPECT_EQ(ResolvePath(name + "\\game\\f.txt"), c.disk + "/game/f.txt");
+
+    const std::string game = dir.Path() + "/" + c.disk + "/game";
+    ASSERT_EQ(::chdir(game.c_str()), 0);
+    ForgetDirectoryListings();
+    std::string cwd;
+    ASSERT_TRUE(GetCurrentDirectoryA(cwd));
+    EXPECT_TRUE(WholeCharacters(cwd));
+    std::string shownCwd = dir.Path() + "/" + c.shown + "/game";
+    std::replace(shownCwd.begin(), shownCwd.end(), '/', '\\');
+    EXPECT_EQ(Cp932ToUtf8(cwd), shownCwd);
+    EXPECT_EQ(ResolvePath(cwd + "\\F.TXT"), game + "/f.txt");
+    EXPECT_TRUE(CreateDirectoryA(cwd + "\\made"));
+    EXPECT_TRUE(WriteWholeFileAtomic(cwd + "\\made\\x.dat", "x"));
+    EXPECT_EQ(dir.Read(c.disk + "/game/made/x.dat"), "x");
+  }
+}
+
+// A name whose bytes are those of another name's carried form is found only by its own.
+TEST(DiskNames, ACarriedNameIsNeverTakenForANameOfTheSameBytes) {
+  TempDir dir;
+  dir.Write("\x80", "carried");  // a byte that is no UTF-8: carried as 0x85 0x80
+  dir.Write("\x85\x80", "plain bytes");
+  std::vector<std::string> names;
+  ASSERT_TRUE(ListDirectory(".", names));
+  ASSERT_EQ(names.size(), 2u);
+  std::vector<std::string> contents(2);
+  ASSERT_TRUE(ReadWholeFile(names[0], contents[0]));
+  ASSERT_TRUE(ReadWholeFile(names[1], contents[1]));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"carried", "plain bytes"})) << "each name leads to its own file";
 }
 
 TEST_F(FileSystemTest, CurrentDirectoryIsAProgramPathWithBackslashes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "platform/win_types.h"
 #include "shell/path_helpers.h"
 #include "support/temp_dir.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -162,6 +165,31 @@ TEST_F(PathHelpersOnDisk, AbsoluteAndRelativePaths) {
   s = parent + "\\other\\f.txt";
   EXPECT_EQ(MakeRelativePathStr(s), 1);
   EXPECT_EQ(s, "..\\other\\f.txt");
+}
+
+// The game folder may lie under any name a Linux user can give: characters code page 932 has no
+// form for (the UTF-8 "ā" ends in 0x81, a lead byte, and "한" in 0x9C), bytes that are no UTF-8, a
+// backslash inside a name. The current folder joined with a project path, as the first start's copy
+// of "default" makes it, still names the project's file and splits where the folders do.
+TEST_F(PathHelpersOnDisk, AbsolutePathsInAGameFolderOfAnyName) {
+  const std::string names[] = {U8(u8"Mā"), U8(u8"한"), U8(u8"\U0001F3AE"), "\xFF", "a\\b", U8(u8"ソフト")};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string game = dir.Path() + "/" + name + "/game";
+    dir.Write(name + "/game/default/System.dat", "s");
+    ASSERT_EQ(::chdir(game.c_str()), 0);
+    plat::ForgetDirectoryListings();
+    Buf path("default\\System.dat");
+    ASSERT_EQ(MakeAbsolutePath(path.b), 1);
+    EXPECT_EQ(plat::ResolvePath(path.str()), game + "/default/System.dat");
+    EXPECT_TRUE(plat::FileExists(path.str()));
+    Buf file(path.str());
+    StripDirectory(file.b);
+    EXPECT_EQ(file.str(), "System.dat");
+    EXPECT_EQ(MakeRelativePath(path.b), 1);
+    EXPECT_EQ(path.str(), ".\\default\\System.dat");
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  }
 }
 
 }  // namespace
