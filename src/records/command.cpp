@@ -164,11 +164,13 @@ void cEdCmd::Read(cDataFile* f) {
   if (!ReadValueList(f, Params)) return;
   if (version < 819) Upgrade(version);
   if (!KeepTestFlows()) DropTestFlows(Flows);
-  Normalize();
+  // The flows read above were normalised as they were read.
+  NormalizeOwn();
 }
 
 void cEdCmd::Write(cDataFile* f) {
-  Normalize();
+  // The flows are normalised as they are written.
+  NormalizeOwn();
   cDataRecord::Write(f);
   WritePart(f, pMove);
   WritePart(f, pShot);
@@ -207,6 +209,11 @@ void RepairInt8(std::int8_t& index, std::size_t count, int repair) {
 }  // namespace
 
 void cEdCmd::Normalize() {
+  NormalizeOwn();
+  for (auto& fl : Flows) fl.Normalize();
+}
+
+void cEdCmd::NormalizeOwn() {
   const cDatabase& db = Database;
   RepairShort(nAnime, db.m_Anime.size(), 0);
   RepairShort(nSound, db.m_Sound.size(), 0);
@@ -261,7 +268,6 @@ void cEdCmd::Normalize() {
       break;
     default: break;
   }
-  for (auto& fl : Flows) fl.Normalize();
 }
 
 void cEdCmd::FixPaletteRefs() {

@@ -71,6 +71,9 @@ class cEdCmd : public cDataRecord {
 
   // Parameter count, database references, the sword's time, then the carried flows.
   void Normalize();
+  // The same for this command alone: reading and writing a command normalise each level as they
+  // reach it, so the whole tree is normalised once and not once per level above it.
+  void NormalizeOwn();
   // Palette references of the shot, sword, summon and get-item commands, then the carried flows.
   void FixPaletteRefs();
   // The flow-command kind this command acts as: its kind, or for an item command 2..24 kind + 15
