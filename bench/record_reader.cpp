@@ -1,5 +1,6 @@
 // Reading a large record file from memory: 100,000 list elements with strings; and flows nested
-// deep, whose reading must take time in proportion to their size.
+// deep, whose reading must take time in proportion to their size (a file at the depth bound), and
+// must stop at the bound however deep the file goes.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -132,6 +133,27 @@ void BM_ReadNestedFlows(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ReadNestedFlows)->RangeMultiplier(2)->Range(8, 256)->Complexity();
+
+// Flows nested far deeper than the bound: the read is refused where the bound is passed, so the time
+// does not grow with the file (the fit says "(1)").
+void BM_RefuseNestedFlows(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const std::string bytes = ByteBuilder().I32(819).bytes + nested::FlowList(depth);
+  for (auto _ : state) {
+    // Copying the file into the reader takes time with its size: it is not what is measured.
+    state.PauseTiming();
+    cDataFile* f = OpenDataMemory(bytes);
+    state.ResumeTiming();
+    std::vector<cEdFlow> flows;
+    const bool read = ReadFlowList(f, flows);
+    state.PauseTiming();
+    if (CloseDataFile(f) || read) state.SkipWithError("the nested flows were read");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(flows.data());
+  }
+  state.SetComplexityN(depth);
+}
+BENCHMARK(BM_RefuseNestedFlows)->RangeMultiplier(4)->Range(1024, 65536)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -153,6 +153,8 @@ void WritePart(cDataFile* f, const std::shared_ptr<Part>& part) {
 }  // namespace
 
 void cEdCmd::Read(cDataFile* f) {
+  const cNestingLevel level(f, kMaxCmdNesting);
+  if (!level.Entered()) return;
   cDataRecord::Read(f);
   if (f->Failed()) return;
   const int version = nLoadVersion;
