@@ -1,4 +1,6 @@
-// Reading a large record file from memory: 100,000 list elements with strings.
+// Reading a large record file from memory: 100,000 list elements with strings; and flows nested
+// deep, whose reading must take time in proportion to their size (a file at the depth bound), and
+// must stop at the bound however deep the file goes.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "records/data_record.h"
+#include "records/flow.h"
 #include "records/record_lists.h"
+#include "support/nested_flows.h"
 
 namespace {
 
@@ -111,6 +115,45 @@ void BM_ReadLargeRecordFileMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadLargeRecordFileMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A list of flows nesting `depth` commands, read: per level one flow and one command (the time per
+// level should stay the same at every depth: the big-O fit says "N").
+void BM_ReadNestedFlows(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const std::string bytes = ByteBuilder().I32(819).bytes + nested::FlowList(depth);
+  for (auto _ : state) {
+    cDataFile* f = OpenDataMemory(bytes);
+    std::vector<cEdFlow> flows;
+    const bool read = ReadFlowList(f, flows);
+    if (!CloseDataFile(f) || !read) state.SkipWithError("the nested flows were not read");
+    benchmark::DoNotOptimize(flows.data());
+  }
+  state.SetComplexityN(depth);
+  state.counters["levels_per_s"] =
+      benchmark::Counter(static_cast<double>(depth), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ReadNestedFlows)->RangeMultiplier(2)->Range(8, 256)->Complexity();
+
+// Flows nested far deeper than the bound: the read is refused where the bound is passed, so the time
+// does not grow with the file (the fit says "(1)").
+void BM_RefuseNestedFlows(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const std::string bytes = ByteBuilder().I32(819).bytes + nested::FlowList(depth);
+  for (auto _ : state) {
+    // Copying the file into the reader takes time with its size: it is not what is measured.
+    state.PauseTiming();
+    cDataFile* f = OpenDataMemory(bytes);
+    state.ResumeTiming();
+    std::vector<cEdFlow> flows;
+    const bool read = ReadFlowList(f, flows);
+    state.PauseTiming();
+    if (CloseDataFile(f) || read) state.SkipWithError("the nested flows were read");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(flows.data());
+  }
+  state.SetComplexityN(depth);
+}
+BENCHMARK(BM_RefuseNestedFlows)->RangeMultiplier(4)->Range(1024, 65536)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -153,6 +153,8 @@ void WritePart(cDataFile* f, const std::shared_ptr<Part>& part) {
 }  // namespace
 
 void cEdCmd::Read(cDataFile* f) {
+  const cNestingLevel level(f, kMaxCmdNesting);
+  if (!level.Entered()) return;
   cDataRecord::Read(f);
   if (f->Failed()) return;
   const int version = nLoadVersion;
@@ -164,11 +166,13 @@ void cEdCmd::Read(cDataFile* f) {
   if (!ReadValueList(f, Params)) return;
   if (version < 819) Upgrade(version);
   if (!KeepTestFlows()) DropTestFlows(Flows);
-  Normalize();
+  // The flows read above were normalised as they were read.
+  NormalizeOwn();
 }
 
 void cEdCmd::Write(cDataFile* f) {
-  Normalize();
+  // The flows are normalised as they are written.
+  NormalizeOwn();
   cDataRecord::Write(f);
   WritePart(f, pMove);
   WritePart(f, pShot);
@@ -207,6 +211,11 @@ void RepairInt8(std::int8_t& index, std::size_t count, int repair) {
 }  // namespace
 
 void cEdCmd::Normalize() {
+  NormalizeOwn();
+  for (auto& fl : Flows) fl.Normalize();
+}
+
+void cEdCmd::NormalizeOwn() {
   const cDatabase& db = Database;
   RepairShort(nAnime, db.m_Anime.size(), 0);
   RepairShort(nSound, db.m_Sound.size(), 0);
@@ -261,7 +270,6 @@ void cEdCmd::Normalize() {
       break;
     default: break;
   }
-  for (auto& fl : Flows) fl.Normalize();
 }
 
 void cEdCmd::FixPaletteRefs() {

@@ -57,6 +57,14 @@ enum eCmdKind {
 // Item command n (2..24) is flow command n + 15; item command 1 has no flow twin.
 constexpr int kItemCmdOffset = 15;
 
+// How deep commands may nest through the flows they carry (the commands of a character's flows or
+// of an item are level 1). A project nests a few levels at most; a deeper file is refused as
+// broken, so that reading, copying, writing and freeing a tree stay far from the end of the
+// smallest stack that records are read on: the loader's and the game's threads get the C library's
+// default, the stack limit of the process, or 2 MB when it has none. Reading takes the most, about
+// 650 bytes a level (2 KB in the sanitizer build): at this depth a twelfth of those 2 MB.
+constexpr int kMaxCmdNesting = 256;
+
 class cEdCmd : public cDataRecord {
  public:
   cEdCmd();
@@ -71,6 +79,9 @@ class cEdCmd : public cDataRecord {
 
   // Parameter count, database references, the sword's time, then the carried flows.
   void Normalize();
+  // The same for this command alone: reading and writing a command normalise each level as they
+  // reach it, so the whole tree is normalised once and not once per level above it.
+  void NormalizeOwn();
   // Palette references of the shot, sword, summon and get-item commands, then the carried flows.
   void FixPaletteRefs();
   // The flow-command kind this command acts as: its kind, or for an item command 2..24 kind + 15

@@ -90,6 +90,26 @@ void cDataFile::WriteCountedString(const std::string& s) {
   if (len) WriteBytes(s.c_str(), len + 1);
 }
 
+cNestingLevel::cNestingLevel(cDataFile* file, int limit) : m_pFile(file), m_bEntered(false) {
+  if (file->m_nNesting >= limit) {
+    if (!file->m_bTooDeep) {
+      file->m_bTooDeep = true;
+      if (file->m_strName.empty())
+        ReportPrintf("読み込みを中止しました！ : 入れ子が %d 段を超えています", limit);
+      else
+        ReportPrintf("「%s」の読み込みを中止しました！ : 入れ子が %d 段を超えています", file->m_strName.c_str(), limit);
+    }
+    file->Fail();
+    return;
+  }
+  ++file->m_nNesting;
+  m_bEntered = true;
+}
+
+cNestingLevel::~cNestingLevel() {
+  if (m_bEntered) --m_pFile->m_nNesting;
+}
+
 namespace {
 // The player is told as each Part says (a refusal sound, or nothing); the report keeps what a
 // person looking for a lost save needs: which file and why.
@@ -140,7 +160,9 @@ cDataFile* OpenDataFile(const char* name) {
   if (!NameFits(name)) return nullptr;
   std::string bytes;
   if (!plat::ReadWholeFile(name, bytes)) return nullptr;
-  return AcceptVersion(new cDataFile(std::move(bytes)));
+  auto* f = new cDataFile(std::move(bytes));
+  f->SetName(name);
+  return AcceptVersion(f);
 }
 
 cDataFile* OpenDataMemory(std::string bytes) { return AcceptVersion(new cDataFile(std::move(bytes))); }

@@ -56,6 +56,9 @@ class cDataFile {
   bool Failed() const { return m_bFailed; }
   void Fail() { m_bFailed = true; }
 
+  // Names the file a reader was opened on, for the report (bytes in memory have no name).
+  void SetName(std::string name) { m_strName = std::move(name); }
+
   // Finishes a writer: the file replaces its target whole, or is left as it was and the report
   // says which file could not be saved and why.
   bool Finish();
@@ -66,7 +69,29 @@ class cDataFile {
   std::string m_data;  // reader: the bytes; memory writer: what was written
   std::size_t m_pos = 0;
   std::unique_ptr<plat::cAtomicFile> m_pOut;
-  std::string m_strName;  // a file writer's target, for the report
+  std::string m_strName;  // the file read, or a file writer's target, for the report
+  int m_nNesting = 0;     // the levels of nested records being read (cNestingLevel)
+  bool m_bTooDeep = false;
+
+  friend class cNestingLevel;
+};
+
+// One level of records nested in records of their own kind (a command carries flows whose commands
+// carry flows), for as long as it lives. Reading, and whatever later copies, normalises, writes or
+// frees what was read, goes one stack frame down per level; so a level beyond `limit` fails the read
+// as a broken file would, and the report says why once per file.
+class cNestingLevel {
+ public:
+  cNestingLevel(cDataFile* file, int limit);
+  ~cNestingLevel();
+  cNestingLevel(const cNestingLevel&) = delete;
+  cNestingLevel& operator=(const cNestingLevel&) = delete;
+  // False when this level is beyond the limit (the read has failed).
+  bool Entered() const { return m_bEntered; }
+
+ private:
+  cDataFile* m_pFile;
+  bool m_bEntered;
 };
 
 // Opens a record file for reading and reads its version word into nLoadVersion. Null when the name

@@ -87,12 +87,13 @@ void cEdFlow::Read(cDataFile* f) {
     if (v < 164 && nTrigger >= 5) nTrigger = static_cast<std::int8_t>(nTrigger + 2);
     if (v < 762 && nTrigger >= 18) nTrigger = static_cast<std::int8_t>(nTrigger + 3);
   }
+  // Each command was normalised as it was read: normalising them again here would go through the
+  // whole tree below once for every level above it.
   strMemo.clear();
-  Normalize();
 }
 
 void cEdFlow::Write(cDataFile* f) {
-  Normalize();
+  // Each command is normalised as it is written.
   cDataRecord::Write(f);
   WriteCondVector(f, Conds);
   WriteRecordList(f, KeyConds);

@@ -144,6 +144,8 @@ damage() {
     values_huge) sed -i 's/=.*/=2147483647/' "$f" ;;
     values_negative) sed -i 's/=.*/=-2147483648/' "$f" ;;
     flips) flip "$f" "$seed" ;;
+    # A copy made below, with flows nested far deeper than the readers take.
+    nested) [ -f "$WORK/nested/${f##*/}" ] && cp "$WORK/nested/${f##*/}" "$f" ;;
   esac
 }
 export -f put32 flip damage
@@ -230,6 +232,17 @@ add user_data/challenge/c01.rkg "$records" challenge
 add user_data/free/demo.rkg "$records" stage
 add user_data/rpl4/saved.rpl4_819 "$records" replay
 for f in $(cd "$base" && ls data/stg4/*); do add "$f" "$records" stage; done
+
+# Deep nesting: a character of each file that holds flows gets a command that carries a flow whose
+# command carries a flow ..., 20,000 levels deep (made once by nest_flows, copied in by "nested").
+mkdir -p "$work/nested"
+for f in data/CommonPalette.cplt4 data/stg4/demo.stg4_000 user_data/story/Story01.dat user_data/rpl4/saved.rpl4_819; do
+  (cd "$base" && "$BUILD/nest_flows" 20000 "$f" "$work/nested/${f##*/}") || fail "nest_flows $f"
+done
+add data/CommonPalette.cplt4 nested "continue stage"
+add data/stg4/demo.stg4_000 nested stage
+add user_data/story/Story01.dat nested continue
+add user_data/rpl4/saved.rpl4_819 nested replay
 
 mkdir -p "$work/runs"
 xargs -P "$JOBS" -L 1 bash -c 'run_one "$@"' _ <"$jobs" >"$work/results"

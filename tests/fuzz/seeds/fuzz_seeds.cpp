@@ -1,0 +1,100 @@
+// Writes seeds that the fuzzer would not build by itself into BUILD/fuzz_NAME.seeds/ for the targets
+// that read flows: flows nested as deep as the readers take, in each kind of input the target takes
+// (its first byte picks the kind, then a version word and the body), and in one kind far deeper (a
+// file of a megabyte and a half; only one, as each run of so large an input takes long). The build
+// runs it; scripts/test gives each target its folder as a corpus.
+//
+//   fuzz_seeds BUILD
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "records/item.h"
+#include "records/palette.h"
+#include "records/record_lists.h"
+#include "records/save_chara.h"
+#include "records/stage.h"
+#include "support/nested_flows.h"
+
+namespace {
+
+constexpr int kDeepest = 256;     // as deep as the readers take
+constexpr int kTooDeep = 20000;   // far deeper
+
+std::string Version() { return ByteBuilder().I32(kDataVersion).bytes; }
+
+// What a record writes, as a file: the version word and its body.
+template <class Record>
+std::string Written(Record& r) {
+  cDataFile w;
+  r.Write(&w);
+  return Version() + w.Written();
+}
+
+bool Save(const std::string& dir, const std::string& name, const std::string& bytes) {
+  const std::string path = dir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds BUILD\n");
+    return 2;
+  }
+  const std::string build = argv[1];
+  const std::string stageDir = build + "/fuzz_stage_reader.seeds";
+  const std::string flowDir = build + "/fuzz_flow_reader.seeds";
+  // The folders hold this program's seeds alone: what an earlier build wrote goes.
+  for (const std::string& dir : {stageDir, flowDir}) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir, ignored);
+  }
+
+  // stage_reader: 0 a stage (a placed character), 1 the common palette (character 1), 3 a saved
+  // character; each with the marked flow that the nesting replaces.
+  cStage stage;
+  stage.vecPlacedChara.resize(1);
+  stage.vecPlacedChara[0].nOperator = 0;
+  stage.vecPlacedChara[0].Flows = {nested::MarkedFlow()};
+  cPalette palette;
+  palette.vecChara.resize(2);
+  palette.vecChara[1].Flows = {nested::MarkedFlow()};
+  cSaveChara saved;
+  saved.Chara.Flows = {nested::MarkedFlow()};
+  const struct {
+    const char* name;
+    char kind;
+    std::string file;
+  } files[] = {{"stage", 0, Written(stage)}, {"palette", 1, Written(palette)}, {"saved_chara", 3, Written(saved)}};
+
+  // flow_reader: 0 a list of commands, 1 a list of flows, 2 a list of items (one, its commands).
+  cEdItem item;
+  item.Cmds = nested::MarkedFlow().Cmds;
+  cDataFile items;
+  std::vector<cEdItem> itemList{item};
+  WriteRecordList(&items, itemList);
+
+  const std::string itemFile = Version() + items.Written();
+
+  bool ok = true;
+  auto seed = [&ok](const std::string& dir, const std::string& name, int depth, const std::string& bytes) {
+    ok = ok && bytes.size() > 1 && Save(dir, "nested_" + name + "_" + std::to_string(depth), bytes);
+  };
+  for (const auto& f : files) seed(stageDir, f.name, kDeepest, f.kind + nested::Nest(f.file, kDeepest));
+  seed(stageDir, files[0].name, kTooDeep, files[0].kind + nested::Nest(files[0].file, kTooDeep));
+  seed(flowDir, "commands", kDeepest, '\0' + Version() + nested::CommandList(kDeepest));
+  seed(flowDir, "item", kDeepest, '\2' + nested::Nest(itemFile, kDeepest));
+  for (int depth : {kDeepest, kTooDeep}) seed(flowDir, "flows", depth, '\1' + Version() + nested::FlowList(depth));
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_seeds: the seeds could not be written into %s\n", build.c_str());
+    return 1;
+  }
+  return 0;
+}
