@@ -132,6 +132,8 @@ TEST_F(GameFolderTest, ASaveLandsInsideOrIsRefusedNamingTheLink) {
       {"\"..\" that stays inside", [] {}, "user_data\\..\\kept\\Window.dat", "kept/Window.dat", "", ""},
       {"\"..\" out of the game folder", [] {}, "..\\" + dir.Path().substr(dir.Path().rfind('/') + 1) + "-escape.dat",
        "", "", dir.Path() + "-escape.dat"},
+      {"an absolute path outside (a replay saved from the file dialog)", [] {}, out + "/saved.rpl4_819", "", "",
+       out + "/saved.rpl4_819"},
       {"a temporary planted as a link", [&] { dir.Write("user_data/Window.dat", "old"), Link(out + "/victim", "user_data/.Window.dat.tmp"); },
        "user_data\\Window.dat", "user_data/Window.dat", "", ""},
   };
