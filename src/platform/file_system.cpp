@@ -482,7 +482,8 @@ void WriteAll(int fd, const std::string& bytes) {
 // Opens a regular file to append to (made when `create`): never through a link, and never a FIFO
 // (which would wait for a reader) or a device.
 int OpenToAppend(const std::string& disk, bool create) {
-  const int fd = ::open(disk.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  const int fd =
+      ::open(disk.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

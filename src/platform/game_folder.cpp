@@ -91,7 +91,8 @@ std::pair<std::string, std::string> LinkLeadingOut(const std::string& folder) {
 std::string Spell(const std::string& realFolder, const std::string& name) {
   const std::string game = GameFolder();
   if (!game.empty() && realFolder == game) return name;
-  if (!game.empty() && LiesInGameFolder(realFolder)) return realFolder.substr(game.size() + (game == "/" ? 0 : 1)) + "/" + name;
+  if (!game.empty() && LiesInGameFolder(realFolder))
+    return realFolder.substr(game.size() + (game == "/" ? 0 : 1)) + "/" + name;
   return (realFolder == "/" ? "" : realFolder) + "/" + name;
 }
 
@@ -121,7 +122,8 @@ bool LiesInGameFolder(const std::string& realPath) {
   const std::string game = GameFolder();
   if (game.empty() || realPath.empty() || realPath[0] != '/') return false;
   if (game == "/") return true;
-  return realPath.compare(0, game.size(), game) == 0 && (realPath.size() == game.size() || realPath[game.size()] == '/');
+  return realPath.compare(0, game.size(), game) == 0 &&
+         (realPath.size() == game.size() || realPath[game.size()] == '/');
 }
 
 std::string WriteRefusal::Describe() const {
@@ -194,8 +196,7 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
     // A link's relative text counts from the link's own folder.
     const int next = ::openat(m_nFolder, toFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (next < 0) return Fail(errno);
-    const std::string nextReal =
-        RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder);
+    const std::string nextReal = RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder);
     if (nextReal.empty() || !LiesInGameFolder(nextReal)) {
       ::close(next);
       if (nextReal.empty()) return Fail(ENOENT);

@@ -61,8 +61,10 @@ bool CopyFileAt(int from, int to, const std::string& name) {
     for (ssize_t done = 0; ok && done < n;) {
       const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
+      if (w <= 0)
+        ok = false;
+      else
+        done += w;
     }
     if (!ok) break;
   }

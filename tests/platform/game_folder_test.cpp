@@ -105,28 +105,32 @@ TEST_F(GameFolderTest, ASaveLandsInsideOrIsRefusedNamingTheLink) {
   struct Case {
     const char* what;
     std::function<void()> plant;
-    std::string path;  // as the program names it
+    std::string path;   // as the program names it
     std::string lands;  // empty: refused
     std::string link, leadsTo;
   } cases[] = {
       {"a plain file", [&] { dir.Write("user_data/Window.dat", "old"); }, "user_data\\Window.dat",
        "user_data/Window.dat", "", ""},
-      {"a link inside", [&] { dir.Write("kept/Window.dat", "old"), Link("../kept/Window.dat", "user_data/Window.dat"); },
+      {"a link inside",
+       [&] { dir.Write("kept/Window.dat", "old"), Link("../kept/Window.dat", "user_data/Window.dat"); },
        "user_data\\Window.dat", "kept/Window.dat", "", ""},
       {"a link inside by its absolute path", [&] { Link(dir.Path() + "/kept/new.dat", "user_data/Option.dat"); },
        "user_data\\Option.dat", "kept/new.dat", "", ""},
       {"a link outside", [&] { Link(out + "/victim", "user_data/Window.dat"); }, "user_data\\Window.dat", "",
        "user_data/Window.dat", out + "/victim"},
-      {"a link outside by a relative text", [&] { Link("../../" + out.substr(out.rfind('/') + 1) + "/victim", "user_data/Boot.dat"); },
+      {"a link outside by a relative text",
+       [&] { Link("../../" + out.substr(out.rfind('/') + 1) + "/victim", "user_data/Boot.dat"); },
        "user_data\\Boot.dat", "", "user_data/Boot.dat", out + "/victim"},
       {"a link outside to a file not there yet", [&] { Link(out + "/new.dat", "user_data/Window.dat"); },
        "user_data\\Window.dat", "", "user_data/Window.dat", out + "/new.dat"},
-      {"a link inside to a link outside", [&] { Link("../kept/relay", "user_data/Option.dat"), Link(out + "/victim", "kept/relay"); },
+      {"a link inside to a link outside",
+       [&] { Link("../kept/relay", "user_data/Option.dat"), Link(out + "/victim", "kept/relay"); },
        "user_data\\Option.dat", "", "kept/relay", out + "/victim"},
-      {"a folder linked outside", [&] { std::filesystem::remove_all(dir.Path() + "/user_data"), Link(out, "user_data"); },
-       "user_data\\Window.dat", "", "user_data", out},
-      {"a folder deeper down linked outside", [&] { Link(out, "user_data/story"); }, "user_data\\story\\Story01.dat", "",
-       "user_data/story", out},
+      {"a folder linked outside",
+       [&] { std::filesystem::remove_all(dir.Path() + "/user_data"), Link(out, "user_data"); }, "user_data\\Window.dat",
+       "", "user_data", out},
+      {"a folder deeper down linked outside", [&] { Link(out, "user_data/story"); }, "user_data\\story\\Story01.dat",
+       "", "user_data/story", out},
       {"a folder linked outside, its subfolder not there", [&] { Link(out, "user_data/rpl4"); },
        "user_data\\rpl4\\rpl4\\x.rpl4_819", "", "user_data/rpl4", out},
       {"\"..\" that stays inside", [] {}, "user_data\\..\\kept\\Window.dat", "kept/Window.dat", "", ""},
@@ -134,7 +138,8 @@ TEST_F(GameFolderTest, ASaveLandsInsideOrIsRefusedNamingTheLink) {
        "", "", dir.Path() + "-escape.dat"},
       {"an absolute path outside (a replay saved from the file dialog)", [] {}, out + "/saved.rpl4_819", "", "",
        out + "/saved.rpl4_819"},
-      {"a temporary planted as a link", [&] { dir.Write("user_data/Window.dat", "old"), Link(out + "/victim", "user_data/.Window.dat.tmp"); },
+      {"a temporary planted as a link",
+       [&] { dir.Write("user_data/Window.dat", "old"), Link(out + "/victim", "user_data/.Window.dat.tmp"); },
        "user_data\\Window.dat", "user_data/Window.dat", "", ""},
   };
   for (const Case& c : cases) {
@@ -177,8 +182,8 @@ TEST_F(GameFolderTest, ARefusalSaysWhichLinkLeadsWhere) {
   cAtomicFile file;
   ASSERT_FALSE(file.Open("user_data\\Window.dat"));
   EXPECT_EQ(file.Why(), "ゲームのフォルダの外へのリンクです (user_data/Window.dat -> " + outside.Path() + "/victim)");
-  EXPECT_EQ(file.Refusal().DescribeUtf8(),
-            Cp932ToUtf8("ゲームのフォルダの外へのリンクです") + " (user_data/Window.dat -> " + outside.Path() + "/victim)");
+  EXPECT_EQ(file.Refusal().DescribeUtf8(), Cp932ToUtf8("ゲームのフォルダの外へのリンクです") +
+                                               " (user_data/Window.dat -> " + outside.Path() + "/victim)");
   EXPECT_EQ(LinkText(dir.Path() + "/user_data/Window.dat"), outside.Path() + "/victim");
 }
 
@@ -318,8 +323,10 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
     std::function<void()> plant;
   } failing[] = {
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo((dir.Path() + "/default/pipe").c_str(), 0600), 0); }},
-      {"default itself a link", [&] { std::filesystem::rename(dir.Path() + "/default", dir.Path() + "/real"), Link("real", "default"); }},
-      {"folders nested too deep", [&] {
+      {"default itself a link",
+       [&] { std::filesystem::rename(dir.Path() + "/default", dir.Path() + "/real"), Link("real", "default"); }},
+      {"folders nested too deep",
+       [&] {
          std::string deep = "default";
          for (int i = 0; i <= kCopyDepth; ++i) deep += "/d";
          dir.Write(deep + "/f", "f");

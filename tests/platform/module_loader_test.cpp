@@ -21,8 +21,8 @@ TEST(ModuleLoader, LoadsNoLibraryFile) {
   ASSERT_NE(::dladdr(reinterpret_cast<void*>(&::getpid), &info), 0);  // the C library's file
   ASSERT_NE(info.dli_fname, nullptr);
   std::filesystem::copy_file(info.dli_fname, dir.Path() + "/GuruGuruSMF4.dll");
-  for (const std::string& name : {dir.Path() + "/GuruGuruSMF4.dll", std::string("GuruGuruSMF4.dll"),
-                                  std::string(info.dli_fname)}) {
+  for (const std::string& name :
+       {dir.Path() + "/GuruGuruSMF4.dll", std::string("GuruGuruSMF4.dll"), std::string(info.dli_fname)}) {
     HMODULE m = LoadLibraryA(name.c_str());
     EXPECT_EQ(m, nullptr) << name;
     FreeLibrary(m);
