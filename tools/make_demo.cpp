@@ -3,16 +3,19 @@
 //
 //   make_demo FOLDER
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/game_folder.h"
 #include "records/database.h"
 #include "records/movement.h"
 #include "records/palette.h"
@@ -934,12 +937,22 @@ int main(int argc, char** argv) {
   }
   Demo demo;
   demo.root = argv[1];
+  const std::string named = demo.root;
   for (const char* dir : {"data/database", "data/stg4", "bmp/plt", "bmp/hbt", "wave", "bgm", "user_data"})
     MakeDirs(demo.root + "/" + dir);
+  // The records are written as the player writes its files, into the game folder: the project's.
+  char* real = realpath(demo.root.c_str(), nullptr);
+  if (!real || chdir(real) != 0 || !plat::FixGameFolder()) {
+    std::fprintf(stderr, "make_demo: cannot enter %s\n", demo.root.c_str());
+    std::free(real);
+    return 1;
+  }
+  demo.root = real;
+  std::free(real);
   demo.Bitmaps();
   demo.Sounds();
   demo.Records();
   if (!demo.ok) return 1;
-  std::printf("demo project written to %s\n", demo.root.c_str());
+  std::printf("demo project written to %s\n", named.c_str());
   return 0;
 }

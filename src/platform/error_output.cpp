@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/cp932.h"
-#include "platform/file_system.h"
 
 namespace plat {
 
@@ -38,17 +37,7 @@ std::string CurrentFolderOnDisk() {
   return folder;
 }
 
-std::string FileCreateError(const std::string& programPath) {
-  const std::string disk = ResolvePath(programPath);
-  if (disk.empty()) return std::strerror(ENOENT);
-  std::FILE* f = std::fopen(disk.c_str(), "ab");
-  const int why = errno;  // before anything else can change it
-  if (f) {
-    std::fclose(f);
-    return {};
-  }
-  return std::strerror(why);
-}
+std::string FileCreateError(int error) { return error ? std::strerror(error) : std::string(); }
 
 std::string DisplaySetting() {
   const char* display = std::getenv("DISPLAY");

@@ -18,9 +18,8 @@ void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail);
 // The current folder as the disk names it (UTF-8); empty when it cannot be read.
 std::string CurrentFolderOnDisk();
 
-// Why a file of that name cannot be created for writing, as the system says it; empty when it can
-// be now (a file it creates meanwhile is left empty, as the report would have left it).
-std::string FileCreateError(const std::string& programPath);
+// Why a file could not be created, as the system says it, from its error number; empty for 0.
+std::string FileCreateError(int error);
 
 // The display the program looks for, for such lines: "DISPLAY=:0", or "DISPLAY unset".
 std::string DisplaySetting();

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +19,7 @@
 
 #include "platform/cp932.h"
 #include "platform/disk_names.h"
+#include "platform/tree_copy.h"
 
 namespace plat {
 
@@ -276,19 +276,51 @@ bool WritesFile(const char* mode) {
   return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
 }
 
+// fopen, but a file opened to read must be a regular one.
+std::FILE* OpenOnDisk(const std::string& disk, const char* mode) {
+  if (WritesFile(mode)) return std::fopen(disk.c_str(), mode);
+  const int fd = OpenRegularFile(disk);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
 }  // namespace
+
+int OpenRegularFile(const std::string& diskPath) {
+  // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do
+  // what the device does on an open.
+  struct stat st;
+  if (::stat(diskPath.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  const int fd = ::open(diskPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // What stands under the name may have changed since: the file opened is looked at again.
+  int flags = 0;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (flags = ::fcntl(fd, F_GETFL)) < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
 
 std::string ResolvePath(const std::string& programPath) { return Resolve(programPath).disk; }
 
 std::FILE* OpenFile(const std::string& programPath, const char* mode) {
   Resolved r = Resolve(programPath);
   if (r.disk.empty()) return nullptr;
-  std::FILE* f = std::fopen(r.disk.c_str(), mode);
+  std::FILE* f = OpenOnDisk(r.disk, mode);
   if (!f && r.exists) {
     Resolved again = ResolveAgain(programPath, r);
     if (again.disk != r.disk) {
       r = again;
-      f = std::fopen(r.disk.c_str(), mode);
+      f = OpenOnDisk(r.disk, mode);
     }
   }
   if (f && !r.exists && WritesFile(mode)) ForgetListing(r.parentDir);
@@ -316,10 +348,16 @@ bool IsDirectory(const std::string& programPath) {
   return StatExisting(programPath, st) && S_ISDIR(st.st_mode);
 }
 
-bool CreateDirectoryA(const std::string& programPath) {
+bool CreateDirectoryA(const std::string& programPath, WriteRefusal* refusal) {
+  if (refusal) *refusal = WriteRefusal();
   Resolved r = Resolve(programPath);
   if (r.disk.empty() || r.exists) return false;
-  if (::mkdir(r.disk.c_str(), 0777) != 0) return false;
+  cWritePlace place;
+  if (!place.Open(r.disk, false)) {
+    if (refusal) *refusal = place.Refusal();
+    return false;
+  }
+  if (::mkdirat(place.Folder(), place.Name().c_str(), 0777) != 0) return false;
   ForgetListing(r.parentDir);
   return true;
 }
@@ -327,9 +365,12 @@ bool CreateDirectoryA(const std::string& programPath) {
 bool DeleteFileA(const std::string& programPath) {
   Resolved r = Resolve(programPath);
   if (!r.exists) return false;
+  cWritePlace place;
+  if (!place.Open(r.disk, false)) return false;
   struct stat st;
-  if (::stat(r.disk.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  bool ok = ::unlink(r.disk.c_str()) == 0;
+  if (::fstatat(place.Folder(), place.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+    return false;
+  bool ok = ::unlinkat(place.Folder(), place.Name().c_str(), 0) == 0;
   ForgetListing(r.parentDir);
   return ok;
 }
@@ -354,20 +395,20 @@ bool CopyDirectoryTree(const std::string& from, const std::string& to) {
   Resolved src = Resolve(from);
   Resolved dst = Resolve(to);
   if (!src.exists || dst.exists || dst.disk.empty()) return false;
-  std::error_code ec;
-  if (!std::filesystem::is_directory(src.disk, ec)) return false;
-  std::filesystem::copy(src.disk, dst.disk, std::filesystem::copy_options::recursive, ec);
+  cWritePlace place;
+  if (!place.Open(dst.disk, false)) return false;
+  const bool copied = CopyTreeInto(src.disk, place.Folder(), place.Name(), kCopyDepth);
   ForgetDirectoryListings();
-  return !ec;
+  return copied;
 }
 
 bool DeleteDirectoryTree(const std::string& programPath) {
   Resolved r = Resolve(programPath);
   if (!r.exists) return true;
-  std::error_code ec;
-  std::filesystem::remove_all(r.disk, ec);
+  cWritePlace place;
+  const bool removed = place.Open(r.disk, false) && RemoveTreeAt(place.Folder(), place.Name(), kCopyDepth);
   ForgetDirectoryListings();
-  return !ec;
+  return removed;
 }
 
 bool GetCurrentDirectoryA(std::string& out) {
@@ -410,28 +451,87 @@ bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size) 
   return true;
 }
 
-bool WriteWholeFile(const std::string& programPath, const std::string& bytes) {
-  std::FILE* f = OpenFile(programPath, "wb");
-  if (!f) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+namespace {
+
+// Writes all bytes, as far as the disk takes them.
+void WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Opens a regular file to append to (made when `create`): never through a link, and never a FIFO
+// (which would wait for a reader) or a device.
+int OpenToAppend(const std::string& disk, bool create) {
+  const int fd =
+      ::open(disk.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error) {
+  int dummy = 0;
+  int& why = error ? *error : dummy;
+  why = 0;
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty()) {
+    why = ENOENT;
+    return false;
+  }
+  const std::size_t slash = r.disk.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : r.disk.substr(0, slash);
+  const std::string name = slash == std::string::npos ? r.disk : r.disk.substr(slash + 1);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    why = errno;
+    return false;
+  }
+  // What stands under the name goes as a name: a file is made new, not written over, so nothing a
+  // link or a FIFO put there is opened, and a file that shares its content with another (a hard
+  // link) leaves that other alone.
+  struct stat st;
+  int fd = -1;
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+    why = EISDIR;
+  else if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT)
+    why = errno;
+  else if ((fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)) < 0)
+    why = errno;
+  ::close(dir);
+  ForgetListing(r.parentDir);
+  if (fd < 0) return false;
+  WriteAll(fd, bytes);
+  ::close(fd);
   return true;
 }
 
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist) {
-  std::FILE* f = nullptr;
-  if (mustExist) {
-    f = OpenFile(programPath, "rb+");
-    if (f && std::fseek(f, 0, SEEK_END) != 0) {
-      std::fclose(f);
-      return false;
-    }
-  } else {
-    f = OpenFile(programPath, "ab");
+  Resolved r = Resolve(programPath);
+  if (r.disk.empty() || (mustExist && !r.exists)) return false;
+  int fd = OpenToAppend(r.disk, !mustExist);
+  if (fd < 0 && r.exists) {
+    // Found in a listing but not there any more: looked up again.
+    Resolved again = ResolveAgain(programPath, r);
+    if (again.disk.empty() || again.disk == r.disk || (mustExist && !again.exists)) return false;
+    r = again;
+    fd = OpenToAppend(r.disk, !mustExist);
   }
-  if (!f) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  if (fd < 0) return false;
+  if (!r.exists) ForgetListing(r.parentDir);
+  WriteAll(fd, bytes);
+  ::close(fd);
   return true;
 }
 
@@ -446,8 +546,13 @@ std::string DiskPathForLaterAppend(const std::string& programPath) {
 
 bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end) {
   if (diskPath.empty()) return false;
-  const int fd = ::open(diskPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = ::open(diskPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   iovec parts[2] = {{const_cast<char*>(text.data()), text.size()}, {const_cast<char*>(end.data()), end.size()}};
   const bool written = ::writev(fd, parts, 2) == static_cast<ssize_t>(text.size() + end.size());
   ::close(fd);
@@ -456,34 +561,26 @@ bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::s
 
 namespace {
 
-// The file a path names once its symbolic links are followed (a link's own relative text counts
-// from the link's folder). A file that is not there yet is named as it is. Empty for a loop of
-// links, with errno ELOOP.
-std::string FollowLinks(std::string path) {
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char text[4096];
-    const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof text)) return path;
-    std::string to(text, static_cast<std::size_t>(n));
-    const std::size_t slash = path.find_last_of('/');
-    if (to[0] != '/' && slash != std::string::npos) to = path.substr(0, slash + 1) + to;
-    path = std::move(to);
-  }
-  errno = ELOOP;
-  return std::string();
-}
-
 // A rename is kept by the folder that holds the name: that folder is flushed as a file is.
 // File systems that cannot flush a folder say EINVAL; they have nothing more to keep.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
-  ::close(fd);
-  return error;
+int SyncFolder(int folder) {
+  if (::fsync(folder) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+// Creates the temporary new: never opened through what stands under its name. What an abrupt end
+// left there (or a link planted in its place) is removed as a name, once; a folder there is left.
+int CreateTemporary(int folder, const std::string& name) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(folder, name.c_str(), kFlags, 0666);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  struct stat st;
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (::unlinkat(folder, name.c_str(), 0) != 0) return -1;
+  return ::openat(folder, name.c_str(), kFlags, 0666);
 }
 
 }  // namespace
@@ -491,10 +588,13 @@ int SyncFolder(const std::string& folder) {
 cAtomicFile::~cAtomicFile() { Discard(); }
 
 void cAtomicFile::Discard() {
-  if (!m_pFile) return;
-  std::fclose(m_pFile);
-  m_pFile = nullptr;
-  std::remove(m_temp.c_str());
+  if (m_pFile) {
+    std::fclose(m_pFile);
+    m_pFile = nullptr;
+    ::unlinkat(m_nFolder, m_temp.c_str(), 0);
+  }
+  if (m_nFolder >= 0) ::close(m_nFolder);
+  m_nFolder = -1;
 }
 
 void cAtomicFile::Failed(int error) {
@@ -506,29 +606,41 @@ bool cAtomicFile::Open(const std::string& programPath) {
   Discard();
   m_bFailed = false;
   m_nError = 0;
+  m_refusal = WriteRefusal();
   Resolved r = Resolve(programPath);
   if (r.disk.empty()) {
     Failed(ENOENT);
     return false;
   }
   m_parent = r.parentDir;
-  m_target = FollowLinks(r.disk);
-  if (m_target.empty()) {
-    Failed(errno);
+  // The folder that will hold the file, through the links that lead inside the game folder.
+  cWritePlace place;
+  if (!place.Open(r.disk, true)) {
+    m_refusal = place.Refusal();
+    Failed(place.Error());
     return false;
   }
-  const std::size_t slash = m_target.find_last_of('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  m_folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : m_target.substr(0, slash);
-  m_temp = m_target.substr(0, nameAt) + "." + m_target.substr(nameAt) + ".tmp";
-  m_pFile = std::fopen(m_temp.c_str(), "wb");
+  m_nFolder = place.Release();
+  m_name = place.Name();
+  m_temp = "." + m_name + ".tmp";
+  const int fd = CreateTemporary(m_nFolder, m_temp);
+  if (fd < 0) {
+    Failed(errno);
+    Discard();
+    return false;
+  }
+  m_pFile = ::fdopen(fd, "wb");
   if (!m_pFile) {
     Failed(errno);
+    ::close(fd);
+    ::unlinkat(m_nFolder, m_temp.c_str(), 0);
+    Discard();
     return false;
   }
   // The file replaced keeps the permissions it was given (a save kept private stays private).
   struct stat st;
-  if (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fileno(m_pFile), st.st_mode & 07777) != 0) {
+  if (::fstatat(m_nFolder, m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+      ::fchmod(fd, st.st_mode & 07777) != 0) {
     Failed(errno);
     Discard();
     return false;
@@ -552,16 +664,22 @@ bool cAtomicFile::Commit() {
   m_pFile = nullptr;
   bool renamed = false;
   if (!m_bFailed) {
-    renamed = std::rename(m_temp.c_str(), m_target.c_str()) == 0;
+    renamed = ::renameat(m_nFolder, m_temp.c_str(), m_nFolder, m_name.c_str()) == 0;
     if (!renamed) Failed(errno);
   }
-  if (!renamed) std::remove(m_temp.c_str());
+  if (!renamed) ::unlinkat(m_nFolder, m_temp.c_str(), 0);
   if (renamed) {
     // The new file is in place; until its folder is flushed a power cut may still bring back the old.
-    if (const int error = SyncFolder(m_folder)) Failed(error);
+    if (const int error = SyncFolder(m_nFolder)) Failed(error);
   }
+  ::close(m_nFolder);
+  m_nFolder = -1;
   ForgetListing(m_parent);
   return !m_bFailed;
+}
+
+std::string cAtomicFile::Why() const {
+  return m_refusal.Refused() ? m_refusal.Describe() : DescribeFileError(m_nError);
 }
 
 std::string DescribeFileError(int error) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/game_folder.h"
 #include "platform/win_types.h"
 
 namespace plat {
@@ -27,7 +28,7 @@ namespace plat {
 // Relative paths stay relative to the current directory.
 std::string ResolvePath(const std::string& programPath);
 
-// fopen through the resolver.
+// fopen through the resolver. To read, only a regular file opens (ReadWholeFile).
 std::FILE* OpenFile(const std::string& programPath, const char* mode);
 
 // True when a file or folder of that name exists (GetFileAttributes succeeds).
@@ -35,19 +36,27 @@ bool FileExists(const std::string& programPath);
 // True when a folder of that name exists (PathIsDirectory).
 bool IsDirectory(const std::string& programPath);
 
-// CreateDirectoryA: makes one folder; false when it exists already or cannot be made.
-bool CreateDirectoryA(const std::string& programPath);
-// DeleteFileA: removes one file; false when it cannot.
+// CreateDirectoryA: makes one folder; false when it exists already or cannot be made. A folder
+// that would lie outside the game folder (its parent reached through a link that leads out) is not
+// made; *refusal then says which link.
+bool CreateDirectoryA(const std::string& programPath, WriteRefusal* refusal = nullptr);
+// DeleteFileA: removes one file (a link as a link) in the game folder; false when it cannot.
 bool DeleteFileA(const std::string& programPath);
 
 // The names in a folder (without "." and ".."), as program text (platform/disk_names.h), sorted by
 // byte value. False when the folder cannot be read.
 bool ListDirectory(const std::string& programPath, std::vector<std::string>& names);
 
-// Copies a folder with everything in it to a new folder `to` (which must not exist yet); the
-// copied names keep their bytes. False on any failure (a partial copy may be left).
+// Copies a folder with everything in it to a new folder `to` (which must not exist yet, and must
+// lie in the game folder); the copied names keep their bytes. What the folder holds is copied as
+// it is: a symbolic link as a link with the same text, never what it leads to (a link to the
+// person's keys, or to /usr, copies nothing of them); `from` itself must not be a link. False on
+// any failure (a partial copy may be left), and for what cannot be copied: anything but a file, a
+// folder or a link (a FIFO, a device, a socket), or folders nested deeper than kCopyDepth.
+constexpr int kCopyDepth = 64;
 bool CopyDirectoryTree(const std::string& from, const std::string& to);
-// Removes a folder with everything in it; true when nothing of it is left.
+// Removes a folder of the game folder with everything in it, following no link (a link is removed
+// as a name); true when nothing of it is left.
 bool DeleteDirectoryTree(const std::string& programPath);
 
 // The current directory as a program path: CP932 with backslashes ("\home\me\game"), whatever its
@@ -60,25 +69,34 @@ void ForgetDirectoryListings();
 // chdir through the resolver; false when the folder cannot be entered.
 bool SetCurrentDirectoryA(const std::string& programPath);
 
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read. Only a regular file (or a link to
+// one) is read: a FIFO, a device or a socket in its place counts as a file that cannot be opened,
+// and is refused without an open that could wait for a writer or read without end.
 bool ReadWholeFile(const std::string& programPath, std::string& out);
 
 // Reads up to `size` bytes from the start of a file over dst; what a short file lacks stays as it
-// was. False only when the file cannot be opened.
+// was. False only when the file cannot be opened (or is not a regular file).
 bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size);
 
+// Opens a file on disk to read when it is a regular file (following links); -1 otherwise, with
+// errno set (EINVAL for a FIFO, a device or a socket, which is never opened where that could block).
+int OpenRegularFile(const std::string& diskPath);
+
 // For the report, the logs and the traces, which go on whatever the disk says: false only when the
-// file cannot be opened, never for a short write.
-// Writes a file whole in place (a report or log started afresh).
-bool WriteWholeFile(const std::string& programPath, const std::string& bytes);
+// file cannot be made or opened, never for a short write.
+// Makes the file afresh with these bytes (a report or log started anew): whatever stands under the
+// name (an older file, a link, a FIFO) is replaced as a name, never opened or written through. A
+// folder of that name stays. *error (when given) gets the system's error number of a failure.
+bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error = nullptr);
 // Appends bytes to a file, creating it unless mustExist (then a missing file stays missing and the
-// answer is false).
+// answer is false). Only a regular file is written: never through a link, never a FIFO.
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist);
 
 // The absolute place on disk of an existing file, found now, for AppendToDiskFile later; empty
 // when the file is not there.
 std::string DiskPathForLaterAppend(const std::string& programPath);
-// Appends text and end in one write to the end of the file at that disk path, which must exist.
+// Appends text and end in one write to the end of the file at that disk path, which must exist and
+// be a regular file (not a link).
 // It takes no lock, looks nothing up and allocates nothing: it serves the report's last line as the
 // process ends, whatever another thread left held.
 bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end);
@@ -88,10 +106,14 @@ bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::s
 // full disk never leaves a half-written file in the target's place, nor does a crash. The
 // temporary is hidden (".NAME.tmp"): one that an abrupt end left is neither offered by a file
 // chooser nor matched by the program's file patterns.
-// What a person set stays: a target that is a symbolic link is written through to the file it
-// leads to (the link stays a link, the temporary lies beside that file), and the file keeps its
-// permissions. The content is on the disk before the rename and the rename before Commit
-// returns, so a power cut leaves the old file or the new one, whole.
+// The file lies in the game folder: a target that is a symbolic link leading inside it is written
+// through to the file it leads to (the link stays a link, the temporary lies beside that file); one
+// that leads outside, or a folder on the way reached through such a link, refuses the save (the
+// file and the link stay as they are; Refusal says which link and where it leads). The file keeps
+// its permissions. The temporary is always made new, never opened through what stands under its
+// name (an older temporary, or a link planted there, is removed as a name first). The content is on
+// the disk before the rename and the rename before Commit returns, so a power cut leaves the old
+// file or the new one, whole.
 class cAtomicFile {
  public:
   cAtomicFile() = default;
@@ -107,8 +129,12 @@ class cAtomicFile {
   // rename the target is left untouched and the temporary removed; a folder that cannot be flushed
   // after it fails too (the new file is in place but might not outlive a power cut).
   bool Commit();
-  // The system's error number of the first failure (0 when nothing failed).
+  // The system's error number of the first failure (0 when nothing failed; EPERM for a refusal).
   int Error() const { return m_nError; }
+  // A save refused for a link that leads outside the game folder.
+  const WriteRefusal& Refusal() const { return m_refusal; }
+  // Why the save failed, in words for the report (CP932).
+  std::string Why() const;
 
  private:
   void Discard();
@@ -116,7 +142,9 @@ class cAtomicFile {
   std::FILE* m_pFile = nullptr;
   bool m_bFailed = false;
   int m_nError = 0;
-  std::string m_temp, m_target, m_parent, m_folder;
+  int m_nFolder = -1;  // the folder that holds the target, open from Open to the end
+  std::string m_name, m_temp, m_parent;
+  WriteRefusal m_refusal;
 };
 
 // Why a file could not be written, for the report: the system's error number in words.

@@ -1,41 +1,59 @@
 #include "platform/module_loader.h"
 
-#include <dlfcn.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
-#include "platform/file_system.h"
 #include "platform/ogg_player.h"
 
 struct plat::ModuleObject {
-  void* handle = nullptr;  // dlopen's; null for a library built into the program
   bool voxBuiltIn = false;
+  void* (*lookup)(const char* name) = nullptr;  // a library that tests made built in
 };
 
 namespace plat {
 
+namespace {
+
+struct TestLibrary {
+  std::mutex lock;
+  std::string fileName;
+  void* (*lookup)(const char* name) = nullptr;
+};
+
+TestLibrary& TestLibraryNow() {
+  static TestLibrary library;
+  return library;
+}
+
+// The file name without its folder: Windows callers name a library by its full path.
+const char* BaseName(const char* fileName) {
+  const char* base = fileName;
+  for (const char* p = fileName; *p; ++p)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  return base;
+}
+
+}  // namespace
+
 HMODULE LoadLibraryA(const char* fileName) {
   if (!fileName || !*fileName) return nullptr;
+  const char* base = BaseName(fileName);
   // Windows names are case-blind.
-  if (strcasecmp(fileName, "Vox.dll") == 0) {
+  if (strcasecmp(base, "Vox.dll") == 0) {
     if (VoxLibraryMissingForTests()) return nullptr;
     auto* m = new (std::nothrow) ModuleObject;
     if (m) m->voxBuiltIn = true;
     return m;
   }
-  std::string path = ResolvePath(fileName);
-  if (path.find('/') == std::string::npos) path = "./" + path;  // a file, never a search of the system's folders
-  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!h) return nullptr;
+  TestLibrary& test = TestLibraryNow();
+  std::lock_guard<std::mutex> g(test.lock);
+  if (!test.lookup || strcasecmp(base, test.fileName.c_str()) != 0) return nullptr;
   auto* m = new (std::nothrow) ModuleObject;
-  if (!m) {
-    dlclose(h);
-    return nullptr;
-  }
-  m->handle = h;
+  if (m) m->lookup = test.lookup;
   return m;
 }
 
@@ -44,14 +62,20 @@ void* GetProcAddress(HMODULE module, const char* name) {
   if (module->voxBuiltIn) {
     return std::strcmp(name, "CreateVox") == 0 ? reinterpret_cast<void*>(&CreateVox) : nullptr;
   }
-  return dlsym(module->handle, name);
+  return module->lookup ? module->lookup(name) : nullptr;
 }
 
 int FreeLibrary(HMODULE module) {
   if (!module) return 0;
-  if (module->handle) dlclose(module->handle);
   delete module;
   return 1;
+}
+
+void SetBuiltInLibraryForTests(const std::string& fileName, void* (*lookup)(const char* name)) {
+  TestLibrary& test = TestLibraryNow();
+  std::lock_guard<std::mutex> g(test.lock);
+  test.fileName = fileName;
+  test.lookup = lookup;
 }
 
 std::string GetModuleFileNameA() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/win_types.h"
 #include "shell/log.h"
@@ -112,9 +113,13 @@ cNestingLevel::~cNestingLevel() {
 
 namespace {
 // The player is told as each Part says (a refusal sound, or nothing); the report keeps what a
-// person looking for a lost save needs: which file and why.
-void ReportSaveFailure(const std::string& name, int error) {
-  ReportPrintf("「%s」の保存に失敗しました！ : %s", name.c_str(), plat::DescribeFileError(error).c_str());
+// person looking for a lost save needs: which file and why. A save refused because a link leads
+// out of the game folder is said on the terminal too: the project, or someone else, planted that
+// link, and the person who started the game should hear of it.
+void ReportSaveFailure(const std::string& name, const plat::cAtomicFile& out) {
+  const std::string line = "「" + name + "」の保存に失敗しました！";
+  ReportPrintf("%s : %s", line.c_str(), out.Why().c_str());
+  if (out.Refusal().Refused()) plat::WriteErrorLine(line.c_str(), out.Refusal().DescribeUtf8());
 }
 }  // namespace
 
@@ -122,7 +127,7 @@ bool cDataFile::Finish() {
   if (!m_pOut) return !m_bFailed;
   // A writer that failed drops its temporary (with m_pOut) and leaves the target as it was.
   const bool ok = !m_bFailed && m_pOut->Commit();
-  if (!ok) ReportSaveFailure(m_strName, m_pOut->Error());
+  if (!ok) ReportSaveFailure(m_strName, *m_pOut);
   m_pOut.reset();
   m_bFailed = !ok;
   return ok;
@@ -172,7 +177,7 @@ cDataFile* CreateDataFile(const char* name) {
   if (!NameFits(name)) return nullptr;
   auto out = std::make_unique<plat::cAtomicFile>();
   if (!out->Open(name)) {
-    ReportSaveFailure(name, out->Error());
+    ReportSaveFailure(name, *out);
     return nullptr;
   }
   auto* f = new cDataFile(std::move(out), name);

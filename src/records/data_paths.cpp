@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "shell/log.h"
 #include "shell/path_helpers.h"
 
 const std::string DataPaths[kDataPathCount] = {
@@ -82,11 +84,20 @@ int CreateDefaultData(plat::HWND hwnd) {
   std::strcpy(to, DataPaths[PATH_DATA_DIR].c_str());
   MakeAbsolutePath(from);
   MakeAbsolutePath(to);
+  // The copy takes links as links: a project's link to the person's files copies none of them.
   if (plat::CopyDirectoryTree(from, to)) return 1;
   plat::DeleteDirectoryTree(to);  // no half copy: the next start asks again
   return 0;
 }
 
 void CreateDataFolders() {
-  for (const char* folder : DataFolders) plat::CreateDirectoryA(folder);
+  for (const char* folder : DataFolders) {
+    plat::WriteRefusal refusal;
+    if (plat::CreateDirectoryA(folder, &refusal) || !refusal.Refused()) continue;
+    // A folder of the project that is a link leading out of the game folder: nothing is made there,
+    // and the person hears why the saves will fail.
+    const std::string line = std::string("「") + folder + "」フォルダを作りませんでした！";
+    ReportPrintf("%s : %s", line.c_str(), refusal.Describe().c_str());
+    plat::WriteErrorLine(line.c_str(), refusal.DescribeUtf8());
+  }
 }

@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "platform/editor_link.h"
 #include "platform/error_output.h"
+#include "platform/game_folder.h"
 #include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -179,12 +180,15 @@ int RunGame(const std::string& commandLine, AppInitFn appInit, plat::ThreadProc 
   bRunning = false;
   bClosedAfterError = false;
   LogSetFile(0, "EC_Game.txt");
-  // The report stays where the program started: nothing changes the working directory.
-  if (!ReportOpen("Report_Game.txt")) {
+  // The report stays where the program started: nothing changes the working directory. That
+  // folder is the game folder, the one place the program writes in.
+  plat::FixGameFolder();
+  int reportError = 0;
+  if (!ReportOpen("Report_Game.txt", &reportError)) {
     // A folder the program cannot write in (unpacked as another user, read-only media): nothing of
     // the game could be kept there either. No report and no window tell the person why, so the
     // terminal does.
-    const std::string why = plat::FileCreateError("Report_Game.txt");
+    const std::string why = plat::FileCreateError(reportError);
     plat::WriteErrorLine("ゲームのフォルダに書き込めません！",
                          plat::CurrentFolderOnDisk() + (why.empty() ? "" : ": " + why));
     return kExitAfterError;

@@ -46,7 +46,6 @@ constexpr int kMissing = 15;
 struct Ggs4Module {
   plat::HMODULE library = nullptr;
   void* entries[19] = {};
-  std::string folderOverride;
 };
 
 Ggs4Module& Module() {
@@ -95,17 +94,14 @@ Ggs4Calls& Calls() {
 
 }  // namespace
 
-void Ggs4SetFolderForTests(const std::string& folder) { Module().folderOverride = folder; }
-
 int LoadGgs4() {
   Ggs4Module& m = Module();
   if (m.library) return 0;
-  std::string folder = m.folderOverride;
-  if (folder.empty()) {
-    folder = plat::GetModuleFileNameA();
-    const std::size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-  }
+  // No library file is loaded on Linux (platform/module_loader.h): this is the path of a library
+  // that is missing, and the music manager takes the program's own MIDI player.
+  std::string folder = plat::GetModuleFileNameA();
+  const std::size_t slash = folder.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   std::string path;
   StrFormat(path, "%s%s%s", "", folder.c_str(), "GuruGuruSMF4.dll");  // drive, folder, name
   m.library = plat::LoadLibraryA(path.c_str());

@@ -1,5 +1,7 @@
-// MIDI through the external GGS4 library, when a GuruGuruSMF4.dll lies in the program's own folder.
-// The library is loaded at run time and every entry point is looked up by name; a missing one makes
+// MIDI through the external GGS4 library, which Windows loads from the program's own folder. Linux
+// has no such library and the program loads no library file (platform/module_loader.h), so here the
+// library is always missing and the music manager plays MIDI with its own player; the calls keep
+// their shape for a library built in. Every entry point is looked up by name; a missing one makes
 // its call do nothing (or answer 15 for the calls whose answer is used).
 #pragma once
 #include <string>
@@ -21,6 +23,3 @@ class cGgs4 {
 int LoadGgs4();
 // Closes the device and unloads; the result of FreeLibrary (0 when nothing was loaded).
 int UnloadGgs4();
-
-// Tests: the folder (ending in '/') searched instead of the program's own; "" restores it.
-void Ggs4SetFolderForTests(const std::string& folder);

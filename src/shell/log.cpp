@@ -58,7 +58,7 @@ void DebugWrite(const std::string& text) {
   // The first line of a run starts the file afresh.
   if (!s.started) {
     s.started = true;
-    plat::WriteWholeFile(s.fileName, Line(text));
+    plat::WriteFreshFile(s.fileName, Line(text));
   } else {
     plat::AppendToFile(s.fileName, Line(text), false);
   }
@@ -124,10 +124,10 @@ void LogFatal(plat::HWND hwnd, const char* format, ...) {
   plat::PostMessageA(hwnd, plat::WM_CLOSE, kCloseAfterError, 0);
 }
 
-int ReportOpen(const char* path) {
+int ReportOpen(const char* path, int* error) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
-  const bool made = plat::WriteWholeFile(ReportFile(), "");
+  const bool made = plat::WriteFreshFile(ReportFile(), "", error);
   ReportDiskPath() = made ? plat::DiskPathForLaterAppend(ReportFile()) : std::string();
   return made ? 1 : 0;
 }

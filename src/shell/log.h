@@ -15,7 +15,9 @@ void LogPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void LogFatal(plat::HWND hwnd, const char* format, ...) PLAYER_PRINTF(2, 3);
 bool LogIsEnabled();
 
-int ReportOpen(const char* path);
+// Makes the report afresh: whatever stood under its name (an older report, a link, a FIFO) is
+// replaced, never written through. 0 when it cannot be made; *error then holds the system's reason.
+int ReportOpen(const char* path, int* error = nullptr);
 int ReportPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 int ReportErr(const char* format, ...) PLAYER_PRINTF(1, 2);
 int ReportErrBox(const char* format, ...) PLAYER_PRINTF(1, 2);

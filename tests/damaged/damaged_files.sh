@@ -146,6 +146,10 @@ damage() {
     flips) flip "$f" "$seed" ;;
     # A copy made below, with flows nested far deeper than the readers take.
     nested) [ -f "$WORK/nested/${f##*/}" ] && cp "$WORK/nested/${f##*/}" "$f" ;;
+    # No file at all in its place: a FIFO (an open would wait for a writer for ever) and a link to a
+    # device that never ends (/dev/zero).
+    fifo) rm -f "$f" && mkfifo "$f" ;;
+    zero) rm -f "$f" && ln -s /dev/zero "$f" ;;
   esac
 }
 export -f put32 flip damage
@@ -232,6 +236,9 @@ add user_data/challenge/c01.rkg "$records" challenge
 add user_data/free/demo.rkg "$records" stage
 add user_data/rpl4/saved.rpl4_819 "$records" replay
 for f in $(cd "$base" && ls data/stg4/*); do add "$f" "$records" stage; done
+# A data file, a settings file, a user file and a stage that are no files: a FIFO and /dev/zero.
+for f in data/System.dat data/database/Sound.dat System.ini user_data/Option.dat; do add "$f" "fifo zero" "continue stage"; done
+add data/stg4/demo.stg4_000 "fifo zero" stage
 
 # Deep nesting: a character of each file that holds flows gets a command that carries a flow whose
 # command carries a flow ..., 20,000 levels deep (made once by nest_flows, copied in by "nested").

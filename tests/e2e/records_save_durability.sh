@@ -2,8 +2,8 @@
 # Saves that outlive a power cut and keep what the person set, through the real player on a copy of
 # the demo project. Each run goes down the title to "オプション", raises the sound-effect volume by
 # one, leaves (Option.dat is written) and quits (Window.dat is written). After the first run the
-# person makes Option.dat private (mode 600) and moves Window.dat to a folder of their own, leaving a
-# symbolic link in its place. The second run is traced by strace: each file's content is flushed
+# person makes Option.dat private (mode 600) and moves Window.dat to a folder of their own in the
+# game folder, leaving a symbolic link in its place. The second run is traced by strace: each file's content is flushed
 # under its hidden temporary before the rename over the file, and the folder that holds the file is
 # flushed after the rename (for Window.dat the folder the link leads to); Option.dat keeps mode 600
 # and holds the new volume; the link stays the same link, and the file it leads to is the one
@@ -35,10 +35,10 @@ run
 [ "$(int_at user_data/Window.dat 0)" = 819 ] || fail "the first run left no Window.dat: $(ls -l user_data)"
 
 chmod 600 user_data/Option.dat
-mkdir "$work/elsewhere"
-mv user_data/Window.dat "$work/elsewhere/Window.dat"
-ln -s ../../elsewhere/Window.dat user_data/Window.dat
-before=$(stat -c %i "$work/elsewhere/Window.dat")
+mkdir "$work/game/elsewhere"
+mv user_data/Window.dat "$work/game/elsewhere/Window.dat"
+ln -s ../elsewhere/Window.dat user_data/Window.dat
+before=$(stat -c %i "$work/game/elsewhere/Window.dat")
 
 # LeakSanitizer cannot run under a tracer; this one run of a sanitized player goes without it.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run \
@@ -47,11 +47,11 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run \
 [ "$(options)" = "0 1 9 0" ] || fail "the second run's Option.dat: $(od -An -tu4 user_data/Option.dat)"
 [ "$(stat -c %a user_data/Option.dat)" = 600 ] || fail "Option.dat is now mode $(stat -c %a user_data/Option.dat)"
 [ -L user_data/Window.dat ] || fail "Window.dat is no longer a link: $(ls -l user_data)"
-[ "$(readlink user_data/Window.dat)" = ../../elsewhere/Window.dat ] ||
+[ "$(readlink user_data/Window.dat)" = ../elsewhere/Window.dat ] ||
   fail "the link leads elsewhere: $(readlink user_data/Window.dat)"
-[ "$(int_at "$work/elsewhere/Window.dat" 0)" = 819 ] || fail "the linked Window.dat: $(od -An -td4 "$work/elsewhere/Window.dat")"
-[ "$(stat -c %i "$work/elsewhere/Window.dat")" != "$before" ] || fail "the file the link leads to was not replaced"
-leftovers=$(find user_data "$work/elsewhere" -name '*.tmp')
+[ "$(int_at "$work/game/elsewhere/Window.dat" 0)" = 819 ] || fail "the linked Window.dat: $(od -An -td4 "$work/game/elsewhere/Window.dat")"
+[ "$(stat -c %i "$work/game/elsewhere/Window.dat")" != "$before" ] || fail "the file the link leads to was not replaced"
+leftovers=$(find user_data "$work/game/elsewhere" -name '*.tmp')
 [ -z "$leftovers" ] || fail "temporaries left: $leftovers"
 
 # flushed FOLDER NAME: in the trace of the thread that renamed the temporary .NAME.tmp over NAME in
@@ -70,10 +70,13 @@ flushed() {
       if (!synced) { print "the temporary was not flushed before the rename"; exit 1 }
       if (!folder) { print "the folder was not flushed after the rename"; exit 1 }
     }' "$traced" >"$work/verdict" || fail "$name: $(cat "$work/verdict") ($traced: $(cat "$traced"))"
-  # The rename goes to the file in FOLDER (the one the link leads to), however the path was spelt.
-  [ "$(realpath -m "$(grep -F ".$name.tmp\", " "$traced" | sed 's/.*", "\(.*\)").*/\1/')")" = "$folder/$name" ] ||
-    fail "$name was renamed elsewhere: $(grep -F ".$name.tmp\", " "$traced")"
+  # The rename goes to the file in FOLDER (the one the link leads to), however the path was spelt:
+  # "rename(FROM, TO)", or "renameat(N<FOLDER>, FROM, M<FOLDER>, NAME)" with the folders named.
+  local to
+  to=$(grep -F ".$name.tmp\", " "$traced" |
+    sed -E 's/^rename\("[^"]*", "([^"]*)"\).*/\1/; s/^renameat2?\([0-9]+<[^>]*>, "[^"]*", [0-9]+<([^>]*)>, "([^"]*)".*/\1\/\2/')
+  [ "$(realpath -m "$to")" = "$folder/$name" ] || fail "$name was renamed elsewhere: $(grep -F ".$name.tmp\", " "$traced")"
 }
 flushed "$(pwd -P)/user_data" Option.dat
-flushed "$(cd "$work/elsewhere" && pwd -P)" Window.dat
+flushed "$(cd "$work/game/elsewhere" && pwd -P)" Window.dat
 echo "ok"

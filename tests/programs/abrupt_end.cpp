@@ -224,10 +224,10 @@ extern "C" DIR* opendir(const char* path) {
   return next(path);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-  if (Is("savecut") && EndsWith(to, "/x.rpl4_819")) std::exit(1);
-  static const auto next = Next<int (*)(const char*, const char*)>("rename");
-  return next(from, to);
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) noexcept {
+  if (Is("savecut") && std::strcmp(to, "x.rpl4_819") == 0) std::exit(1);
+  static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  return next(fromFolder, from, toFolder, to);
 }
 
 int main(int argc, char** argv) {

@@ -1,15 +1,16 @@
 #include "shell/bgm.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
+#include <initializer_list>
 
 #include "midi_fixture.h"
 #include "platform/audio_mixer.h"
 #include "platform/message_box.h"
+#include "platform/module_loader.h"
 #include "support/ogg_writer.h"
 #include "support/temp_dir.h"
 #include "dummy_audio.h"
@@ -59,7 +60,7 @@ class BgmTest : public ::testing::Test {
     bgm.Release();
     plat::SetVoxFactoryForTests(nullptr);
     plat::SetVoxLibraryMissingForTests(false);
-    Ggs4SetFolderForTests("");
+    plat::SetBuiltInLibraryForTests("GuruGuruSMF4.dll", nullptr);
     // What the last song's stop let go of rings out in this test, not in the next one.
     EXPECT_TRUE(RenderUntilMidiIsQuiet());
   }
@@ -399,32 +400,73 @@ TEST_F(BgmTest, UninitialisedManagerDoesNothing) {
   EXPECT_EQ(voxCalls, "");
 }
 
-// --- GGS4 through the test library ---
+// --- GGS4 through a stand-in built into the test ---
 
-using CallsFn = const char* (*)();
-using ResetFn = void (*)(int, int);
+// The program loads no library file, so the library's logic is exercised through a stand-in that
+// the test makes a built-in library: it records every call and answers as the test tells it.
+std::string ggs4Calls;
+int ggs4OpenAnswer = 0;
+int ggs4AddAnswer = 0;
+
+void Ggs4Record(const std::string& call) { ggs4Calls += call + ";"; }
+std::string Ggs4Args(std::initializer_list<int> args) {
+  std::string out;
+  for (int a : args) out += (out.empty() ? "" : ",") + std::to_string(a);
+  return out;
+}
+
+int FakeOpenDevice(int device, void* window) {
+  Ggs4Record("OpenDevice(" + Ggs4Args({device, window ? 1 : 0}) + ")");
+  return ggs4OpenAnswer;
+}
+void FakeCloseDevice() { Ggs4Record("CloseDevice()"); }
+int FakePlay(int option, int musicId, int seek, int fadeIn, int keyShift) {
+  Ggs4Record("Play(" + Ggs4Args({option, musicId, seek, fadeIn, keyShift}) + ")");
+  return 0;
+}
+void FakeStop(int fadeOut) { Ggs4Record("Stop(" + Ggs4Args({fadeOut}) + ")"); }
+void FakePause() { Ggs4Record("Pause()"); }
+void FakeSetMasterVolume(int volume) { Ggs4Record("SetMasterVolume(" + Ggs4Args({volume}) + ")"); }
+void FakeGetPlayerStatus(void*, int size) { Ggs4Record("GetPlayerStatus(" + Ggs4Args({size}) + ")"); }
+int FakeAddListFromFileA(const char* name, int option, int musicId) {
+  Ggs4Record(std::string("AddListFromFileA(") + name + "," + Ggs4Args({option, musicId}) + ")");
+  return ggs4AddAnswer;
+}
+
+// The entry points the stand-in has; the program looks up all 19 by name.
+void* FakeGgs4Entry(const char* name) {
+  const std::pair<const char*, void*> entries[] = {
+      {"GGS4OpenDevice", reinterpret_cast<void*>(&FakeOpenDevice)},
+      {"GGS4CloseDevice", reinterpret_cast<void*>(&FakeCloseDevice)},
+      {"GGS4Play", reinterpret_cast<void*>(&FakePlay)},
+      {"GGS4Stop", reinterpret_cast<void*>(&FakeStop)},
+      {"GGS4Pause", reinterpret_cast<void*>(&FakePause)},
+      {"GGS4SetMasterVolume", reinterpret_cast<void*>(&FakeSetMasterVolume)},
+      {"GGS4GetPlayerStatus", reinterpret_cast<void*>(&FakeGetPlayerStatus)},
+      {"GGS4AddListFromFileA", reinterpret_cast<void*>(&FakeAddListFromFileA)},
+  };
+  for (const auto& [entry, address] : entries)
+    if (std::strcmp(entry, name) == 0) return address;
+  return nullptr;
+}
 
 class Ggs4Test : public BgmTest {
  protected:
   void SetUp() override {
     BgmTest::SetUp();
-    std::filesystem::copy_file(GGS4_FAKE_PATH, dir.Path() + "/GuruGuruSMF4.dll");
-    Ggs4SetFolderForTests(dir.Path() + "/");
-    // The same file is the same library: the test reads its record through its own handle.
-    handle = dlopen((dir.Path() + "/GuruGuruSMF4.dll").c_str(), RTLD_NOW);
-    ASSERT_NE(handle, nullptr);
-    calls = reinterpret_cast<CallsFn>(dlsym(handle, "Ggs4FakeCalls"));
-    reset = reinterpret_cast<ResetFn>(dlsym(handle, "Ggs4FakeReset"));
+    plat::SetBuiltInLibraryForTests("GuruGuruSMF4.dll", &FakeGgs4Entry);
     reset(0, 0);
   }
   void TearDown() override {
     BgmTest::TearDown();
     UnloadGgs4();
-    dlclose(handle);
   }
-  void* handle = nullptr;
-  CallsFn calls = nullptr;
-  ResetFn reset = nullptr;
+  static const char* calls() { return ggs4Calls.c_str(); }
+  static void reset(int openAnswer, int addAnswer) {
+    ggs4Calls.clear();
+    ggs4OpenAnswer = openAnswer;
+    ggs4AddAnswer = addAnswer;
+  }
 };
 
 TEST_F(Ggs4Test, MusicManagerPlaysMidiThroughTheLibrary) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/file_system.h"
+#include "platform/game_folder.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/log.h"
@@ -22,11 +23,14 @@ TempDir::TempDir() {
   if (getcwd(cwd, sizeof(cwd))) m_oldCwd = cwd;
   if (chdir(m_path.c_str()) != 0) std::perror("chdir");
   plat::ForgetDirectoryListings();  // the resolver keeps relative folders by name
+  // The folder is the test's game folder, whatever an earlier start in this process fixed.
+  plat::ForgetGameFolder();
 }
 
 TempDir::~TempDir() {
   if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0) std::perror("chdir");
   plat::ForgetDirectoryListings();
+  plat::ForgetGameFolder();
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
 }

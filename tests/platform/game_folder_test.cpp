@@ -1,0 +1,357 @@
+// What the program writes lands in the game folder (here the test's folder, the current one): a
+// link that leads inside is written through, anything that leads outside refuses the write and
+// leaves every file where it leads as it was. Reads still follow links, but only of regular files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/game_folder.h"
+#include "support/temp_dir.h"
+
+namespace game_folder_test {
+
+using namespace plat;
+
+// A folder outside the game folder: someone's home, another game.
+class Outside {
+ public:
+  Outside() {
+    char tmpl[] = "/tmp/player-outside-XXXXXX";
+    const char* made = ::mkdtemp(tmpl);
+    m_path = made ? made : "";
+    char* real = made ? ::realpath(made, nullptr) : nullptr;
+    if (real) m_path = real;
+    std::free(real);
+  }
+  ~Outside() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);  // removes links, never follows them
+  }
+  const std::string& Path() const { return m_path; }
+  std::string Read(const std::string& name) const {
+    std::string bytes;
+    std::FILE* f = std::fopen((m_path + "/" + name).c_str(), "rb");
+    if (!f) return "(missing)";
+    char buf[256];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(m_path, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string m_path;
+};
+
+std::string LinkText(const std::string& path) {
+  char text[4096];
+  const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+  return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string("(no link)");
+}
+
+// A temporary of the program's saves: ".NAME.tmp".
+bool IsTemporary(const std::string& name) {
+  return name.size() > 5 && name[0] == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(outside.Path().empty());
+    dir.Write("user_data/keep", "");
+    dir.Write("kept/keep", "");
+    WriteVictim();
+  }
+  void WriteVictim() {
+    std::FILE* f = std::fopen((outside.Path() + "/victim").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("the person's own file", f);
+    std::fclose(f);
+  }
+  void Link(const std::string& text, const std::string& at) {
+    ASSERT_EQ(::symlink(text.c_str(), (dir.Path() + "/" + at).c_str()), 0) << at;
+  }
+  TempDir dir;  // the game folder
+  Outside outside;
+};
+
+// One save per row, through the program's writer of user files. `lands` is where the new bytes
+// must be found afterwards (in the game folder); a refused save names the link and where it leads.
+TEST_F(GameFolderTest, ASaveLandsInsideOrIsRefusedNamingTheLink) {
+  const std::string out = outside.Path();
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string path;   // as the program names it
+    std::string lands;  // empty: refused
+    std::string link, leadsTo;
+  } cases[] = {
+      {"a plain file", [&] { dir.Write("user_data/Window.dat", "old"); }, "user_data\\Window.dat",
+       "user_data/Window.dat", "", ""},
+      {"a link inside",
+       [&] { dir.Write("kept/Window.dat", "old"), Link("../kept/Window.dat", "user_data/Window.dat"); },
+       "user_data\\Window.dat", "kept/Window.dat", "", ""},
+      {"a link inside by its absolute path", [&] { Link(dir.Path() + "/kept/new.dat", "user_data/Option.dat"); },
+       "user_data\\Option.dat", "kept/new.dat", "", ""},
+      {"a link outside", [&] { Link(out + "/victim", "user_data/Window.dat"); }, "user_data\\Window.dat", "",
+       "user_data/Window.dat", out + "/victim"},
+      {"a link outside by a relative text",
+       [&] { Link("../../" + out.substr(out.rfind('/') + 1) + "/victim", "user_data/Boot.dat"); },
+       "user_data\\Boot.dat", "", "user_data/Boot.dat", out + "/victim"},
+      {"a link outside to a file not there yet", [&] { Link(out + "/new.dat", "user_data/Window.dat"); },
+       "user_data\\Window.dat", "", "user_data/Window.dat", out + "/new.dat"},
+      {"a link inside to a link outside",
+       [&] { Link("../kept/relay", "user_data/Option.dat"), Link(out + "/victim", "kept/relay"); },
+       "user_data\\Option.dat", "", "kept/relay", out + "/victim"},
+      {"a folder linked outside",
+       [&] { std::filesystem::remove_all(dir.Path() + "/user_data"), Link(out, "user_data"); }, "user_data\\Window.dat",
+       "", "user_data", out},
+      {"a folder deeper down linked outside", [&] { Link(out, "user_data/story"); }, "user_data\\story\\Story01.dat",
+       "", "user_data/story", out},
+      {"a folder linked outside, its subfolder not there", [&] { Link(out, "user_data/rpl4"); },
+       "user_data\\rpl4\\rpl4\\x.rpl4_819", "", "user_data/rpl4", out},
+      {"\"..\" that stays inside", [] {}, "user_data\\..\\kept\\Window.dat", "kept/Window.dat", "", ""},
+      {"\"..\" out of the game folder", [] {}, "..\\" + dir.Path().substr(dir.Path().rfind('/') + 1) + "-escape.dat",
+       "", "", dir.Path() + "-escape.dat"},
+      {"an absolute path outside (a replay saved from the file dialog)", [] {}, out + "/saved.rpl4_819", "", "",
+       out + "/saved.rpl4_819"},
+      {"a temporary planted as a link",
+       [&] { dir.Write("user_data/Window.dat", "old"), Link(out + "/victim", "user_data/.Window.dat.tmp"); },
+       "user_data\\Window.dat", "user_data/Window.dat", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.Path() + "/user_data");
+    std::filesystem::remove_all(dir.Path() + "/kept");
+    dir.Write("user_data/keep", "");
+    dir.Write("kept/keep", "");
+    ForgetDirectoryListings();
+    WriteVictim();
+    const std::vector<std::string> outsideBefore = outside.Names();
+    c.plant();
+    ForgetDirectoryListings();
+    cAtomicFile file;
+    const bool opened = file.Open(c.path);
+    if (opened) file.Write("new", 3);
+    const bool saved = opened && file.Commit();
+    EXPECT_EQ(saved, !c.lands.empty());
+    if (saved) {
+      EXPECT_EQ(dir.Read(c.lands), "new");
+      EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + c.lands));
+      EXPECT_FALSE(file.Refusal().Refused());
+    } else {
+      EXPECT_EQ(file.Error(), EPERM);
+      EXPECT_EQ(file.Refusal().link, c.link);
+      EXPECT_EQ(file.Refusal().leadsTo, c.leadsTo);
+      EXPECT_FALSE(std::filesystem::exists(dir.Path() + "-escape.dat"));
+    }
+    // Nothing outside changed, and nothing was made there: no file, no temporary.
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+    EXPECT_EQ(outside.Names(), outsideBefore);
+    // The links stay as they were, and no temporary is left in the game folder.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+      EXPECT_FALSE(IsTemporary(e.path().filename())) << e.path();
+  }
+}
+
+TEST_F(GameFolderTest, ARefusalSaysWhichLinkLeadsWhere) {
+  Link(outside.Path() + "/victim", "user_data/Window.dat");
+  cAtomicFile file;
+  ASSERT_FALSE(file.Open("user_data\\Window.dat"));
+  EXPECT_EQ(file.Why(), "ゲームのフォルダの外へのリンクです (user_data/Window.dat -> " + outside.Path() + "/victim)");
+  EXPECT_EQ(file.Refusal().DescribeUtf8(), Cp932ToUtf8("ゲームのフォルダの外へのリンクです") +
+                                               " (user_data/Window.dat -> " + outside.Path() + "/victim)");
+  EXPECT_EQ(LinkText(dir.Path() + "/user_data/Window.dat"), outside.Path() + "/victim");
+}
+
+// The game folder is fixed at start-up: a later change of the current folder moves nothing.
+TEST_F(GameFolderTest, TheFixedFolderStaysWhereTheProgramStarted) {
+  ASSERT_TRUE(FixGameFolder());
+  ASSERT_EQ(::chdir(outside.Path().c_str()), 0);
+  ForgetDirectoryListings();
+  cAtomicFile file;
+  EXPECT_FALSE(file.Open("Window.dat"));
+  EXPECT_EQ(file.Refusal().leadsTo, outside.Path() + "/Window.dat");
+  EXPECT_FALSE(CreateDirectoryA("user_data"));
+  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  ForgetDirectoryListings();
+  EXPECT_TRUE(WriteWholeFileAtomic("Window.dat", "w"));
+  ForgetGameFolder();
+  EXPECT_EQ(outside.Names(), std::vector<std::string>{"victim"});
+}
+
+// The folders the start-up makes: never through a link that leads outside.
+TEST_F(GameFolderTest, AFolderIsNotMadeThroughALinkLeadingOutside) {
+  std::filesystem::remove_all(dir.Path() + "/user_data");
+  Link(outside.Path(), "user_data");
+  Link("kept", "inside");
+  ForgetDirectoryListings();
+  WriteRefusal refusal;
+  EXPECT_FALSE(CreateDirectoryA("user_data\\story", &refusal));
+  EXPECT_EQ(refusal.link, "user_data");
+  EXPECT_EQ(refusal.leadsTo, outside.Path());
+  EXPECT_TRUE(CreateDirectoryA("inside\\story", &refusal));
+  EXPECT_FALSE(refusal.Refused());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "/kept/story"));
+  EXPECT_EQ(outside.Names(), std::vector<std::string>{"victim"});
+  // Removing a tree goes no further than the link's own name.
+  EXPECT_TRUE(DeleteDirectoryTree("user_data"));
+  EXPECT_EQ(outside.Names(), std::vector<std::string>{"victim"});
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Path() + "/user_data")));
+}
+
+// The report and the logs are the program's own, made afresh: whatever stands under the name is
+// replaced as a name, never written through or opened (a FIFO would wait for a reader for ever).
+TEST_F(GameFolderTest, AFreshFileReplacesWhatStoodUnderItsName) {
+  Link(outside.Path() + "/victim", "Report_Game.txt");
+  ASSERT_EQ(::mkfifo((dir.Path() + "/EC_Game.txt").c_str(), 0600), 0);
+  dir.Write("Shared.txt", "old");
+  ASSERT_EQ(::link((dir.Path() + "/Shared.txt").c_str(), (outside.Path() + "/shared").c_str()), 0);
+  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt"}) {
+    SCOPED_TRACE(name);
+    ForgetDirectoryListings();
+    ASSERT_TRUE(WriteFreshFile(name, "App\r\n"));
+    EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + name));
+    EXPECT_TRUE(AppendToFile(name, "more\r\n", true));
+    EXPECT_EQ(dir.Read(name), "App\r\nmore\r\n");
+  }
+  EXPECT_EQ(outside.Read("victim"), "the person's own file");
+  EXPECT_EQ(outside.Read("shared"), "old");
+  // A folder of that name stays, and says why.
+  dir.Write("Folder.txt/keep", "");
+  ForgetDirectoryListings();
+  int error = 0;
+  EXPECT_FALSE(WriteFreshFile("Folder.txt", "", &error));
+  EXPECT_EQ(error, EISDIR);
+  // Appending to the report goes to that file only: a link put in its place later is not followed.
+  ASSERT_EQ(::unlink((dir.Path() + "/Report_Game.txt").c_str()), 0);
+  Link(outside.Path() + "/victim", "Report_Game.txt");
+  ForgetDirectoryListings();
+  EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true));
+  EXPECT_FALSE(AppendToDiskFile(dir.Path() + "/Report_Game.txt", "line", "\r\n"));
+  EXPECT_EQ(outside.Read("victim"), "the person's own file");
+}
+
+// A data file that is not a regular file counts as one that cannot be read: a FIFO is never
+// opened (it would wait for a writer), a device never read (/dev/zero has no end).
+TEST_F(GameFolderTest, OnlyRegularFilesAreRead) {
+  dir.Write("data/System.dat", "sys");
+  Link("System.dat", "data/Linked.dat");
+  Link(outside.Path() + "/victim", "data/Outside.dat");
+  ASSERT_EQ(::mkfifo((dir.Path() + "/data/Fifo.dat").c_str(), 0600), 0);
+  Link("/dev/zero", "data/Zero.dat");
+  Link("/dev/null", "data/Null.dat");
+  ForgetDirectoryListings();
+  struct Case {
+    const char* path;
+    bool read;
+    std::string bytes;
+  } cases[] = {
+      {"data\\System.dat", true, "sys"},
+      {"data\\Linked.dat", true, "sys"},
+      {"data\\Outside.dat", true, "the person's own file"},  // reads may still follow links
+      {"data\\Fifo.dat", false, ""},
+      {"data\\Zero.dat", false, ""},
+      {"data\\Null.dat", false, ""},
+      {"data", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(c.path, bytes), c.read);
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes);
+    }
+    char start[3] = {'x', 'x', 'x'};
+    EXPECT_EQ(ReadFileStart(c.path, start, sizeof start), c.read);
+    std::FILE* f = OpenFile(c.path, "rb");
+    EXPECT_EQ(f != nullptr, c.read);
+    if (f) std::fclose(f);
+  }
+}
+
+// The first run's copy of the default data takes what the folder holds as it is: a link is copied
+// as the same link, never what it leads to; a FIFO, a default folder that is itself a link, or
+// folders nested without end make the copy fail.
+TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
+  dir.Write("default/database/Sound.dat", "sound");
+  std::filesystem::create_directories(outside.Path() + "/.ssh");
+  std::FILE* key = std::fopen((outside.Path() + "/.ssh/id_ed25519").c_str(), "wb");
+  ASSERT_NE(key, nullptr);
+  std::fputs("PRIVATE KEY", key);
+  std::fclose(key);
+  Link(outside.Path() + "/.ssh", "default/keys");
+  Link("../../../" + outside.Path().substr(5) + "/.ssh/id_ed25519", "default/database/key.dat");
+  Link("/usr", "default/usr");
+  ForgetDirectoryListings();
+  ASSERT_TRUE(CopyDirectoryTree("default", "data"));
+  EXPECT_EQ(dir.Read("data/database/Sound.dat"), "sound");
+  for (const char* name : {"keys", "database/key.dat", "usr"})
+    EXPECT_EQ(LinkText(dir.Path() + "/data/" + name), LinkText(dir.Path() + "/default/" + name)) << name;
+  // No byte of the key came into the game folder.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
+    if (e.is_regular_file() && !e.is_symlink()) {
+      EXPECT_NE(dir.Read(std::filesystem::relative(e.path(), dir.Path())), "PRIVATE KEY") << e.path();
+    }
+  }
+
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  } failing[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo((dir.Path() + "/default/pipe").c_str(), 0600), 0); }},
+      {"default itself a link",
+       [&] { std::filesystem::rename(dir.Path() + "/default", dir.Path() + "/real"), Link("real", "default"); }},
+      {"folders nested too deep",
+       [&] {
+         std::string deep = "default";
+         for (int i = 0; i <= kCopyDepth; ++i) deep += "/d";
+         dir.Write(deep + "/f", "f");
+       }},
+  };
+  for (const Case& c : failing) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.Path() + "/data");
+    std::filesystem::remove_all(dir.Path() + "/default");
+    std::filesystem::remove_all(dir.Path() + "/real");
+    dir.Write("default/System.dat", "sys");
+    c.plant();
+    ForgetDirectoryListings();
+    EXPECT_FALSE(CopyDirectoryTree("default", "data"));
+    EXPECT_TRUE(DeleteDirectoryTree("data"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/data"));
+  }
+  // Just within the bound, the copy is whole.
+  std::filesystem::remove_all(dir.Path() + "/default");
+  std::string deep = "default";
+  for (int i = 0; i < kCopyDepth; ++i) deep += "/d";
+  dir.Write(deep + "/f", "f");
+  ForgetDirectoryListings();
+  ASSERT_TRUE(CopyDirectoryTree("default", "data"));
+  EXPECT_EQ(dir.Read("data" + deep.substr(7) + "/f"), "f");
+}
+
+}  // namespace game_folder_test
