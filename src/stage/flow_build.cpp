@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "records/database.h"
 #include "records/frame_tables.h"
@@ -121,41 +122,49 @@ void SetupElement(cChara& chara, cActionElem& e, cEdCmd& cmd, int n, int m) {
 
 bool HasAnime(const cEdCmd& cmd) { return cmd.nAnime != 0 && (!cmd.pMove || cmd.pMove->bAnimeLength); }
 
-// The command animations of a flow, each timed to end when its command starts.
+// The command animations of a flow, each timed to end when its command starts. An animation fits
+// before its command when the waiting elements just before the command take at least its length:
+// walking back from the command, the time covered from element j on is the running sum at the
+// command less the running sum at j, so it fits exactly when the smallest running sum at a waiting
+// element before the command is at most the command's sum less the length. One pass, whatever the
+// flow's length.
 void BuildAnimeCues(cFlowRun& run, int m) {
   run.vecAnimeCue.clear();
   std::int64_t startTick = 0;  // the tick at which element k starts when nothing else waits
+  std::int64_t lowestStart = std::numeric_limits<std::int64_t>::max();  // over the waiting elements before k
+  std::unordered_map<int, int> leadFrames;  // by animation: a long flow animates many commands alike
   for (std::size_t k = 0; k < run.vecElem.size(); ++k) {
     const cActionElem& ek = run.vecElem[k];
     if (ek.pCmd && HasAnime(*ek.pCmd)) {
       const cEdCmd& cmd = *ek.pCmd;
-      const int frames = AnimeLeadFrames(cmd.nAnime);
-      std::int64_t left = static_cast<std::int64_t>(frames) * m;
+      const auto known = leadFrames.find(cmd.nAnime);
+      const int frames = known != leadFrames.end()
+                             ? known->second
+                             : leadFrames.emplace(cmd.nAnime, AnimeLeadFrames(cmd.nAnime)).first->second;
+      const std::int64_t length = static_cast<std::int64_t>(frames) * m;
       cAnimeCue cue;
       cue.nAnime = cmd.nAnime;
       cue.nCmdFrames = ToInt16(static_cast<std::int64_t>(cmd.nTime) * 6);
       const int kind = cmd.FlowKind();
       cue.bHold = (kind == kCmdJump || kind == kCmdSword) ? 0 : 1;
-      bool fits = left <= 0;
-      for (std::size_t j = k; !fits && j-- > 0;) {
-        const cActionElem& ej = run.vecElem[j];
-        if (ej.pCmd && ej.pCmd->bParallel) continue;
-        left -= ej.nTime;
-        if (left <= 0) fits = true;
-      }
+      const bool fits =
+          length <= 0 || (lowestStart != std::numeric_limits<std::int64_t>::max() && startTick - lowestStart >= length);
       if (fits) {
-        cue.nStartTick = cue.nStartCopy = ToInt32(startTick - static_cast<std::int64_t>(frames) * m);
+        cue.nStartTick = cue.nStartCopy = ToInt32(startTick - length);
         cue.nLength = ToInt16(frames);
       } else {
         // The flow is too short: the animation starts with it and skips its beginning.
-        const std::int64_t skip = std::min<std::int64_t>(left / m, frames);
+        const std::int64_t skip = std::min<std::int64_t>((length - startTick) / m, frames);
         cue.nStartTick = cue.nStartCopy = 0;
         cue.nSkip = ToInt16(skip);
         cue.nLength = ToInt16(frames - skip);
       }
       run.vecAnimeCue.push_back(cue);
     }
-    if (!(ek.pCmd && ek.pCmd->bParallel)) startTick += ek.nTime;
+    if (!(ek.pCmd && ek.pCmd->bParallel)) {
+      lowestStart = std::min(lowestStart, startTick);
+      startTick += ek.nTime;
+    }
   }
 }
 

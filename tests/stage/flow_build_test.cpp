@@ -346,6 +346,67 @@ TEST_F(AnimeSchedule, AMovementPartDecidesWhetherItsCommandIsAnimated) {
   EXPECT_EQ(c->vecFlowRun[0].vecAnimeCue[0].nSkip, 6);
 }
 
+// Flows worked by hand from the rule: T is the sum of the times of the waiting commands before the
+// animated one; walking back from it over the waiting commands, the animation (12 frames, so 12 m
+// ticks) fits once the times walked reach its length, and then starts at T - 12 m; a walk that
+// reaches the flow's start first starts it with the flow, its first (12 m - T) / m frames skipped.
+// Times may be negative (a time factor below zero), so the walk can fit only further back, or fit
+// before T reaches the length.
+TEST_F(AnimeSchedule, HandWorkedFlows) {
+  struct Step {
+    int tenths;
+    int noWait;
+    int animated;
+  };
+  struct Cue {
+    int start, skip, length;
+  };
+  struct Row {
+    const char* what;
+    int level;  // hit level: m = level - 10
+    std::vector<Step> steps;
+    std::vector<Cue> cues;
+  };
+  const std::vector<Step> longFlow = [] {
+    std::vector<Step> v{{5, 0, 0}};
+    v.insert(v.end(), 200, Step{0, 0, 0});
+    v.push_back({0, 0, 1});
+    return v;
+  }();
+  const Row rows[] = {
+      {"two waits of 6 ticks: 12 reached at the first", 11, {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"6 ticks in all: 6 frames skipped", 11, {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0, 6, 6}}},
+      {"30 ticks before it, then 200 waits of none", 11, longFlow, {{18, 0, 12}}},
+      {"a no-wait command takes no time", 11, {{2, 0, 0}, {1, 1, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"18 then -6: fits at the first", 11, {{3, 0, 0}, {-1, 0, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"18 then -12: 6 short at the flow's start", 11, {{3, 0, 0}, {-2, 0, 0}, {0, 0, 1}}, {{0, 6, 6}}},
+      {"-12 then 18: the last alone covers it, T is 6", 11, {{-2, 0, 0}, {3, 0, 0}, {0, 0, 1}}, {{-6, 0, 12}}},
+      {"m = 3: 18 ticks before the first, 36 before the second",
+       13,
+       {{1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+       {{0, 6, 6}, {0, 0, 12}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LoadedStage.SetHitLevel(r.level);
+    std::vector<cEdCmd> cmds;
+    for (const Step& st : r.steps) {
+      cEdCmd c = st.animated ? Animated(kKindWait, st.tenths) : Cmd(kKindWait, st.tenths);
+      c.bParallel = static_cast<std::int8_t>(st.noWait);
+      cmds.push_back(c);
+    }
+    auto c = MakeChara({Flow(1, cmds)});
+    const auto& cues = c->vecFlowRun[0].vecAnimeCue;
+    ASSERT_EQ(cues.size(), r.cues.size());
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      EXPECT_EQ(cues[i].nStartTick, r.cues[i].start) << "cue " << i;
+      EXPECT_EQ(cues[i].nStartCopy, r.cues[i].start) << "cue " << i;
+      EXPECT_EQ(cues[i].nSkip, r.cues[i].skip) << "cue " << i;
+      EXPECT_EQ(cues[i].nLength, r.cues[i].length) << "cue " << i;
+    }
+  }
+}
+
 TEST_F(AnimeSchedule, ScheduledAnimationsStartAtTheirTickAndHoldThroughTheirCommand) {
   auto c =
       MakeChara({Flow(1, {Cmd(kKindWait, 3), Animated(kKindWait, 2)}), Flow(1, {Cmd(kKindWait, 1), Animated(10, 0)})});
