@@ -10,6 +10,7 @@
 
 #include "records/chara.h"
 #include "stage/chara_fx_state.h"
+#include "stage/flow_limits.h"
 #include "stage/flow_run.h"
 #include "stage/game_obj.h"
 #include "stage/timed_anime.h"
@@ -227,6 +228,7 @@ class cChara : public cGameObj {
   std::vector<std::int8_t> vecLetterStarted;
   std::int32_t bLettersChanged = 0;
   std::int32_t bFlowsToDelete = 0;
+  cHeldCmds heldCmds;  // the weight of the unrolled commands of charDef's flows
   double dStartX = 0;  // position at set-up
   double dStartY = 0;
   std::int32_t bMovedThisFrame = 0;

@@ -97,5 +97,8 @@ class cFlowRun {
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);
 // Expands every loop command of a command list (flow loops and item loops alike); the number of loop
-// commands it expanded and removed.
+// commands it expanded and removed. The list takes at most `room` of the stage's command weight
+// (kStageCmdBudget), and its weight is taken out of `room`; a loop that does not fit is cut.
+int UnrollLoops(std::vector<cEdCmd>& cmds, std::int64_t& room);
+// The same with the room the stage's live objects leave.
 int UnrollLoops(std::vector<cEdCmd>& cmds);
