@@ -25,6 +25,7 @@
 #include "shell/window_requests.h"
 #include "stage/chara_def.h"
 #include "stage/flow_limits.h"
+#include "stage/flow_run.h"
 #include "stage/rand_range.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_music.h"
@@ -143,6 +144,7 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     cStage& stage = LoadedStage;
     ClearLastAttempt();
     ResetFlowLimitNotices();
+    NewFlowFrame();
     if (bLoadStage) ReloadStage(stage);
     // A stage too large to play ends as when the memory runs out.
     if (TooLargeToPlay(stage)) throw std::bad_alloc();

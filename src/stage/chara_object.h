@@ -121,6 +121,9 @@ class cChara : public cGameObj {
   void RelinkFlows();
   void CopyFlows(const std::vector<cFlowRun>& flows);
   void RemoveFlow(int index);
+  // A flow of the character runs its commands inside its start: until it ends, flows are neither
+  // removed from nor added to the character's lists (they would move under it).
+  bool HasFlowInStart() const;
   int RemoveFlowsByGroup(std::int8_t group);
   void ResetFlowFlags();
   void StartFlows(int trigger) { StartFlowsByTrigger(static_cast<std::int8_t>(trigger), nullptr, 0); }

@@ -304,6 +304,10 @@ void cChara::CopyFlows(const std::vector<cFlowRun>& flows) {
   heldCmds.Set(FlowListWeight(charDef.Flows));
 }
 
+bool cChara::HasFlowInStart() const {
+  return std::any_of(vecFlowRun.begin(), vecFlowRun.end(), [](const cFlowRun& r) { return r.bStarting != 0; });
+}
+
 void cChara::RemoveFlow(int index) {
   if (index < 0 || index >= static_cast<int>(vecFlowRun.size())) return;
   cFlowRun& run = vecFlowRun[static_cast<std::size_t>(index)];

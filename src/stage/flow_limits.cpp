@@ -9,6 +9,8 @@ constexpr std::int64_t kCmdBytes = 256;
 
 std::atomic<std::int64_t> heldWeight{0};
 std::atomic<bool> unrollCutSaid{false};
+std::atomic<bool> restartCycleSaid{false};
+std::atomic<bool> restartDepthSaid{false};
 
 // The command and its own flows, without what their commands carry.
 std::int64_t OwnWeight(const cEdCmd& c) {
@@ -67,9 +69,20 @@ void cHeldCmds::Set(std::int64_t weight) {
 
 void ResetFlowLimitNotices() {
   unrollCutSaid = false;
+  restartCycleSaid = false;
+  restartDepthSaid = false;
 }
 
 void NoteUnrollCut() {
   if (unrollCutSaid.exchange(true)) return;
   ReportPrintf("ループのコマンドが多すぎるため、展開を途中で打ち切りました！");
+}
+
+void NoteRestartStopped(bool tooDeep) {
+  if (tooDeep) {
+    if (!restartDepthSaid.exchange(true))
+      ReportPrintf("フローの開始が幾重にも重なりすぎたため、その先のフローを止めました！");
+  } else if (!restartCycleSaid.exchange(true)) {
+    ReportPrintf("開始の途中のフローを再び開始しようとしたため、そのフローを止めました！");
+  }
 }

@@ -1,6 +1,7 @@
-// Limits on what a stage's flows hold: far above what any project needs, so that a stage file someone
-// sends cannot exhaust the memory by multiplying what it holds (loops unrolled into every
-// character). Each limit that cut something says so once in the report for each set-up of a stage.
+// Limits on what a stage's flows hold and how deeply their starts nest: far above what any project
+// needs, so that a stage file someone sends cannot exhaust the memory or the stack by multiplying
+// what it holds (loops unrolled into every character) or by restarting flows inside their own
+// start. Each limit that cut something says so once in the report for each set-up of a stage.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -40,3 +41,6 @@ class cHeldCmds {
 void ResetFlowLimitNotices();
 // A loop was not unrolled in full.
 void NoteUnrollCut();
+// A restart stopped its flow without starting it again: its start was still running, or (tooDeep)
+// starts had nested too deeply.
+void NoteRestartStopped(bool tooDeep);
