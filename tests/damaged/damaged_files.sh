@@ -144,6 +144,7 @@ damage() {
     values_huge) sed -i 's/=.*/=2147483647/' "$f" ;;
     values_negative) sed -i 's/=.*/=-2147483648/' "$f" ;;
     flips) flip "$f" "$seed" ;;
+    asis) ;;  # a crafted file, played as it was made
   esac
 }
 export -f put32 flip damage
@@ -230,6 +231,11 @@ add user_data/challenge/c01.rkg "$records" challenge
 add user_data/free/demo.rkg "$records" stage
 add user_data/rpl4/saved.rpl4_819 "$records" replay
 for f in $(cd "$base" && ls data/stg4/*); do add "$f" "$records" stage; done
+# A crafted stage: the demo stage with a flow before the stage starts that restarts itself (made by
+# make_flow_stages in a copy of the project), played as it is and damaged like the other stages.
+cp -a "$base" "$work/flows" && "$BUILD/make_flow_stages" "$work/flows" &&
+  cp "$work/flows/data/stg4/restart_self.stg4_000" "$base/data/stg4/" || fail "make_flow_stages"
+add data/stg4/restart_self.stg4_000 "asis $records" stage
 
 mkdir -p "$work/runs"
 xargs -P "$JOBS" -L 1 bash -c 'run_one "$@"' _ <"$jobs" >"$work/results"
