@@ -17,6 +17,7 @@
 #include "shell/log.h"
 #include "shell/window_requests.h"
 #include "stage/chara_def.h"
+#include "stage/flow_run.h"
 #include "stage/tick_values.h"
 
 namespace {
@@ -187,6 +188,7 @@ bool cPlayScene::CountPlayTime(cPlayer& player) {
 }
 
 void cPlayScene::ResetFrameFlags(cPlayer& player) {
+  NewFlowFrame();
   player.ResetFlowFlags();
   for (cStageChara& c : lstChara)
     if (!c.bDying) c.ResetFlowFlags();

@@ -24,6 +24,8 @@
 #include "shell/menu_cursor.h"
 #include "shell/window_requests.h"
 #include "stage/chara_def.h"
+#include "stage/flow_limits.h"
+#include "stage/flow_run.h"
 #include "stage/rand_range.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_music.h"
@@ -141,6 +143,8 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
   try {
     cStage& stage = LoadedStage;
     ClearLastAttempt();
+    ResetFlowLimitNotices();
+    NewFlowFrame();
     if (bLoadStage) ReloadStage(stage);
     // A stage too large to play ends as when the memory runs out.
     if (TooLargeToPlay(stage)) throw std::bad_alloc();

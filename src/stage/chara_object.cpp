@@ -79,6 +79,7 @@ void cChara::CopyCharaFields(const cChara& o) {
   vecLetterStarted = o.vecLetterStarted;
   bLettersChanged = o.bLettersChanged;
   bFlowsToDelete = o.bFlowsToDelete;
+  heldCmds = o.heldCmds;
   dStartX = o.dStartX;
   dStartY = o.dStartY;
   bMovedThisFrame = o.bMovedThisFrame;

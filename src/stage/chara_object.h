@@ -10,6 +10,7 @@
 
 #include "records/chara.h"
 #include "stage/chara_fx_state.h"
+#include "stage/flow_limits.h"
 #include "stage/flow_run.h"
 #include "stage/game_obj.h"
 #include "stage/timed_anime.h"
@@ -120,6 +121,9 @@ class cChara : public cGameObj {
   void RelinkFlows();
   void CopyFlows(const std::vector<cFlowRun>& flows);
   void RemoveFlow(int index);
+  // A flow of the character runs its commands inside its start: until it ends, flows are neither
+  // removed from nor added to the character's lists (they would move under it).
+  bool HasFlowInStart() const;
   int RemoveFlowsByGroup(std::int8_t group);
   void ResetFlowFlags();
   void StartFlows(int trigger) { StartFlowsByTrigger(static_cast<std::int8_t>(trigger), nullptr, 0); }
@@ -227,6 +231,7 @@ class cChara : public cGameObj {
   std::vector<std::int8_t> vecLetterStarted;
   std::int32_t bLettersChanged = 0;
   std::int32_t bFlowsToDelete = 0;
+  cHeldCmds heldCmds;  // the weight of the unrolled commands of charDef's flows
   double dStartX = 0;  // position at set-up
   double dStartY = 0;
   std::int32_t bMovedThisFrame = 0;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "records/database.h"
 #include "records/frame_tables.h"
 #include "stage/chara_def.h"
 #include "stage/chara_object.h"
+#include "stage/flow_limits.h"
 #include "stage/flow_run.h"
 #include "stage/tick_values.h"
 
@@ -23,7 +25,8 @@ constexpr int kCmdCircleMove = 4;
 constexpr int kCmdGuidedMove = 6;
 constexpr int kCmdAvoidMove = 7;
 constexpr int kCmdJump = 10;
-// Nested loops multiply: a command list never grows beyond this many commands.
+// Nested loops multiply: a command list never grows beyond this many commands (and all the lists of
+// a stage together not beyond kStageCmdBudget).
 constexpr std::size_t kMaxUnrolledCmds = 100000;
 
 bool IsLoop(const cEdCmd& c) { return (!c.bItem && c.nKind == kCmdLoop) || (c.bItem && c.nKind == kItemCmdLoop); }
@@ -121,60 +124,78 @@ void SetupElement(cChara& chara, cActionElem& e, cEdCmd& cmd, int n, int m) {
 
 bool HasAnime(const cEdCmd& cmd) { return cmd.nAnime != 0 && (!cmd.pMove || cmd.pMove->bAnimeLength); }
 
-// The command animations of a flow, each timed to end when its command starts.
+// The command animations of a flow, each timed to end when its command starts. An animation fits
+// before its command when the waiting elements just before the command take at least its length:
+// walking back from the command, the time covered from element j on is the running sum at the
+// command less the running sum at j, so it fits exactly when the smallest running sum at a waiting
+// element before the command is at most the command's sum less the length. One pass, whatever the
+// flow's length.
 void BuildAnimeCues(cFlowRun& run, int m) {
   run.vecAnimeCue.clear();
   std::int64_t startTick = 0;  // the tick at which element k starts when nothing else waits
+  std::int64_t lowestStart = std::numeric_limits<std::int64_t>::max();  // over the waiting elements before k
+  std::unordered_map<int, int> leadFrames;  // by animation: a long flow animates many commands alike
   for (std::size_t k = 0; k < run.vecElem.size(); ++k) {
     const cActionElem& ek = run.vecElem[k];
     if (ek.pCmd && HasAnime(*ek.pCmd)) {
       const cEdCmd& cmd = *ek.pCmd;
-      const int frames = AnimeLeadFrames(cmd.nAnime);
-      std::int64_t left = static_cast<std::int64_t>(frames) * m;
+      const auto known = leadFrames.find(cmd.nAnime);
+      const int frames = known != leadFrames.end()
+                             ? known->second
+                             : leadFrames.emplace(cmd.nAnime, AnimeLeadFrames(cmd.nAnime)).first->second;
+      const std::int64_t length = static_cast<std::int64_t>(frames) * m;
       cAnimeCue cue;
       cue.nAnime = cmd.nAnime;
       cue.nCmdFrames = ToInt16(static_cast<std::int64_t>(cmd.nTime) * 6);
       const int kind = cmd.FlowKind();
       cue.bHold = (kind == kCmdJump || kind == kCmdSword) ? 0 : 1;
-      bool fits = left <= 0;
-      for (std::size_t j = k; !fits && j-- > 0;) {
-        const cActionElem& ej = run.vecElem[j];
-        if (ej.pCmd && ej.pCmd->bParallel) continue;
-        left -= ej.nTime;
-        if (left <= 0) fits = true;
-      }
+      const bool fits =
+          length <= 0 || (lowestStart != std::numeric_limits<std::int64_t>::max() && startTick - lowestStart >= length);
       if (fits) {
-        cue.nStartTick = cue.nStartCopy = ToInt32(startTick - static_cast<std::int64_t>(frames) * m);
+        cue.nStartTick = cue.nStartCopy = ToInt32(startTick - length);
         cue.nLength = ToInt16(frames);
       } else {
         // The flow is too short: the animation starts with it and skips its beginning.
-        const std::int64_t skip = std::min<std::int64_t>(left / m, frames);
+        const std::int64_t skip = std::min<std::int64_t>((length - startTick) / m, frames);
         cue.nStartTick = cue.nStartCopy = 0;
         cue.nSkip = ToInt16(skip);
         cue.nLength = ToInt16(frames - skip);
       }
       run.vecAnimeCue.push_back(cue);
     }
-    if (!(ek.pCmd && ek.pCmd->bParallel)) startTick += ek.nTime;
+    if (!(ek.pCmd && ek.pCmd->bParallel)) {
+      lowestStart = std::min(lowestStart, startTick);
+      startTick += ek.nTime;
+    }
   }
 }
 
 }  // namespace
 
-int UnrollLoops(std::vector<cEdCmd>& cmds) {
-  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) return 0;
+int UnrollLoops(std::vector<cEdCmd>& cmds, std::int64_t& room) {
+  if (std::none_of(cmds.begin(), cmds.end(), IsLoop)) {
+    room -= CmdListWeight(cmds);
+    return 0;
+  }
   int expanded = 0;
+  std::vector<std::int64_t> weight(cmds.size());
+  for (std::size_t i = 0; i < cmds.size(); ++i) weight[i] = CmdWeight(cmds[i]);
   // Commands by index: the ones still to look at stacked with the next on top. Everything before the
   // first loop is final, so each round expands the loop on top; a block appears n times in all.
   std::vector<std::size_t> pending(cmds.size());
   for (std::size_t i = 0; i < cmds.size(); ++i) pending[i] = cmds.size() - 1 - i;
+  std::int64_t pendingWeight = CmdListWeight(cmds);
+  std::int64_t outWeight = 0;
   std::vector<std::size_t> out;
   std::vector<std::size_t> block;
   while (!pending.empty()) {
-    const cEdCmd& c = cmds[pending.back()];
+    const std::size_t at = pending.back();
+    const cEdCmd& c = cmds[at];
     pending.pop_back();
+    pendingWeight -= weight[at];
     if (!IsLoop(c)) {
-      out.push_back(static_cast<std::size_t>(&c - cmds.data()));
+      out.push_back(at);
+      outWeight += weight[at];
       continue;
     }
     ++expanded;
@@ -182,23 +203,39 @@ int UnrollLoops(std::vector<cEdCmd>& cmds) {
     const std::int64_t length =
         std::clamp<std::int64_t>(c.Params.size() > 1 ? c.Params[1] : 0, 0, static_cast<std::int64_t>(pending.size()));
     if (length <= 0 || repeat <= 1) continue;
-    const std::size_t used = out.size() + pending.size();
-    const std::int64_t room = used < kMaxUnrolledCmds ? static_cast<std::int64_t>(kMaxUnrolledCmds - used) : 0;
-    const std::int64_t copies = std::min<std::int64_t>(repeat - 1, room / length);
     block.assign(pending.end() - length, pending.end());
+    std::int64_t blockWeight = 0;
+    for (std::size_t i : block) blockWeight += weight[i];
+    // The list within its cap, and the stage within what it may still hold.
+    const std::size_t used = out.size() + pending.size();
+    const std::int64_t listRoom = used < kMaxUnrolledCmds ? static_cast<std::int64_t>(kMaxUnrolledCmds - used) : 0;
+    const std::int64_t stageRoom = std::max<std::int64_t>(room - outWeight - pendingWeight, 0);
+    const std::int64_t copies = std::min({repeat - 1, listRoom / length, stageRoom / blockWeight});
+    if (copies < repeat - 1) NoteUnrollCut();
     for (std::int64_t k = 0; k < copies; ++k) pending.insert(pending.end(), block.begin(), block.end());
+    pendingWeight += copies * blockWeight;
   }
   std::vector<cEdCmd> unrolled;
   unrolled.reserve(out.size());
   for (std::size_t i : out) unrolled.push_back(cmds[i]);
   cmds = std::move(unrolled);
+  room -= outWeight;
   return expanded;
+}
+
+int UnrollLoops(std::vector<cEdCmd>& cmds) {
+  std::int64_t room = kStageCmdBudget - HeldCmdWeight();
+  return UnrollLoops(cmds, room);
 }
 
 int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {
   // A copy first: the list given is often the character's own.
   std::vector<cEdFlow> added(flows);
-  for (cEdFlow& f : added) UnrollLoops(f.Cmds);
+  // The flows built anew replace what the character held; the stage's other objects keep theirs.
+  if (!insert) heldCmds.Set(0);
+  const std::int64_t roomBefore = kStageCmdBudget - HeldCmdWeight();
+  std::int64_t room = roomBefore;
+  for (cEdFlow& f : added) UnrollLoops(f.Cmds, room);
   const int count = static_cast<int>(added.size());
 
   int first = 0;
@@ -242,6 +279,7 @@ int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {
     if (insert) run.bKeysHeld = flow.bKeyHold ? 0 : 1;
   }
   if (insert) RelinkFlows();
+  heldCmds.Set(heldCmds.Get() + (roomBefore - room));
   for (int j = 0; j < count; ++j) BuildAnimeCues(vecFlowRun[static_cast<std::size_t>(first + j)], m);
   return static_cast<int>(flows.size());
 }
@@ -263,6 +301,11 @@ void cChara::RelinkFlows() {
 void cChara::CopyFlows(const std::vector<cFlowRun>& flows) {
   vecFlowRun = flows;
   RelinkFlows();
+  heldCmds.Set(FlowListWeight(charDef.Flows));
+}
+
+bool cChara::HasFlowInStart() const {
+  return std::any_of(vecFlowRun.begin(), vecFlowRun.end(), [](const cFlowRun& r) { return r.bStarting != 0; });
 }
 
 void cChara::RemoveFlow(int index) {
@@ -270,7 +313,10 @@ void cChara::RemoveFlow(int index) {
   cFlowRun& run = vecFlowRun[static_cast<std::size_t>(index)];
   run.Stop(*this);
   RemoveTimedAnimes(run.nId);
-  if (index < static_cast<int>(charDef.Flows.size())) charDef.Flows.erase(charDef.Flows.begin() + index);
+  if (index < static_cast<int>(charDef.Flows.size())) {
+    heldCmds.Set(heldCmds.Get() - CmdListWeight(charDef.Flows[static_cast<std::size_t>(index)].Cmds));
+    charDef.Flows.erase(charDef.Flows.begin() + index);
+  }
   vecFlowRun.erase(vecFlowRun.begin() + index);
   RelinkFlows();
 }
@@ -281,6 +327,7 @@ int cChara::RemoveFlowsByGroup(std::int8_t group) {
     vecFlowRun.clear();
     charDef.Flows.clear();
     lstTimedAnime.clear();
+    heldCmds.Set(0);
     return 0;
   }
   int first = -1;

@@ -23,6 +23,11 @@ bool Operate(int op, cChara& owner, int index, cChara& current) {
     case kOpStart: {
       run.Stop(owner);
       owner.RemoveTimedAnimes(run.nId);
+      // Stopped, not started again: the start running it (maybe this very command's) then ends.
+      if (!run.MayRestart()) {
+        run.bAbort = 1;
+        break;
+      }
       // A flow of the stage start runs itself inside Start; the running flow stays the current one.
       cFlowRun* flow = lpPlayScene ? lpPlayScene->pCurFlowRun : nullptr;
       cActionElem* elem = lpPlayScene ? lpPlayScene->pCurElem : nullptr;
@@ -49,8 +54,9 @@ bool Operate(int op, cChara& owner, int index, cChara& current) {
       owner.ResumeTimedAnimes(run.nId);
       break;
     case kOpDelete:
-      if (&owner == &current) {
-        // The running character may be inside this very flow: it goes at the end of its frame step.
+      if (&owner == &current || owner.HasFlowInStart()) {
+        // The running character may be inside this very flow, and another object's flow inside its
+        // start: it goes at the end of the owner's frame step.
         run.bDelete = 1;
         owner.bFlowsToDelete = 1;
         run.bAbort = 1;

@@ -9,6 +9,7 @@
 #include "shell/log.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
+#include "stage/flow_limits.h"
 #include "stage/param_info.h"
 #include "stage/stage_host.h"
 
@@ -17,6 +18,15 @@ namespace {
 constexpr int kTriggerAlways = 0;
 constexpr int kTriggerStageStart = 21;
 constexpr int kFirstInstantKind = 16;
+// Starts nest when the commands a flow of the stage start runs inside its start restart another
+// such flow. No project nests starts more deeply than this (each level takes stack), nor begins
+// more starts inside others in one frame (after each nested start ends, the next restart can start
+// the same flows again: unbounded, a dozen flows that restart one another would never end).
+constexpr int kMaxStartDepth = 1000;
+constexpr int kMaxNestedStarts = 10000;
+
+int nStartDepth = 0;    // starts running their commands now, one inside the other
+int nNestedStarts = 0;  // starts begun inside others in this frame
 
 // A message that neither erases nor waits for a button: it keeps the message chain going.
 bool ChainsMessage(const cEdCmd& cmd) {
@@ -127,15 +137,47 @@ void cFlowRun::Start() {
   if (lpPlayScene) lpPlayScene->pCurFlowRun = this;
   bAbort = 0;
   nCurrent = 0;
-  for (; nCurrent < static_cast<std::int32_t>(vecElem.size()); ++nCurrent) {
-    cActionElem& e = vecElem[static_cast<std::size_t>(nCurrent)];
-    if (!e.pCmd || e.pCmd->FlowKind() < kFirstInstantKind || !e.pCmd->bParallel) continue;
-    e.Reset();
-    if (!e.Exec()) DebugBoxPrintf("使用時間0なので、ここにくることはあり得ないはず！");
-    if (bAbort) break;
-    e.bDone = 1;
+  // Marked as running its start for as long as the loop runs, also when it is left by an error.
+  struct cStarting {
+    explicit cStarting(cFlowRun& r) : run(r) {
+      if (nStartDepth > 0) ++nNestedStarts;
+      ++nStartDepth;
+      run.bStarting = 1;
+    }
+    ~cStarting() {
+      run.bStarting = 0;
+      --nStartDepth;
+    }
+    cFlowRun& run;
+  };
+  {
+    const cStarting starting(*this);
+    for (; nCurrent < static_cast<std::int32_t>(vecElem.size()); ++nCurrent) {
+      cActionElem& e = vecElem[static_cast<std::size_t>(nCurrent)];
+      if (!e.pCmd || e.pCmd->FlowKind() < kFirstInstantKind || !e.pCmd->bParallel) continue;
+      e.Reset();
+      if (!e.Exec()) DebugBoxPrintf("使用時間0なので、ここにくることはあり得ないはず！");
+      if (bAbort) break;
+      e.bDone = 1;
+    }
   }
   StopFor(chara);
+}
+
+void NewFlowFrame() { nNestedStarts = 0; }
+
+bool cFlowRun::MayRestart() const {
+  // A flow that runs nothing inside its start cannot nest.
+  if (!pFlow || pFlow->nTrigger != kTriggerStageStart || vecElem.empty()) return true;
+  if (bStarting) {
+    NoteRestartStopped(false);
+    return false;
+  }
+  if (nStartDepth >= kMaxStartDepth || (nStartDepth > 0 && nNestedStarts >= kMaxNestedStarts)) {
+    NoteRestartStopped(true);
+    return false;
+  }
+  return true;
 }
 
 int cFlowRun::Step() {

@@ -68,6 +68,11 @@ class cFlowRun {
   // Stop with the owner's letter switches kept when there is an owner.
   void StopFor(cChara* owner);
   void End(cChara& owner);
+  // Whether a restart may start the instance again now, else it only stops it: not while its own
+  // start still runs its commands (a flow of the stage start that restarts itself, or two that
+  // restart each other, would start without end), nor deeper inside other starts, or after more
+  // starts inside others in one frame, than any project makes. A refusal is said in the report.
+  bool MayRestart() const;
   void Pause() { bPaused = 1; }
   void Resume() { bPaused = 0; }
 
@@ -90,12 +95,19 @@ class cFlowRun {
   std::int32_t bStartedThisFrame = 0;
   std::int32_t bMsgChain = 0;                              // handed to the message command
   std::int32_t bAbort = 0;                                 // a flow operation on this flow ends the current Step
+  std::int32_t bStarting = 0;                              // its start is running its commands
   std::int8_t bCondLatched = 0;                            // the flow's conditions held once
   std::list<std::vector<std::int32_t>> lstPendingChanges;  // arrange commands waiting
 };
 
+// A new frame of play, or a stage's set-up: the starts that may begin inside others are counted
+// afresh (cFlowRun::MayRestart).
+void NewFlowFrame();
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);
 // Expands every loop command of a command list (flow loops and item loops alike); the number of loop
-// commands it expanded and removed.
+// commands it expanded and removed. The list takes at most `room` of the stage's command weight
+// (kStageCmdBudget), and its weight is taken out of `room`; a loop that does not fit is cut.
+int UnrollLoops(std::vector<cEdCmd>& cmds, std::int64_t& room);
+// The same with the room the stage's live objects leave.
 int UnrollLoops(std::vector<cEdCmd>& cmds);

@@ -13,7 +13,9 @@
 
 void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
   cStageHost* scene = lpPlayScene;
-  if (!now && scene && !scene->vecPlayer.empty() && scene->pCurObj == &scene->vecPlayer[0]) {
+  // Also while one of its flows runs inside its start (restarted by another character's flow).
+  if (!now && scene && !scene->vecPlayer.empty() &&
+      (scene->pCurObj == &scene->vecPlayer[0] || scene->vecPlayer[0].HasFlowInStart())) {
     scene->vecPlayer[0].QueuedFlowCmds.push_back(cmd);
     return;
   }

@@ -7,4 +7,5 @@ void cItem::Assign(const cItem& o) {
   CopyFrom(o);
   item = o.item;
   bCarried = o.bCarried;
+  heldCmds = o.heldCmds;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/item.h"
+#include "stage/flow_limits.h"
 #include "stage/game_obj.h"
 
 class cItem : public cGameObj {
@@ -32,6 +33,7 @@ class cItem : public cGameObj {
 
   cEdItem item;               // the item's own definition, command list included
   std::int32_t bCarried = 0;  // belongs to a stage character
+  cHeldCmds heldCmds;         // the weight of the unrolled command list
 };
 
 class cChara;

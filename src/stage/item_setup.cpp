@@ -1,6 +1,7 @@
 // Setting up an item: its own copy of the definition, its box at the stage's item hit size, its
 // place on the map and the scale it is drawn at.
 #include "records/stage.h"
+#include "stage/flow_limits.h"
 #include "stage/flow_run.h"
 #include "stage/item_object.h"
 #include "stage/scroll.h"
@@ -18,7 +19,13 @@ int cItem::Setup(int id, cEdItem& def, int carried) {
     bActive = 1;  // carried items keep scale 1: their carrier draws their icon
   else
     SetScale(item.nSize, 1);
-  return UnrollLoops(item.Cmds);
+  // The list built anew replaces what the item held; the stage's other objects keep theirs.
+  heldCmds.Set(0);
+  std::int64_t room = kStageCmdBudget - HeldCmdWeight();
+  const std::int64_t roomBefore = room;
+  const int expanded = UnrollLoops(item.Cmds, room);
+  heldCmds.Set(roomBefore - room);
+  return expanded;
 }
 
 void cItem::SetCellPos(int cx, int cy) {

@@ -150,6 +150,8 @@ damage() {
     # device that never ends (/dev/zero).
     fifo) rm -f "$f" && mkfifo "$f" ;;
     zero) rm -f "$f" && ln -s /dev/zero "$f" ;;
+
+    asis) ;;  # a crafted file, played as it was made
   esac
 }
 export -f put32 flip damage
@@ -250,6 +252,12 @@ add data/CommonPalette.cplt4 nested "continue stage"
 add data/stg4/demo.stg4_000 nested stage
 add user_data/story/Story01.dat nested continue
 add user_data/rpl4/saved.rpl4_819 nested replay
+
+# A crafted stage: the demo stage with a flow before the stage starts that restarts itself (made by
+# make_flow_stages in a copy of the project), played as it is and damaged like the other stages.
+cp -a "$base" "$work/flows" && "$BUILD/make_flow_stages" "$work/flows" &&
+  cp "$work/flows/data/stg4/restart_self.stg4_000" "$base/data/stg4/" || fail "make_flow_stages"
+add data/stg4/restart_self.stg4_000 "asis $records" stage
 
 mkdir -p "$work/runs"
 xargs -P "$JOBS" -L 1 bash -c 'run_one "$@"' _ <"$jobs" >"$work/results"

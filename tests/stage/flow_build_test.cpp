@@ -5,6 +5,7 @@
 
 #include "flow_fixture.h"
 #include "stage/chara_def.h"
+#include "stage/item_object.h"
 
 using namespace flowfix;
 
@@ -289,6 +290,76 @@ TEST_F(FlowBuild, RemovingFlows) {
   EXPECT_TRUE(c->lstTimedAnime.empty());
 }
 
+// ---- the budget of unrolled commands ----
+
+// Loops unroll into every character that carries them: the characters (and items) of a stage share
+// one budget of about two million unrolled commands. Past it a loop is cut as the cap of one list
+// cuts it (the block is repeated as often as fits, the commands written always stay), and a
+// character that goes gives its share back.
+class UnrollBudget : public FlowFixture {
+ protected:
+  // Flows that each repeat one wait a million times.
+  static std::vector<cEdFlow> Looped(int flows) {
+    return std::vector<cEdFlow>(static_cast<std::size_t>(flows), Flow(1, {Loop(1000000, 1), Cmd(kKindWait, 0)}));
+  }
+  static std::vector<std::size_t> Lengths(const cChara& c) {
+    std::vector<std::size_t> n;
+    for (const cFlowRun& r : c.vecFlowRun) n.push_back(r.vecElem.size());
+    return n;
+  }
+  static std::size_t Total(const cChara& c) {
+    std::size_t n = 0;
+    for (std::size_t l : Lengths(c)) n += l;
+    return n;
+  }
+};
+
+TEST_F(UnrollBudget, TheCharactersOfAStageShareOneBudget) {
+  const std::size_t alone = Total(*MakeChara(Looped(1)));  // one list, cut by its own cap only
+  ASSERT_GT(alone, 50000u);
+  auto first = MakeChara(Looped(15));
+  EXPECT_EQ(Lengths(*first), std::vector<std::size_t>(15, alone)) << "within the budget every list is whole";
+  auto second = MakeChara(Looped(15));
+  const std::size_t both = Total(*first) + Total(*second);
+  EXPECT_LE(both, 2000000u + 30u) << "beyond the budget only the commands written are added";
+  EXPECT_GE(both, 1900000u) << "what fits in the budget is unrolled";
+  EXPECT_LT(Total(*second), Total(*first)) << "the budget is the stage's, not each character's";
+
+  // An item's command list shares the budget: nothing is left for its loop now.
+  cEdCmd loop = Loop(1000, 1);
+  loop.bItem = 1;
+  loop.nKind = 24;
+  cEdItem def;
+  def.Cmds = {loop, Cmd(kKindWait, 0)};
+  cItem cut;
+  cut.Setup(0, def, 0);
+  EXPECT_EQ(cut.item.Cmds.size(), 1u);
+
+  first.reset();
+  auto third = MakeChara(Looped(10));
+  EXPECT_EQ(Lengths(*third), std::vector<std::size_t>(10, alone)) << "the character that went gave its share back";
+  cItem whole;
+  whole.Setup(1, def, 0);
+  EXPECT_EQ(whole.item.Cmds.size(), 1000u);
+}
+
+// A copy of a command copies its text and the flows it carries: a loop over a command with a long
+// text, or one that carries a flow of many commands, takes far fewer copies out of the budget than a
+// loop over a bare command.
+TEST_F(UnrollBudget, WhatACommandCarriesWeighsOnTheBudget) {
+  auto filler = MakeChara(Looped(19));  // most of the budget
+  cEdCmd text = Cmd(19, 0);
+  text.strText.assign(100000, 'a');
+  cEdCmd carrier = Cmd(kKindWait, 0);
+  carrier.Flows.push_back(Flow(1, std::vector<cEdCmd>(1000, Cmd(kKindWait, 0))));
+  const std::size_t bare = Total(*MakeChara({Flow(1, {Loop(1000000, 1), Cmd(kKindWait, 0)})}));
+  const std::size_t texts = Total(*MakeChara({Flow(1, {Loop(1000000, 1), text})}));
+  const std::size_t carriers = Total(*MakeChara({Flow(1, {Loop(1000000, 1), carrier})}));
+  EXPECT_GT(bare, 50000u);
+  EXPECT_LT(texts * 100, bare);
+  EXPECT_LT(carriers * 100, bare);
+}
+
 // ---- the animation schedule ----
 
 class AnimeSchedule : public FlowFixture {
@@ -344,6 +415,67 @@ TEST_F(AnimeSchedule, AMovementPartDecidesWhetherItsCommandIsAnimated) {
   ASSERT_EQ(c->vecFlowRun[0].vecAnimeCue.size(), 1u);
   EXPECT_EQ(c->vecFlowRun[0].vecAnimeCue[0].nStartTick, 0) << "only the second";
   EXPECT_EQ(c->vecFlowRun[0].vecAnimeCue[0].nSkip, 6);
+}
+
+// Flows worked by hand from the rule: T is the sum of the times of the waiting commands before the
+// animated one; walking back from it over the waiting commands, the animation (12 frames, so 12 m
+// ticks) fits once the times walked reach its length, and then starts at T - 12 m; a walk that
+// reaches the flow's start first starts it with the flow, its first (12 m - T) / m frames skipped.
+// Times may be negative (a time factor below zero), so the walk can fit only further back, or fit
+// before T reaches the length.
+TEST_F(AnimeSchedule, HandWorkedFlows) {
+  struct Step {
+    int tenths;
+    int noWait;
+    int animated;
+  };
+  struct Cue {
+    int start, skip, length;
+  };
+  struct Row {
+    const char* what;
+    int level;  // hit level: m = level - 10
+    std::vector<Step> steps;
+    std::vector<Cue> cues;
+  };
+  const std::vector<Step> longFlow = [] {
+    std::vector<Step> v{{5, 0, 0}};
+    v.insert(v.end(), 200, Step{0, 0, 0});
+    v.push_back({0, 0, 1});
+    return v;
+  }();
+  const Row rows[] = {
+      {"two waits of 6 ticks: 12 reached at the first", 11, {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"6 ticks in all: 6 frames skipped", 11, {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0, 6, 6}}},
+      {"30 ticks before it, then 200 waits of none", 11, longFlow, {{18, 0, 12}}},
+      {"a no-wait command takes no time", 11, {{2, 0, 0}, {1, 1, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"18 then -6: fits at the first", 11, {{3, 0, 0}, {-1, 0, 0}, {0, 0, 1}}, {{0, 0, 12}}},
+      {"18 then -12: 6 short at the flow's start", 11, {{3, 0, 0}, {-2, 0, 0}, {0, 0, 1}}, {{0, 6, 6}}},
+      {"-12 then 18: the last alone covers it, T is 6", 11, {{-2, 0, 0}, {3, 0, 0}, {0, 0, 1}}, {{-6, 0, 12}}},
+      {"m = 3: 18 ticks before the first, 36 before the second",
+       13,
+       {{1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+       {{0, 6, 6}, {0, 0, 12}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LoadedStage.SetHitLevel(r.level);
+    std::vector<cEdCmd> cmds;
+    for (const Step& st : r.steps) {
+      cEdCmd c = st.animated ? Animated(kKindWait, st.tenths) : Cmd(kKindWait, st.tenths);
+      c.bParallel = static_cast<std::int8_t>(st.noWait);
+      cmds.push_back(c);
+    }
+    auto c = MakeChara({Flow(1, cmds)});
+    const auto& cues = c->vecFlowRun[0].vecAnimeCue;
+    ASSERT_EQ(cues.size(), r.cues.size());
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      EXPECT_EQ(cues[i].nStartTick, r.cues[i].start) << "cue " << i;
+      EXPECT_EQ(cues[i].nStartCopy, r.cues[i].start) << "cue " << i;
+      EXPECT_EQ(cues[i].nSkip, r.cues[i].skip) << "cue " << i;
+      EXPECT_EQ(cues[i].nLength, r.cues[i].length) << "cue " << i;
+    }
+  }
 }
 
 TEST_F(AnimeSchedule, ScheduledAnimationsStartAtTheirTickAndHoldThroughTheirCommand) {

@@ -91,6 +91,7 @@ class FlowFixture : public StageFixture {
     scene->vecPlayer.resize(1);
     scene->vecPlayer[0].lpInput = &InputList[0];
     scene->vecStageVar.assign(16, 0);
+    NewFlowFrame();  // as a stage's set-up does
   }
   void TearDown() override {
     EXPECT_EQ(plat::ClosePostCount(), 0) << "a guarded access went out of range";
@@ -118,6 +119,7 @@ class FlowFixture : public StageFixture {
 
   // One tick of the character's flows, as its frame step runs them.
   static void Tick(cChara& c) {
+    NewFlowFrame();
     lpPlayScene->pCurObj = &c;
     c.StartScheduledAnimes();
     for (std::size_t i = 0; i < c.vecFlowRun.size(); ++i) {

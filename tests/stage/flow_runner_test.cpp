@@ -474,4 +474,91 @@ TEST_F(FlowRunner, FlowOperationsThatSelectNothingDoNothing) {
   }
 }
 
+// ---- restarts that reach a flow whose start is still running ----
+
+// A flow before the stage starts runs its no-wait instant commands inside its start; a restart among
+// them starts its flow at once, so a flow that restarted itself (or two that restarted each other)
+// would start without end. Such a restart stops the flow instead: the start that runs it leaves
+// after that command, and the commands after it do not run.
+TEST_F(FlowRunner, AStageStartFlowThatRestartsItselfStopsInsteadOfStartingAgain) {
+  auto c = MakeChara({Flow(kTriggerStageStart, {AddVar(1, 1, 0, 1), FlowOp(0, 0, 0, 0, 1), AddVar(2, 1, 0, 1)})});
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_EQ(Var(*c, 1), 1) << "the commands before the restart ran once";
+  EXPECT_EQ(Var(*c, 2), 0) << "the restart stopped the flow: nothing after it ran";
+  EXPECT_EQ(c->vecFlowRun[0].bRunning, 0);
+}
+
+TEST_F(FlowRunner, TwoStageStartFlowsThatRestartEachOtherRunOnceEach) {
+  // A restarts B inside its start; B's restart of A reaches A, still in its start, and stops it:
+  // B goes on to its end, and A leaves after its restart of B.
+  auto c = MakeChara({Flow(kTriggerStageStart, {AddVar(1, 1, 0, 1), FlowOp(0, 2, 2, 0, 1), AddVar(3, 1, 0, 1)}, 1),
+                      Flow(kTriggerStageStart, {AddVar(2, 1, 0, 1), FlowOp(0, 2, 1, 0, 1), AddVar(4, 1, 0, 1)}, 2)});
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_EQ(Var(*c, 1), 1);
+  EXPECT_EQ(Var(*c, 2), 1) << "B ran inside A's start, and was not started again by the trigger";
+  EXPECT_EQ(Var(*c, 3), 0) << "A was stopped by B's restart";
+  EXPECT_EQ(Var(*c, 4), 1) << "B itself was not stopped";
+  EXPECT_EQ(c->vecFlowRun[0].bRunning, 0);
+  EXPECT_EQ(c->vecFlowRun[1].bRunning, 0);
+}
+
+// A restart of another flow of the stage start, whose start is not running, starts it at once, and
+// that flow runs its commands inside its start every time: twice for two restarts. The restarting
+// flow goes on after each.
+TEST_F(FlowRunner, ARestartOfAnotherStageStartFlowRunsItsCommandsEachTime) {
+  auto c = MakeChara({Flow(kTriggerStageStart, {FlowOp(0, 2, 2, 0, 1), FlowOp(0, 2, 2, 0, 1), AddVar(1, 1, 0, 1)}, 1),
+                      Flow(kTriggerStageStart, {AddVar(2, 1, 0, 1)}, 2)});
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_EQ(Var(*c, 2), 2);
+  EXPECT_EQ(Var(*c, 1), 1);
+  EXPECT_EQ(c->vecFlowRun[1].bRunning, 0) << "it ran to its end inside its start";
+}
+
+// Ten flows of one ID, each restarting every flow of that ID: each start starts every flow not in
+// its start, nested, and after each one ends the next one starts it again. Unbounded that makes
+// 986,410 starts for ten flows, and a dozen never end; no project nests starts anything like that
+// often, so beyond a bound a restart only stops its flow. Every flow still runs.
+TEST_F(FlowRunner, NestedStartsEndFarBelowWhatTheyWouldMultiplyTo) {
+  std::vector<cEdFlow> flows(10, Flow(kTriggerStageStart, {AddVar(1, 1, 0, 1), FlowOp(0, 2, 1, 0, 1)}, 1));
+  auto c = MakeChara(flows);
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_GE(Var(*c, 1), 10) << "every flow ran its start";
+  EXPECT_LT(Var(*c, 1), 100000) << "the starts multiplied";
+  for (const cFlowRun& r : c->vecFlowRun) EXPECT_EQ(r.bRunning, 0);
+}
+
+// 2,000 flows, half of ID "A" restarting every flow of ID "B", half the other way round: each start
+// nests the next, as deeply as the bound on nesting lets it, and each flow the trigger then starts
+// nests as many again. The bound holds for the frame, not for each of those starts: within one
+// start each the flows would start about a million times.
+TEST_F(FlowRunner, TheBoundOnNestedStartsHoldsForTheWholeFrame) {
+  std::vector<cEdFlow> flows(1000, Flow(kTriggerStageStart, {AddVar(1, 1, 0, 1), FlowOp(0, 2, 2, 0, 1)}, 1));
+  flows.insert(flows.end(), 1000, Flow(kTriggerStageStart, {AddVar(1, 1, 0, 1), FlowOp(0, 2, 1, 0, 1)}, 2));
+  auto c = MakeChara(flows);
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_GE(Var(*c, 1), 2000) << "every flow ran its start";
+  EXPECT_LT(Var(*c, 1), 100000) << "the starts multiplied";
+}
+
+// A flow that runs inside its start keeps its place in its owner's list until the start is over: a
+// deletion of another object's flow while one of that object's flows runs its start waits, as a
+// deletion on the running character itself does, for the end of the owner's frame step.
+TEST_F(FlowRunner, ADeletionOnAnObjectWhoseFlowRunsItsStartWaits) {
+  // The other object's flow 1 (ID "A", of the stage start) deletes its flow 0 (ID "B"); the running
+  // character restarts it through its target slot 1.
+  auto other =
+      MakeChara({Flow(1, {AddVar(1, 1)}, 2), Flow(kTriggerStageStart, {FlowOp(4, 2, 2, 1, 1), AddVar(5, 1, 0, 1)}, 1)});
+  auto c = MakeChara({Flow(kTriggerStageStart, {FlowOp(0, 2, 1, 1, 1)})});
+  c->vecTarget[0] = other.get();
+  c->StartFlows(kTriggerStageStart);
+  EXPECT_EQ(Var(*c, 5), 1) << "the restarted flow ran on, for the running character";
+  ASSERT_EQ(other->vecFlowRun.size(), 2u) << "removed while the flow after it ran its start";
+  EXPECT_EQ(other->vecFlowRun[0].bDelete, 1);
+  EXPECT_EQ(other->bFlowsToDelete, 1);
+  Tick(*other);
+  ASSERT_EQ(other->vecFlowRun.size(), 1u) << "its frame step removes it";
+  EXPECT_EQ(other->vecFlowRun[0].pFlow->nId, 1);
+  EXPECT_EQ(other->vecFlowRun[0].pFlow, &other->charDef.Flows[0]);
+}
+
 }  // namespace

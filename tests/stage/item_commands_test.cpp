@@ -379,4 +379,35 @@ TEST_F(TakeItem, ItemPalettesAndMissingItems) {
   CommonPalette = cPalette();
 }
 
+// The protagonist's flow of the stage start, restarted by another character's flow, runs inside its
+// start while that character is the running one, and takes an item that adds flows to the
+// protagonist: the change waits for the end of the protagonist's tick, as while its own flows run,
+// so that the flow running its start keeps its place.
+TEST_F(TakeItem, AFlowChangeWaitsWhileAProtagonistsFlowRunsItsStart) {
+  cEdCmd change = ItemCmd(1, {0, 0});
+  change.Flows.resize(2);
+  Give(0, {change});
+  cEdCmd take = Cmd(25, {1, 0});
+  take.bParallel = 1;
+  cEdCmd restart = Cmd(16, {0, 2, 1, 1});  // restart the flows of ID "A" of target 1
+  restart.bParallel = 1;
+  cEdFlow own;
+  own.nTrigger = 21;
+  own.nId = 1;
+  own.Cmds = {take};
+  Player().charDef.Flows = {own};
+  Player().BuildFlows(Player().charDef.Flows, 0, -1);
+  cStageChara& other = NewChara(2, 1, 500, 600);
+  cEdFlow starter;
+  starter.nTrigger = 21;
+  starter.Cmds = {restart};
+  other.charDef.Flows = {starter};
+  other.BuildFlows(other.charDef.Flows, 0, -1);
+  other.vecTarget[0] = &Player();
+  other.StartFlows(21);
+  EXPECT_EQ(Player().vecFlowRun.size(), 1u) << "no flow was added under the running start";
+  ASSERT_EQ(Player().QueuedFlowCmds.size(), 1u);
+  EXPECT_EQ(Player().QueuedFlowCmds[0].Flows.size(), 2u);
+}
+
 }  // namespace
