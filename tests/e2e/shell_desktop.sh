@@ -217,6 +217,9 @@ until_ok 120 at "$named" "$((mx + 240)) $((my + 220)) 192 97" || fail "name dial
 until_ok 120 pointer_at "$((mx + 320)) $((my + 285))" || fail "pointer at $(pointer), main window at $mx $my"
 until_ok 120 active "$named" || fail "the name dialog does not have the keyboard"
 shot desktop_name_dialog.png "$named"
+# The z held until the game saw it may have auto-repeated into the field once the dialog took the
+# keyboard on a slow machine: empty the field before typing the name.
+xdotool key --delay 50 ctrl+a BackSpace
 xdotool type --delay 50 XYZ
 dismiss "$named" Return || fail "the name dialog stayed"
 until_ok 120 active "$main" || fail "the main window did not get the keyboard back"
