@@ -47,9 +47,9 @@ expect "a quoted program over several lines" 6 \
 expect "a variable set for one command" 4 \
   "FAIL: planted.sh line 3: 'SDL_AUDIODRIVER=x sh -c 'exit 4'' ended with status 4" \
   "SDL_AUDIODRIVER=x sh -c 'exit 4'"
-expect "a command's output taken into a variable" 6 \
-  "FAIL: planted.sh line 3: 'out=\$(echo partial; exit 6)' ended with status 6"$'\n'"its output: partial" \
-  'out=$(echo partial; exit 6)'
+expect "a command's output taken into a variable, a parenthesis in it" 6 \
+  "FAIL: planted.sh line 3: 'out=\$(echo \"(partial)\"; exit 6)' ended with status 6"$'\n'"its output: (partial)" \
+  'out=$(echo "(partial)"; exit 6)'
 expect "a command's output taken over two lines" 7 \
   "FAIL: planted.sh lines 3-4: 'out=\"\$(echo partial; exit 7)\"' ended with status 7"$'\n'"its output: partial" \
   'out="$(echo partial;' '  exit 7)"'
