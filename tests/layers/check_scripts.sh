@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The scripts check passes on the repository, and fails on a pipe into a reader that stops early in
-# a script under pipefail, naming its line and no other; the same pipe without pipefail, a
-# here-string under it, or the same text where the shell sees no pipe (a quoted string, a comment,
-# a here-document, a pattern) passes.
+# a script under pipefail, naming its line and no other, however the reader is named or started; the
+# same pipe without pipefail or before it is set, a here-string under it, or the same text where the
+# shell sees no pipe (a quoted string, a comment, a quoted here-document, a pattern) passes.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 check="$root/scripts/check-scripts"
@@ -57,6 +57,22 @@ expect 3 "a pipe in a function" 'set -o pipefail' 'shown() { list PIPE grep -qx 
 expect 9 "a pipe after here-documents" 'set -o pipefail' "cat <<'EOF'" 'seq 100000 PIPE head -1' 'EOF' \
   'cat <<-EOF' '	seq 100000 PIPE head -1' '	EOF' 'seq 100000 PIPE head -1'
 expect 4 "a pipe in a branch of a case" 'set -o pipefail' 'case $x in' '  a) seq 100000 PIPE head -1 ;;' '  b PIPE head) ;;' 'esac'
+expect 3 "a reader named by its path" 'set -o pipefail' 'seq 100000 PIPE /bin/grep -q 1'
+expect 3 "head named by its path" 'set -o pipefail' 'seq 100000 PIPE /usr/bin/head -n 1'
+expect 3 "a reader behind command" 'set -o pipefail' 'seq 100000 PIPE command -p grep -q 1'
+expect 3 "a reader behind env, its options and variables" 'set -o pipefail' 'seq 100000 PIPE env -i -u head LC_ALL=C head -1'
+expect 3 "a reader behind timeout and its options" 'set -o pipefail' 'seq 100000 PIPE timeout -s KILL --kill-after 5 600 grep -m 1 x'
+expect 3 "a reader in a subshell" 'set -o pipefail' 'seq 100000 PIPE ( grep -q 1 )'
+expect 4 "a pipe in a here-document's command substitution" 'set -o pipefail' 'cat <<EOF' '$(seq 100000 PIPE head -1)' 'EOF'
+expect 4 "a pipe in a here-document's backquotes" 'set -o pipefail' 'cat <<-EOF' '	`seq 100000 PIPE grep -q 1` x' '	EOF'
+expect 3 "a pipe in a function written before pipefail is set" 'f() {' '  seq 100000 PIPE head -1' '}' 'set -o pipefail' 'f'
+expect 2 "a pipe in a function named by its keyword" 'function f { seq 100000 PIPE head -1; }' 'set -o pipefail' 'f'
+expect 3 "a pipe in a loop that sets pipefail" 'for i in 1 2; do' '  seq 100000 PIPE head -1' '  set -o pipefail' 'done'
+expect pass "a reader's name as an option's word" 'set -o pipefail' 'seq 100000 PIPE env -u head cat' \
+  'seq 100000 PIPE timeout -s head 5 cat' 'seq 100000 PIPE command -v head' 'seq 100000 PIPE command -pv head'
+expect pass "a pipe before pipefail is set" 'seq 100000 PIPE head -1' 'if true; then seq 100000 PIPE grep -q 1; fi' \
+  'x=$(seq 100000 PIPE head -1)' 'for i in 1 2; do seq 100000 PIPE head -1; done' 'set -o pipefail'
+expect pass "the text of a quoted here-document" 'set -o pipefail' "cat <<'EOF'" '$(seq 100000 PIPE head -1)' 'EOF'
 expect pass "the same pipe without pipefail" 'set -u' 'echo "$out" PIPE grep -Eq "^a$" || exit 1'
 expect pass "pipefail named by another command" 'echo "set -o pipefail"' 'echo set -o pipefail' 'seq 100000 PIPE head -1'
 expect pass "a here-string under pipefail" 'set -euo pipefail' 'grep -Eq "^a$" <<<"$out" || exit 1'
@@ -79,5 +95,24 @@ judge tests/e2e/lib/helpers.sh:2 "a pipe in a file sourced under pipefail"
 plant tests/e2e/lib/helpers.sh '# helpers' 'shown() { list PIPE grep -qx "$1"; }'
 plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'set -eu' '. "$(dirname "$0")/lib/helpers.sh"'
 judge pass "a pipe in a file sourced without pipefail"
+# A library that sets pipefail puts the script that sources it under it from there on, by any path.
+plant tests/e2e/strict.sh '# strict' 'set -euo pipefail'
+plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'seq 100000 PIPE head -1' '. ./strict.sh' 'seq 100000 PIPE grep -q 1'
+judge tests/e2e/planted.sh:4 "a pipe after sourcing a library that sets pipefail"
+plant tests/e2e/strict.sh '# strict' '. lib/pipefail.sh'
+plant tests/e2e/lib/pipefail.sh '# pipefail' 'set -o pipefail'
+plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'seq 100000 PIPE head -1' '. ./strict.sh' 'seq 100000 PIPE grep -q 1'
+judge tests/e2e/planted.sh:4 "a pipe after sourcing a library that sources one that sets pipefail"
+plant tests/e2e/lib/helpers.sh '# helpers' 'shown() { list PIPE grep -qx "$1"; }'
+plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'set -euo pipefail' '. ./lib/helpers.sh'
+judge tests/e2e/lib/helpers.sh:2 "a pipe in a file sourced by ./ under pipefail"
+# Shell scripts are known by their first line too; other programs are not read.
+plant tests/e2e/planted '#!/bin/sh' 'set -o pipefail' 'seq 100000 PIPE head -1'
+judge tests/e2e/planted:3 "a shell script without .sh in tests"
+plant tools/planted '#!/usr/bin/env -S bash -e' 'set -o pipefail' 'seq 100000 PIPE head -1'
+judge tools/planted:3 "a shell script without .sh in tools"
+plant tools/planted.py '#!/usr/bin/env python3' '# set -o pipefail' 'print("seq 100000" if 1 PIPE 0 else 1) # PIPE head -1'
+plant tests/data/planted '#!/usr/bin/env python3' 'set -o pipefail' 'seq 100000 PIPE head -1'
+judge pass "another program's script"
 [ "$fail" = 0 ] && echo "ok"
 exit "$fail"

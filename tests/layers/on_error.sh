@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The report of the end-to-end scripts' library when `set -e` ends a script: the failing command
-# named as the script has it written (a whole pipeline, a command over several lines joined), the
-# line or lines, the status, and the output only of a command that was an assignment from a
-# command's output. Each case is a small script run by bash; its stderr must be the exact lines.
+# named as the script has it written (a whole pipeline, a command over several lines joined, no
+# comment), the line or lines, the status, and the output only of a command that was nothing but an
+# assignment from a command's output; one report, also when a subshell failed. Each case is a small
+# script run by bash; its stderr must be the exact lines.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -46,9 +47,9 @@ expect "a quoted program over several lines" 6 \
 expect "a variable set for one command" 4 \
   "FAIL: planted.sh line 3: 'SDL_AUDIODRIVER=x sh -c 'exit 4'' ended with status 4" \
   "SDL_AUDIODRIVER=x sh -c 'exit 4'"
-expect "a command's output taken into a variable" 6 \
-  "FAIL: planted.sh line 3: 'out=\$(echo partial; exit 6)' ended with status 6"$'\n'"its output: partial" \
-  'out=$(echo partial; exit 6)'
+expect "a command's output taken into a variable, a parenthesis in it" 6 \
+  "FAIL: planted.sh line 3: 'out=\$(echo \"(partial)\"; exit 6)' ended with status 6"$'\n'"its output: (partial)" \
+  'out=$(echo "(partial)"; exit 6)'
 expect "a command's output taken over two lines" 7 \
   "FAIL: planted.sh lines 3-4: 'out=\"\$(echo partial; exit 7)\"' ended with status 7"$'\n'"its output: partial" \
   'out="$(echo partial;' '  exit 7)"'
@@ -62,6 +63,24 @@ expect "a script replaced while it runs: bash's own name of the command" 3 \
 expect "a script that is gone: bash's own name of the command" 3 \
   "FAIL: planted.sh line 4: 'cat' ended with status 3" \
   'rm -- "$0"' "sh -c 'exit 3' | cat"
+expect "a variable set from a command's output for a command with a substitution of its own" 4 \
+  "FAIL: planted.sh line 3: 'X=\$(echo v) sh -c 'exit 4' \"\$(echo y)\"' ended with status 4" \
+  "X=\$(echo v) sh -c 'exit 4' \"\$(echo y)\""
+expect "a command's output taken from the lines below the assignment" 5 \
+  "FAIL: planted.sh lines 3-5: 'out=\$( echo partial; sh -c 'exit 5' )' ended with status 5"$'\n'"its output: partial" \
+  'out=$(' "  echo partial; sh -c 'exit 5'" ')'
+expect "a comment ending in a pipe sign above the command" 3 "FAIL: planted.sh line 4: 'sh -c 'exit 3'' ended with status 3" \
+  'true  # a |' "sh -c 'exit 3'"
+expect "a comment ending in && above the command" 3 "FAIL: planted.sh line 4: 'sh -c 'exit 3'' ended with status 3" \
+  'true  # a &&' "sh -c 'exit 3'"
+expect "a number sign in a quoted text is no comment" 3 \
+  "FAIL: planted.sh lines 3-4: 'echo \"a # b\" | sh -c 'exit 3'' ended with status 3" \
+  'echo "a # b" |' "  sh -c 'exit 3'"
+expect "a subshell over several lines: one report" 3 \
+  "FAIL: planted.sh lines 3-7: '( true; sh -c 'exit 3'; true )' ended with status 3" \
+  '(' '  true' "  sh -c 'exit 3'" '  true' ')'
+expect "a function in a pipeline: one report" 1 "FAIL: planted.sh line 6: 'f | cat' ended with status 1" \
+  'f() {' '  false' '}' 'f | cat'
 expect "a failure the script looks at itself" 0 "" \
   'set +e' "sh -c 'exit 3' | cat" 'true'
 [ "$fail" = 0 ] && echo "ok"

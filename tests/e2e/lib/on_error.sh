@@ -7,36 +7,63 @@
 # of a failing pipeline ("cat" for `ls /no-such-folder | cat`), so the report reads the whole
 # command from the script's own lines, a command written over several lines (a line that ends in
 # `\`, `|`, `&&` or `||`, or a `$(…)` still open) joined into one.
+#
+# Only the shell the script runs in reports. A subshell that fails (a `( … )`, or a function in a
+# pipeline) ends itself, and then the command that started it fails in the script's shell, which
+# names that command: one report, not one from each.
 set -E  # in functions too
 # The folder the script started in: a script named by a relative path finds its lines from there
 # even after it has changed folder.
 on_error_start_dir=$PWD
 trap 'on_error_report $? "$BASH_COMMAND" "${BASH_SOURCE[0]:-$0}" "$LINENO"' ERR
 on_error_report() {
-  local status=$1 command=$2 file=$3 line=$4 where var
+  local status=$1 command=$2 file=$3 line=$4 where named
   # Where a failing command does not end the script, the script looks at its status itself.
   case $- in *e*) ;; *) return 0 ;; esac
+  # A subshell leaves the report to the script's own shell.
+  [ "$BASHPID" = "$$" ] || return 0
   where="line $line"
   # The written command stands in for bash's own text only when it holds the command bash names
-  # (its first word), so that lines read from the wrong file never name it.
-  if on_error_written "$file" "$line" && [[ $on_error_text == *"${command%%[[:space:]]*}"* ]]; then
+  # (its first word; of an assignment, the name and its sign, as bash writes the `$(…)` after it in
+  # its own way), so that lines read from the wrong file never name it.
+  named=${command%%[[:space:]]*}
+  named=${named%%\$\(*}
+  if on_error_written "$file" "$line" && [[ $on_error_text == *"$named"* ]]; then
     where="line $on_error_first"
     [ "$on_error_first" = "$on_error_last" ] || where="lines $on_error_first-$on_error_last"
     command=$on_error_text
   fi
   echo "FAIL: $(basename "$file") $where: '$command' ended with status $status" >&2
-  # Only a command that is a single assignment from a command's output has an output to show: with
-  # a command after it (`SDL_AUDIODRIVER=x command`) the variable is only set for that command.
-  if [[ $2 =~ ^(local[[:space:]]+)?([A-Za-z_][A-Za-z0-9_]*)=\"?\$\(.*\)\"?$ ]]; then
-    var=${BASH_REMATCH[2]}
-    echo "its output: ${!var:-(none)}" >&2
+  if on_error_assignment "$2"; then
+    echo "its output: ${!on_error_var:-(none)}" >&2
   fi
 }
+# on_error_assignment COMMAND: whether COMMAND (as bash gives it) is nothing but an assignment from
+# a command's output (`var=$(…)`, `var="$(…)"`), whose variable then holds that output; its name
+# in on_error_var. With a command after it (`SDL_AUDIODRIVER=x command`, `X=$(…) command`) the
+# variable is only set for that command. The `$(…)` ends at the first `)` up to which the text
+# is whole to bash's own parser.
+on_error_assignment() {
+  local command=$1 i head rest
+  [[ $command =~ ^(local[[:space:]]+)?([A-Za-z_][A-Za-z0-9_]*)=\"?\$\( ]] || return 1
+  on_error_var=${BASH_REMATCH[2]}
+  for ((i = ${#BASH_REMATCH[0]}; i < ${#command}; i++)); do
+    [ "${command:i:1}" = ")" ] || continue
+    head=${command:0:i + 1} rest=${command:i + 1}
+    if [[ $rest == '"'* ]]; then head+='"' rest=${rest:1}; fi
+    # (A bare `return` in a trap would give the status of the failed command.)
+    on_error_complete "$head" || continue
+    [[ $rest =~ ^[[:space:]]*$ ]] && return 0
+    return 1
+  done
+  return 1
+}
 # on_error_written FILE LINE: the command of FILE that bash reports on LINE, as written, in
-# on_error_text (its lines joined by single spaces, a line's closing backslash left out), its
-# first and last lines in on_error_first and on_error_last. Fails when the file cannot be read.
+# on_error_text (its lines joined into one as bash would read it, comments and a line's closing
+# backslash left out), its first and last lines in on_error_first and on_error_last. Fails when
+# the file cannot be read.
 on_error_written() {
-  local path=$1 n first=$2 last=$2 more up start end i piece
+  local path=$1 n first=$2 last=$2 more up start end i joint
   local -a lines
   [[ $path == /* ]] || path=$on_error_start_dir/$path
   [ -f "$path" ] && [ -r "$path" ] || return 1
@@ -56,9 +83,10 @@ on_error_written() {
     last=$((last + 1))
     while [ "$last" -lt "$n" ] && on_error_blank "${lines[last - 1]}"; do last=$((last + 1)); done
   done
-  # A command that these lines do not complete (a `$(…)` or a quoted text over several lines, such
-  # as an awk program) goes on above or below them: bash's own parser finds the fewest lines around
-  # them that do, within a few. Lines that nothing near completes are named as they are.
+  # A command that these lines do not complete (a `$(…)`, a `( … )` or a quoted text over several
+  # lines, such as an awk program) goes on above or below them: bash's own parser finds the fewest
+  # lines around them that do, within a few. Lines that nothing near completes are named as they
+  # are.
   if ! on_error_complete "${lines[@]:first - 1:last - first + 1}"; then
     for ((more = 1; more <= 20; more++)); do
       for ((up = more; up >= 0; up--)); do
@@ -70,21 +98,59 @@ on_error_written() {
       done
     done
   fi
-  on_error_text=""
+  # A line's piece is joined to the one before by a space where the command goes on (after a
+  # continuation or an opening word or sign, inside a quoted text, before a closing parenthesis),
+  # else by "; " as the line's end divides two commands.
+  local continued='(^|[^\])(\\\\)*\\$' opening='([|&;({]|(^|[[:space:]])(then|do|else|in))$'
+  on_error_text="" on_error_quote="" joint=""
   for ((i = first; i <= last; i++)); do
-    piece=${lines[i - 1]}
-    [[ $piece != *\\ ]] || ! on_error_continues "$piece" || piece=${piece%\\}
-    piece=${piece#"${piece%%[![:space:]]*}"}
-    piece=${piece%"${piece##*[![:space:]]}"}
-    [ -z "$piece" ] || [[ $piece == '#'* ]] || on_error_text+=${on_error_text:+ }$piece
+    [ -z "$on_error_quote" ] || joint=" "
+    on_error_code "${lines[i - 1]}"
+    [ -n "$on_error_piece" ] || continue
+    [[ $on_error_piece != ')'* ]] || joint=" "
+    on_error_text+=${on_error_text:+$joint}$on_error_piece
+    joint="; "
+    if [[ $on_error_text =~ $continued ]]; then
+      on_error_text=${on_error_text%\\}
+      on_error_text=${on_error_text%"${on_error_text##*[![:space:]]}"}
+      joint=" "
+    elif [[ $on_error_text =~ $opening ]]; then
+      joint=" "
+    fi
   done
   on_error_first=$first
   on_error_last=$last
 }
+# on_error_code LINE: the code of LINE in on_error_piece, its comment and the white space at its
+# ends left out. LINE starts in the quote on_error_quote (none, ' or ") that the line before left
+# open; the one it ends in is left there.
+on_error_code() {
+  local line=$1 code="" quote=$on_error_quote i c
+  for ((i = 0; i < ${#line}; i++)); do
+    c=${line:i:1}
+    if [ "$quote" = "'" ]; then
+      [ "$c" != "'" ] || quote=""
+    elif [ "$c" = "\\" ]; then
+      c+=${line:i + 1:1} i=$((i + 1))
+    elif [ -n "$quote" ]; then
+      [ "$c" != '"' ] || quote=""
+    elif [ "$c" = "'" ] || [ "$c" = '"' ]; then
+      quote=$c
+    elif [ "$c" = "#" ] && [[ -z $code || $code == *[[:space:]\;\&\|\(\)] ]]; then
+      break
+    fi
+    code+=$c
+  done
+  code=${code#"${code%%[![:space:]]*}"}
+  code=${code%"${code##*[![:space:]]}"}
+  on_error_piece=$code on_error_quote=$quote
+}
 # on_error_continues LINE: whether the command on LINE goes on on the next line.
 on_error_continues() {
-  local escaped='(^|[^\])(\\\\)*\\$' joined='(\||&&)[[:space:]]*$'
-  [[ $1 =~ $escaped || $1 =~ $joined ]]
+  local escaped='(^|[^\])(\\\\)*\\$' joined='(\||&&)$'
+  on_error_quote=""
+  on_error_code "$1"
+  [[ $on_error_piece =~ $escaped || $on_error_piece =~ $joined ]]
 }
 # on_error_blank LINE: whether LINE holds nothing but a comment, or nothing.
 on_error_blank() {
