@@ -15,13 +15,15 @@
 #    says so;
 # 2. a second copy that nobody can answer meets the first and ends with 1, naming the lock the first
 #    holds, whatever changed between the two starts: XDG_RUNTIME_DIR set for one only; a session
-#    folder made or removed; the other user's place removed;
+#    folder made or removed; the other user's place removed; and where the other user holds every
+#    place in /tmp, through the session folder;
 # 3. the answer Yes: the running copy ends and the new one plays holding the lock, so that a third
 #    copy meets it, also where the running copy is in another pid namespace; where it is not the
 #    user's to end, or this copy cannot see it (itself in another pid namespace), the new copy says
 #    so, in the box, on stderr and in the report, and ends with 1, the running copy untouched;
 # 4. on a desktop, the running copy crashes (SIGKILL) while the question waits, and another process
-#    of the user gets its id: Yes ends nothing, and the new copy plays holding the lock.
+#    of the user gets its id, or it closes normally meanwhile: Yes ends nothing, and the new copy
+#    plays holding the lock.
 set -u
 if [ "$(id -u)" != 0 ]; then
   # As root; through sudo where that needs no password.
@@ -234,13 +236,15 @@ lock_holder() {
 
 # 2. Two copies of the player's user: the first plays; between the two starts the places change;
 # the second, which nobody can answer, ends with 1 and names the lock the first holds (in that
-# place), after the place the other user holds when it is there.
+# place: an index of the /tmp places, or the session folder), after the place the other user holds
+# when it is there and tried before. Where the other user holds every /tmp place, the session
+# folder's lock alone keeps the second copy out.
 run="$work/run"  # a folder of the user's own for XDG_RUNTIME_DIR, as a desktop session has
 mkdir -m 700 "$run"
 chown "$player:$player" "$run"
 #    case           first's environment    taken before  changed after  second's environment   place  refused
 while read -r case first_env before after second_env place refusal; do
-  plant "$before"
+  plant ${before//,/ }
   [ "$first_env" != - ] || first_env=""
   [ "$second_env" != - ] || second_env=""
   first "first-$case" ${first_env//RUN/$run}
@@ -249,7 +253,7 @@ while read -r case first_env before after second_env place refusal; do
     end-session) rm -rf "$session" ;;
     *) plant "$after" ;;
   esac
-  lock=$(lock_in "${places[$place]}")
+  if [ "$place" = session ]; then lock=$(lock_in "$session"); else lock=$(lock_in "${places[$place]}"); fi
   game "second-$case"
   "${as_player[@]}" env ${second_env//RUN/$run} PLAYER_CLOSE_AFTER_FRAMES=20 \
     timeout -s KILL "$run_limit" "$PLAYER" >"$work/$case.out" 2>"$work/$case.err"
@@ -273,6 +277,7 @@ taken           XDG_RUNTIME_DIR=RUN  folder   -            -                    
 unplanted       -                    folder   unplant      -                    1  -
 session-begins  -                    -        session      -                    0  -
 session-ends    -                    session  end-session  -                    0  -
+tmp-taken       -                    session,held-all  -   -                    session  -
 EOF
 
 # 3. The answer Yes. The running copy (in this pid namespace or its own) ends, and the new copy
@@ -344,54 +349,64 @@ for case in yes yes-into-pid-space not-ours from-pid-space; do
   forget
 done
 
-# 4. On a desktop, in a pid namespace of the test's own, where ids are given in order and the test
-# can have the next one be a given id: the running copy crashes while the second copy's question
-# waits, and a process of the user gets its id. Yes must not end that process: the second copy
-# plays, holding the lock.
+# 4. On a desktop, the running copy goes while the second copy's question waits: "crash", it is
+# ended with SIGKILL, in a pid namespace of the test's own, where ids are given in order and the
+# test can have the next one be a given id, and a process of the user gets its id; "close", it
+# closes as its person closes it (SIGTERM). Yes must end nothing: the second copy plays, holding
+# the lock.
 . "$here/lib/desktop.sh"
 desktop_up
 trap 'forget; desktop_down' EXIT
-case=crash
-unshare --pid --fork --mount-proc --kill-child sleep infinity &
-started+=($!)
-space=$!
-wait_for 60 pgrep -P "$space" >/dev/null || fail "$case: no pid namespace"
-# (In the folder it is started from: entering a mount namespace would start it in /.)
-in_space=(nsenter --target "$(pgrep -P "$space")" --pid --mount --wd=. --)
-lock=$(lock_in "${places[0]}")
-game "first-$case"
-desktop_player "first-$case" "${in_space[@]}" "${as_player[@]}" env PLAYER_INPUT_TRACE="$work/first-$case/trace" "$PLAYER"
-wait_for 300 test -s "$work/first-$case/trace" || fail "$case: the first copy does not play: $(cat "$work/first-$case.log")"
-running_copy=$(holders "$lock")
-[ -n "$running_copy" ] || fail "$case: the first copy does not hold $lock"
-its_id=$(awk '/^NSpid:/ { print $NF }' "/proc/$running_copy/status")
-game "second-$case"
-desktop_player "second-$case" "${in_space[@]}" "${as_player[@]}" env PLAYER_INPUT_TRACE="$work/second-$case/trace" "$PLAYER"
-box=$(desktop_window "二重起動") || fail "$case: no double-start question: $(cat "$work/second-$case.log")"
-kill -KILL "$running_copy"
-[ "$(desktop_status "first-$case")" != "still running" ] || fail "$case: the first copy did not end on SIGKILL"
-# The next process of the namespace gets the crashed copy's id: a process of the player's user.
-for attempt in $(seq 20); do
-  "${in_space[@]}" sh -c 'echo "$1" >/proc/sys/kernel/ns_last_pid' _ $((its_id - 1))
-  rm -f "$home/victim"
-  "${in_space[@]}" "${as_player[@]}" sh -c 'echo $$ >"$1" && exec sleep infinity' _ "$home/victim" &
-  victim=$!  # the process that waits for it, outside
-  started+=("$victim")
-  wait_for 60 test -s "$home/victim" || fail "$case: the process for the id did not start"
-  [ "$(cat "$home/victim")" = "$its_id" ] && break
-  "${in_space[@]}" kill -KILL "$(cat "$home/victim")"
-done
-[ "$(cat "$home/victim")" = "$its_id" ] || fail "$case: no process got the id $its_id in 20 attempts"
 box_gone() { ! desktop_shown "$1"; }
-for _ in $(seq 12); do
-  xdotool windowactivate --sync "$box" key y 2>/dev/null
-  wait_for 10 box_gone "$box" && break
+for case in crash close; do
+  unshare --pid --fork --mount-proc --kill-child sleep infinity &
+  started+=($!)
+  space=$!
+  wait_for 60 pgrep -P "$space" >/dev/null || fail "$case: no pid namespace"
+  # (In the folder it is started from: entering a mount namespace would start it in /.)
+  in_space=(nsenter --target "$(pgrep -P "$space")" --pid --mount --wd=. --)
+  lock=$(lock_in "${places[0]}")
+  game "first-$case"
+  desktop_player "first-$case" "${in_space[@]}" "${as_player[@]}" env PLAYER_INPUT_TRACE="$work/first-$case/trace" "$PLAYER"
+  wait_for 300 test -s "$work/first-$case/trace" || fail "$case: the first copy does not play: $(cat "$work/first-$case.log")"
+  running_copy=$(holders "$lock")
+  [ -n "$running_copy" ] || fail "$case: the first copy does not hold $lock"
+  its_id=$(awk '/^NSpid:/ { print $NF }' "/proc/$running_copy/status")
+  game "second-$case"
+  desktop_player "second-$case" "${in_space[@]}" "${as_player[@]}" env PLAYER_INPUT_TRACE="$work/second-$case/trace" "$PLAYER"
+  box=$(desktop_window "二重起動") || fail "$case: no double-start question: $(cat "$work/second-$case.log")"
+  case $case in
+    crash)
+      kill -KILL "$running_copy"
+      [ "$(desktop_status "first-$case")" != "still running" ] || fail "$case: the first copy did not end on SIGKILL"
+      # The next process of the namespace gets the crashed copy's id: a process of the player's user.
+      for attempt in $(seq 20); do
+        "${in_space[@]}" sh -c 'echo "$1" >/proc/sys/kernel/ns_last_pid' _ $((its_id - 1))
+        rm -f "$home/victim"
+        "${in_space[@]}" "${as_player[@]}" sh -c 'echo $$ >"$1" && exec sleep infinity' _ "$home/victim" &
+        victim=$!  # the process that waits for it, outside
+        started+=("$victim")
+        wait_for 60 test -s "$home/victim" || fail "$case: the process for the id did not start"
+        [ "$(cat "$home/victim")" = "$its_id" ] && break
+        "${in_space[@]}" kill -KILL "$(cat "$home/victim")"
+      done
+      [ "$(cat "$home/victim")" = "$its_id" ] || fail "$case: no process got the id $its_id in 20 attempts" ;;
+    close)
+      kill -TERM "$running_copy"
+      status=$(desktop_status "first-$case")
+      [ "$status" = 0 ] || fail "$case: the first copy ended with $status on SIGTERM: $(cat "$work/first-$case.log")" ;;
+  esac
+  for _ in $(seq 12); do
+    xdotool windowactivate --sync "$box" key y 2>/dev/null
+    wait_for 10 box_gone "$box" && break
+  done
+  wait_for 300 test -s "$work/second-$case/trace" || fail "$case: Yes did not start the second copy: $(cat "$work/second-$case.log")"
+  [ -z "$victim" ] || alive "$victim" || fail "$case: Yes ended the process that got the crashed copy's id $its_id"
+  second=$(holders "$lock")
+  [ -n "$second" ] || fail "$case: the second copy does not hold $lock"
+  [ "$(ps -o comm= -p "$second")" = player ] || fail "$case: $lock is held by $(ps -o comm= -p "$second")"
+  main=$(desktop_window "デモゲーム") || fail "$case: no main window of the second copy"
+  [ "$(desktop_quit "second-$case" "$main")" = 0 ] || fail "$case: the second copy ended with $(cat "$work/second-$case.status")"
+  forget
 done
-wait_for 300 test -s "$work/second-$case/trace" || fail "$case: Yes did not start the second copy: $(cat "$work/second-$case.log")"
-alive "$victim" || fail "$case: Yes ended the process that got the crashed copy's id $its_id"
-second=$(holders "$lock")
-[ -n "$second" ] || fail "$case: the second copy does not hold $lock"
-[ "$(ps -o comm= -p "$second")" = player ] || fail "$case: $lock is held by $(ps -o comm= -p "$second")"
-main=$(desktop_window "デモゲーム") || fail "$case: no main window of the second copy"
-[ "$(desktop_quit "second-$case" "$main")" = 0 ] || fail "$case: the second copy ended with $(cat "$work/second-$case.status")"
 echo "ok"
