@@ -36,20 +36,38 @@ int StartFailed(const char* why) {
   return kExitAfterError;
 }
 
+// How long a copy that was told Yes waits for the running copy's lock. A process ended with SIGKILL
+// lets go of it at once, unless the kernel holds it in a wait (a disk that does not answer); the
+// wait is generous for a busy machine and still short for the person who answered.
+constexpr unsigned kTakeOverMs = 5000;
+
+// The person answered Yes, and the running copy is still there: it could not be ended (not the
+// user's to end, or not visible from here), or it still holds the lock. This copy does not start
+// beside it: two copies would write the same saves.
+bool RunningCopyStays(const plat::InstanceLock& lock, int& exitCode) {
+  WriteBoxLine("二重起動", "プログラムの終了に失敗しました。");
+  plat::MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
+  ReportPrintf("%s (%s)", kAlreadyRunning, plat::Utf8ToCp932(lock.Path()).c_str());
+  plat::WriteErrorLine(kAlreadyRunning, lock.Path());
+  exitCode = StartFailed("the running copy could not be ended");
+  return false;
+}
+
 // The single-instance question. Answers whether start-up goes on.
 bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
-  // A place of the lock that another user made or can write is theirs to plant: it is not used,
+  const bool free = lock.Acquire();
+  // A place of the lock that another user made or can reach is theirs to plant: it is not used,
   // and the person learns of it, with the place, on the terminal and in the report. Without any
   // place left the game still starts; only the check is missing.
   for (const std::string& place : lock.Refused()) {
     ReportPrintf("%s (%s)", kLockPlaceRefused, plat::Utf8ToCp932(place).c_str());
     plat::WriteErrorLine(kLockPlaceRefused, place);
   }
-  if (lock.Path().empty()) {
+  if (free && !lock.Held()) {
     ReportPrintf("%s", kNoLock);
     plat::WriteErrorLine(kNoLock, "");
   }
-  if (lock.Acquire()) return true;
+  if (free) return true;
   // The question is for a person: its default would end the copy that is running, with whatever
   // its player has not saved. With nobody to answer (a display-less run, no scripted answer) the
   // running copy stays, and this one says why it does not start.
@@ -66,16 +84,11 @@ bool SettleSingleInstance(plat::InstanceLock& lock, int& exitCode) {
     exitCode = 0;  // the person chose to keep the running copy
     return false;
   }
-  int pid = lock.OwnerPid();
-  // No id yet: the other copy is still starting. Start-up goes on beside it.
-  if (!pid) return true;
-  if (!lock.EndOwner(pid)) {
-    WriteBoxLine("二重起動", "プログラムの終了に失敗しました。");
-    plat::MessageBoxA(nullptr, "プログラムの終了に失敗しました。", "二重起動", plat::MB_OK);
-    exitCode = StartFailed("the running copy could not be ended");
-    return false;
-  }
-  lock.AcquireWithin(500);
+  // The running copy ends, and this one starts in its place, holding the lock, so that a later
+  // copy still meets it. The copy may have ended by itself while the question was open; one that
+  // this process cannot see (another pid namespace) is not ended, and keeps the lock.
+  if (lock.OwnerPid() && !lock.EndOwner()) return RunningCopyStays(lock, exitCode);
+  if (!lock.AcquireWithin(kTakeOverMs)) return RunningCopyStays(lock, exitCode);
   return true;
 }
 

@@ -111,7 +111,8 @@ lock=${lock%)}
 [ "$said" = "既に起動しています！ ($lock)" ] || fail "the display-less copy said: $said"
 # The file it names is the lock the running copy holds.
 [ -f "$lock" ] || fail "no lock file $lock"
-! flock -n "$lock" true || fail "$lock is not held by the running copy"
+# (A record lock, which hold_record_lock cannot take while another process holds it.)
+! "$BUILD/hold_record_lock" "$lock" true 2>/dev/null || fail "$lock is not held by the running copy"
 report=$(iconv -f CP932 -t UTF-8 Report_Game.txt | tr -d '\r')
 grep -qxF "既に起動しています！ ($lock)" <<<"$report" || fail "the report of the display-less copy: $report"
 grep -qxF "App : start failed (already running)" <<<"$report" || fail "the report of the display-less copy: $report"

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,19 +89,24 @@ class GameMainTest : public ::testing::Test {
     SceneManager.nMode = kModeTitle;  // as the program starts
   }
 
-  // Another copy of the program: a child process that holds the lock with its id in the file.
+  // The lock file of the user in the test's lock folder: ゲーム-UID.lock.
+  std::string LockPath() const {
+    return dir.Path() + "/" + plat::Cp932ToUtf8("ゲーム") + "-" + std::to_string(geteuid()) + ".lock";
+  }
+
+  // Another copy of the program: a child process that holds the lock (a record lock on the whole
+  // file, as the program takes it).
   pid_t StartOtherCopy() {
-    plat::InstanceLock probe(plat::Cp932ToUtf8("ゲーム"));
-    std::string path = probe.Path();
+    const std::string path = LockPath();
     int ready[2];
     if (pipe(ready) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
       int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-      flock(fd, LOCK_EX);
-      char buf[32];
-      int n = snprintf(buf, sizeof(buf), "%d\n", static_cast<int>(getpid()));
-      if (write(fd, buf, static_cast<size_t>(n)) < 0 || write(ready[1], "x", 1) < 0) _exit(2);
+      struct flock lock = {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0 || write(ready[1], "x", 1) < 0) _exit(2);
       for (;;) pause();
     }
     char c;
@@ -112,6 +116,23 @@ class GameMainTest : public ::testing::Test {
     return pid;
   }
 };
+
+// Whether this process holds the lock, as another process sees it: the kernel names the holder.
+// (Asked from a child: a record lock never keeps out its own process, and a descriptor of the file
+// closed here would drop it.)
+bool ThisProcessHoldsTheLock(const std::string& path) {
+  const pid_t self = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    _exit(fd >= 0 && fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK && lock.l_pid == self ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST_F(GameMainTest, TestPlayTellsTheEditorItStartedAndEnded) {
   setenv("PLAYER_SHOW_COMMAND", "5", 1);
@@ -207,22 +228,34 @@ TEST_F(GameMainTest, DoubleStartWithNobodyToAnswerKeepsTheRunningCopyAndFails) {
   kill(other, SIGKILL);
   waitpid(other, &status, 0);
   const std::string report = ReadReport();
-  const std::string lockPath = plat::InstanceLock(plat::Cp932ToUtf8("ゲーム")).Path();
+  const std::string lockPath = LockPath();
   EXPECT_NE(report.find("既に起動しています！ (" + plat::Utf8ToCp932(lockPath) + ")\r\n"), std::string::npos)
       << report;
   EXPECT_NE(report.find("App : start failed (already running)\r\n"), std::string::npos) << report;
   EXPECT_FALSE(dir.Exists("user_data/Window.dat"));
 }
 
-TEST_F(GameMainTest, DoubleStartAnsweredYesEndsTheFirstCopyAndStarts) {
+// After Yes the new copy holds the lock for its life, as the first did: a third copy meets it.
+std::string lockHeldForTest;
+bool heldDuringTheRun = false;
+bool InitThatLooksAtTheLock(const std::string& commandLine, int showCommand) {
+  heldDuringTheRun = ThisProcessHoldsTheLock(lockHeldForTest);
+  return WindowOnlyInit(commandLine, showCommand);
+}
+
+TEST_F(GameMainTest, DoubleStartAnsweredYesEndsTheFirstCopyAndStartsHoldingTheLock) {
   pid_t other = StartOtherCopy();
   ASSERT_GT(other, 0);
   plat::PushMessageBoxAnswer(plat::IDYES);
-  EXPECT_EQ(RunGame("", WindowOnlyInit), 0);
+  lockHeldForTest = LockPath();
+  heldDuringTheRun = false;
+  EXPECT_EQ(RunGame("", InitThatLooksAtTheLock), 0);
   int status = 0;
   ASSERT_EQ(waitpid(other, &status, 0), other);
   EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(heldDuringTheRun) << "the new copy ran without the lock";
   EXPECT_EQ(dir.Read("user_data/Window.dat").size(), 32u);
+  EXPECT_EQ(plat::GetMessageBoxLog().size(), 1u) << "only the question";
 }
 
 }  // namespace
