@@ -316,6 +316,8 @@ bool IsDirectory(const std::string& programPath) {
   return StatExisting(programPath, st) && S_ISDIR(st.st_mode);
 }
 
+bool NameTaken(const std::string& programPath) { return Resolve(programPath).exists; }
+
 bool CreateDirectoryA(const std::string& programPath) {
   Resolved r = Resolve(programPath);
   if (r.disk.empty() || r.exists) return false;

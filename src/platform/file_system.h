@@ -34,6 +34,8 @@ std::FILE* OpenFile(const std::string& programPath, const char* mode);
 bool FileExists(const std::string& programPath);
 // True when a folder of that name exists (PathIsDirectory).
 bool IsDirectory(const std::string& programPath);
+// True when anything bears that name: a file, a folder, a link (also one that leads nowhere).
+bool NameTaken(const std::string& programPath);
 
 // CreateDirectoryA: makes one folder; false when it exists already or cannot be made.
 bool CreateDirectoryA(const std::string& programPath);
