@@ -13,7 +13,12 @@
 set -u
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-report() { iconv -f CP932 -t UTF-8 Report_Game.txt; }
+# The report of the run in the current folder, as UTF-8 in $work/report. It is code page 932 text
+# whatever names it holds: a report that is not ends the script.
+report() {
+  iconv -f CP932 -t UTF-8 Report_Game.txt >"$work/report" 2>"$work/iconv" ||
+    fail "${name:-}: Report_Game.txt is no code page 932 text: $(cat "$work/iconv")"
+}
 
 "$BUILD/make_demo" "$work/demo" >/dev/null || fail "make_demo"
 names=(Ma Mā 한 "🎮 game" $'caf\xe9' $'\xff' 'a\b' 〜 ソフト $'\x95\x5c')
@@ -40,8 +45,21 @@ for name in "${names[@]}"; do
   polls=$(wc -l <"$work/trace")
   [ "$polls" -ge 10 ] || fail "$name: $polls frames ran, not 10"
   [ -f user_data/Window.dat ] || fail "$name: no Window.dat: the close did not go through the window"
-  ! grep -q 失敗 <<<"$(report)" || fail "$name: the report tells of a failure: $(report)"
+  report
+  ! grep -q 失敗 "$work/report" || fail "$name: the report tells of a failure: $(cat "$work/report")"
 done
+
+# A report line naming a file under a name with characters code page 932 lacks writes "?" for each,
+# and the lines after it stay readable.
+cd "$work/folders/한/game" || fail "cd 한"
+name=한
+PLAYER_CLOSE_AFTER_FRAMES=10 timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\한.stg4_000' 2>"$work/stderr"
+status=$?
+[ $status -eq 0 ] || fail "a stage that is not there: exit status $status ($(cat "$work/stderr"))"
+report
+grep -q '^「data\\stg4\\?\.stg4_000」の読み込みに失敗しました！' "$work/report" ||
+  fail "no report line for the stage that is not there: $(cat "$work/report")"
+grep -q 'data\\stg4\\한\.stg4_000' "$work/stderr" || fail "the terminal does not name the stage: $(cat "$work/stderr")"
 
 # 2. A replay saved into the folder that the file dialog's answer names, and opened from the title.
 cd "$work/folders/Mā/game" || fail "cd Mā"
@@ -65,11 +83,14 @@ status=$?
 awk '$2 == 4 { found = 1 } END { exit !found }' "$work/scenes" ||
   fail "the replay did not play: the scenes ran were $(cut -d' ' -f2 "$work/scenes" | uniq | tr '\n' ' ')"
 
-# 3. The replay save chooser on a desktop, in a folder under a name ending in 0x9C.
+# 3. The replay save chooser on a desktop, in a folder under a name ending in 0x9C, for a stage
+#    whose name holds a byte that is no UTF-8: the chooser shows it as "?", and the offered name
+#    is saved under its own bytes.
 cd "$work/folders/한/game" || fail "cd 한"
+cp data/stg4/demo.stg4_000 $'data/stg4/caf\xe9.stg4_000' || fail "copying the stage"
 desktop_up
 trace="$work/chooser.trace"
-desktop_player chooser env PLAYER_INPUT_TRACE="$trace" "$PLAYER" 'data\stg4\demo.stg4_000'
+desktop_player chooser env PLAYER_INPUT_TRACE="$trace" "$PLAYER" $'data\\stg4\\caf\xe9.stg4_000'
 main=$(desktop_window "デモゲーム") || fail "no main window: $(cat "$work/chooser.log")"
 # Two hundred polls in, play has recorded input (F1 is refused until it has). F1 is held until the
 # chooser is up.
@@ -79,13 +100,14 @@ xdotool windowactivate --sync "$main" keydown F1
 chooser=$(desktop_window "リプレイファイルの保存") || fail "no replay save chooser: $(cat "$work/chooser.log")"
 xdotool keyup F1
 # Return saves the offered name in the folder the chooser opened in.
-saved() { compgen -G 'user_data/rpl4/demo__*.rpl4_819' >/dev/null; }
+saved() { [ -n "$(LC_ALL=C find user_data/rpl4 -name "$1__*.rpl4_819")" ]; }
 for _ in $(seq 12); do
   desktop_settle "$chooser" >/dev/null 2>&1
   xdotool windowactivate --sync "$chooser" key Return 2>/dev/null
-  desktop_until 10 saved && break
+  desktop_until 10 saved $'caf\xe9' && break
+  ! saved 'caf\?' || break  # saved as it was shown
 done
-saved || fail "the offered replay is not in the game's replay folder: $(ls -R user_data); $(cat "$work/chooser.log")"
+saved $'caf\xe9' || fail "the offered replay is not in the game's replay folder: $(ls -R user_data); $(cat "$work/chooser.log")"
 [ "$(desktop_quit chooser "$main")" = 0 ] || fail "the game ended with $(cat "$work/chooser.status"): $(cat "$work/chooser.log")"
 ! grep -q 失敗 "$work/chooser.log" || fail "the game told of a failure: $(cat "$work/chooser.log")"
 echo "ok"
