@@ -74,13 +74,13 @@ for c in $((max_path - 8)) $((max_path - 2)) $((max_path - 1)) above; do
   cd "$game" || fail "$c: cd"
   first_start
   cd "$work" || fail "cd $work"
-  [ $status -eq 1 ] || fail "$c: the first start ended with status $status, not 1 ($said)"
-  grep -q 'ゲームフォルダのパスが長すぎます！' "$work/stderr" || fail "$c: the player did not say why ($said)"
-  grep -q '「data」フォルダの作成に失敗' "$work/boxes" || fail "$c: no box that data could not be made ($said)"
   (cd "$top" && find . | sort) >"$work/after"
   lost=$(comm -23 "$work/before" "$work/after")
   [ -z "$lost" ] || fail "$c: the first start removed $(wc -l <<<"$lost") names, among them: $(head -3 <<<"$lost" | cut -c1-200)"
   [ "$(cat "$game/keep.txt")" = mine ] || fail "$c: the game folder's own file changed"
+  [ $status -eq 1 ] || fail "$c: the first start ended with status $status, not 1 ($said)"
+  grep -q 'ゲームフォルダのパスが長すぎます！' "$work/stderr" || fail "$c: the player did not say why ($said)"
+  grep -q '「data」フォルダの作成に失敗' "$work/boxes" || fail "$c: no box that data could not be made ($said)"
   [ ! -e "$game/data" ] || fail "$c: a data folder was left behind"
   rm -rf "$top"
 done

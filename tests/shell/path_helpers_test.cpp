@@ -235,9 +235,12 @@ TEST_F(PathHelpersOnDisk, FindNumberedFileNeverAnswersACutName) {
   for (std::size_t candidate : {room, room + 1}) {
     SCOPED_TRACE(candidate);
     const std::string base = deepName(candidate - 4);  // "_000" follows
-    // Relative to the test's folder: the whole path is longer than a system call takes.
-    std::filesystem::create_directories(std::filesystem::path(base).parent_path());
-    std::ofstream(base + "_000").put('x');
+    // From inside its folder: the whole path is longer than a system call takes.
+    const std::filesystem::path folder = std::filesystem::path(base).parent_path();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    std::ofstream(std::filesystem::path(base).filename().string() + "_000").put('x');
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
     plat::ForgetDirectoryListings();
     std::string program = base;
     for (char& c : program)
