@@ -172,6 +172,42 @@ char32_t Cp932CharToCodePoint(std::string_view ch) {
   return 0;
 }
 
+std::string ReadableCp932(std::string_view text) {
+  std::string out;
+  std::string carried;  // the bytes of a run of carried characters
+  auto flush = [&] {
+    for (std::size_t i = 0; i < carried.size();) {
+      const std::size_t n = Utf8CharLength(carried, i);
+      std::string cp932;
+      if (n > 0 && Utf8ToCp932Strict(std::string_view(carried).substr(i, n), cp932))
+        out += cp932;
+      else
+        out.push_back('?');
+      i += n > 0 ? n : 1;
+    }
+    carried.clear();
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsCp932Lead(c) && i + 1 < text.size() && IsCp932Trail(static_cast<unsigned char>(text[i + 1]))) {
+      const int byte = CarriedByte(c, static_cast<unsigned char>(text[i + 1]));
+      if (byte >= 0) {
+        carried.push_back(static_cast<char>(byte));
+      } else {
+        flush();
+        out.append(text, i, 2);
+      }
+      i += 2;
+      continue;
+    }
+    flush();
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  flush();
+  return out;
+}
+
 std::size_t Cp932CutLength(std::string_view text, std::size_t maxBytes) {
   std::size_t i = 0;
   while (i < text.size()) {

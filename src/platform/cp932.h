@@ -33,6 +33,11 @@ void AppendCarriedByte(std::string& out, unsigned char byte);
 // The byte the two bytes carry, or -1 when they are no carried byte.
 int CarriedByte(unsigned char lead, unsigned char trail);
 
+// Program text for a text file that is read as CP932 (the report, the debug log): the characters
+// that carried bytes form are written in their CP932 form where they have one, '?' for each that
+// has none and for each carried byte that forms no character. Everything else stays as it is.
+std::string ReadableCp932(std::string_view text);
+
 // The length of the well-formed UTF-8 character at `at` (1 to 4), or 0 when none starts there
 // (overlong forms, surrogates and code points past U+10FFFF are none).
 std::size_t Utf8CharLength(std::string_view text, std::size_t at);

@@ -74,10 +74,14 @@ std::size_t ProgramNameStart(const std::string& p) {
 
 std::string BaseName(const std::string& p) { return p.substr(ProgramNameStart(p)); }
 
-// The last name of a path on disk ('/' alone separates there).
+// The last name of a path on disk ('/' alone separates there), and the folder before it.
 std::string DiskBaseName(const std::string& p) {
   const std::size_t slash = p.rfind('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+std::string DiskFolder(const std::string& p) {
+  const std::size_t slash = p.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
 }
 
 
@@ -118,9 +122,14 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
   gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, FilterFunc, const_cast<std::string*>(&r.patterns),
                              nullptr);
   gtk_file_chooser_add_filter(chooser, filter);
+  // The offered name as the chooser shows it and as the disk will name it. A stage's name may hold
+  // bytes that are no UTF-8: the chooser shows "?" for them, and taking its offer must still save
+  // under the name's own bytes.
+  const std::string shownOffer = Cp932ToUtf8(BaseName(r.proposedName));
+  const std::string diskOffer = DiskNameFromProgram(BaseName(r.proposedName));
   if (r.save) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_current_name(chooser, Cp932ToUtf8(BaseName(r.proposedName)).c_str());
+    gtk_file_chooser_set_current_name(chooser, shownOffer.c_str());
   }
   bool chosen = false;
   gtk_widget_show_all(dialog);
@@ -135,6 +144,13 @@ bool RunChooser(const FileDialogRequest& r, std::string& path) {
     if (!name) break;
     std::string utf8 = name;
     g_free(name);
+    if (r.save && diskOffer != shownOffer && DiskBaseName(utf8) == shownOffer) {
+      // The offered name taken as it was shown, in whatever folder: it is saved under its own
+      // bytes. The chooser asked only about the name it showed.
+      const std::string own = DiskFolder(utf8) + "/" + diskOffer;
+      if (g_file_test(own.c_str(), G_FILE_TEST_EXISTS) && !AskReplace(dialog, utf8)) continue;
+      utf8 = own;
+    }
     if (r.save) {
       const std::string full = WithDefaultExtension(utf8, DiskBaseName(utf8), r.defaultExt);
       // Declined: the chooser stays open for another name.

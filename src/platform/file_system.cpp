@@ -348,6 +348,8 @@ bool IsDirectory(const std::string& programPath) {
   return StatExisting(programPath, st) && S_ISDIR(st.st_mode);
 }
 
+bool NameTaken(const std::string& programPath) { return Resolve(programPath).exists; }
+
 bool CreateDirectoryA(const std::string& programPath, WriteRefusal* refusal) {
   if (refusal) *refusal = WriteRefusal();
   Resolved r = Resolve(programPath);

@@ -35,6 +35,8 @@ std::FILE* OpenFile(const std::string& programPath, const char* mode);
 bool FileExists(const std::string& programPath);
 // True when a folder of that name exists (PathIsDirectory).
 bool IsDirectory(const std::string& programPath);
+// True when anything bears that name: a file, a folder, a link (also one that leads nowhere).
+bool NameTaken(const std::string& programPath);
 
 // CreateDirectoryA: makes one folder; false when it exists already or cannot be made. A folder
 // that would lie outside the game folder (its parent reached through a link that leads out) is not

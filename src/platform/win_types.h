@@ -55,6 +55,11 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-constexpr int MAX_PATH = 260;
+// The program's path buffers. Windows gives them 260 bytes; here they hold what Linux can name
+// (PATH_MAX, 4096 bytes with the NUL), so a game folder deep in a home folder works. No file the
+// program reads or writes stores a buffer of this size. A name of characters code page 932 lacks
+// takes two bytes in the program for each byte on disk (platform/disk_names.h), so such folders
+// reach the limit at half the depth.
+constexpr int MAX_PATH = 4096;
 
 }  // namespace plat

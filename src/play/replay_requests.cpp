@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
@@ -30,6 +31,14 @@ bool KeyDown(int vk) { return (plat::GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 bool Fits(const std::string& s) { return s.size() < static_cast<std::size_t>(plat::MAX_PATH); }
 
+// The save key sounded its acceptance before the name was made: a name the program cannot hold
+// (a game folder too deep) is said in the report and on the terminal, not passed over in silence.
+std::int32_t NameTooLong() {
+  ReportErr("リプレイファイル名が長すぎます！");
+  plat::WriteErrorLine("リプレイファイル名が長すぎます！", plat::CurrentFolderOnDisk());
+  return 0;
+}
+
 }  // namespace
 
 std::int32_t MakeReplayFileName(std::string& out, const char* stageBaseName) {
@@ -37,7 +46,7 @@ std::int32_t MakeReplayFileName(std::string& out, const char* stageBaseName) {
   std::string base = stageBaseName ? stageBaseName : "";
   if (base.empty()) return 0;
   MakeRankingBaseName(base, SaveData.bLinkKeyed, SaveData.nLinkKey1, SaveData.nLinkKey2);
-  if (!Fits(base)) return 0;
+  if (!Fits(base)) return NameTooLong();
   char buffer[plat::MAX_PATH];
   std::strcpy(buffer, base.c_str());
   StripDirectory(buffer);
@@ -49,7 +58,7 @@ std::int32_t MakeReplayFileName(std::string& out, const char* stageBaseName) {
                now.wMinute);
   AppendFormat(name, "rpl4_%d", kDataVersion);
   // Room for the largest number the name can take.
-  if (!Fits(name + " (999)")) return 0;
+  if (!Fits(name + " (999)")) return NameTooLong();
   if (plat::FileExists(name)) {
     char numbered[plat::MAX_PATH];
     for (int n = 2; n <= kLastNumber; ++n) {
@@ -60,9 +69,7 @@ std::int32_t MakeReplayFileName(std::string& out, const char* stageBaseName) {
   }
   char path[plat::MAX_PATH];
   std::strcpy(path, name.c_str());
-  if (!MakeAbsolutePath(path)) return 0;
-  // A path that reached the end of the buffer was cut; it would name another file.
-  if (!Fits(std::string(path) + "?")) return 0;
+  if (!MakeAbsolutePath(path)) return NameTooLong();
   out = path;
   return 1;
 }

@@ -7,7 +7,7 @@
 // "user_data\rpl4\" + the stage base name (folder and extension removed, the save record's link
 // keys appended when its link is keyed) + "__yyyy__mm_dd__hh_mm." + "rpl4_819", made absolute;
 // a name taken already is numbered " (2)" .. " (999)". 1 with the name; 0 (out empty) for an
-// empty base name or a name that would not fit a 260-byte path.
+// empty base name or a name that would not fit path buffer (MAX_PATH).
 std::int32_t MakeReplayFileName(std::string& out, const char* stageBaseName);
 
 // The F1/F2 check, called once per frame by the play states and the nested play loops. With

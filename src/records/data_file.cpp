@@ -135,7 +135,7 @@ bool cDataFile::Finish() {
 
 namespace {
 
-// Paths are 260-byte buffers in the file formats' world; a longer name is refused, never copied past one.
+// Paths are held in MAX_PATH buffers; a longer name is refused, never copied past one.
 bool NameFits(const char* name) {
   if (std::strlen(name) < static_cast<std::size_t>(plat::MAX_PATH)) return true;
   ReportPrintf("ファイル名が長すぎます : %.64s...", name);

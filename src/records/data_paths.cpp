@@ -72,21 +72,42 @@ const char* const DataFolders[kDataFolderCount] = {
 };
 // clang-format on
 
+namespace {
+
+// Why the data folder cannot be made, to the report and the terminal: the box that follows names
+// only the "default" folder.
+int CannotMakeData(const char* why, const std::string& detail) {
+  ReportErr("%s", why);
+  plat::WriteErrorLine(why, detail);
+  return 0;
+}
+
+}  // namespace
+
 int CreateDefaultData(plat::HWND hwnd) {
-  if (plat::IsDirectory(DataPaths[PATH_DATA_DIR])) return 1;
+  const std::string& data = DataPaths[PATH_DATA_DIR];
+  if (plat::IsDirectory(data)) return 1;
   if (!plat::IsDirectory(DataPaths[PATH_DEFAULT_DIR])) return 0;
+  // A file (or a link) of that name is the person's: no copy can take its place, and nothing here
+  // removes it.
+  if (plat::NameTaken(data)) return CannotMakeData("「data」はフォルダではありません！", plat::ResolvePath(data));
   if (plat::MessageBoxA(hwnd, "データが存在しません！デフォルトデータを作成しますか？\n", "デフォルトデータ作成の確認",
                         plat::MB_YESNO) != plat::IDYES)
     return 0;
   char from[plat::MAX_PATH] = {};
   char to[plat::MAX_PATH] = {};
   std::strcpy(from, DataPaths[PATH_DEFAULT_DIR].c_str());
-  std::strcpy(to, DataPaths[PATH_DATA_DIR].c_str());
-  MakeAbsolutePath(from);
-  MakeAbsolutePath(to);
+  std::strcpy(to, data.c_str());
+  if (!MakeAbsolutePath(from) || !MakeAbsolutePath(to))
+    return CannotMakeData("ゲームフォルダのパスが長すぎます！", plat::CurrentFolderOnDisk());
+  // The question may have stood open for long: what took the name meanwhile is not the copy's.
+  if (plat::IsDirectory(to)) return 1;
+  if (plat::NameTaken(to)) return CannotMakeData("「data」はフォルダではありません！", plat::ResolvePath(to));
   // The copy takes links as links: a project's link to the person's files copies none of them.
   if (plat::CopyDirectoryTree(from, to)) return 1;
-  plat::DeleteDirectoryTree(to);  // no half copy: the next start asks again
+  // No half copy: the next start asks again. What is removed is only what this copy made: "data"
+  // was not there right before it.
+  plat::DeleteDirectoryTree(to);
   return 0;
 }
 

@@ -59,7 +59,8 @@ constexpr int kDataFolderCount = 22;
 extern const char* const DataFolders[kDataFolderCount];
 
 // 1 when "data\" exists or was copied from "default\" (after the user agreed), 0 otherwise; a failed
-// copy leaves no partial "data\" behind.
+// copy leaves no partial "data\" behind, and removes nothing that was there before it. A file named
+// "data", or a game folder whose path is too long for the copy, is said (report and terminal).
 int CreateDefaultData(plat::HWND hwnd);
 
 // Makes the 22 folders in order; a folder that exists already (or cannot be made) is passed over.

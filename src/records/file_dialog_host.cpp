@@ -2,7 +2,9 @@
 
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
+#include "platform/win_types.h"
 #include "records/data_file.h"
+#include "shell/log.h"
 #include "shell/strings.h"
 #include "shell/system_ini.h"
 
@@ -30,8 +32,14 @@ int RunChooser(bool save, std::string& path, const char* initialFolder, const ch
   r.proposedName = path;
   std::string chosen;
   if (!plat::RunFileDialog(r, chosen)) return 0;
-  // The Windows buffer holds 260 bytes with its NUL.
-  path = chosen.substr(0, plat::Cp932CutLength(chosen, 259));
+  // The path buffer holds MAX_PATH bytes with its NUL. A longer path fails the dialog, as the
+  // common dialog fails with a buffer too small: the caller's path stays as it was (empty when
+  // opening, the proposal when saving), never a cut name that would be another file.
+  if (chosen.size() >= static_cast<std::size_t>(plat::MAX_PATH)) {
+    ReportPrintf("ファイル名が長すぎます : %s...", chosen.substr(0, plat::Cp932CutLength(chosen, 64)).c_str());
+    return 0;
+  }
+  path = chosen;
   return 1;
 }
 

@@ -18,7 +18,7 @@ constexpr int kUnlimitedLives = 999999;
 }  // namespace
 
 int StartFreeStage(const char* lpFileName, int bFindNumbered) {
-  // A name that does not fit the program's 260-byte path buffers is refused rather than cut.
+  // A name that does not fit the program's path buffers is refused rather than cut.
   if (!lpFileName || std::strlen(lpFileName) >= plat::MAX_PATH) return 0;
   char name[plat::MAX_PATH];
   std::strcpy(name, lpFileName);

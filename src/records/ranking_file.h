@@ -9,7 +9,7 @@ class cRankBook;
 // Play kinds with ranking files: 0 story, 1 challenge, 2 free play (3, replays, has none).
 // "user_data\story\" (or challenge, free) + the base name without its folder + "rkg"; for the story
 // kind the link keys are appended to a keyed base first. 0 (out empty) for any other kind, or when
-// the name would not fit a 260-byte path.
+// the name would not fit a path buffer (MAX_PATH).
 std::int32_t MakeRankingFileName(std::string& out, int kind, const std::string& baseName, int keyed, int key1,
                                  int key2);
 

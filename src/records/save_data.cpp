@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cp932.h"
+#include "platform/win_types.h"
 #include "records/record_lists.h"
 #include "records/stage.h"
 #include "records/system_data.h"
@@ -155,7 +157,9 @@ void MakeRankingBaseName(std::string& s, int keyed, int key1, int key2) {
 
 void cSaveData::SetStageFile(const char* name, int keyed, int key1, int key2) {
   std::string s = name ? name : "";
-  if (s.size() > 259) s.resize(259);
+  // Names are held in path buffers: as long as those hold, and never cut between the two bytes of
+  // a character.
+  s.resize(plat::Cp932CutLength(s, plat::MAX_PATH - 1));
   bLinkKeyed = keyed;
   nLinkKey1 = key1;
   nLinkKey2 = key2;

@@ -16,8 +16,9 @@ namespace {
 constexpr int kMaxItems = 10000;
 constexpr std::size_t kMaxText = 2047;  // keys and values are collected into 2048-byte buffers
 
+// A stage path too long for the buffer names no stage: cut, it would name another file.
 void SetFreeStage(SYSTEMINIDATA& ini, const std::string& text) {
-  std::size_t n = plat::Cp932CutLength(text, sizeof(ini.FreeStage) - 1);
+  const std::size_t n = text.size() < sizeof(ini.FreeStage) ? text.size() : 0;
   std::memcpy(ini.FreeStage, text.data(), n);
   ini.FreeStage[n] = '\0';
 }

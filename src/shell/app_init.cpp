@@ -25,6 +25,7 @@
 #include "draw/surface_restore.h"
 #include "frontend/save_slots.h"
 #include "platform/clock.h"
+#include "platform/cp932.h"
 #include "platform/desktop_depth.h"
 #include "platform/error_output.h"
 #include "platform/file_system.h"
@@ -184,12 +185,19 @@ void ReadSystemIniOverDefaults() {
   }
 }
 
-// A stage on the command line replaces the one of System.ini.
+// A stage on the command line replaces the one of System.ini. One too long for the program's paths
+// is no stage it can open (cut, it would name another file): the title starts, as for a stage that
+// is not there, and the report and the terminal say why.
 void TakeStageFromCommandLine(const std::string& commandLine) {
-  if (!commandLine.empty()) {
-    std::strncpy(SystemIni.FreeStage, commandLine.c_str(), sizeof SystemIni.FreeStage - 1);
-    SystemIni.FreeStage[sizeof SystemIni.FreeStage - 1] = '\0';
+  if (commandLine.empty()) return;
+  if (commandLine.size() >= sizeof SystemIni.FreeStage) {
+    const std::string start = commandLine.substr(0, plat::Cp932CutLength(commandLine, 64));
+    ReportErr("「%s…」の読み込みに失敗しました！", start.c_str());
+    plat::WriteErrorLine(("「" + commandLine + "」の読み込みに失敗しました！").c_str(), "name too long");
+    SystemIni.FreeStage[0] = '\0';
+    return;
   }
+  std::memcpy(SystemIni.FreeStage, commandLine.c_str(), commandLine.size() + 1);
 }
 
 void SetFrameRateFadeAndRepeat() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/win_types.h"
 #include "shell/guarded_access.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
@@ -130,7 +131,7 @@ void cMidiList::DestroyAll() {
 int cMidiList::Play(int channel, BGMENTRY* entry, int loop) {
   Stop(1);
   DestroyAll();
-  char ext[260] = {};
+  char ext[plat::MAX_PATH] = {};
   GetExtension(ext, entry->szFileName);
   if (std::strcmp(ext, "mid") != 0) return 0;
   cMidiStream*& slot = VecAt(m_Players, channel);
@@ -185,7 +186,7 @@ int cBgm::SetTrack(int slot, const char* fileName, int volume) {
   BGMENTRY& ogg = m_lpOggTable[slot];
   BGMENTRY& midi = m_lpMidiTable[slot];
   std::int32_t& kind = m_SlotKinds[static_cast<std::size_t>(slot)];
-  char ext[260] = {};
+  char ext[plat::MAX_PATH] = {};
   if (!GetExtension(ext, fileName)) {
     SetEntry(ogg, "", 0);
     SetEntry(midi, "", 0);
@@ -193,8 +194,8 @@ int cBgm::SetTrack(int slot, const char* fileName, int volume) {
     return 0;
   }
   if (std::strcmp(ext, "mid") == 0 || std::strcmp(ext, "MID") == 0) {
-    char name[260];
-    ChangeExtension(name, fileName, "mid");
+    char name[plat::MAX_PATH];
+    ChangeExtension(name, fileName, "mid");  // empty for a name too long for a path: no file
     SetEntry(midi, name, volume);
     kind = 2;
     return 1;

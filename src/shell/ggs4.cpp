@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/module_loader.h"
+#include "platform/win_types.h"
 #include "shell/log.h"
 #include "shell/path_helpers.h"
 #include "shell/strings.h"
@@ -148,7 +149,7 @@ void cGgs4::Stop(int pause) {
 
 int cGgs4::Play(int musicId, const char* fileName, int loop, int volume) {
   Stop(1);
-  char ext[260] = {};
+  char ext[plat::MAX_PATH] = {};
   GetExtension(ext, fileName);
   if (std::strcmp(ext, "mid") != 0) return 0;
   if (Calls().AddListFromFileA(fileName, 0, musicId) != 0) return 0;

@@ -48,8 +48,10 @@ std::mutex& FileLock() {
 
 constexpr std::size_t kLineBuffer = 1024;
 
-// Text files end their lines with CR LF, as the Windows text mode wrote them.
-std::string Line(const std::string& text) { return text + "\r\n"; }
+// Text files end their lines with CR LF, as the Windows text mode wrote them. They are read as
+// code page 932: a name from the disk that a line holds shows "?" for each character that code
+// page has no form for (the terminal's lines keep the name itself).
+std::string Line(const std::string& text) { return plat::ReadableCp932(text) + "\r\n"; }
 
 void DebugWrite(const std::string& text) {
   DebugLogState& s = DebugLog();

@@ -13,12 +13,12 @@ namespace {
 
 constexpr std::size_t kBuf = plat::MAX_PATH;
 
-// Copies text into a MAX_PATH buffer, cut at a character boundary when it is too long.
-void CopyToBuffer(char* dst, const std::string& text) {
-  std::size_t n = plat::Cp932CutLength(text, kBuf - 1);
-  std::memmove(dst, text.data(), n);
-  dst[n] = '\0';
-}
+// Whether a text fits a MAX_PATH buffer with its NUL. A path that does not is never cut to fit:
+// cut, it would name another file or folder (the game folder itself, or one above it).
+bool Fits(const std::string& text) { return text.size() < kBuf; }
+
+// Copies a text that fits into a MAX_PATH buffer.
+void CopyToBuffer(char* dst, const std::string& text) { std::memcpy(dst, text.c_str(), text.size() + 1); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -44,10 +44,12 @@ std::size_t ExtensionDot(const std::string& p) {
   return dot;
 }
 
-bool IsAbsolute(const std::string& p) {
-  if (!p.empty() && IsSeparator(p[0])) return true;
-  return p.size() >= 2 && p[1] == ':';  // a drive letter: nothing on this system, but not relative
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "C:\x": another drive, which this system has none of. "a:b" is an ordinary relative name here.
+bool IsDrivePath(const std::string& p) { return p.size() >= 3 && IsLetter(p[0]) && p[1] == ':' && IsSeparator(p[2]); }
+
+bool IsAbsolute(const std::string& p) { return (!p.empty() && IsSeparator(p[0])) || IsDrivePath(p); }
 
 // Components of a path, "." dropped and ".." applied (never above the root).
 std::vector<std::string> Components(const std::string& p) {
@@ -104,6 +106,7 @@ int MakeAbsolutePath(char* path) {
   std::string out;
   for (const std::string& c : Components(cwd + "\\" + p)) out += "\\" + c;
   if (out.empty()) out = "\\";
+  if (!Fits(out)) return 0;
   CopyToBuffer(path, out);
   return 1;
 }
@@ -111,7 +114,7 @@ int MakeAbsolutePath(char* path) {
 int MakeRelativePath(char* path) {
   std::string p = path;
   if (!IsAbsolute(p)) return 1;
-  if (p.size() >= 2 && p[1] == ':') return 0;  // another drive: no way there from here
+  if (IsDrivePath(p)) return 0;  // another drive: no way there from here
   std::string cwd;
   if (!plat::GetCurrentDirectoryA(cwd)) return 0;
   std::vector<std::string> from = Components(cwd);
@@ -125,11 +128,13 @@ int MakeRelativePath(char* path) {
     for (std::size_t i = common; i < from.size(); ++i) out += (out.empty() ? ".." : "\\..");
   }
   for (std::size_t i = common; i < to.size(); ++i) out += "\\" + to[i];
+  if (!Fits(out)) return 0;
   CopyToBuffer(path, out);
   return 1;
 }
 
 int MakeRelativePathStr(std::string& path) {
+  if (!Fits(path)) return 0;
   char buf[kBuf];
   CopyToBuffer(buf, path);
   int r = MakeRelativePath(buf);
@@ -143,18 +148,28 @@ void StripDirectory(char* path) {
   if (start > 0) std::memmove(path, path + start, p.size() - start + 1);
 }
 
-int ChangeExtension(char* dst, const char* src, const char* ext) {
-  std::string s = src;
+namespace {
+
+// The name with its extension replaced or removed; without an extension (a dot in a folder name
+// does not count) the plain name, so a stage named "b" is looked for as "b_NNN".
+std::string WithExtension(const std::string& s, const char* ext, bool& hadExtension) {
   std::size_t dot = ExtensionDot(s);
-  if (dot == std::string::npos) {
-    // Nothing to replace (a dot in a folder name does not count): the plain copy, so a stage
-    // named "b" is looked for as "b_NNN".
-    CopyToBuffer(dst, s);
+  hadExtension = dot != std::string::npos;
+  if (!hadExtension) return s;
+  return ext ? s.substr(0, dot + 1) + ext : s.substr(0, dot);
+}
+
+}  // namespace
+
+int ChangeExtension(char* dst, const char* src, const char* ext) {
+  bool hadExtension = false;
+  std::string out = WithExtension(src, ext, hadExtension);
+  if (!Fits(out)) {
+    dst[0] = '\0';
     return 0;
   }
-  std::string out = ext ? s.substr(0, dot + 1) + ext : s.substr(0, dot);
   CopyToBuffer(dst, out);
-  return 1;
+  return hadExtension ? 1 : 0;
 }
 
 int StripExtension(char* name) {
@@ -166,6 +181,7 @@ int StripExtension(char* name) {
 }
 
 int StripExtensionStr(std::string& name) {
+  if (!Fits(name)) return 0;
   char buf[kBuf];
   CopyToBuffer(buf, name);
   if (!StripExtension(buf)) return 0;
@@ -177,7 +193,12 @@ int GetExtension(char* dst, const char* name) {
   std::string s = name;
   std::size_t dot = ExtensionDot(s);
   if (dot == std::string::npos) return 0;
-  CopyToBuffer(dst, s.substr(dot + 1));
+  std::string out = s.substr(dot + 1);
+  if (!Fits(out)) {
+    dst[0] = '\0';
+    return 0;
+  }
+  CopyToBuffer(dst, out);
   return 1;
 }
 
@@ -185,21 +206,31 @@ int MakeNumberedName(char* dst, const char* name, int number) {
   std::string s = name;
   std::size_t dot = ExtensionDot(s);
   if (dot == std::string::npos) return 0;
-  // The extension is kept to 31 bytes, the size the numbered name has room for.
-  std::string ext = s.substr(dot + 1, 31);
+  // The extension is kept to 31 bytes, the size the numbered name has room for, and to whole
+  // characters.
+  std::string ext = s.substr(dot + 1);
+  ext.resize(plat::Cp932CutLength(ext, 31));
   char num[32];
   std::snprintf(num, sizeof(num), " (%d).", number);
-  CopyToBuffer(dst, s.substr(0, dot) + num + ext);
+  std::string out = s.substr(0, dot) + num + ext;
+  if (!Fits(out)) {
+    dst[0] = '\0';
+    return 0;
+  }
+  CopyToBuffer(dst, out);
   return 1;
 }
 
 int FindNumberedFile(char* dst, const char* name, const char* ext) {
-  char base[kBuf];
-  ChangeExtension(base, name, ext);
+  bool hadExtension = false;
+  const std::string base = WithExtension(name, ext, hadExtension);
+  // Every candidate is as long as the base and its "_NNN": one that does not fit is no file the
+  // program can name.
+  if (!Fits(base + "_000")) return 0;
   for (int n = 999; n >= 0; --n) {
-    // Room for the whole name and its number, with a margin the compiler's size estimate needs.
-    char candidate[kBuf + 16];
-    std::snprintf(candidate, sizeof(candidate), "%s_%d%d%d", base, n / 100, n / 10 % 10, n % 10);
+    char number[40];  // room for any int, as the compiler counts
+    std::snprintf(number, sizeof(number), "_%d%d%d", n / 100, n / 10 % 10, n % 10);
+    const std::string candidate = base + number;
     if (plat::FileExists(candidate)) {
       CopyToBuffer(dst, candidate);
       return 1;
@@ -209,6 +240,7 @@ int FindNumberedFile(char* dst, const char* name, const char* ext) {
 }
 
 int FindNumberedFileStr(std::string& out, const std::string& name, const char* ext) {
+  if (!Fits(name)) return 0;
   char in[kBuf];
   char found[kBuf];
   CopyToBuffer(in, name);

@@ -13,7 +13,12 @@
 set -u
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-report() { iconv -f CP932 -t UTF-8 Report_Game.txt; }
+# The report of the run in the current folder, as UTF-8 in $work/report. It is code page 932 text
+# whatever names it holds: a report that is not ends the script.
+report() {
+  iconv -f CP932 -t UTF-8 Report_Game.txt >"$work/report" 2>"$work/iconv" ||
+    fail "${name:-}: Report_Game.txt is no code page 932 text: $(cat "$work/iconv")"
+}
 
 "$BUILD/make_demo" "$work/demo" >/dev/null || fail "make_demo"
 names=(Ma Mā 한 "🎮 game" $'caf\xe9' $'\xff' 'a\b' 〜 ソフト $'\x95\x5c')
@@ -40,8 +45,21 @@ for name in "${names[@]}"; do
   polls=$(wc -l <"$work/trace")
   [ "$polls" -ge 10 ] || fail "$name: $polls frames ran, not 10"
   [ -f user_data/Window.dat ] || fail "$name: no Window.dat: the close did not go through the window"
-  ! grep -q 失敗 <<<"$(report)" || fail "$name: the report tells of a failure: $(report)"
+  report
+  ! grep -q 失敗 "$work/report" || fail "$name: the report tells of a failure: $(cat "$work/report")"
 done
+
+# A report line naming a file under a name with characters code page 932 lacks writes "?" for each,
+# and the lines after it stay readable.
+cd "$work/folders/한/game" || fail "cd 한"
+name=한
+PLAYER_CLOSE_AFTER_FRAMES=10 timeout -s KILL "$run_limit" "$PLAYER" 'data\stg4\한.stg4_000' 2>"$work/stderr"
+status=$?
+[ $status -eq 0 ] || fail "a stage that is not there: exit status $status ($(cat "$work/stderr"))"
+report
+grep -q '^「data\\stg4\\?\.stg4_000」の読み込みに失敗しました！' "$work/report" ||
+  fail "no report line for the stage that is not there: $(cat "$work/report")"
+grep -q 'data\\stg4\\한\.stg4_000' "$work/stderr" || fail "the terminal does not name the stage: $(cat "$work/stderr")"
 
 # 2. A replay saved into the folder that the file dialog's answer names, and opened from the title.
 cd "$work/folders/Mā/game" || fail "cd Mā"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "platform/win_types.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "support/byte_builder.h"
@@ -228,8 +229,13 @@ TEST(RankingFileName, FolderByKindKeysForTheStoryOnlyAndNoFolderFromTheName) {
     EXPECT_EQ(MakeRankingFileName(name, c.kind, c.base, c.keyed, c.key1, c.key2), c.result) << c.base;
     EXPECT_EQ(name, c.name) << c.base;
   }
+  // "user_data\free\" (15 bytes), the base with its dot, "rkg": as long as a path buffer holds, and
+  // one byte more, which names no file rather than a cut one.
+  const std::string longest(plat::MAX_PATH - 1 - 15 - 1 - 3, 'a');
   std::string name;
-  EXPECT_EQ(MakeRankingFileName(name, 2, std::string(250, 'a') + ".", 0, 0, 0), 0) << "longer than a path";
+  EXPECT_EQ(MakeRankingFileName(name, 2, longest + ".", 0, 0, 0), 1);
+  EXPECT_EQ(name, "user_data\\free\\" + longest + ".rkg");
+  EXPECT_EQ(MakeRankingFileName(name, 2, longest + "a.", 0, 0, 0), 0) << "longer than a path";
   EXPECT_EQ(name, "");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/local_time.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/win_types.h"
 #include "platform/window.h"
 #include "play/dialog_services.h"
 #include "play/replay_requests.h"
@@ -83,7 +84,25 @@ TEST_F(ReplayName, StageNameAndTimeWithoutFolderOrExtension) {
   std::string name = "junk";
   EXPECT_EQ(MakeReplayFileName(name, ""), 0);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(MakeReplayFileName(name, (std::string(240, 'x') + ".").c_str()), 0) << "no room for the name";
+}
+
+// The save key has sounded its acceptance by the time the name is made: a name longer than a path
+// the program holds is said in the report, not passed over in silence, and never cut.
+TEST_F(ReplayName, ANameTooLongForAPathIsSaid) {
+  StartFreshReport();
+  SaveData.bLinkKeyed = 0;
+  const std::string folder = cwd + "\\user_data\\rpl4\\";
+  const std::string time = "__2024__05_06__07_08.rpl4_819";
+  const std::string longest(plat::MAX_PATH - 1 - folder.size() - time.size(), 'x');
+  std::string name;
+  EXPECT_EQ(MakeReplayFileName(name, (longest + ".").c_str()), 1);
+  EXPECT_EQ(name, folder + longest + time);
+  EXPECT_EQ(ReadReport(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MakeReplayFileName(name, (longest + "x.").c_str()), 0);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(ReadReport(), "リプレイファイル名が長すぎます！\r\n");
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ReplayName, ATakenNameIsNumberedAndNumber999IsTheLast) {

@@ -2,6 +2,7 @@
 
 #include "old_save_bytes.h"
 #include "platform/messages.h"
+#include "platform/win_types.h"
 #include "play/scene_manager.h"
 #include "records/record_lists.h"
 #include "records/save_data.h"
@@ -163,6 +164,12 @@ TEST_F(SaveDataTest, StageFileNamesGiveTheirBases) {
     EXPECT_EQ(sd.bSeries, c.series) << (c.name ? c.name : "null");
     EXPECT_EQ(sd.strRankBase, sd.strStageFile);
   }
+  // A name as long as a path the program holds keeps all of it (cut, its base would be another
+  // stage's, and so would its rankings and replays).
+  const std::string longest = "..\\" + std::string(plat::MAX_PATH - 6, 'a') + ".x";
+  cSaveData sd;
+  sd.SetStageFile(longest.c_str(), 0, 0, 0);
+  EXPECT_EQ(sd.strStageFile, longest.substr(0, longest.size() - 1));
 }
 
 TEST_F(SaveDataTest, BestScoresAndTheirTotal) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -134,6 +137,23 @@ TEST_F(DataPathsTest, AFailedCopyLeavesNoPartialData) {
   EXPECT_EQ(CreateDefaultData(nullptr), 0);
   EXPECT_FALSE(plat::FileExists("data"));
   EXPECT_FALSE(dir.Exists("data"));
+}
+
+// What is named "data" but is no folder is the person's: the first start cannot copy over it and
+// removes nothing.
+TEST_F(DataPathsTest, AFileOrLinkNamedDataIsKept) {
+  MakeDefault();
+  dir.Write("data", "mine");
+  plat::PushMessageBoxAnswer(plat::IDYES);
+  EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  EXPECT_EQ(dir.Read("data"), "mine");
+  std::filesystem::remove(dir.Path() + "/data");
+  ASSERT_EQ(::symlink("nowhere", (dir.Path() + "/Data").c_str()), 0);
+  plat::ForgetDirectoryListings();
+  plat::PushMessageBoxAnswer(plat::IDYES);
+  EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() + "/Data"));
+  EXPECT_FALSE(dir.Exists("nowhere"));
 }
 
 TEST_F(DataPathsTest, FoldersAreMadeAndExistingOnesKept) {

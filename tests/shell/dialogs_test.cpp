@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/virtual_keys.h"
+#include "platform/win_types.h"
 #include "records/boot_data.h"
 #include "records/file_dialog_host.h"
 #include "shell/boot_dialog.h"
@@ -178,6 +179,29 @@ TEST_F(DialogTest, FileDialogsWithScriptedPaths) {
   EXPECT_EQ(req.proposedName, "user_data\\rpl4\\stage1 2026.rpl4_819");
   EXPECT_EQ(req.filterName, "ReplayFile ( *.rpl4_819 )");
   EXPECT_EQ(req.patterns, "*.rpl4_819");
+}
+
+// A chosen path longer than the path buffer holds fails the dialog, as the common dialog fails
+// with a buffer too small: the caller never gets a cut name, which would be another file.
+TEST_F(DialogTest, AChosenPathTooLongForTheBufferFailsTheDialog) {
+  const std::size_t room = plat::MAX_PATH - 1;  // bytes a path buffer holds before its NUL
+  const std::string folder = "user_data/rpl4/";
+  const std::string ext = ".rpl4_819";
+  for (std::size_t length : {room, room + 1}) {
+    SCOPED_TRACE(length);
+    const bool fits = length <= room;
+    const std::string chosen = folder + std::string(length - folder.size() - ext.size(), 'r') + ext;
+    std::string path = "old";
+    plat::PushFileDialogAnswer(chosen);
+    cFileDialogHost open(&path, FILEDLG_OPEN_REPLAY);
+    EXPECT_EQ(open.DoModal(0), fits ? 1 : 0);
+    EXPECT_EQ(path, fits ? chosen : "");
+    path = "user_data\\rpl4\\offered.rpl4_819";
+    plat::PushFileDialogAnswer(chosen);
+    cFileDialogHost save(&path, FILEDLG_SAVE_REPLAY);
+    EXPECT_EQ(save.DoModal(0), fits ? 1 : 0);
+    EXPECT_EQ(path, fits ? chosen : "user_data\\rpl4\\offered.rpl4_819");
+  }
 }
 
 TEST(FilePatterns, MatchWithoutRegardToCase) {

@@ -6,10 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/disk_names.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/log.h"
 #include "support/temp_dir.h"
+#include "support/utf8_text.h"
 
 namespace {
 
@@ -28,6 +30,20 @@ TEST_F(LogTest, ReportLinesEndInCrLfAndPercentSignsSurviveOnce) {
   ReportErr("%s の読み込みに失敗しました！", "a%db.stg4");
   EXPECT_EQ(ReadReport(), "App : ver 819\r\na%db.stg4 の読み込みに失敗しました！\r\n");
   EXPECT_TRUE(plat::GetMessageBoxLog().empty());
+}
+
+// The report is read as code page 932: a name from the disk with characters that code page lacks
+// is written there with "?" for each of them, so the lines after it stay readable; the terminal
+// gets the name itself (UTF-8 has no form for the byte 0xFF alone).
+TEST_F(LogTest, ReportLinesWriteQuestionMarksForCharactersCodePage932Lacks) {
+  const std::string disk = U8(u8"Mā한") + "\xFF" + U8(u8"表");
+  const std::string name = plat::ProgramNameFromDisk(disk);
+  testing::internal::CaptureStderr();
+  ReportErrBox("「%s」の読み込みに失敗しました！", name.c_str());
+  ReportPrintf("next");
+  EXPECT_EQ(ReadReport(), "「M???表」の読み込みに失敗しました！\r\nnext\r\n");
+  const std::string shown = U8(u8"Mā한");  // outside the macro, whose own text is code page 932
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(shown), std::string::npos);
 }
 
 TEST_F(LogTest, ReportErrBoxShowsTheFormattedTextAsErrorBox) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/file_system.h"
@@ -92,16 +94,43 @@ TEST(PathHelpers, NumberedNames) {
   EXPECT_EQ(MakeNumberedName(d.b, "noext", 2), 0);
 }
 
-TEST(PathHelpers, OverlongNamesAreCutInsideTheBuffer) {
-  std::string longName(400, 'x');
-  longName += ".txt";
+// A result that does not fit the path buffer is refused, never cut: cut, it names another file
+// (a folder above the game, or the game folder itself). The limit is the platform's.
+TEST(PathHelpers, ResultsTooLongForTheBufferAreRefusedNeverCut) {
+  const std::size_t room = plat::MAX_PATH - 1;  // bytes a buffer holds before its NUL
+  struct {
+    std::size_t stem;  // bytes before ".txt"
+    int result;
+  } cases[] = {{room - 4, 1}, {room - 3, 0}, {room + 100, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.stem);
+    const std::string stem(c.stem, 'x');
+    const std::string name = stem + ".txt";
+    Buf d("junk");
+    EXPECT_EQ(ChangeExtension(d.b, name.c_str(), "dat"), c.result);
+    EXPECT_EQ(d.str(), c.result ? stem + ".dat" : "");
+    Buf n("junk");
+    EXPECT_EQ(MakeNumberedName(n.b, (stem.substr(4) + ".txt").c_str(), 2), c.result);  // " (2)" adds 4
+    EXPECT_EQ(n.str(), c.result ? stem.substr(4) + " (2).txt" : "");
+  }
+  // An extension one byte longer than a buffer holds.
+  Buf e("junk");
+  const std::string longExt = "a." + std::string(room + 1, 'e');
+  EXPECT_EQ(GetExtension(e.b, longExt.c_str()), 0);
+  EXPECT_EQ(e.str(), "");
+  EXPECT_EQ(GetExtension(e.b, longExt.substr(0, longExt.size() - 1).c_str()), 1);
+  EXPECT_EQ(e.str(), std::string(room, 'e'));
+}
+
+// An extension is kept to 31 bytes of whole characters: never the lead byte of a character
+// without its trail byte.
+TEST(PathHelpers, NumberedNamesKeepWholeCharactersOfALongExtension) {
+  const std::string thirty(30, 'e');
   Buf d;
-  EXPECT_EQ(ChangeExtension(d.b, longName.c_str(), "dat"), 1);
-  EXPECT_EQ(std::strlen(d.b), plat::MAX_PATH - 1u);
-  std::string kanji;
-  for (int i = 0; i < 200; ++i) kanji += "字";
-  EXPECT_EQ(ChangeExtension(d.b, (kanji + ".a").c_str(), "b"), 1);
-  EXPECT_EQ(std::strlen(d.b), plat::MAX_PATH - 2u);  // never half a character
+  EXPECT_EQ(MakeNumberedName(d.b, ("rep." + thirty + "字x").c_str(), 2), 1);
+  EXPECT_EQ(d.str(), "rep (2)." + thirty);
+  EXPECT_EQ(MakeNumberedName(d.b, ("rep." + thirty.substr(1) + "字x").c_str(), 2), 1);
+  EXPECT_EQ(d.str(), "rep (2)." + thirty.substr(1) + "字");
 }
 
 class PathHelpersOnDisk : public ::testing::Test {
@@ -165,6 +194,69 @@ TEST_F(PathHelpersOnDisk, AbsoluteAndRelativePaths) {
   s = parent + "\\other\\f.txt";
   EXPECT_EQ(MakeRelativePathStr(s), 1);
   EXPECT_EQ(s, "..\\other\\f.txt");
+}
+
+// A relative name joined to the current folder that does not fit the buffer is refused and left as
+// it was; "a:b" is a relative name here (only a letter, a colon and a separator make a drive path).
+TEST_F(PathHelpersOnDisk, AbsolutePathsThatDoNotFitAndNamesWithAColon) {
+  std::string cwd;
+  ASSERT_TRUE(plat::GetCurrentDirectoryA(cwd));
+  const std::size_t room = plat::MAX_PATH - 1;
+  const std::string fits(room - cwd.size() - 1, 'n');
+  Buf a(fits);
+  EXPECT_EQ(MakeAbsolutePath(a.b), 1);
+  EXPECT_EQ(a.str(), cwd + "\\" + fits);
+  Buf b(fits + "n");
+  EXPECT_EQ(MakeAbsolutePath(b.b), 0);
+  EXPECT_EQ(b.str(), fits + "n");
+
+  Buf colon("a:b");
+  EXPECT_EQ(MakeAbsolutePath(colon.b), 1);
+  EXPECT_EQ(colon.str(), cwd + "\\a:b");
+  EXPECT_EQ(MakeRelativePath(colon.b), 1);
+  EXPECT_EQ(colon.str(), ".\\a:b");
+  Buf drive("C:\\x");
+  EXPECT_EQ(MakeAbsolutePath(drive.b), 1);
+  EXPECT_EQ(drive.str(), "C:\\x");
+  EXPECT_EQ(MakeRelativePath(drive.b), 0);
+  EXPECT_EQ(drive.str(), "C:\\x");
+}
+
+// A numbered file is returned whole or not at all: one whose name does not fit the buffer is no
+// file the program can name, though it is there.
+TEST_F(PathHelpersOnDisk, FindNumberedFileNeverAnswersACutName) {
+  const std::size_t room = plat::MAX_PATH - 1;
+  // Folders of 200 bytes, then a file name that brings the path to the length wanted.
+  auto deepName = [](std::size_t length) {
+    std::string p;
+    while (length - p.size() > 250) p += std::string(199, 'f') + "/";
+    return p + std::string(length - p.size(), 's');
+  };
+  for (std::size_t candidate : {room, room + 1}) {
+    SCOPED_TRACE(candidate);
+    const std::string base = deepName(candidate - 4);  // "_000" follows
+    // From inside its folder: the whole path is longer than a system call takes.
+    const std::filesystem::path folder = std::filesystem::path(base).parent_path();
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    std::ofstream(std::filesystem::path(base).filename().string() + "_000").put('x');
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    plat::ForgetDirectoryListings();
+    std::string program = base;
+    for (char& c : program)
+      if (c == '/') c = '\\';
+    std::string found = "unchanged";
+    if (candidate <= room) {
+      EXPECT_EQ(FindNumberedFileStr(found, program, nullptr), 1);
+      EXPECT_EQ(found, program + "_000");
+    } else {
+      EXPECT_EQ(FindNumberedFileStr(found, program, nullptr), 0);
+      EXPECT_EQ(found, "unchanged");
+      Buf d("unchanged");
+      EXPECT_EQ(FindNumberedFile(d.b, program.c_str(), nullptr), 0);
+      EXPECT_EQ(d.str(), "unchanged");
+    }
+  }
 }
 
 // The game folder may lie under any name a Linux user can give: characters code page 932 has no

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/win_types.h"
 #include "records/system_data.h"
 #include "records/system_ini_reader.h"
 #include "shell/system_ini.h"
@@ -171,6 +172,15 @@ TEST_F(SystemIniTest, DefaultsComeFromTheSettingListAndEnglishStartsOff) {
   EXPECT_EQ(ini.Bpp, 16);
   EXPECT_STREQ(ini.FreeStage, "data\\stg4\\start.stg4");
   EXPECT_EQ(ini.English, 0);
+  // A path as long as the program's path buffers hold is kept whole; one byte more names no stage
+  // rather than a cut one.
+  const std::string longest = "data\\stg4\\" + std::string(plat::MAX_PATH - 11, 'p');
+  system.IniSettings[8].strValue = longest;
+  SystemIniDefaults(ini, system.IniSettings);
+  EXPECT_EQ(ini.FreeStage, longest);
+  system.IniSettings[8].strValue = longest + "q";
+  SystemIniDefaults(ini, system.IniSettings);
+  EXPECT_STREQ(ini.FreeStage, "") << "a path too long for the buffer is taken for no stage, never cut";
   // The key names come from the list too.
   system.IniSettings[2].strName = "Depth";
   Outcome o = Load("Depth=32\nBpp=8\nExit\n");
