@@ -334,10 +334,12 @@ bool DDCheckTextureSize(int w, int h) {
   return ok;
 }
 
-void DDClipToMaxTextureSize(int& w, int& h) {
+bool DDClipToMaxTextureSize(int& w, int& h) {
   const plat::RasterCaps& caps = lpDTCon ? lpDTCon->Caps : plat::GetRasterDevice().caps;
+  const int w0 = w, h0 = h;
   if (w > caps.nMaxTextureWidth) w = caps.nMaxTextureWidth;
   if (h > caps.nMaxTextureHeight) h = caps.nMaxTextureHeight;
+  return w != w0 || h != h0;
 }
 
 void DDMaskToShift(DDPIXELLAYOUT* f) {

@@ -22,9 +22,9 @@ void DDInitRenderStates();
 
 void DDFitTextureSize(int& nWidth, int& nHeight);
 bool DDCheckTextureSize(int nWidth, int nHeight);
-// Cuts a size to the device's maximum texture size (under DirectDraw the same device's), for a
-// surface whose part beyond it cannot be on the 640 x 480 screen anyway.
-void DDClipToMaxTextureSize(int& nWidth, int& nHeight);
+// Cuts a size to the device's maximum texture size (under DirectDraw the same device's); true when
+// it was larger.
+bool DDClipToMaxTextureSize(int& nWidth, int& nHeight);
 void DDMaskToShift(DDPIXELLAYOUT* lpFormat);
 
 // The mouse pointer over the game: hidden until the display count is negative, shown until it is

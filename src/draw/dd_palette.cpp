@@ -87,6 +87,8 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* pal, const char* file, int) {
 void DDSetTransmit(BYTE r, BYTE g, BYTE b) {
   TransmitRGB = RGBTRIPLE{b, g, r};
   if (lpDTCon) {
+    // Textures of both depths are keyed with this colour: the loader compares it with the
+    // pictures' pixels, which have 8 bits a channel at either depth.
     lpDTCon->rgbTransmit = RGBTRIPLE{b, g, r};
     lpDTCon->rgbTransmit_16 = RGBTRIPLE{b, g, r};
     LogPrintf(
@@ -98,6 +100,8 @@ void DDSetTransmit(BYTE r, BYTE g, BYTE b) {
     lpDTCon->wTransmit_16 = 0;
     lpDTCon->wOpaqueTransmit_16 =
         IsD3D16() ? static_cast<WORD>(PackSurface16(r, g, b) | (1u << SurfacePixelFormat.nShiftA)) : 0;
+    // A transparent texel is 0 at both depths, and the effects that work on locked texels skip
+    // the pixels equal to dwTransmit: 0 at 16 bits too, not the corner's texel.
     dwTransmit = 0;
     return;
   }
@@ -136,6 +140,11 @@ bool DDSetTransmit(const char* file) {
     dwTransmit = img.IsIndexed() ? static_cast<DWORD>(index) : static_cast<DWORD>(NearestPaletteIndex(r, g, b));
     return true;
   }
+  // The corner's colour is passed as the picture holds it, 8 bits a channel, at every depth. Its
+  // channels as a 16-bit texel (0 to 31 or 63) would name a near-black colour that the pictures do
+  // not have: their transparent parts would be drawn, and render targets cleared to near black. The
+  // corner, not entry 0 of a colour table, gives the 16-bit textures' key as well: the two differ
+  // when the corner has another index, and a true-colour palette picture has no table.
   DDSetTransmit(r, g, b);
   if (lpDTCon && IsD3D16()) LogPrintf("SetTrans(filename) lpDTCon->wTransmit_16 = (%x)", lpDTCon->wTransmit_16);
   return true;

@@ -229,8 +229,10 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
     return true;
   }
   if (!lpDDCon) return false;
+  // Video and system memory are one here: when video memory is out, so is system memory.
+  const char* failed = nSysMem == 0 ? "CreateSurface Video -> System Err" : "CreateSurface System Err";
   if (!TextureSizeOk(w, h)) {
-    ReportErr("CreateSurface System Err");
+    ReportErr("%s", failed);
     return false;
   }
   if (!lpSD->lpDD) lpSD->lpDD = new DDRAWSURFACE();
@@ -238,8 +240,7 @@ bool DDCreateSurface(DDSURFACEDATA* lpSD, int w, int h, int bColorKey, int nSysM
   lpSD->lpDD->lpDDSurface.reset();  // an earlier picture of this record is not kept beside the new one
   lpSD->lpDD->lpDDSurface = plat::MakeRasterSurface(w, h, fmt);
   if (!lpSD->lpDD->lpDDSurface) {
-    // Video and system memory are one here: when video memory is out, so is system memory.
-    ReportErr(nSysMem == 0 ? "CreateSurface Video -> System Err" : "CreateSurface System Err");
+    ReportErr("%s", failed);
     return false;
   }
   if (bColorKey == 1) {
@@ -315,8 +316,20 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
     if (fresh && !FillTexture(*dt->lpTexture, picture)) {
       dt->lpTexture.reset();
       dt->lpSurface = nullptr;
-      ReportErr("LoadImage Err %s", name);
-      return LOADIMAGE_ERR;
+      if (!picture.MemoryRefused()) {
+        ReportErr("LoadImage Err %s", name);
+        return LOADIMAGE_ERR;
+      }
+      // A picture that needs a buffer of its whole size to decode (interlaced, progressive) did not
+      // fit beside its texture: in system memory it would need the same room, so it is a texture
+      // that cannot be made.
+      if (dt->nDTMemType == DTMEMORYTYPE_VIDEO_RT) {
+        ReportErr("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", name);
+        dt->nDTMemType = DTMEMORYTYPE_SYSTEM;
+      }
+      ReportErr("D3DXCreateTextureFromFileEx Err %x %s", kOutOfMemoryHr, name);
+      EndForTexture();
+      return static_cast<int>(kOutOfMemoryHr);
     }
     dt->lpSurface = dt->lpTexture.get();
     lpSD->nWidth = iw;

@@ -4,19 +4,27 @@
 
 #include "draw/draw_state.h"
 #include "platform/machine_info.h"
+#include "platform/surface_memory.h"
 #include "platform/raster_device.h"
 #include "shell/log.h"
 
 namespace {
 constexpr double kMB = 1048576.0;
+
+// The device's surface memory, as a video card's: all of it, and what the surfaces held now leave.
+std::uint64_t SurfaceMemoryTotal() { return plat::GetRasterDevice().caps.nSurfaceMemory; }
+std::uint64_t SurfaceMemoryFree() {
+  const std::uint64_t total = SurfaceMemoryTotal(), used = plat::SurfaceBytesInUse();
+  return used < total ? total - used : 0;
 }
+int WholeMB(std::uint64_t bytes) { return static_cast<int>(std::min<std::uint64_t>(bytes >> 20, 0x7FFFFFFF)); }
+}  // namespace
 
 void GetVideoMemoryMB(int* total, int* free) {
   int t = 0, f = 0;
   if (lpDDCon) {
-    const plat::MemoryStatus m = plat::GetMemoryStatus();
-    t = static_cast<int>(std::min<std::uint64_t>(m.totalPhys / 1048576u, 0x7FFFFFFF));
-    f = static_cast<int>(std::min<std::uint64_t>(m.availPhys / 1048576u, 0x7FFFFFFF));
+    t = WholeMB(SurfaceMemoryTotal());
+    f = WholeMB(SurfaceMemoryFree());
   }
   if (total) *total = t;
   if (free) *free = f;
@@ -26,17 +34,15 @@ int ReportDisplay(int) {
   if (!ReportPrintf(DDDisplay.bWindowed ? "Mode : Window" : "Mode : Fullscreen")) return 0;
   ReportPrintf("Bpp : %d", DDDisplay.nBpp);
   if (lpDDCon) {
-    const plat::MemoryStatus m = plat::GetMemoryStatus();
-    ReportPrintf("VRAM Total : %.3fMB", static_cast<double>(m.totalPhys) / kMB);
-    ReportPrintf("VRAM Free : %.3fMB", static_cast<double>(m.availPhys) / kMB);
+    ReportPrintf("VRAM Total : %.3fMB", static_cast<double>(SurfaceMemoryTotal()) / kMB);
+    ReportPrintf("VRAM Free : %.3fMB", static_cast<double>(SurfaceMemoryFree()) / kMB);
     ReportPrintf("RR : %u", plat::GetDisplayRefreshRate());
   }
   if (lpDTCon) {
     // There is no diagnostics provider here; the one display device is the software renderer,
     // described by what it offers.
     const plat::RasterCaps& caps = plat::GetRasterDevice().caps;
-    const plat::MemoryStatus m = plat::GetMemoryStatus();
-    ReportPrintf("TextureMem : %dMB", static_cast<int>(std::min<std::uint64_t>(m.availPhys >> 20, 0x7FFFFFFF)));
+    ReportPrintf("TextureMem : %dMB", WholeMB(SurfaceMemoryFree()));
     ReportPrintf("---デバイス%d", 0);
     ReportPrintf("Destination : %s", "Software raster");
     ReportPrintf("DDI : %d", caps.nDdiVersion);

@@ -4,6 +4,6 @@
 // Display mode and depth; under DirectDraw also video memory and refresh rate; under Direct3D the
 // renderer's device block (texture memory, DDI version, texture limits and capability flags).
 int ReportDisplay(int caps);
-// Memory available to surfaces in whole megabytes; both 0 without a DirectDraw device. Surfaces
-// live in main memory here, so these are the machine's memory figures.
+// The device's surface memory in whole megabytes: all of it, and what is left beside the surfaces
+// held now; both 0 without a DirectDraw device.
 void GetVideoMemoryMB(int* total, int* free);

@@ -1,6 +1,7 @@
 #include "platform/bitmap_image.h"
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include <algorithm>
@@ -55,6 +56,8 @@ class PictureReader::Decoder {
  public:
   virtual ~Decoder() = default;
   virtual bool ReadRows(const PictureRowSink& sink) = 0;
+  // Set when the rows were not read for want of surface memory rather than for damage.
+  bool memoryRefused = false;
 };
 
 namespace {
@@ -264,7 +267,10 @@ bool PngDecoder::ReadRows(const PictureRowSink& sink) {
   std::vector<std::uint8_t> line;
   if (m_passes > 1) {
     const std::uint64_t bytes = static_cast<std::uint64_t>(w) * 4 * static_cast<std::uint64_t>(m_height);
-    if (!SurfaceMemoryFits(bytes)) return false;
+    if (!SurfaceMemoryFits(bytes)) {
+      memoryRefused = true;
+      return false;
+    }
     whole.Assign(static_cast<std::size_t>(bytes));
     rows.resize(static_cast<std::size_t>(m_height));
     for (int y = 0; y < m_height; ++y) rows[static_cast<std::size_t>(y)] = whole.data() + y * w * 4;
@@ -347,7 +353,11 @@ bool JpegDecoder::ReadRows(const PictureRowSink& sink) {
   const std::size_t w = m_cinfo.image_width;
   std::vector<std::uint8_t> line(w * 3);
   std::vector<std::uint32_t> argb(w);
-  if (setjmp(m_err.jump)) return false;
+  if (setjmp(m_err.jump)) {
+    // Past its work memory libjpeg wants a backing store, which it has not here.
+    memoryRefused = m_err.mgr.msg_code == JERR_NO_BACKING_STORE || m_err.mgr.msg_code == JERR_OUT_OF_MEMORY;
+    return false;
+  }
   m_cinfo.mem->max_memory_to_use = JpegWorkMemory();
   jpeg_start_decompress(&m_cinfo);
   if (m_cinfo.output_width != w || m_cinfo.output_components != 3) return false;
@@ -378,6 +388,7 @@ void PictureReader::Close() {
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
   m_header = PictureHeader{};
+  m_memoryRefused = false;
 }
 
 bool PictureReader::OpenAs(Format format) {
@@ -432,6 +443,7 @@ bool PictureReader::OpenMemory(const std::uint8_t* data, std::size_t size, Pictu
 bool PictureReader::ReadRows(const PictureRowSink& sink) {
   if (!m_decoder) return false;
   const bool ok = m_decoder->ReadRows(sink);
+  m_memoryRefused = m_decoder->memoryRefused;
   m_decoder.reset();  // a decoder reads its rows once
   return ok;
 }

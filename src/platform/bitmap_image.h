@@ -46,8 +46,13 @@ class PictureReader {
   bool OpenMemory(const std::uint8_t* data, std::size_t size, PictureKinds kinds);
   const PictureHeader& Header() const { return m_header; }
   // Decodes the rows in order and hands each to the sink; once per opened picture. False when the
-  // picture is damaged before the sink stopped (rows before the damage have been handed over).
+  // picture is damaged before the sink stopped (rows before the damage have been handed over), or
+  // when it needs more memory to decode than the surfaces leave (MemoryRefused then says so).
   bool ReadRows(const PictureRowSink& sink);
+  // Whether the last ReadRows failed for want of surface memory: an interlaced PNG, whose rows are
+  // whole only after its last pass, or a progressive JPEG, which keeps its coefficients until its
+  // last scan.
+  bool MemoryRefused() const { return m_memoryRefused; }
 
   class Decoder;
 
@@ -60,6 +65,7 @@ class PictureReader {
   std::FILE* m_file = nullptr;
   std::unique_ptr<Decoder> m_decoder;
   PictureHeader m_header;
+  bool m_memoryRefused = false;
 };
 
 // A whole picture in memory, for tools and tests that look at small pictures.

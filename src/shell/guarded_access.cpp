@@ -7,8 +7,7 @@
 void ReportBadIndex(const char* format, int index, int size, int elementSize) {
   std::string m;
   StrFormat(m, format, index, size, elementSize);
-  LogPuts(m.c_str());
-  ReportPrintf("%s", m.c_str());
+  ReportErr("%s", m.c_str());
   // The program cannot go on from a record that names what is not there: a failing end.
   PostErrorClose();
 }

@@ -40,6 +40,19 @@ std::string& ReportDiskPath() {
 
 FullScreenBoxFn fullScreenBox = nullptr;
 
+// The last error line of the report that no box has said on the terminal since, and whether an end
+// after a failure was asked for already (what ends the program is said once). Under FileLock.
+struct UnsaidError {
+  std::string line;
+  bool pending = false;
+  bool closeAsked = false;
+};
+
+UnsaidError& Unsaid() {
+  static UnsaidError s;
+  return s;
+}
+
 // Every thread writes to the two files; one line at a time, so lines never mix.
 std::mutex& FileLock() {
   static std::mutex m;
@@ -129,6 +142,7 @@ void LogFatal(plat::HWND hwnd, const char* format, ...) {
 int ReportOpen(const char* path, int* error) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
+  Unsaid() = UnsaidError{};
   const bool made = plat::WriteFreshFile(ReportFile(), "", error);
   ReportDiskPath() = made ? plat::DiskPathForLaterAppend(ReportFile()) : std::string();
   return made ? 1 : 0;
@@ -161,6 +175,8 @@ int ReportErrLine(bool box, const char* format, va_list ap) {
   const std::string s = FormatBounded(kLineBuffer, format, ap);
   {
     std::lock_guard<std::mutex> hold(FileLock());
+    Unsaid().line = s;
+    Unsaid().pending = true;
     if (!AppendToReport(s)) return 0;
   }
   DebugWrite(s);
@@ -197,6 +213,10 @@ int MesBox(const char* text, const char* caption, plat::UINT type) {
 }
 
 void WriteBoxLine(const char* caption, const char* text) {
+  {
+    std::lock_guard<std::mutex> hold(FileLock());
+    Unsaid().pending = false;  // the box tells of the failure
+  }
   std::string line = std::string(caption ? caption : "") + ": " + (text ? text : "");
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';  // CP932 trail bytes are never below 0x40
@@ -230,4 +250,15 @@ void MemoryErrorExit() {
   PostErrorClose();
 }
 
-void PostErrorClose() { plat::PostMessageA(hWndMain, plat::WM_CLOSE, kCloseAfterError, 0); }
+void PostErrorClose() {
+  // An end that no box told of says on the terminal the report's error line that led to it.
+  std::string line;
+  {
+    std::lock_guard<std::mutex> hold(FileLock());
+    if (Unsaid().pending && !Unsaid().closeAsked) line = Unsaid().line;
+    Unsaid().pending = false;
+    Unsaid().closeAsked = true;
+  }
+  if (!line.empty()) plat::WriteErrorLine("エラーで終了しました！", plat::Cp932ToUtf8(line));
+  plat::PostMessageA(hWndMain, plat::WM_CLOSE, kCloseAfterError, 0);
+}

@@ -39,7 +39,9 @@ void DebugBoxPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void MemoryErrorExit();
 // Asks the main window to close because of a failure the program cannot go on from (its box, if
 // any, already shown): the program ends through its normal shutdown, with status 1, so whoever
-// started it can tell the end from a person's quit.
+// started it can tell the end from a person's quit. When no box has told of the failure since the
+// report's last error line, that line is said on stderr ("エラーで終了しました！ (LINE)"), once
+// however many closes are asked.
 void PostErrorClose();
 
 // The drawing layer installs this once its device is up: while it runs full screen, boxes are

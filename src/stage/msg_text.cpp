@@ -3,9 +3,11 @@
 // stage, ended by their show mode.
 #include "stage/msg_text.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "draw/dd_blit.h"
+#include "draw/dd_device.h"
 #include "draw/dd_surfaces.h"
 #include "draw/display_report.h"
 #include "draw/draw_state.h"
@@ -100,9 +102,16 @@ void cMsgText::CreateSurfaceAt(int position) {
     GetVideoMemoryMB(&total, &free);
     if (total > 0 && free * 5 < total) sysMem = 1;
   }
+  // The surface is no larger than the largest texture: a longer or taller text is cut there. The
+  // message keeps its own size, so it is placed as the whole text would be, and what lies beyond the
+  // cut is not drawn.
+  int w = nWidth, h = nHeight;
+  if (DDClipToMaxTextureSize(w, h))
+    ReportPrintf("メッセージ(%d×%d)の画像は最大テクスチャサイズを超えるため、%d×%dに切り詰めます。", nWidth, nHeight, w,
+                 h);
   const bool appended = position < 0 || static_cast<std::size_t>(position) >= Off_Msg.size();
-  const bool made = appended ? DDAddSurfaceToList(Off_Msg, Off_MsgInfo, nWidth, nHeight, 1, sysMem, 0, 0)
-                             : DDInsertSurfaceToList(Off_Msg, Off_MsgInfo, position, nWidth, nHeight, 1, sysMem, 0, 0);
+  const bool made = appended ? DDAddSurfaceToList(Off_Msg, Off_MsgInfo, w, h, 1, sysMem, 0, 0)
+                             : DDInsertSurfaceToList(Off_Msg, Off_MsgInfo, position, w, h, 1, sysMem, 0, 0);
   const std::size_t at = appended ? Off_Msg.size() - 1 : static_cast<std::size_t>(position);
   lpSD = &*std::next(Off_Msg.begin(), static_cast<long>(at));
   lpSDInfo = at < Off_MsgInfo.size() ? &*std::next(Off_MsgInfo.begin(), static_cast<long>(at)) : nullptr;
@@ -210,7 +219,7 @@ int cMsgText::Update(DDSURFACEDATA* dst, int frozen) {
           return 0;
         }
       }
-      DDBlt(dst, x, y, w, h, lpSD, 0, 0, 1);
+      DDBlt(dst, x, y, std::min(w, lpSD->nWidth), std::min(h, lpSD->nHeight), lpSD, 0, 0, 1);
       break;
     }
     case 2: DrawGraphicIcon(dst, x, y - (30 - nTimer) / 4, nIconType, nIconCell, nIconRow); break;

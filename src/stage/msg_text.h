@@ -44,7 +44,7 @@ class cMsgText {
   std::int32_t nCellY = 0;
   std::int32_t nOffsetX = 0;
   std::int32_t nOffsetY = 0;
-  std::int32_t nWidth = 0;
+  std::int32_t nWidth = 0;  // the size of the text, by which it is placed (its surface may be cut)
   std::int32_t nHeight = 0;
   std::int32_t bClamp = 0;
   std::int32_t nShowMode = 0;  // 0 until the advance key, 1 until the stage ends, 2 frames
@@ -97,6 +97,5 @@ class cPictureObj {
 cChara* FindObjectById(int id);
 // Replaces the "#" escapes of a text (#C12, #S3_4Z., ...) by the values of the variables they name.
 void ExpandTextEscapes(std::string& text);
-// The size of a text in the message font, plus 2 pixels each way, cut to the device's maximum
-// texture size (the size of the message's surface).
+// The size of a text in the message font, plus 2 pixels each way.
 void MeasureMsgText(const std::string& text, int& width, int& height);

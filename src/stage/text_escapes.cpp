@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw/dd_device.h"
 #include "draw/global_objects.h"
 #include "platform/cp932.h"
 #include "records/save_data.h"
@@ -100,7 +99,4 @@ void MeasureMsgText(const std::string& text, int& width, int& height) {
   Fonts[1].TextSize(size, text.c_str());
   width = size[0] + 2;
   height = size[1] + 2;
-  // A message is one surface: a text taller or wider than the largest texture is cut there, where
-  // what is left of it lies far outside the screen.
-  DDClipToMaxTextureSize(width, height);
 }

@@ -3,6 +3,12 @@
 // needs no system copy there), and when that does not fit either the program ends after the advice
 // box (once: the program is ending); under DirectDraw the creation fails with the memory it asked for
 // named. Memory given back by a released surface is there for the next.
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "draw_fixture.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -102,6 +108,11 @@ TEST_P(SurfaceMemory, EmptySurfacesShareTheDevicesMemory) {
     DDReleaseSurface(&b);
     ASSERT_TRUE(DDCreateSurface(&d, kSide, kSide, 1, 0, 0, 0, 0));
     EXPECT_TRUE(Usable(&d));
+    // A surface larger than the device makes at all fails in the same words.
+    StartFreshReport();
+    EXPECT_FALSE(DDCreateSurface(&made[1], 9000, 9000, 1, 0, 0, 0, 0));
+    EXPECT_TRUE(Reported("CreateSurface Video -> System Err")) << ReadReport();
+    EXPECT_FALSE(Reported("CreateSurface System Err")) << "system memory was not asked for";
   }
 }
 
@@ -130,5 +141,58 @@ TEST_P(SurfaceMemory, PicturesThatDoNotFitAreNotMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPersonalities, SurfaceMemory, ::testing::ValuesIn(kPersonalities), PersonalityName);
+
+// The texture loader also reads PNG files. An interlaced one has whole rows only after its last pass,
+// so it is decoded into a buffer of the whole picture beside its texture: when that does not fit, the
+// texture is one that cannot be made, not a damaged file.
+using DecodingMemory = SurfaceMemory;
+
+// An interlaced PNG of the coordinate sheet's colours, repeated.
+void WriteInterlacedSheet(const std::string& path, int w, int h) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(h));
+  std::vector<png_bytep> pointers;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t c = TestColor(SheetIndex(x % kSheetW, y % kSheetH));
+      for (int shift : {16, 8, 0}) rows[static_cast<std::size_t>(y)].push_back(static_cast<png_byte>(c >> shift));
+    }
+    pointers.push_back(rows[static_cast<std::size_t>(y)].data());
+  }
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  ASSERT_EQ(std::fclose(f), 0);
+}
+
+TEST_P(DecodingMemory, AnInterlacedPictureWithoutRoomToDecodeIsATextureThatCannotBeMade) {
+  WriteInterlacedSheet(m_dir->Path() + "/i.png", kSide, kSide);
+  const std::uint64_t texture = static_cast<std::uint64_t>(kSide) * kSide * PixelBytes();
+  const std::uint64_t decoding = static_cast<std::uint64_t>(kSide) * kSide * 4;
+  LeaveFree(texture + decoding - 1);
+  const int code = LoadFile(&made[0], "i.png");
+  EXPECT_EQ(static_cast<unsigned>(code), 0x8007000Eu);
+  EXPECT_EQ(DDRasterOf(&made[0]), nullptr);
+  EXPECT_FALSE(Reported("LoadImage Err")) << "want of memory said as a damaged file";
+  EXPECT_TRUE(Reported("VRAM不足のためシステムメモリにテクスチャを作成します。(i.png)"));
+  EXPECT_TRUE(Reported("D3DXCreateTextureFromFileEx Err 8007000e i.png"));
+  EXPECT_TRUE(EndedWithTheAdvice());
+  // With room for both it is made, with the picture's pixels.
+  DDReleaseSurface(&made[0]);
+  LeaveFree(texture + decoding);
+  ASSERT_EQ(LoadFile(&made[0], "i.png"), 0);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSide - 1, kSide - 1}, std::pair{37, 90}})
+    EXPECT_EQ(SheetAt(&made[0], x, y), SheetIndex(x % kSheetW, y % kSheetH)) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D, DecodingMemory,
+                         ::testing::Values(kPersonalities[0], kPersonalities[1], kPersonalities[2]), PersonalityName);
 
 }  // namespace surface_memory_test

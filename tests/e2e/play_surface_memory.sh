@@ -8,8 +8,12 @@
 #   every tick, making one such message every tick ("timed"), under Direct3D and under DirectDraw:
 #   each message surface is cut to the largest texture, all surfaces share the device's memory of
 #   1 GB, and the surface that does not fit ends the program as a surface that cannot be made does
-#   (status 1, the report's lines, under Direct3D the advice box, once), having held no more than the
-#   base and 1.5 GB;
+#   (status 1, the report's lines, under Direct3D the advice box, once; under DirectDraw, where less
+#   than a fifth of the device's memory left sends a message to system memory, the report's line on
+#   stderr, once), having held no more than the base and 1.5 GB;
+# - one message of 5000 line feeds under a line of 240 characters ("over"): larger than the largest
+#   texture and than the device's memory, it fits once cut, so the stage plays (status 0) and the
+#   report says the cut, under Direct3D and under DirectDraw;
 # - a PNG file of a few kilobytes standing for 8192 x 8192 pixels over a character sheet: decoded
 #   once, straight into its texture of 256 MB, so the stage plays holding no more than the base and
 #   384 MB; the same PNG over twelve bitmaps: the fourth texture does not fit, and the program ends as
@@ -45,11 +49,22 @@ expect_end() {
   done
 }
 advice='エラー: テクスチャの作成に失敗しました！'
-# The advice box shows once, however many surfaces fail while the program ends.
+ended='エラーで終了しました！'
+# The advice box shows once, however many surfaces fail while the program ends, and is the end's only
+# word on stderr.
 one_advice() {
   local n
   n=$(grep -cF "$advice" "$work/$1.err")
   [ "$n" = 1 ] || fail "$1: the advice box showed $n times on stderr, not once: $(tail -3 "$work/$1.err")"
+  n=$(grep -cF "$ended" "$work/$1.err")
+  [ "$n" = 0 ] || fail "$1: besides the advice box stderr says \"$ended\" $n times: $(grep -F "$ended" "$work/$1.err" | head -3)"
+}
+# expect_cut CASE: the run played to its end (status 0), saying in its report that a message was cut.
+cut_line='^メッセージ([0-9]*×[0-9]*)の画像は最大テクスチャサイズを超えるため、[0-9]*×8192に切り詰めます。'
+expect_cut() {
+  [ "$status" = 125 ] && fail "$1: the player held more than the base and 1.5 GB: $(grep '^peak_memory: ended' "$work/$1.err")"
+  [ "$status" = 0 ] || fail "$1: exit status $status, not 0: the cut message did not fit; stderr: $(tail -5 "$work/$1.err")"
+  grep -q -- "$cut_line" "$work/$1.report" || fail "$1: the report does not say that the message was cut"
 }
 
 run base 4096 'data\stg4\demo.stg4_000'
@@ -65,10 +80,20 @@ run timed "$budget_limit" 'data\stg4\timed.stg4_000'
 expect_end timed 'VRAM不足のためシステムメモリにテクスチャを作成します。(空)' 'D3DXCreateTexture Err hr = 8007000e'
 one_advice timed
 
+run over "$budget_limit" 'data\stg4\over.stg4_000'
+expect_cut over
+
 cp System.ini "$work/System.ini"
 sed -i 's/^Direct3D=1/Direct3D=0/' System.ini
+grep -q '^Direct3D=0' System.ini || fail "System.ini has no Direct3D=1 to turn into Direct3D=0"
 run timed-directdraw "$budget_limit" 'data\stg4\timed.stg4_000'
-expect_end timed-directdraw 'CreateSurface Video -> System Err'
+expect_end timed-directdraw 'CreateSurface System Err'
+grep -qF 'CreateSurface Video -> System Err' "$work/timed-directdraw.report" &&
+  fail "timed-directdraw: a message asked for video memory with less than a fifth of it left"
+n=$(grep -cxF "$ended (CreateSurface System Err)" "$work/timed-directdraw.err")
+[ "$n" = 1 ] || fail "timed-directdraw: stderr says \"$ended (CreateSurface System Err)\" $n times, not once: $(tail -3 "$work/timed-directdraw.err")"
+run over-directdraw "$budget_limit" 'data\stg4\over.stg4_000'
+expect_cut over-directdraw
 cp "$work/System.ini" System.ini
 
 # A picture of 8192 x 8192 pixels takes 256 MB as a 32-bit texture.

@@ -31,10 +31,19 @@ while read -r damages outcome line; do
   status=$?
   case="$damages"
   [ $status -eq 1 ] || fail "$case: exit status $status: $(tail -5 "$work/stderr")"
-  # The loader's box is said on the terminal too; nothing else is.
-  said=""
-  [ "$outcome" = end ] || said='エラー: ステージファイル data\stg4\demo.stg4_000 の読み込みに失敗しました！'
-  [ "$(cat "$work/stderr")" = "$said" ] || fail "$case: stderr: $(head -5 "$work/stderr")"
+  # An index beyond its table asks for the end without a box, so the terminal says its report line
+  # first; the loader's box is said on the terminal too. Nothing else is.
+  lines=0
+  if [ "$line" = "err V[" ]; then
+    lines=1
+    head -n 1 "$work/stderr" | grep -qx 'エラーで終了しました！ (err V\[.*)' || fail "$case: stderr: $(head -5 "$work/stderr")"
+  fi
+  if [ "$outcome" = fail ]; then
+    lines=$((lines + 1))
+    tail -n 1 "$work/stderr" | grep -qxF 'エラー: ステージファイル data\stg4\demo.stg4_000 の読み込みに失敗しました！' ||
+      fail "$case: stderr: $(head -5 "$work/stderr")"
+  fi
+  [ "$(wc -l <"$work/stderr")" = "$lines" ] || fail "$case: stderr: $(head -5 "$work/stderr")"
   report=$(iconv -f CP932 -t UTF-8 Report_Game.txt)
   [ "$line" = "-" ] || echo "$report" | grep -qF "$line" || fail "$case: no line '$line': $report"
   polls=0

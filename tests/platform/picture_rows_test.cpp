@@ -165,10 +165,21 @@ TEST_F(PictureRows, AnInterlacedPngIsDecodedOnlyWithinTheSurfaceMemoryLeft) {
     LeaveFree(free);
     Rows rows;
     EXPECT_EQ(ReadAll(reader, rows), decodes);
+    EXPECT_EQ(reader.MemoryRefused(), !decodes) << "whether memory, not damage, stopped it";
     if (decodes) {
       EXPECT_TRUE(ShowsThePattern(rows, 64, 32));
     }
     plat::GetRasterDevice().caps = plat::RasterCaps{};
+  }
+  // Cut short, it is damaged, however much memory there is.
+  const std::string file = dir.Read("i.png");
+  dir.Write("cut.png", file.substr(0, file.size() / 2));
+  {
+    plat::PictureReader reader;
+    ASSERT_TRUE(reader.Open("cut.png", plat::PictureKinds::BmpPngJpeg));
+    Rows rows;
+    EXPECT_FALSE(ReadAll(reader, rows));
+    EXPECT_FALSE(reader.MemoryRefused());
   }
   // A plain PNG needs no such copy: it decodes with nothing left.
   WritePng(dir.Path() + "/p.png", 64, 32, false);
@@ -219,6 +230,7 @@ TEST_F(PictureRows, AProgressiveJpegIsDecodedOnlyWithinTheSurfaceMemoryLeft) {
       return true;
     }),
               decodes);
+    EXPECT_EQ(reader.MemoryRefused(), free == 0) << "whether memory, not damage, stopped it";
     if (decodes) {
       EXPECT_EQ(rowsRead, kSide);
       EXPECT_NEAR(static_cast<int>(sample & 0xFF), 200, 2);

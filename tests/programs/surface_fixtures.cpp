@@ -6,7 +6,10 @@
 //       texture), shown until the stage ends;
 //     data\stg4\timed.stg4_000: the demo stage whose protagonist runs, for 10 seconds, one message
 //       that does not stop the game and has a time set (3 seconds) with a line of 100 characters and
-//       1000 line feeds: a command that runs on every tick makes a new message on every tick.
+//       1000 line feeds: a command that runs on every tick makes a new message on every tick;
+//     data\stg4\over.stg4_000: the demo stage whose protagonist shows, once, one message that does
+//       not stop the game, a line of 240 characters and 5000 line feeds: larger than any texture and
+//       than all the device's memory, but not once cut to the largest texture.
 //   surface_fixtures png WIDTH HEIGHT FILE...
 //     a PNG picture of WIDTH x HEIGHT black pixels (one bit each, so a few kilobytes for millions of
 //     pixels) in each FILE.
@@ -38,7 +41,9 @@ cEdCmd Message(const std::string& text, int showMode, int tenths, int time) {
   return c;
 }
 
-std::string TallText(int width) { return std::string(static_cast<std::size_t>(width), 'W') + std::string(1000, '\n'); }
+std::string TallText(int width, int lineFeeds = 1000) {
+  return std::string(static_cast<std::size_t>(width), 'W') + std::string(static_cast<std::size_t>(lineFeeds), '\n');
+}
 
 // The demo stage with one more "常時" flow for its protagonist.
 bool WriteStage(const char* name, const std::vector<cEdCmd>& cmds) {
@@ -76,7 +81,8 @@ int Stages(const char* project) {
   wait.nKind = 1;  // "ウエイト": the flow does not start again during the run
   wait.nTime = 600;
   tall.push_back(wait);
-  const bool ok = WriteStage("tall", tall) && WriteStage("timed", {Message(TallText(100), 2, 30, 100)});
+  const bool ok = WriteStage("tall", tall) && WriteStage("timed", {Message(TallText(100), 2, 30, 100)}) &&
+                  WriteStage("over", {Message(TallText(240, 5000), 1, 0, 0), wait});
   return ok ? 0 : 1;
 }
 

@@ -156,6 +156,46 @@ TEST_F(LogTest, MemoryErrorExitShowsItsBoxAndCloses) {
   EXPECT_EQ(plat::ClosePostCount(), 1);
 }
 
+// An end after a failure that no box told of says the report's error line on stderr, as the
+// closing line of a scene's error does; a box said since that line is the end's word, and a close
+// asked again while the program ends adds nothing.
+TEST_F(LogTest, AnEndThatNoBoxToldOfSaysItsErrorLineOnStderr) {
+  const std::string ended = "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\xE3\x81\xA7\xE7\xB5\x82\xE4\xBA\x86"
+                            "\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xEF\xBC\x81";  // エラーで終了しました！
+  struct Case {
+    const char* what;
+    void (*before)();
+    std::string said;
+  } cases[] = {
+      {"an error line", [] { ReportErr("CreateSurface %s Err", "System"); },
+       ended + " (CreateSurface System Err)\n"},
+      {"the last of two error lines, other lines after it",
+       [] {
+         ReportErr("first");
+         ReportErr("err V[%d]", 9);
+         ReportPrintf("not an error");
+       },
+       ended + " (err V[9])\n"},
+      {"an error line and then its box", [] {
+         ReportErr("D3DXCreateTexture Err");
+         ErrBox("advice");
+       },
+       ""},
+      {"no error line", [] {}, ""},
+  };
+  for (const Case& c : cases) {
+    StartFreshReport();
+    c.before();
+    testing::internal::CaptureStderr();
+    PostErrorClose();
+    ReportErr("a later failure while the program ends");
+    PostErrorClose();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, c.said) << c.what;
+    EXPECT_EQ(plat::ClosePostCount(), 2) << c.what;
+  }
+}
+
 TEST_F(LogTest, ScriptedAnswersAreTakenInOrder) {
   plat::PushMessageBoxAnswer(plat::IDNO);
   plat::PushMessageBoxAnswer(plat::IDYES);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -20,6 +21,8 @@
 #include "draw/draw_state.h"
 #include "platform/file_system.h"
 #include "platform/machine_info.h"
+#include "platform/raster_device.h"
+#include "platform/surface_memory.h"
 #include "shell/app_init.h"
 #include "shell/log.h"
 #include "shell/screen_mode.h"
@@ -178,18 +181,25 @@ TEST(SystemReport, DisplayLinesByRenderer) {
   EXPECT_EQ(total, 0);
   EXPECT_EQ(free, 0);
 
+  // The video memory is the device's surface memory: here 96 MB, of which a surface of 4 MB holds
+  // some, beside whatever surfaces the process held before.
+  const std::uint64_t before = plat::SurfaceBytesInUse();
+  plat::GetRasterDevice().caps.nSurfaceMemory = before + (std::uint64_t{96} << 20);
+  const plat::RasterSurface held(1024, 1024, plat::RasterFormat::A8R8G8B8);
   DDCONTROLLER dd;
   lpDDCon = &dd;
   DDDisplay.bWindowed = 0;
   DDDisplay.nBpp = 8;
   StartFreshReport();
   ReportDisplay(1);
+  GetVideoMemoryMB(&total, &free);
   lpDDCon = nullptr;
-  const std::regex lines(
-      "Mode : Fullscreen\r\nBpp : 8\r\nVRAM Total : [0-9]+\\.[0-9]{3}MB\r\n"
-      "VRAM Free : [0-9]+\\.[0-9]{3}MB\r\nRR : 60\r\n");
-  const std::string report = ReadReport();
-  EXPECT_TRUE(std::regex_match(report, lines)) << report;
+  EXPECT_EQ(total, static_cast<int>((before >> 20) + 96)) << "the whole surface memory";
+  EXPECT_EQ(free, 92) << "what the 4 MB surface leaves of it";
+  char memoryLines[128];
+  std::snprintf(memoryLines, sizeof memoryLines, "VRAM Total : %.3fMB\r\nVRAM Free : 92.000MB\r\n",
+                static_cast<double>(before) / 1048576.0 + 96);
+  EXPECT_EQ(ReadReport(), std::string("Mode : Fullscreen\r\nBpp : 8\r\n") + memoryLines + "RR : 60\r\n");
 
   // Under Direct3D: the one device's block, without the DirectDraw lines.
   DTCONTROLLER d3d;
@@ -200,9 +210,9 @@ TEST(SystemReport, DisplayLinesByRenderer) {
   StartFreshReport();
   ReportDisplay(1);
   lpDTCon = nullptr;
-  plat::GetRasterDevice().caps.bPow2 = false;
+  plat::GetRasterDevice().caps = plat::RasterCaps{};
   const std::regex d3dLines(
-      "Mode : Window\r\nBpp : 32\r\nTextureMem : [0-9]+MB\r\n---デバイス0\r\n"
+      "Mode : Window\r\nBpp : 32\r\nTextureMem : 92MB\r\n---デバイス0\r\n"
       "Destination : Software raster\r\nDDI : 9\r\nTextureMaxSize : \\(8192,8192\\)\r\n"
       "D3DPTEXTURECAPS_POW2\r\nD3DCAPS2_DYNAMICTEXTURES\r\n");
   const std::string d3dReport = ReadReport();

@@ -7,8 +7,13 @@
 
 #include "draw/global_objects.h"
 #include "object_draw_fixture.h"
+#include "platform/raster_device.h"
+#include "platform/raster_quad.h"
+#include "platform/surface_memory.h"
 #include "records/save_data.h"
+#include "shell/log.h"
 #include "stage/msg_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -169,48 +174,167 @@ TEST_F(MsgText, RefreshedTextKeepsOrRemakesItsSurface) {
   EXPECT_EQ(other.lpSD, &Off_Msg.back());
 }
 
-// A message is one surface, and no surface is larger than the largest texture the device makes: a
-// longer or taller text is cut there, and its surface shows the top left of the text as the surface
-// of the whole text does.
-TEST_F(MsgText, ATextBeyondTheLargestTextureIsCutToIt) {
-  const PALETTEENTRY savedInk = SrcPalette[241];
-  SrcPalette[241] = PALETTEENTRY{255, 255, 255, 0};  // white letters on the black back buffer
-  ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, nullptr, 0, 0, nullptr, 0));
-  const char* text = "ABCDEFGHIJ\nKLM\nNOP\nQRS\nTUV\nWXY\nZ";  // 10 x 16 + 2 by 7 x 16 + 2 pixels
-  cMsgText whole;
-  whole.Setup(1, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  ASSERT_EQ(whole.nWidth, 162);
-  ASSERT_EQ(whole.nHeight, 114);
-  lpDTCon->Caps.nMaxTextureWidth = 100;
-  lpDTCon->Caps.nMaxTextureHeight = 70;
-  cMsgText cut;
-  cut.Setup(1, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(cut.nWidth, 100);
-  EXPECT_EQ(cut.nHeight, 70);
-  ASSERT_NE(DDRasterOf(cut.lpSD), nullptr);
-  EXPECT_EQ(DDRasterOf(cut.lpSD)->Width(), 100);
-  EXPECT_EQ(DDRasterOf(cut.lpSD)->Height(), 70);
-  int differ = 0, lastLineInk = 0;
-  for (int y = 0; y < 70; ++y)
-    for (int x = 0; x < 100; ++x) {
-      const std::uint32_t px = DDRasterOf(cut.lpSD)->Get(x, y);
-      if (px != DDRasterOf(whole.lpSD)->Get(x, y)) ++differ;
-      if (y >= 1 + 4 * 16 && px != 0) ++lastLineInk;  // the fifth line, "TUV", begins at row 65
+// Messages beyond the largest texture. The message font draws real letters, white on the black back
+// buffer; the ink colour, the font, the device's limits and the report are put back however a test
+// ends.
+class CutMsgText : public MsgText {
+ protected:
+  void SetUp() override {
+    MsgText::SetUp();
+    savedInk = SrcPalette[kInk];
+    savedCaps = plat::GetRasterDevice().caps;
+    SrcPalette[kInk] = PALETTEENTRY{255, 255, 255, 0};
+    StartFreshReport();
+    MakeFont();
+  }
+  void TearDown() override {
+    Fonts[1].Release();
+    SrcPalette[kInk] = savedInk;
+    plat::GetRasterDevice().caps = savedCaps;
+    MsgText::TearDown();
+  }
+  void MakeFont() { ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, kInk, nullptr, 0, 0, nullptr, 0)); }
+  // The messages, their surfaces and the font go, and the device starts again under DirectDraw at
+  // 32 bits.
+  void UseDirectDraw() {
+    scene->lstMsgText.clear();
+    DDReleaseSurfaceList(Off_Msg);
+    Off_Msg.clear();
+    Off_MsgInfo.clear();
+    Fonts[1].Release();
+    DDRelease();
+    ASSERT_TRUE(DDInit(0, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+    MakeFont();
+  }
+  // The largest texture the device makes, as its capabilities say.
+  static void LargestTexture(int w, int h) {
+    plat::GetRasterDevice().caps.nMaxTextureWidth = w;
+    plat::GetRasterDevice().caps.nMaxTextureHeight = h;
+    if (lpDTCon) {
+      lpDTCon->Caps.nMaxTextureWidth = w;
+      lpDTCon->Caps.nMaxTextureHeight = h;
     }
-  EXPECT_EQ(differ, 0) << "pixels of the cut surface that the whole text's surface does not have";
-  EXPECT_GT(lastLineInk, 0) << "the text reaches the cut edge";
-  // Centred on the screen, the cut message takes the screen's centre as its own.
-  ClearBack();
-  cut.bOpening = 0;
-  EXPECT_EQ(cut.Update(&BackBuffer, 0), 0);
-  const Extent drawn = Drawn();
-  EXPECT_GE(drawn.left, 320 - 50);
-  EXPECT_GE(drawn.top, 240 - 35);
-  EXPECT_LT(drawn.right, 320 + 50);
-  EXPECT_LT(drawn.bottom, 240 + 35);
-  EXPECT_GE(drawn.bottom, 240 - 35 + 65) << "the fifth line is drawn";
-  Fonts[1].Release();
-  SrcPalette[241] = savedInk;
+  }
+  // A message kind 1 shown until the stage ends, fixed, without the opening animation.
+  static void Show(cMsgText& m, const char* text, int posMode, int offsetX, int offsetY, int clamp, int anchor) {
+    m.Setup(1, text, 0, 0, 0, posMode, 0, 0, offsetX, offsetY, clamp, 1, 1, 0, 0, anchor, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  // The back buffer, cleared to black (at the pixels themselves: under DirectDraw a fill takes a
+  // palette number), after one update of the message.
+  std::vector<std::uint32_t> Drawn(cMsgText& m) {
+    plat::RasterClear(*DDRasterOf(&BackBuffer), 0, 0, 640, 480, 0xFF000000u);
+    EXPECT_EQ(m.Update(&BackBuffer, 0), 0);
+    std::vector<std::uint32_t> screen;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) screen.push_back(Back(x, y));
+    return screen;
+  }
+  static constexpr int kInk = 241;
+  TempDir dir;
+  PALETTEENTRY savedInk{};
+  plat::RasterCaps savedCaps;
+};
+
+// Twelve lines that tell each other apart: "A", "BB", "CCC", ... (12 x 16 + 2 pixels each way).
+std::string TwelveLines() {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += (i ? "\n" : "") + std::string(static_cast<std::size_t>(i + 1), static_cast<char>('A' + i));
+  return text;
+}
+
+// A message's surface is no larger than the largest texture: a longer or taller text is cut there,
+// and the report says so with the sizes. The message is still placed by the size of its whole
+// text, so the part of the text that is on the screen stays where the whole text would show it:
+// what the cut message draws is what the whole message draws inside the cut surface's rectangle
+// at the whole text's place (from the table of positions), and nothing outside it. Under Direct3D
+// and under DirectDraw, which takes the limit from the same device.
+TEST_F(CutMsgText, ACutMessageShowsItsTextWhereTheWholeTextWouldBe) {
+  const std::string text = TwelveLines();
+  constexpr int kWhole = 12 * 16 + 2, kCutW = 100, kCutH = 70;
+  const char* kReported = "メッセージ(194×194)の画像は最大テクスチャサイズを超えるため、100×70に切り詰めます。";
+  for (const bool direct3d : {true, false}) {
+    SCOPED_TRACE(direct3d ? "Direct3D" : "DirectDraw");
+    if (!direct3d) UseDirectDraw();
+    // The character the messages of modes 1 to 3 stand at: 32 x 32 at (300, 400) on the screen.
+    scene->lstChara.resize(1);
+    cChara& anchor = scene->lstChara.front();
+    anchor.nId = 9;
+    anchor.dX = scene->ScrollX.dPos + 300;
+    anchor.dY = scene->ScrollY.dPos + 400;
+    anchor.nDispW = anchor.nDispH = 32;
+    struct Place {
+      const char* what;
+      int posMode, offsetX, offsetY, clamp;
+      int x, y;  // the whole text's top left
+    } places[] = {
+        {"the screen's centre", 0, 10, -20, 0, 10 - kWhole / 2 + 320, -20 - kWhole / 2 + 240},
+        {"above the character", 1, 0, 0, 0, 300 + 16 - kWhole / 2, 400 - kWhole},
+        {"below the character", 2, 0, 0, 0, 300 + 16 - kWhole / 2, 400 + 32 + 1},
+        {"at the character's centre", 3, 0, 0, 0, 300 + 16 - kWhole / 2, 400 + 16 - kWhole / 2},
+        {"kept inside the screen", 7, 600, 400, 1, 640 - kWhole, 480 - kWhole},
+    };
+    for (const Place& p : places) {
+      SCOPED_TRACE(p.what);
+      LargestTexture(8192, 8192);
+      cMsgText whole;
+      Show(whole, text.c_str(), p.posMode, p.offsetX, p.offsetY, p.clamp, 9);
+      ASSERT_NE(DDRasterOf(whole.lpSD), nullptr);
+      ASSERT_EQ(DDRasterOf(whole.lpSD)->Height(), kWhole);
+      LargestTexture(kCutW, kCutH);
+      cMsgText cut;
+      Show(cut, text.c_str(), p.posMode, p.offsetX, p.offsetY, p.clamp, 9);
+      ASSERT_NE(DDRasterOf(cut.lpSD), nullptr);
+      EXPECT_EQ(DDRasterOf(cut.lpSD)->Width(), kCutW);
+      EXPECT_EQ(DDRasterOf(cut.lpSD)->Height(), kCutH);
+      // The cut surface holds the top left of the text as the whole text's surface does.
+      int differ = 0;
+      for (int y = 0; y < kCutH; ++y)
+        for (int x = 0; x < kCutW; ++x)
+          if (DDRasterOf(cut.lpSD)->Get(x, y) != DDRasterOf(whole.lpSD)->Get(x, y)) ++differ;
+      EXPECT_EQ(differ, 0) << "pixels of the cut surface that differ from the whole text's surface";
+
+      const std::vector<std::uint32_t> expected = Drawn(whole), drawn = Drawn(cut);
+      int ink = 0, wrong = 0;
+      std::string first;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const bool inside = x >= p.x && x < p.x + kCutW && y >= p.y && y < p.y + kCutH;
+          const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+          const std::uint32_t want = inside ? expected[i] : 0;
+          if (inside && want != 0) ++ink;
+          if (drawn[i] != want && wrong++ == 0)
+            first = ::testing::PrintToString(std::make_pair(x, y)) + (want ? " shows no ink of the text" : " has ink");
+        }
+      EXPECT_GT(ink, 0) << "the cut part of the text is on the screen";
+      EXPECT_EQ(wrong, 0) << "screen pixels that differ from the whole text's inside the cut rectangle at "
+                          << p.x << ", " << p.y << " (the first: " << first << ")";
+      DDReleaseSurfaceList(Off_Msg);
+      Off_Msg.clear();
+      Off_MsgInfo.clear();
+    }
+    const std::string report = ReadReport();
+    std::size_t said = 0;
+    for (std::size_t at = report.find(kReported); at != std::string::npos; at = report.find(kReported, at + 1)) ++said;
+    EXPECT_EQ(said, 5u) << "one report line for each cut message; the report:\n" << report;
+    StartFreshReport();
+  }
+}
+
+// Under DirectDraw a message's surface goes to system memory when less than a fifth of the video
+// memory is free: the device's surface memory, of which a held surface takes most here.
+TEST_F(CutMsgText, UnderDirectDrawAMessageTakesSystemMemoryWhenLittleVideoMemoryIsLeft) {
+  UseDirectDraw();
+  cMsgText roomy;
+  Show(roomy, "AB", 0, 0, 0, 0, 0);
+  ASSERT_NE(roomy.lpSD, nullptr);
+  EXPECT_EQ(roomy.lpSD->nSysMem, 0);
+  plat::GetRasterDevice().caps.nSurfaceMemory = plat::SurfaceBytesInUse() + (std::uint64_t{100} << 20);
+  const plat::RasterSurface held(1024, 90 * 256, plat::RasterFormat::A8R8G8B8);  // 90 MB of the 100 left
+  cMsgText squeezed;
+  Show(squeezed, "AB", 0, 0, 0, 0, 0);
+  ASSERT_NE(squeezed.lpSD, nullptr);
+  ASSERT_NE(DDRasterOf(squeezed.lpSD), nullptr);
+  EXPECT_EQ(squeezed.lpSD->nSysMem, 1);
 }
 
 TEST_F(MsgText, PictureSizeAndPlace) {
