@@ -80,6 +80,16 @@ TEST(ModePaletteTest, Direct3DColoursFollowTheirLevelsBeforeTheStep) {
   for (int n = 0; n < 4; ++n) CyclePalette();
   EXPECT_EQ(AnimColorTable[9].dwColor, 0xFF006400u);  // phase 1: green, from level 100
   EXPECT_EQ(AnimColorTable[0].dwColor, 0x12345678u) << "entry 0 is not touched";
+  // Each end of a downward run moves entry 9 on to its next pattern: red, green, blue, yellow, and
+  // red again.
+  std::vector<std::string> patterns = {"r", "g"};
+  for (int n = 0; n < 60 && patterns.size() < 5; ++n) {
+    CyclePalette();
+    const std::uint32_t c = AnimColorTable[9].dwColor;
+    std::string p = std::string((c >> 16) & 0xFF ? "r" : "") + ((c >> 8) & 0xFF ? "g" : "") + (c & 0xFF ? "b" : "");
+    if (!p.empty() && p != patterns.back()) patterns.push_back(p);
+  }
+  EXPECT_EQ(patterns, (std::vector<std::string>{"r", "g", "b", "rg", "r"})) << "the patterns of entry 9 in turn";
   lpDTCon = saved;
   SystemData.nColourCycleStep = savedStep;
   ResetPaletteCycle();

@@ -277,4 +277,44 @@ TEST_F(OptionTest, LeavingSwitchesTheMusicAsTheOptionSays) {
   }
 }
 
+// Each screen asks for the music of its slot as it is entered; the request is skipped, so that the
+// music that plays goes on, only when it names the same music as the request before it and both
+// have the continue flag set. From the options (slot 3) back to the title (slot 0):
+TEST_F(OptionTest, TheMusicGoesOnOnlyWhenThisAndTheLastRequestBothKeepIt) {
+  const struct {
+    const char* what;
+    int optionMusic, optionKeep, titleMusic, titleKeep;
+    bool titleAsks;
+  } cases[] = {
+      {"the same music, both keep it", 1, 1, 1, 1, false},
+      {"the same music, kept by the title only", 1, 0, 1, 1, true},
+      {"the same music, kept by the options only", 1, 1, 1, 0, true},
+      {"another music, both keep it", 1, 1, 2, 1, true},
+      {"no music, both keep it", 0, 1, 0, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData.BgmNo[3] = c.optionMusic;
+    SystemData.BgmKeep[3] = c.optionKeep;
+    SystemData.BgmNo[0] = c.titleMusic;
+    SystemData.BgmKeep[0] = c.titleKeep;
+    // As at start-up, the music playing and left on by the options.
+    SceneManager.Release();
+    SceneManager.nMode = kModeOption;
+    SceneManager.nLastBgm = 0;
+    SceneManager.bLastBgmKeep = 0;
+    Bgm.Release();
+    Bgm.Init(1, BgmOggTable, BgmMidiTable, kBgmSlots);
+    OptionData.bTitleBgm = 1;
+    requests.clear();
+    EnterList();
+    EXPECT_EQ(RequestsOf(WM_GAME_BGM), std::vector<plat::WPARAM>{3}) << "the options ask for their slot's music";
+    Frame({kCancel});
+    requests.clear();
+    ASSERT_TRUE(RunUntilMode(kModeTitle));
+    EXPECT_EQ(RequestsOf(WM_GAME_BGM), c.titleAsks ? std::vector<plat::WPARAM>{0} : std::vector<plat::WPARAM>{})
+        << "the title's requests for its slot 0";
+  }
+}
+
 }  // namespace

@@ -2,13 +2,18 @@
 // back to the map and to the title.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "draw/dd_blit.h"
 #include "draw/dd_surfaces.h"
 #include "draw/standard_surfaces.h"
 #include "frontend/slot_info.h"
+#include "frontend/save_slots.h"
 #include "frontend/story_menu_scene.h"
+#include "platform/local_time.h"
 #include "platform/virtual_keys.h"
 #include "play/scene_manager.h"
 #include "records/save_data.h"
@@ -281,6 +286,75 @@ TEST_F(StoryMenuScene, TheSlotListDrawsItsRowsAndStopsAtTheLastSlot) {
   }
   EXPECT_EQ(Pixel(x + 3, y + 16 * 4 + 8), kWindow) << "the frame covers all five rows";
   EXPECT_EQ(Pixel(x - 1, y + 16 * 4 + 8), Palette(240));
+
+  // Five rows of slots from the first: a separator under each row but the last.
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000);
+  DrawSlotList(&BackBuffer, x, y, SlotInfoList, 0, 5);
+  for (int r = 0; r < 5; ++r)
+    EXPECT_EQ(Pixel(x + 200, y + 16 * r + 15) == Palette(240), r < 4) << "separator under row " << r << " of 5";
+}
+
+// Holding the cancel key cancels once: from the slot list back to the menu, and not on to the map.
+TEST_F(StoryMenuScene, AHeldCancelKeyCancelsOnce) {
+  Enter();
+  Choose(0);
+  ASSERT_EQ(Scene()->nState, 2) << "the slot list";
+  for (int i = 0; i < 4; ++i) Frame({VK_X});
+  EXPECT_EQ(Scene()->nState, 1) << "back on the menu";
+  EXPECT_NE(SceneManager.nNextMode, kModeWorldMap) << "and not on to the map";
+}
+
+// The rows of the slot list: the slot's number at x + 16 and, for a slot that holds a save, the
+// time it was saved at x + 64 as year/month/day hour:minute, four digits for the year and two for
+// each other part, in the second font. Each row reads as those texts written on the list's plain
+// window background.
+TEST_F(StoryMenuScene, ASlotsRowReadsItsNumberAndWhenItWasSaved) {
+  static const int kWindowSurface[] = {45};
+  ASSERT_TRUE(DDLoadSurfaces(StdSurface, kWindowSurface, 1));
+  const struct {
+    plat::SYSTEMTIME at;  // year, month, day of the week, day, hour, minute, second, millisecond
+    const char* number;
+    const char* date;
+  } rows[] = {
+      {{2009, 3, 6, 7, 21, 5, 42, 250}, "1", "2009/03/07 21:05"},
+      {{2010, 11, 2, 2, 8, 30, 0, 0}, "2", "2010/11/02 08:30"},
+      {{}, "3", nullptr},  // never saved
+  };
+  for (int i = 0; i < 2; ++i) {
+    plat::SetLocalTimeForTests(&rows[i].at);
+    ASSERT_EQ(SaveData.SaveSlot(i), 1);
+  }
+  plat::SetLocalTimeForTests(nullptr);
+  LoadSlotList(SlotInfoList);  // as the menus fill the list from the slot files
+  const int x = 152, y = 160;
+  // Rows 0 to 14 of each 16-pixel row, from x + 16 to the frame's inner edge: the separator under
+  // a row is not part of it.
+  auto row = [&](int r) {
+    std::vector<std::uint32_t> p;
+    for (int py = y + 16 * r; py < y + 16 * r + 15; ++py)
+      for (int px = x + 16; px < x + 312; ++px) p.push_back(Pixel(px, py));
+    return p;
+  };
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000);
+  DrawSlotList(&BackBuffer, x, y, SlotInfoList, 0, 3);
+  std::vector<std::vector<std::uint32_t>> drawn;
+  for (int r = 0; r < 3; ++r) drawn.push_back(row(r));
+  DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | kWindow);
+  for (int r = 0; r < 3; ++r) {
+    Fonts[1].Draw(&BackBuffer, x + 16, y + 16 * r, rows[r].number, 0);
+    if (rows[r].date) Fonts[1].Draw(&BackBuffer, x + 64, y + 16 * r, rows[r].date, 0);
+  }
+  for (int r = 0; r < 3; ++r) {
+    const std::vector<std::uint32_t> want = row(r);
+    int differ = 0, ink = 0;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      differ += drawn[static_cast<std::size_t>(r)][k] != want[k];
+      ink += want[k] != kWindow;
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differ, 0) << "row " << r << ": pixels that differ from \"" << rows[r].number << "\" at x + 16"
+                         << (rows[r].date ? std::string(" and \"") + rows[r].date + "\" at x + 64" : std::string());
+  }
 }
 
 }  // namespace story_menu_scene

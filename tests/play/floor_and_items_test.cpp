@@ -4,11 +4,58 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "block_map_fixture.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "records/command.h"
+#include "shell/globals.h"
+#include "shell/window_requests.h"
 #include "stage/tick_values.h"
 
 namespace {
+
+constexpr int kTrigItem = 8;  // "アイテムに当たった時"
+
+// A main window that records the sounds asked for while it lives.
+class SoundRecorder {
+ public:
+  SoundRecorder() {
+    Heard().clear();
+    plat::UnregisterClassA(kClass);
+    plat::RegisterClassA(kClass, Proc, 0);
+    m_hwnd = plat::CreateWindowExA(0, kClass, "sounds", 0, 0, 0, 64, 64, nullptr);
+    m_saved = hWndMain;
+    hWndMain = m_hwnd;
+  }
+  ~SoundRecorder() {
+    hWndMain = m_saved;
+    if (plat::IsWindow(m_hwnd)) plat::DestroyWindow(m_hwnd);
+    plat::MSG m;
+    while (plat::PeekMessageA(&m, nullptr, 0, 0, plat::PM_REMOVE)) {
+    }
+    plat::UnregisterClassA(kClass);
+  }
+  SoundRecorder(const SoundRecorder&) = delete;
+  SoundRecorder& operator=(const SoundRecorder&) = delete;
+  static std::vector<int>& Heard() {
+    static std::vector<int> heard;
+    return heard;
+  }
+
+ private:
+  static constexpr const char* kClass = "FloorAndItemsSounds";
+  static plat::LRESULT Proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
+    if (msg == WM_GAME_PLAYSE) {
+      Heard().push_back(static_cast<int>(wParam));
+      return 0;
+    }
+    return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  plat::HWND m_hwnd = nullptr;
+  plat::HWND m_saved = nullptr;
+};
 
 class FloorAndItems : public BlockMapFixture {
  protected:
@@ -228,6 +275,82 @@ TEST_F(FloorAndItems, ItemsThatCannotBeTakenStay) {
   EXPECT_EQ(scene->lstItem.size(), 4u);
   EXPECT_EQ(h.ContactList.size(), 1u) << "only the item without a picture was touched";
   EXPECT_EQ(PickUpItem(nullptr, h), 0);
+
+  // Nor does a floor block hand out an item that can never be taken.
+  cEdItem never;
+  never.nGraphic = 4;
+  never.nPickupRule = 2;
+  LoadedStage.vecPaletteItem.assign(1, never);
+  cPlayer& p = StandOn(0, 0);
+  p.pFloorBlock->nItemSrc = 2;
+  p.pFloorBlock->nItemIdx = 0;
+  EXPECT_EQ(scene->TakeGroundItem(p), 0);
+  EXPECT_EQ(Popups(), 0u) << "the floor's item that can never be taken";
+}
+
+// The protagonist fires "アイテムに当たった時" on every step on which it overlaps an item that it may
+// take, whether or not it takes it then; an item that can never be taken, one a character carries
+// and one not active fire nothing. The protagonist's flow of that trigger shows each firing.
+TEST_F(FloorAndItems, EveryStepOverAnItemItMayTakeFiresTheItemTouch) {
+  const struct {
+    const char* what;
+    int mode, carried, active;
+    std::vector<bool> fired;  // on each step
+  } cases[] = {
+      {"a touch item it stays on", 1, 0, 1, {true, true, true}},
+      {"an item taken on touch", 0, 0, 1, {true, false, false}},
+      {"an item that is never taken", 2, 0, 1, {false, false, false}},
+      {"an item a character carries", 1, 1, 1, {false, false, false}},
+      {"an item not active", 1, 0, 0, {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->lstItem.clear();
+    cPlayer& h = Hero(456, 456);
+    cEdCmd wait;
+    wait.nKind = 1;
+    wait.nTime = 10;
+    wait.Params.resize(static_cast<std::size_t>(CmdKindTable[1].nParams), 0);
+    cEdFlow touched;
+    touched.nTrigger = kTrigItem;
+    touched.Cmds = {wait};
+    h.charDef.Flows = {touched};
+    h.BuildFlows(h.charDef.Flows, 0, -1);
+    ASSERT_EQ(h.vecFlowRun.size(), 1u);
+    cItem& item = AddItem(5, c.mode, 460, 460);
+    item.bCarried = c.carried;
+    item.bActive = c.active;
+    for (std::size_t step = 0; step < c.fired.size(); ++step) {
+      scene->ItemContact(h);
+      EXPECT_EQ(h.vecFlowRun[0].bRunning == 1, c.fired[step]) << "step " << step + 1 << ": the item touch fired";
+      if (h.vecFlowRun[0].bRunning) h.vecFlowRun[0].Stop(h);
+      h.ResetFlowFlags();  // as a new frame does
+    }
+  }
+}
+
+// Taken, an item shows its icon rising over the protagonist when its pop-up switch is on, and plays
+// its sound (sound n is request n + 16; 0 is none).
+TEST_F(FloorAndItems, ATakenItemShowsItsIconByItsSwitchAndPlaysItsSound) {
+  const struct {
+    int popup, sound;
+    std::size_t popups;
+    std::vector<int> requests;
+  } cases[] = {{1, 5, 1, {21}}, {0, 5, 0, {21}}, {1, 0, 1, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pop-up switch " << c.popup << ", sound " << c.sound);
+    SoundRecorder sounds;
+    scene->lstMsgText.clear();
+    scene->lstItem.clear();
+    cPlayer& h = Hero(456, 456);
+    cItem& item = AddItem(5, 0, 460, 460);
+    item.item.bPickupEffect = static_cast<std::int8_t>(c.popup);
+    item.item.nSound = static_cast<std::int16_t>(c.sound);
+    scene->ItemContact(h);
+    EXPECT_TRUE(scene->lstItem.empty()) << "the item is taken";
+    EXPECT_EQ(Popups(), c.popups) << "icons rising over the protagonist";
+    EXPECT_EQ(SoundRecorder::Heard(), c.requests) << "sound requests";
+  }
 }
 
 TEST_F(FloorAndItems, AnItemTakenOnceGoesEvenWhenItsCommandsEndTheStep) {
@@ -258,10 +381,16 @@ TEST_F(FloorAndItems, ARiderMovesWithItsPlatform) {
   EXPECT_EQ(scene->RideFollow(rider, scene->lstChara), 0);
   EXPECT_DOUBLE_EQ(rider.dSpeedX, 2.5);
   EXPECT_DOUBLE_EQ(rider.dSpeedY, 0.25) << "a walking platform on the ground leaves the fall alone";
-  platform.SetPhysicsMode(2);
+  platform.bAirborne = 1;
   rider.dSpeedX = 0;
   scene->RideFollow(rider, scene->lstChara);
-  EXPECT_DOUBLE_EQ(rider.dSpeedY, 3);
+  EXPECT_DOUBLE_EQ(rider.dSpeedY, 3) << "a walking platform in the air takes its rider down with it";
+  platform.bAirborne = 0;
+  platform.SetPhysicsMode(2);
+  rider.dSpeedX = 0;
+  rider.dSpeedY = 0.25;
+  scene->RideFollow(rider, scene->lstChara);
+  EXPECT_DOUBLE_EQ(rider.dSpeedY, 3) << "so does a flying platform";
 
   rider.SetPhysicsMode(1);
   rider.dSpeedX = rider.dSpeedY = 0;

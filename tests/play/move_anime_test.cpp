@@ -61,7 +61,9 @@ class MoveAnime : public PlayFixture {
 };
 
 TEST_F(MoveAnime, ACharacterStandsWhileItsFlowWaitsAndWalksOrFliesWhenItMovesIt) {
-  const struct { int flying, standing, moving; } cases[] = {{0, 0, 1}, {1, 2, 3}};
+  // Set up, before its first frame (as the fade-in shows it), a walker has the walking picture and
+  // a flier the standing one.
+  const struct { int flying, setUp, standing, moving; } cases[] = {{0, 1, 0, 1}, {1, 0, 2, 3}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.flying ? "flier" : "walker");
     LoadedStage.vecPlacedChara.resize(1);
@@ -70,6 +72,8 @@ TEST_F(MoveAnime, ACharacterStandsWhileItsFlowWaitsAndWalksOrFliesWhenItMovesIt)
     scene->nState = kPlayPlaying;
     ASSERT_EQ(scene->lstChara.size(), 1u);
     const cStageChara& c = scene->lstChara.front();
+    EXPECT_EQ(c.anime.nSeq, k.setUp);
+    EXPECT_EQ(c.anime.Current(), kRows[k.setUp]) << "the picture it is set up with";
     // Frame 1: the flow waits, so the character shows its standing picture.
     Frame();
     EXPECT_EQ(c.anime.nSeq, k.standing);

@@ -41,6 +41,8 @@ class StageFlows : public PlayFixture {
 
 constexpr int kHp = 1;
 constexpr int kSlot3 = 2;
+constexpr int kTrigRiddenByPlayer = 16;  // "主人公に乗られている時"
+constexpr int kTrigRidden = 17;          // "キャラに乗られている時"
 
 // Two characters of different forces on one cell touch each other in every tick. The first one's
 // flow of the contact trigger asks that the third target's HP be 7 or more; before the stage starts
@@ -170,6 +172,42 @@ TEST_F(StageFlows, AHitStartsOnlyTheFlowsOfTheShotsGroup) {
     EXPECT_EQ(shooter.vecVar[1] > 0, r.none);
     EXPECT_EQ(shooter.vecVar[2] > 0, r.a);
     EXPECT_EQ(shooter.vecVar[3] > 0, r.b);
+  }
+}
+
+// The protagonist stands on one platform, a computer-controlled walker on another; both platforms
+// are flying block characters whose flows count "主人公に乗られている時" (v1) and "キャラに乗られている時"
+// (v2). Once the riders stand on them, every frame of the ride starts both flows on the
+// protagonist's platform, and only the second on the walker's: a computer-controlled rider never
+// fires the first, not even as it lands. (A flow is considered once a frame, so a trigger fired on
+// every tick starts it once a frame.)
+TEST_F(StageFlows, APlatformFiresTheProtagonistsRideTriggerOnEveryFrameItCarriesTheProtagonistOnly) {
+  auto platform = [](int cx, int cid) {
+    cEdChara c = Placed(cx, 11);
+    DefFlying(c) = 1;
+    DefBlockChara(c) = 1;
+    c.nCid = static_cast<std::int8_t>(cid);
+    c.Flows = {Flow(kTrigRiddenByPlayer, {AddCharaVar(1, 1)}), Flow(kTrigRidden, {AddCharaVar(2, 1)})};
+    return Reread(c);
+  };
+  cEdChara walker = Placed(8, 10);
+  walker.nCid = 3;
+  DefForce(walker) = 3;
+  Start({platform(2, 1), platform(8, 2), Reread(walker)});
+  cPlayer& hero = scene->Player();
+  cStageChara& heroPlatform = Chara(1);
+  cStageChara& walkerPlatform = Chara(2);
+  cStageChara& rider = Chara(3);
+  for (int i = 0; i < 30 && !(hero.bRiding && rider.bRiding); ++i) Frame();
+  ASSERT_TRUE(hero.bRiding && hero.pRideChara == heroPlatform.nId) << "the protagonist stands on its platform";
+  ASSERT_TRUE(rider.bRiding && rider.pRideChara == walkerPlatform.nId) << "the walker stands on its platform";
+  const int heroV1 = heroPlatform.vecVar[1], heroV2 = heroPlatform.vecVar[2], walkerV2 = walkerPlatform.vecVar[2];
+  for (int frame = 1; frame <= 4; ++frame) {
+    Frame();
+    EXPECT_EQ(heroPlatform.vecVar[1], heroV1 + frame) << "frame " << frame << " of the ride: ridden by the protagonist";
+    EXPECT_EQ(heroPlatform.vecVar[2], heroV2 + frame) << "frame " << frame << " of the ride: ridden by a character";
+    EXPECT_EQ(walkerPlatform.vecVar[2], walkerV2 + frame) << "frame " << frame << " of the ride: ridden by the walker";
+    EXPECT_EQ(walkerPlatform.vecVar[1], 0) << "frame " << frame << " of the ride: the walker is no protagonist";
   }
 }
 

@@ -344,12 +344,13 @@ TEST_F(CharaEffectDraw, LensMagnifiesAroundTheDisplacedMiddle) {
 // as many times as the current level; a giant character's cell is resized first.
 TEST_F(CharaEffectDraw, TintHalvesTowardTheColourOfTheLowByte) {
   UseDevice(0, 32);
-  SrcPalette[5] = PALETTEENTRY{200, 40, 90, 0};
-  SrcPalette[1] = PALETTEENTRY{1, 2, 3, 0};  // the high byte's colour is not the one
+  SrcPalette[197] = PALETTEENTRY{200, 40, 90, 0};
+  SrcPalette[1] = PALETTEENTRY{1, 2, 3, 0};   // the high byte's colour is not the one
+  SrcPalette[69] = PALETTEENTRY{4, 5, 6, 0};  // nor that of the low byte's lower seven bits
   for (int s : {1, 2}) {
     SCOPED_TRACE(testing::Message() << "scale " << s);
     Scale(s);
-    Run(13, 100, 2, 2, 0x105);
+    Run(13, 100, 2, 2, 0x1C5);
     Frame();
     Picture want;
     for (int y = 0; y < 32 * s; ++y)

@@ -122,6 +122,22 @@ TEST_F(ItemCommands, OnlyTheFirstMessageOfAListStartsAChain) {
   EXPECT_EQ(scene->lstMsgText.size(), 1u);
 }
 
+// Taking an item runs its list: of two messages shown until the button (the game going on), the
+// first opens with its opening animation, starting a chain, and the second goes on from it without;
+// the next item's list starts a chain of its own again.
+TEST_F(ItemCommands, EachItemsListStartsItsOwnMessageChain) {
+  std::vector<std::int32_t> p(18, 0);
+  std::vector<cEdCmd> list = {ItemCmd(4, p), ItemCmd(4, p)};
+  Player().nHP = 10;  // a defeated protagonist's list stops at once
+  for (std::size_t item = 1; item <= 2; ++item) {
+    Player().RunItemCommands(list);
+    ASSERT_EQ(scene->lstMsgText.size(), 2 * item);
+    auto first = std::prev(scene->lstMsgText.end(), 2);
+    EXPECT_EQ(first->bOpening, 1) << "item " << item << ": its first message opens";
+    EXPECT_EQ(std::next(first)->bOpening, 0) << "item " << item << ": its second message goes on from the first";
+  }
+}
+
 TEST_F(ItemCommands, StageClearEndsTheListWithItsResult) {
   SaveData.nSeriesNo = 1;
   cEdCmd clear = ItemCmd(2, {0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -196,7 +212,7 @@ TEST_F(ItemCommands, EachIdRunsItsOwnHandler) {
 }
 
 // "フローの変更": 0 adds the command's flows, 1 puts them in place of a group's flows, 2 removes a
-// group's flows.
+// group's flows; any other operation changes nothing.
 TEST_F(ItemCommands, FlowChangeAddsReplacesAndRemovesGroups) {
   auto groups = [this] {
     std::vector<int> g;
@@ -228,6 +244,13 @@ TEST_F(ItemCommands, FlowChangeAddsReplacesAndRemovesGroups) {
   g = groups();
   ASSERT_EQ(g.size(), own + 1);
   EXPECT_EQ(g.back(), 3);
+
+  cEdCmd other = ItemCmd(1, {3, 3});
+  other.Flows.resize(1);
+  other.Flows[0].nGroup = 4;
+  list = {other};
+  Player().RunItemCommands(list);
+  EXPECT_EQ(groups(), g) << "operation 3 changes nothing";
 }
 
 TEST_F(ItemCommands, FlowChangeWaitsWhileTheProtagonistsFlowsRun) {

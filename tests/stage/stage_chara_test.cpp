@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
+#include "draw/dd_device.h"
 #include "records/database.h"
 #include "records/system_data.h"
 #include "stage/block_cell.h"
@@ -9,10 +12,11 @@
 #include "stage/player.h"
 #include "stage/stage_chara.h"
 #include "stage_fixture.h"
+#include "support/coord_sheets.h"
 
 namespace {
 
-class StageChara : public StageFixture {
+class StageChara : public StageFixture, protected CoordSheets {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
@@ -226,30 +230,63 @@ TEST_F(StageChara, AGroupSwitchWakesItsMembers) {
   EXPECT_EQ(plat::ClosePostCount(), 0);
 }
 
+// Falling or rising until a move reports an end: a walker below the authored stage (code 5) or
+// stopped at the bottom outer edge (6) is defeated (7); a flier stopped at the top or bottom outer
+// edge (3 or 6) vanishes (8), and below the stage it keeps flying; a walker stopped at the top outer
+// edge goes on (3). The outer area reaches 10 cells below the stage, or ends at the stage's bottom.
 TEST_F(StageChara, MovesReportTheEdgesTheyReach) {
-  // A walker falling below the authored stage is defeated (7).
-  cStageChara walker;
-  Make(walker, Def(), 5, 29);
-  walker.dSpeedY = 5;
-  int code = 0;
-  for (int i = 0; i < 20 && code != 7; ++i) code = walker.MoveY();
-  EXPECT_EQ(code, 7);
-  // A flier stopped at the bottom of the outer area vanishes (8); inside the margin it goes on.
-  cStageChara flier;
-  Make(flier, Def(1), 5, 29);
-  flier.dSpeedY = 6;
-  std::vector<int> codes;
-  for (int i = 0; i < 200 && (codes.empty() || codes.back() != 8); ++i) codes.push_back(flier.MoveY());
-  EXPECT_EQ(codes.back(), 8);
-  EXPECT_NE(std::find(codes.begin(), codes.end(), 5), codes.end()) << "below the stage it keeps flying";
-  EXPECT_DOUBLE_EQ(flier.dBottom, scene->ScrollY.nObjLimit - 1);
+  const struct {
+    const char* what;
+    int flying, cy;
+    double speed;
+    bool outerAtStageBottom;
+    int code;
+  } cases[] = {
+      {"a walker falling below the stage", 0, 29, 5, false, 7},
+      {"a walker falling onto an outer edge at the stage's bottom", 0, 29, 5, true, 7},
+      {"a walker rising to the top outer edge", 0, 0, -6, false, 3},
+      {"a flier falling to the bottom outer edge", 1, 29, 6, false, 8},
+      {"a flier rising to the top outer edge", 1, 0, -6, false, 8},
+  };
+  const int outer = scene->ScrollY.nObjLimit;
+  auto goesOn = [](int code, int flying) { return code == 0 || code == 1 || code == 2 || code == 4 || (flying && code == 5); };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    scene->ScrollY.nObjLimit = k.outerAtStageBottom ? scene->ScrollY.nFar : outer;
+    cStageChara c;
+    Make(c, Def(k.flying), 5, k.cy);
+    std::vector<int> codes;
+    do {
+      c.dSpeedY = k.speed;
+      codes.push_back(c.MoveY());
+    } while (codes.size() < 300 && goesOn(codes.back(), k.flying));
+    EXPECT_EQ(codes.back(), k.code) << "the code that ended the moves";
+    if (k.flying && k.speed > 0) {
+      EXPECT_NE(std::find(codes.begin(), codes.end(), 5), codes.end()) << "below the stage it keeps flying";
+    }
+  }
+  scene->ScrollY.nObjLimit = outer;
   // At the outer edge sideways a character vanishes (4).
   cStageChara runner;
   Make(runner, Def(), 39, 5);
   runner.dAccelX = 2;
-  code = 0;
+  int code = 0;
   for (int i = 0; i < 400 && code != 4; ++i) code = runner.MoveX();
   EXPECT_EQ(code, 4);
+}
+
+// A flier adds its vertical acceleration (an inertial move's) to its speed in its move; a walker's
+// vertical motion is its fall's, and its vertical acceleration moves it not at all.
+TEST_F(StageChara, OnlyAFlierTakesItsVerticalAccelerationIntoItsMove) {
+  for (int flying : {0, 1}) {
+    cStageChara c;
+    Make(c, Def(flying), 5, 5);
+    c.dDecel = 0;
+    c.dAccelY = -1.5;
+    const double y = c.dY;
+    c.MoveY();
+    EXPECT_DOUBLE_EQ(c.dY, flying ? y - 1.5 : y) << (flying ? "a flier" : "a walker");
+  }
 }
 
 TEST_F(StageChara, APushReplacesTheSpeedOfTheTick) {
@@ -319,31 +356,93 @@ TEST_F(StageChara, TheOlderJumpRuleNeverWaits) {
   EXPECT_DOUBLE_EQ(c.dSpeedY, -5);
 }
 
+// The icon of a carried item is drawn half size over its carrier: 16 x 16 pixels from the item's
+// cell, a quarter of the item's width left of the carrier's middle and half the item's height above
+// its top, on frames 64 to 96 of every 96 (33 of them). A carrier without an item, with a hidden
+// item, a transparent carrier or one off the screen never shows it.
 TEST_F(StageChara, TheCarriedItemIconShowsOn33OfEvery96Frames) {
-  cStageChara none;
-  Make(none, Def());
-  none.bOnScreen = 1;
-  for (int i = 0; i < 100; ++i) none.DrawBlinkMark(nullptr);
-  EXPECT_EQ(none.nIconTimer, 0) << "without a carried item there is no icon";
-  EXPECT_EQ(none.item.item.nGraphic, 0);
+  ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+  struct Cleanup {
+    std::function<void()> f;
+    ~Cleanup() { f(); }
+  } cleanup{[this] {
+    ReleaseSheets();
+    DDRelease();
+  }};
+  Sheet(41, 480, 128);  // the item sheet as Direct3D draws it: item 4's cell lies at (128, 0)
+  // A carrier at cell (cx, 5), carrying an item of `def` (none when null), as the activity pass
+  // finds it.
+  auto carrier = [](cStageChara& c, cEdChara d, cEdItem* def, int cx) {
+    cItem carried;
+    if (def) carried.Setup(3, *def, 1);
+    c.Setup(1, d, def ? &carried : nullptr, 0, 0, 0);
+    c.SetCellPos(cx, 5);
+    c.ScreenRect();
+    c.bOnScreen = c.IsOnScreen();
+  };
+  cEdItem item;
+  item.nGraphicMode = 2;
+  item.nGraphic = 4;
 
-  cItem carried;
-  carried.bCarried = 1;
-  carried.item.nGraphic = 4;
-  cEdChara d = Def();
+  // Cell (5, 5) shows at (160, 160): the icon's box is (168, 144) to (183, 159).
   cStageChara c;
-  c.Setup(1, d, &carried, 0, 0, 0);
-  EXPECT_EQ(c.item.item.nGraphic, 4);
-  c.bOnScreen = 1;
-  int wraps = 0;
+  carrier(c, Def(), &item, 5);
+  ASSERT_EQ(c.rcScreen[0], 160);
+  ASSERT_EQ(c.rcScreen[1], 160);
+  const int left = 168, top = 144;
+  std::vector<int> shown, expected;
   for (int frame = 1; frame <= 192; ++frame) {
-    c.DrawBlinkMark(nullptr);
-    if (c.nIconTimer == 0) ++wraps;
+    if ((frame - 1) % 96 >= 63) expected.push_back(frame);
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    c.DrawBlinkMark(&BackBuffer);
+    int inside = 0, outside = 0, foreign = 0;
+    for (int y = top - 24; y < top + 40; ++y)
+      for (int x = left - 24; x < left + 40; ++x) {
+        const std::uint32_t v = Back(x, y);
+        if (v == 0) continue;
+        if (x < left || x >= left + 16 || y < top || y >= top + 16) {
+          ++outside;
+          continue;
+        }
+        ++inside;
+        const int sx = static_cast<int>(v >> 12), sy = static_cast<int>(v & 0xFFF);
+        if (sx < 128 || sx >= 160 || sy >= 32) ++foreign;
+      }
+    if (inside) shown.push_back(frame);
+    EXPECT_TRUE(inside == 0 || inside == 256) << "frame " << frame << ": " << inside << " pixels of the 16 x 16 icon";
+    EXPECT_EQ(outside, 0) << "frame " << frame << ": pixels drawn outside the icon's box";
+    EXPECT_EQ(foreign, 0) << "frame " << frame << ": pixels not from the item's cell";
   }
-  EXPECT_EQ(wraps, 2);
-  c.bOnScreen = 0;
-  c.DrawBlinkMark(nullptr);
-  EXPECT_EQ(c.nIconTimer, 0) << "off screen the timer stands";
+  EXPECT_EQ(shown, expected) << "the frames on which the icon shows";
+  EXPECT_EQ(shown.size(), 66u);
+
+  const struct {
+    const char* what;
+    bool carries, hidden, transparent;
+    int cx;
+  } nevers[] = {
+      {"no carried item", false, false, false, 5},
+      {"a hidden item", true, true, false, 5},
+      {"a transparent carrier", true, false, true, 5},
+      {"a carrier off the screen", true, false, false, 30},
+  };
+  for (const auto& n : nevers) {
+    cEdItem def = item;
+    def.bHidden = n.hidden ? 1 : 0;
+    cEdChara d = Def();
+    d.bTransparent = n.transparent ? 1 : 0;
+    cStageChara other;
+    carrier(other, d, n.carries ? &def : nullptr, n.cx);
+    if (!n.carries) {
+      EXPECT_EQ(other.item.item.nGraphic, 0) << "a carrier without an item has an item of graphic 0";
+    }
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+    for (int frame = 1; frame <= 192; ++frame) other.DrawBlinkMark(&BackBuffer);
+    int ink = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) ink += Back(x, y) != 0;
+    EXPECT_EQ(ink, 0) << n.what << ": pixels drawn, where the icon never shows";
+  }
 }
 
 TEST_F(StageChara, TheFrameStepSetsTheTicksSpeedsAndIdlePicture) {

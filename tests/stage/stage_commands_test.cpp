@@ -420,6 +420,36 @@ TEST_F(StageCommands, NoParentEmptiesTheSlotOrKeepsIt) {
   EXPECT_EQ(orphan.vecTarget[1], nullptr) << "other values change nothing";
 }
 
+// A character's jump plays its command's sound (sound n is request n + 16) as it starts; with the
+// command's on-screen-sound switch set, only while the jumper is on the screen.
+TEST_F(StageCommands, AJumpsSoundFollowsItsOnScreenSwitch) {
+  const struct {
+    const char* what;
+    double x;
+    int onScreenOnly;
+    bool heard;
+  } cases[] = {
+      {"on the screen, with the switch", 400, 1, true},
+      {"off the screen, with the switch", 4000, 1, false},
+      {"off the screen, without it", 4000, 0, true},
+  };
+  int id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    command_test::Sounds().clear();
+    cStageChara& jumper = NewChara(id++, 1, c.x, 600);
+    cEdCmd cmd;
+    cmd.nSound = 3;
+    cmd.bSoundFilter = static_cast<std::int8_t>(c.onScreenOnly);
+    cActionElem elem;
+    elem.pCmd = &cmd;
+    elem.dSpeed = -6;
+    CmdJump(jumper, elem);
+    ASSERT_EQ(jumper.bJumping, 1) << "it jumped";
+    EXPECT_EQ(command_test::Sounds(), c.heard ? std::vector<int>{19} : std::vector<int>{}) << "sound requests";
+  }
+}
+
 TEST_F(StageCommands, SummonsSoundOncePerTenthOfASecond) {
   cEdCmd cmd;
   cmd.nKind = 14;
