@@ -3,7 +3,6 @@
 // needs no system copy there), and when that does not fit either the program ends after the advice
 // box (once: the program is ending); under DirectDraw the creation fails with the memory it asked for
 // named. Memory given back by a released surface is there for the next.
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/raster_device.h"
 #include "platform/surface_memory.h"
+#include "support/picture_writers.h"
 #include "support/temp_dir.h"
 
 namespace surface_memory_test {
@@ -149,27 +149,8 @@ using DecodingMemory = SurfaceMemory;
 
 // An interlaced PNG of the coordinate sheet's colours, repeated.
 void WriteInterlacedSheet(const std::string& path, int w, int h) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(h));
-  std::vector<png_bytep> pointers;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = TestColor(SheetIndex(x % kSheetW, y % kSheetH));
-      for (int shift : {16, 8, 0}) rows[static_cast<std::size_t>(y)].push_back(static_cast<png_byte>(c >> shift));
-    }
-    pointers.push_back(rows[static_cast<std::size_t>(y)].data());
-  }
-  png_write_image(png, pointers.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  ASSERT_EQ(std::fclose(f), 0);
+  ASSERT_TRUE(WriteRgbPng(path, w, h, true,
+                          [](int x, int y) { return TestColor(SheetIndex(x % kSheetW, y % kSheetH)); }));
 }
 
 TEST_P(DecodingMemory, AnInterlacedPictureWithoutRoomToDecodeIsATextureThatCannotBeMade) {

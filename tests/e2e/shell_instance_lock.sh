@@ -111,16 +111,6 @@ holders() {
 }
 held() { [ -n "$(holders "$1")" ]; }                # held FILE
 held_by() { holders "$1" | grep -qx "$2"; }         # held_by FILE PID
-# wait_for SECONDS COMMAND...: true as soon as the command succeeds (tried every tenth of a second).
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
 # plant WHAT...: the other user takes places: "folder-link", the first place a link to the player's
 # user's folder; "file-link", the first place made theirs (mode 777) with a link in the lock's
 # place to the player's user's file; "folder", the first place made theirs (mode 777); "held" and

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "platform/bitmap_image.h"
 #include "platform/frame_presenter.h"
 #include "support/byte_builder.h"
+#include "support/picture_writers.h"
 #include "support/temp_dir.h"
 
 using plat::BitmapImage;
@@ -109,30 +109,9 @@ TEST(PictureFiles, PngWrittenAndReadBack) {
 
 TEST(PictureFiles, JpegDecodes) {
   // Encode a flat grey 8 × 8 picture with libjpeg and read it back.
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = 8;
-  c.image_height = 8;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(24, 128);
-  while (c.next_scanline < 8) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
+  const std::vector<unsigned char> jpeg = EncodeFlatJpeg(8, 8, false, 128, false);
   BitmapImage img;
-  ASSERT_TRUE(plat::DecodePicture(mem, size, img, plat::PictureKinds::BmpPngJpeg));
-  std::free(mem);
+  ASSERT_TRUE(plat::DecodePicture(jpeg.data(), jpeg.size(), img, plat::PictureKinds::BmpPngJpeg));
   EXPECT_EQ(img.width, 8);
   EXPECT_NEAR(static_cast<int>(img.At(4, 4) & 0xFF), 128, 2);
 }

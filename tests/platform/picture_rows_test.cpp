@@ -3,8 +3,6 @@
 // that cannot be handed over a row at a time (an interlaced PNG, a progressive JPEG) is decoded only
 // within the surface memory that is left.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +12,7 @@
 #include "platform/raster_device.h"
 #include "platform/surface_memory.h"
 #include "support/byte_builder.h"
+#include "support/picture_writers.h"
 #include "support/temp_dir.h"
 
 namespace picture_rows_test {
@@ -40,32 +39,7 @@ std::string Bmp24(int w, int h, bool topDown) {
 
 // A PNG of the pattern written with libpng, interlaced or not, into a file of the folder.
 void WritePng(const std::string& path, int w, int h, bool interlaced) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(h),
-                                          std::vector<png_byte>(static_cast<std::size_t>(w) * 3));
-  std::vector<png_bytep> rowPointers;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = Pattern(x, y);
-      png_byte* p = &rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) * 3];
-      p[0] = static_cast<png_byte>(c >> 16);
-      p[1] = static_cast<png_byte>(c >> 8);
-      p[2] = static_cast<png_byte>(c);
-    }
-    rowPointers.push_back(rows[static_cast<std::size_t>(y)].data());
-  }
-  png_write_image(png, rowPointers.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  ASSERT_TRUE(WriteRgbPng(path, w, h, interlaced, Pattern));
 }
 
 // Every row the reader hands over, with the order they came in.
@@ -195,31 +169,11 @@ TEST_F(PictureRows, AProgressiveJpegIsDecodedOnlyWithinTheSurfaceMemoryLeft) {
   // A progressive JPEG keeps every coefficient until its last scan: 4096 x 4096 grey pixels take
   // 32 MB of them, beyond what any plain picture needs.
   constexpr int kSide = 4096;
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* mem = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &mem, &size);
-  c.image_width = kSide;
-  c.image_height = kSide;
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(kSide, 200);
-  while (c.next_scanline < kSide) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
+  const std::vector<unsigned char> jpeg = EncodeFlatJpeg(kSide, kSide, true, 200, true);
   for (const auto& [free, decodes] : {std::pair{std::uint64_t{0}, false}, std::pair{std::uint64_t{64} << 20, true}}) {
     SCOPED_TRACE(::testing::Message() << free << " bytes left");
     plat::PictureReader reader;
-    ASSERT_TRUE(reader.OpenMemory(mem, size, plat::PictureKinds::BmpPngJpeg));
+    ASSERT_TRUE(reader.OpenMemory(jpeg.data(), jpeg.size(), plat::PictureKinds::BmpPngJpeg));
     EXPECT_EQ(reader.Header().width, kSide);
     LeaveFree(free);
     int rowsRead = 0;
@@ -237,7 +191,6 @@ TEST_F(PictureRows, AProgressiveJpegIsDecodedOnlyWithinTheSurfaceMemoryLeft) {
     }
     plat::GetRasterDevice().caps = plat::RasterCaps{};
   }
-  std::free(mem);
 }
 
 TEST(SurfaceBytes, BuffersCountWhileTheyHoldTheirPixels) {

@@ -39,3 +39,13 @@ keys() {
 }
 # The int32 at a byte offset of a file.
 int_at() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+# wait_for SECONDS COMMAND...: true as soon as the command succeeds (tried every tenth of a second).
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}

@@ -85,15 +85,7 @@ desktop_quit() {
 }
 
 # desktop_until SECONDS COMMAND...: true as soon as the command succeeds.
-desktop_until() {
-  local tries=$(($1 * 10))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ $tries -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+desktop_until() { wait_for "$@"; }
 # The shown windows of the player and of the programs that show its boxes (class "player" or the
 # probe's name).
 desktop_windows() { xdotool search --onlyvisible --classname "${1:-player}" 2>/dev/null; }
