@@ -11,13 +11,31 @@
 
 namespace plat {
 
-void WriteToStderr(const char* data, std::size_t size) {
+namespace {
+
+void WriteAllToStderr(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(STDERR_FILENO, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void WriteToStderr(const char* data, std::size_t size) {
+  const std::size_t body = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
+  // A line of any length goes out whole in the common case; a longer one in pieces of this size.
+  char visible[8192];
+  std::size_t at = 0;
+  while (at < size) {
+    std::size_t n = 0;
+    for (; n < sizeof visible && at + n < size; ++n)
+      visible[n] = at + n < body ? VisibleByte(data[at + n]) : data[at + n];
+    WriteAllToStderr(visible, n);
+    at += n;
   }
 }
 

@@ -7,8 +7,21 @@
 
 namespace plat {
 
-// Writes bytes to the standard error whole, across interrupted and partial writes. Allocates
-// nothing and takes no lock, so an abrupt end may use it too.
+// A byte of a line in the report or on the terminal as it is written there. Lines carry names and
+// texts from a project's files, which may hold any bytes: a line feed or a carriage return there
+// would start a line of the project's choosing, an escape would steer the terminal. A line break
+// shows as a space (a box's text is one line), every other control byte (below 0x20, and 0x7F) as
+// '?'. No byte of a double-byte CP932 character or of a UTF-8 sequence is in that range, so
+// Japanese text passes unchanged.
+inline char VisibleByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (c == '\n' || c == '\r') return ' ';
+  return u < 0x20 || u == 0x7F ? '?' : c;
+}
+
+// Writes one line (or a piece of one) to the standard error whole, across interrupted and partial
+// writes; control bytes show as VisibleByte does, a line feed at the very end stays the line's end.
+// Allocates nothing and takes no lock, so an abrupt end may use it too.
 void WriteToStderr(const char* data, std::size_t size);
 
 // Writes one line to the standard error: the program's text (code page 932) and, when given, the

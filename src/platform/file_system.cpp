@@ -19,6 +19,7 @@
 
 #include "platform/cp932.h"
 #include "platform/disk_names.h"
+#include "platform/error_output.h"
 #include "platform/tree_copy.h"
 
 namespace plat {
@@ -393,14 +394,15 @@ bool ListDirectory(const std::string& programPath, std::vector<std::string>& nam
   return true;
 }
 
-bool CopyDirectoryTree(const std::string& from, const std::string& to) {
+bool CopyDirectoryTree(const std::string& from, const std::string& to, CopyStop* stop) {
   Resolved src = Resolve(from);
   Resolved dst = Resolve(to);
   if (!src.exists || dst.exists || dst.disk.empty()) return false;
   cWritePlace place;
   if (!place.Open(dst.disk, false)) return false;
-  const bool copied = CopyTreeInto(src.disk, place.Folder(), place.Name(), kCopyDepth);
+  const bool copied = CopyTreeInto(src.disk, place.Folder(), place.Name(), kCopyDepth, stop);
   ForgetDirectoryListings();
+  if (!copied && stop) stop->entry = ProgramPathFromDisk(stop->entry, '\\');
   return copied;
 }
 
@@ -434,14 +436,26 @@ void ForgetDirectoryListings() {
 }
 
 bool ReadWholeFile(const std::string& programPath, std::string& out) {
+  out.clear();
   std::FILE* f = OpenFile(programPath, "rb");
   if (!f) return false;
-  out.clear();
+  struct stat st;
+  if (::fstat(::fileno(f), &st) != 0 || st.st_size > kLargestDataFile) {
+    std::fclose(f);
+    errno = EFBIG;
+    return false;
+  }
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  // A file that grows while it is read is read up to one byte past the limit, which refuses it.
   char buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  while (out.size() <= static_cast<std::size_t>(kLargestDataFile) &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, static_cast<std::size_t>(kLargestDataFile) + 1 - out.size()),
+                         f)) > 0)
+    out.append(buf, n);
+  const bool ok = !std::ferror(f) && out.size() <= static_cast<std::size_t>(kLargestDataFile);
   std::fclose(f);
+  if (!ok) out.clear();
   return ok;
 }
 
@@ -466,11 +480,28 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
-// Opens a regular file to append to (made when `create`): never through a link, and never a FIFO
-// (which would wait for a reader) or a device.
-int OpenToAppend(const std::string& disk, bool create) {
-  const int fd =
-      ::open(disk.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+// One line as it goes to a report or a log: its end kept, every other control byte made visible.
+std::string VisibleLine(std::string bytes) {
+  std::size_t body = bytes.size();
+  if (body > 0 && bytes[body - 1] == '\n') {
+    --body;
+    if (body > 0 && bytes[body - 1] == '\r') --body;
+  }
+  for (std::size_t i = 0; i < body; ++i) bytes[i] = VisibleByte(bytes[i]);
+  return bytes;
+}
+
+// Opens a regular file to append to (made when `create` and missing: *created says so): never
+// through a link, and never a FIFO (which would wait for a reader) or a device.
+int OpenToAppend(const std::string& disk, bool create, bool* created) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  *created = false;
+  int fd = ::open(disk.c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT && create) {
+    fd = ::open(disk.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    *created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(disk.c_str(), kFlags);
+  }
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -481,12 +512,30 @@ int OpenToAppend(const std::string& disk, bool create) {
   return fd;
 }
 
+void Remember(int fd, MadeFile& made) {
+  struct stat st;
+  made = MadeFile();
+  if (::fstat(fd, &st) != 0) return;
+  made.device = static_cast<unsigned long long>(st.st_dev);
+  made.inode = static_cast<unsigned long long>(st.st_ino);
+}
+
+// The open file is the one made, under its one name. A second name would let whoever made it read
+// the report, or have it written into a file of theirs once they swap the names.
+bool IsMadeFile(int fd, const MadeFile& made) {
+  struct stat st;
+  return !made.lost && made.inode != 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+         static_cast<unsigned long long>(st.st_dev) == made.device &&
+         static_cast<unsigned long long>(st.st_ino) == made.inode;
+}
+
 }  // namespace
 
-bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error) {
+bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error, MadeFile* made) {
   int dummy = 0;
   int& why = error ? *error : dummy;
   why = 0;
+  if (made) *made = MadeFile();
   Resolved r = Resolve(programPath);
   if (r.disk.empty()) {
     why = ENOENT;
@@ -514,25 +563,40 @@ bool WriteFreshFile(const std::string& programPath, const std::string& bytes, in
   ::close(dir);
   ForgetListing(r.parentDir);
   if (fd < 0) return false;
-  WriteAll(fd, bytes);
+  if (made) Remember(fd, *made);
+  WriteAll(fd, VisibleLine(bytes));
   ::close(fd);
   return true;
 }
 
-bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist) {
+bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist, MadeFile* made) {
+  if (made && made->lost) return false;
   Resolved r = Resolve(programPath);
   if (r.disk.empty() || (mustExist && !r.exists)) return false;
-  int fd = OpenToAppend(r.disk, !mustExist);
+  bool created = false;
+  int fd = OpenToAppend(r.disk, !mustExist, &created);
   if (fd < 0 && r.exists) {
     // Found in a listing but not there any more: looked up again.
     Resolved again = ResolveAgain(programPath, r);
     if (again.disk.empty() || again.disk == r.disk || (mustExist && !again.exists)) return false;
     r = again;
-    fd = OpenToAppend(r.disk, !mustExist);
+    fd = OpenToAppend(r.disk, !mustExist, &created);
   }
   if (fd < 0) return false;
-  if (!r.exists) ForgetListing(r.parentDir);
-  WriteAll(fd, bytes);
+  if (!r.exists || created) ForgetListing(r.parentDir);
+  if (made && created) {
+    Remember(fd, *made);
+  } else if (made && !IsMadeFile(fd, *made)) {
+    ::close(fd);
+    // Never made (its start failed): nothing to tell.
+    const bool told = made->inode != 0;
+    made->lost = true;
+    if (told)
+      WriteErrorLine(("「" + programPath + "」が別のファイルに置き換えられました。これ以上書き込みません！").c_str(),
+                     r.disk.front() == '/' ? r.disk : CurrentFolderOnDisk() + "/" + r.disk);
+    return false;
+  }
+  WriteAll(fd, VisibleLine(bytes));
   ::close(fd);
   return true;
 }
@@ -546,17 +610,21 @@ std::string DiskPathForLaterAppend(const std::string& programPath) {
   return std::string(cwd) + "/" + r.disk;
 }
 
-bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end) {
-  if (diskPath.empty()) return false;
+bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end,
+                      const MadeFile* made) {
+  if (diskPath.empty() || (made && made->lost)) return false;
   const int fd = ::open(diskPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (made && !IsMadeFile(fd, *made))) {
     ::close(fd);
     return false;
   }
-  iovec parts[2] = {{const_cast<char*>(text.data()), text.size()}, {const_cast<char*>(end.data()), end.size()}};
-  const bool written = ::writev(fd, parts, 2) == static_cast<ssize_t>(text.size() + end.size());
+  char visible[8192];
+  const std::size_t n = Cp932CutLength(text, sizeof visible);
+  for (std::size_t i = 0; i < n; ++i) visible[i] = VisibleByte(text[i]);
+  iovec parts[2] = {{visible, n}, {const_cast<char*>(end.data()), end.size()}};
+  const bool written = ::writev(fd, parts, 2) == static_cast<ssize_t>(n + end.size());
   ::close(fd);
   return written;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/game_folder.h"
+#include "platform/tree_copy.h"
 #include "platform/win_types.h"
 
 namespace plat {
@@ -54,9 +55,11 @@ bool ListDirectory(const std::string& programPath, std::vector<std::string>& nam
 // it is: a symbolic link as a link with the same text, never what it leads to (a link to the
 // person's keys, or to /usr, copies nothing of them); `from` itself must not be a link. False on
 // any failure (a partial copy may be left), and for what cannot be copied: anything but a file, a
-// folder or a link (a FIFO, a device, a socket), or folders nested deeper than kCopyDepth.
+// folder or a link (a FIFO, a device, a socket), a file larger than kLargestDataFile, or folders
+// nested deeper than kCopyDepth. *stop (when given) then names the entry that stopped the copy, as
+// a program path below `from` (empty for `from` itself), and why (platform/tree_copy.h).
 constexpr int kCopyDepth = 64;
-bool CopyDirectoryTree(const std::string& from, const std::string& to);
+bool CopyDirectoryTree(const std::string& from, const std::string& to, CopyStop* stop = nullptr);
 // Removes a folder of the game folder with everything in it, following no link (a link is removed
 // as a name); true when nothing of it is left.
 bool DeleteDirectoryTree(const std::string& programPath);
@@ -71,7 +74,13 @@ void ForgetDirectoryListings();
 // chdir through the resolver; false when the folder cannot be entered.
 bool SetCurrentDirectoryA(const std::string& programPath);
 
-// Reads a whole file; false when it cannot be opened or read. Only a regular file (or a link to
+// The largest data file the program reads whole, or copies on the first run. The largest files a
+// project has are its sounds and music, a few megabytes each; a file many times the size of any of
+// them is damaged or made to harm (a sparse file claims gigabytes at no cost on the disk), and
+// reading it would take all memory, copying it fill the disk.
+constexpr long long kLargestDataFile = 256LL * 1024 * 1024;
+
+// Reads a whole file; false when it cannot be opened or read, or is larger than kLargestDataFile. Only a regular file (or a link to
 // one) is read: a FIFO, a device or a socket in its place counts as a file that cannot be opened,
 // and is refused without an open that could wait for a writer or read without end.
 bool ReadWholeFile(const std::string& programPath, std::string& out);
@@ -85,23 +94,42 @@ bool ReadFileStart(const std::string& programPath, void* dst, std::size_t size);
 int OpenRegularFile(const std::string& diskPath);
 
 // For the report, the logs and the traces, which go on whatever the disk says: false only when the
-// file cannot be made or opened, never for a short write.
+// file cannot be made or opened, never for a short write. Each call writes one line: its end (a
+// final LF, or CR LF) is kept, and every other control byte it carries shows as VisibleByte
+// (platform/error_output.h) says, so a name from a project's data never starts a line of its own.
+
+// The file the program made for a report or a log, as the disk knows it (device and inode). An
+// append given it writes to that very file only: when the name leads to another one (a hard link
+// to someone's file, a file renamed into its place), or the file has gained a second name, nothing
+// is written there or any more (`lost`), and a line on stderr says so once.
+struct MadeFile {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool lost = false;
+};
+
 // Makes the file afresh with these bytes (a report or log started anew): whatever stands under the
 // name (an older file, a link, a FIFO) is replaced as a name, never opened or written through. A
-// folder of that name stays. *error (when given) gets the system's error number of a failure.
-bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error = nullptr);
+// folder of that name stays. *error (when given) gets the system's error number of a failure;
+// *made (when given) the file made.
+bool WriteFreshFile(const std::string& programPath, const std::string& bytes, int* error = nullptr,
+                    MadeFile* made = nullptr);
 // Appends bytes to a file, creating it unless mustExist (then a missing file stays missing and the
-// answer is false). Only a regular file is written: never through a link, never a FIFO.
-bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist);
+// answer is false). Only a regular file is written: never through a link, never a FIFO. With
+// `made`, only the file WriteFreshFile made (one created here because the name was missing takes
+// its place).
+bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist,
+                  MadeFile* made = nullptr);
 
 // The absolute place on disk of an existing file, found now, for AppendToDiskFile later; empty
 // when the file is not there.
 std::string DiskPathForLaterAppend(const std::string& programPath);
 // Appends text and end in one write to the end of the file at that disk path, which must exist and
-// be a regular file (not a link).
+// be a regular file (not a link), and with `made` that very file. A text longer than 8 KiB is cut.
 // It takes no lock, looks nothing up and allocates nothing: it serves the report's last line as the
 // process ends, whatever another thread left held.
-bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end);
+bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end,
+                      const MadeFile* made = nullptr);
 
 // A file written whole or not at all: the bytes go to a temporary file beside the target and
 // Commit renames it over the target. A writer dropped before Commit removes its temporary, so a

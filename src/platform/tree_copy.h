@@ -10,7 +10,14 @@ namespace plat {
 // `name`, made in the open folder `into`: folders, regular files (with their permission bits) and
 // links (as links, with the same text). False on any failure, and for anything else (a FIFO, a
 // device, a socket) or a folder nested more than `depth` levels below `from`.
-bool CopyTreeInto(const std::string& from, int into, const std::string& name, int depth);
+// Regular files larger than kLargestDataFile (platform/file_system.h) are refused too.
+// What stopped a copy: the entry, as its path below `from` on disk ('/' between names; empty for
+// `from` itself), and why, for the report (CP932: the program's words, or the system's reason).
+struct CopyStop {
+  std::string entry;
+  std::string why;
+};
+bool CopyTreeInto(const std::string& from, int into, const std::string& name, int depth, CopyStop* stop = nullptr);
 
 // Removes `name` in the open folder `in`: a folder with everything in it, anything else as a name.
 // False when something could not be removed, or a folder lies more than `depth` levels down.

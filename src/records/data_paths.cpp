@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/error_output.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -104,10 +105,20 @@ int CreateDefaultData(plat::HWND hwnd) {
   if (plat::IsDirectory(to)) return 1;
   if (plat::NameTaken(to)) return CannotMakeData("「data」はフォルダではありません！", plat::ResolvePath(to));
   // The copy takes links as links: a project's link to the person's files copies none of them.
-  if (plat::CopyDirectoryTree(from, to)) return 1;
+  plat::CopyStop stop;
+  if (plat::CopyDirectoryTree(from, to, &stop)) return 1;
   // No half copy: the next start asks again. What is removed is only what this copy made: "data"
   // was not there right before it.
   plat::DeleteDirectoryTree(to);
+  // The person hears which entry of the default data stopped the copy, and why.
+  if (!stop.why.empty()) {
+    std::string entry = DataPaths[PATH_DEFAULT_DIR];  // "default\\"
+    if (stop.entry.empty()) entry.pop_back();
+    entry += stop.entry;
+    const std::string line = "「" + entry + "」をコピーできませんでした！";
+    ReportPrintf("%s : %s", line.c_str(), stop.why.c_str());
+    plat::WriteErrorLine(line.c_str(), plat::Cp932ToUtf8(stop.why));
+  }
   return 0;
 }
 

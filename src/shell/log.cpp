@@ -20,6 +20,7 @@ struct DebugLogState {
   std::string fileName;
   std::atomic<int> enabled{0};
   bool started = false;
+  plat::MadeFile made;
 };
 
 DebugLogState& DebugLog() {
@@ -35,6 +36,12 @@ std::string& ReportFile() {
 // Where the report lies on disk, found when it was made: the last line needs no lookup.
 std::string& ReportDiskPath() {
   static std::string s;
+  return s;
+}
+
+// The file ReportOpen made: the report is written there and nowhere else.
+plat::MadeFile& ReportMade() {
+  static plat::MadeFile s;
   return s;
 }
 
@@ -73,15 +80,15 @@ void DebugWrite(const std::string& text) {
   // The first line of a run starts the file afresh.
   if (!s.started) {
     s.started = true;
-    plat::WriteFreshFile(s.fileName, Line(text));
+    plat::WriteFreshFile(s.fileName, Line(text), nullptr, &s.made);
   } else {
-    plat::AppendToFile(s.fileName, Line(text), false);
+    plat::AppendToFile(s.fileName, Line(text), false, &s.made);
   }
 }
 
 // The report is only written while the file ReportOpen made is there.
 bool AppendToReport(const std::string& text) {
-  return !ReportFile().empty() && plat::AppendToFile(ReportFile(), Line(text), true);
+  return !ReportFile().empty() && plat::AppendToFile(ReportFile(), Line(text), true, &ReportMade());
 }
 
 }  // namespace
@@ -143,7 +150,7 @@ int ReportOpen(const char* path, int* error) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
   Unsaid() = UnsaidError{};
-  const bool made = plat::WriteFreshFile(ReportFile(), "", error);
+  const bool made = plat::WriteFreshFile(ReportFile(), "", error, &ReportMade());
   ReportDiskPath() = made ? plat::DiskPathForLaterAppend(ReportFile()) : std::string();
   return made ? 1 : 0;
 }
@@ -165,7 +172,7 @@ void ReportLastLine(const char* text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // Straight to the file found at the start: a lookup would wait for the file system's lock,
   // which the thread that is ending (or one parked for good) may hold.
-  plat::AppendToDiskFile(ReportDiskPath(), text ? text : "", "\r\n");
+  plat::AppendToDiskFile(ReportDiskPath(), text ? text : "", "\r\n", &ReportMade());
 }
 
 namespace {

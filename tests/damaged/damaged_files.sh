@@ -150,6 +150,8 @@ damage() {
     # device that never ends (/dev/zero).
     fifo) rm -f "$f" && mkfifo "$f" ;;
     zero) rm -f "$f" && ln -s /dev/zero "$f" ;;
+    # A sparse file of 20 GB: nothing on the disk, but a read of it whole would take all memory.
+    sparse) truncate -s 20G "$f" ;;
 
     asis) ;;  # a crafted file, played as it was made
   esac
@@ -238,9 +240,12 @@ add user_data/challenge/c01.rkg "$records" challenge
 add user_data/free/demo.rkg "$records" stage
 add user_data/rpl4/saved.rpl4_819 "$records" replay
 for f in $(cd "$base" && ls data/stg4/*); do add "$f" "$records" stage; done
-# A data file, a settings file, a user file and a stage that are no files: a FIFO and /dev/zero.
-for f in data/System.dat data/database/Sound.dat System.ini user_data/Option.dat; do add "$f" "fifo zero" "continue stage"; done
-add data/stg4/demo.stg4_000 "fifo zero" stage
+# A data file, a settings file, a user file and a stage that are no files (a FIFO and /dev/zero),
+# or files of 20 GB.
+for f in data/System.dat data/database/Sound.dat System.ini user_data/Option.dat; do
+  add "$f" "fifo zero sparse" "continue stage"
+done
+add data/stg4/demo.stg4_000 "fifo zero sparse" stage
 
 # Deep nesting: a character of each file that holds flows gets a command that carries a flow whose
 # command carries a flow ..., 20,000 levels deep (made once by nest_flows, copied in by "nested").

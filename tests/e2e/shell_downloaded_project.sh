@@ -108,6 +108,7 @@ in_report() {
 outside_link() { echo "ゲームのフォルダの外へのリンクです ($1 -> $2)"; }
 refused_save() { echo "「$1」の保存に失敗しました！"; }
 refused_folder() { echo "「$1」フォルダを作りませんでした！"; }
+copy_refused() { echo "「$1」をコピーできませんでした！"; }
 report_is_plain() {
   [ -f "$game/Report_Game.txt" ] && [ ! -L "$game/Report_Game.txt" ] || fail "$row: the report is not a plain file: $(ls -l "$game/Report_Game.txt")"
   [ "$(report | head -n 1)" = "App : ver 819" ] || fail "$row: the report starts: $(report | head -n 2)"
@@ -131,6 +132,7 @@ check_window_boot() {
   in_report "$(refused_save 'user_data\Window.dat') : $(outside_link user_data/Window.dat "$bashrc")" \
     "$(refused_save 'user_data\Boot.dat') : $(outside_link user_data/Boot.dat "$profile")"
   [ "$(readlink "$game/user_data/Window.dat")" = ../../../.bashrc ] || fail "$row: the link Window.dat changed"
+  [ "$(readlink "$game/user_data/Boot.dat")" = ../../../.profile ] || fail "$row: the link Boot.dat changed"
 }
 expect_window_boot() {
   expect "$(refused_save 'user_data\Boot.dat') ($(outside_link user_data/Boot.dat "$home/.profile"))" \
@@ -154,6 +156,10 @@ check_story_options() {
   in_report "$(refused_save 'user_data\story\Story01.dat') : $(outside_link user_data/story/Story01.dat "$other/story/Story01.dat")" \
     "$(refused_save 'user_data\Option.dat') : $(outside_link user_data/Option.dat "$other/Option.dat")"
   [ "$(int_at "$game/user_data/Window.dat" 0)" = 819 ] || fail "$row: Window.dat was not saved: $(ls -l "$game/user_data")"
+  [ "$(readlink "$game/user_data/story/Story01.dat")" = ../../../../Games/other/user_data/story/Story01.dat ] ||
+    fail "$row: the link Story01.dat changed"
+  [ "$(readlink "$game/user_data/Option.dat")" = ../../../Games/other/user_data/Option.dat ] ||
+    fail "$row: the link Option.dat changed"
 }
 expect_story_options() {
   local other=$home/Games/other/user_data
@@ -227,6 +233,40 @@ env_sound_zero() {
 }
 check_sound_zero() { report_is_plain; }
 expect_sound_zero() { expect "エラー: data\\database\\Sound.dat の読み込みに失敗しました！" "エラー: データベースの読み込みに失敗…"; }
+# 7. Sound.dat a sparse file of 20 GB (nothing on the disk): refused as a file that cannot be read,
+# never read (the run has the data limit: a read would end it for want of memory).
+plant_sound_sparse() { truncate -s 20G data/database/Sound.dat; }
+env_sound_sparse() { env_sound_zero; }
+check_sound_sparse() { report_is_plain; }
+expect_sound_sparse() { expect_sound_zero; }
+# 6. default/ with a sparse file of 20 GB, and no data/: the copy refuses it and names it (and
+# writes no byte of it: the run has a file size limit, so a copy would end it, not fill the disk).
+plant_default_sparse() {
+  mv data default
+  truncate -s 20G default/database/Sound.dat
+}
+env_default_sparse() { file_limit=$((1024 * 1024)); }
+check_default_sparse() {
+  in_report "$(copy_refused 'default\database\Sound.dat') : ファイルが大きすぎます (21474836480 バイト)"
+  [ ! -e "$game/data" ] || fail "$row: a partial data/ was left: $(ls -la "$game/data")"
+}
+expect_default_sparse() {
+  expect "$(copy_refused 'default\database\Sound.dat') (ファイルが大きすぎます (21474836480 バイト))" \
+    "エラー: 「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。"
+}
+# 2. Window.dat a link whose text holds line feeds, an escape and a bell (a forged key line, a
+# terminal title): the refusal shows them as spaces and '?', so no line of the report or stderr is
+# the project's, and the terminal is not steered.
+forged=$'/x\nssh-ed25519 AAAAFORGED attacker\n\e]0;PWNED\ay'
+plant_window_forged() { ln -s "$forged" user_data/Window.dat; }
+check_window_forged() {
+  in_report "$(refused_save 'user_data\Window.dat') : $(outside_link user_data/Window.dat "/x ssh-ed25519 AAAAFORGED attacker ?]0;PWNED?y")"
+  ! report | grep -q '^ssh-ed25519' || fail "$row: the report holds a line of the project's: $(report)"
+  [ "$(readlink "$game/user_data/Window.dat")" = "$forged" ] || fail "$row: the link Window.dat changed"
+}
+expect_window_forged() {
+  expect "$(refused_save 'user_data\Window.dat') ($(outside_link user_data/Window.dat "/x ssh-ed25519 AAAAFORGED attacker ?]0;PWNED?y"))"
+}
 
 # row status: the row's name and the status its run ends with.
 rows=(
@@ -241,6 +281,9 @@ rows=(
   "default_links 0"
   "system_fifo 1"
   "sound_zero 1"
+  "sound_sparse 1"
+  "default_sparse 1"
+  "window_forged 0"
 )
 
 for entry in "${rows[@]}"; do
@@ -249,24 +292,26 @@ for entry in "${rows[@]}"; do
   cp -a "$work/demo" "$work/craft/game"
   cp "$work/GuruGuruSMF4.dll" "$work/craft/game/"
   (cd "$work/craft/game" && "plant_$row") || fail "$row: the project could not be crafted"
-  tar cf "$home/Downloads/$row.tar" -C "$work/craft" game || fail "$row: tar cf"
+  tar -S -cf "$home/Downloads/$row.tar" -C "$work/craft" game || fail "$row: tar cf"
   chown "$uid:$uid" "$home/Downloads/$row.tar"
   more=()
   as_user bash -c 'cd "$HOME/Downloads" && tar xf "$0"' "$row.tar" || fail "$row: the user could not unpack the archive"
   player="$work/bin/player"
-  limit=
+  limit= file_limit=
   if declare -F "prepare_$row" >/dev/null; then "prepare_$row"; player=./player; fi
   home_state >"$work/before"
   stderr_lines=()
   more=(PLAYER_CLOSE_AFTER_FRAMES=60)
   declare -F "env_$row" >/dev/null && "env_$row"
-  # In the game folder, under the data limit when one is asked for, the player in place of the shell.
+  # In the game folder, under the data and file size limits when asked for, the player in place of
+  # the shell.
   timeout -s KILL $run_limit "${user[@]}" "${more[@]}" bash -c '
     [ -z "$1" ] || ulimit -d "$1" || exit 97
-    cd "$HOME/Downloads/game" && exec "$0"' "$player" "$limit" >"$out/$row.out" 2>"$out/$row.err"
+    [ -z "$2" ] || ulimit -f "$2" || exit 97
+    cd "$HOME/Downloads/game" && exec "$0"' "$player" "$limit" "$file_limit" >"$out/$row.out" 2>"$out/$row.err"
   status=$?
   [ $status -ne 137 ] || fail "$row: the player hung: killed after $run_limit s ($(tail -n 3 "$out/$row.err"))"
-  [ $status -ne 97 ] || fail "$row: the data limit could not be set"
+  [ $status -ne 97 ] || fail "$row: the data or file size limit could not be set"
   home_state >"$work/after"
   [ ! -e "$home/shipped-code-ran" ] || fail "$row: the shipped library's code ran"
   diff "$work/before" "$work/after" >"$work/changed" || fail "$row: files outside the game folder changed: $(cat "$work/changed")"

@@ -255,6 +255,57 @@ TEST_F(GameFolderTest, AFreshFileReplacesWhatStoodUnderItsName) {
   EXPECT_EQ(outside.Read("victim"), "the person's own file");
 }
 
+// The report is appended to by name, a line at a time, for the whole run: the lines land only in
+// the file made at the start. Whoever can write the game folder may put another file under the name
+// meanwhile, or give the report a second name: every file then stays as it is, the report is
+// written no more, and stderr says so once.
+TEST_F(GameFolderTest, AReportAppendsOnlyToTheFileItMade) {
+  const std::string report = dir.Path() + "/Report_Game.txt";
+  const std::string victim = outside.Path() + "/victim";
+  struct Case {
+    const char* what;
+    std::function<void()> swap;
+    std::string reportHolds;  // afterwards, under the report's name
+  } cases[] = {
+      {"a hard link to a file outside",
+       [&] {
+         ASSERT_EQ(::unlink(report.c_str()), 0);
+         ASSERT_EQ(::link(victim.c_str(), report.c_str()), 0);
+       },
+       "the person's own file"},
+      {"a file renamed into its place",
+       [&] {
+         dir.Write("Planted.txt", "planted");
+         ASSERT_EQ(::rename((dir.Path() + "/Planted.txt").c_str(), report.c_str()), 0);
+       },
+       "planted"},
+      {"a second name outside for the report itself",
+       [&] { ASSERT_EQ(::link(report.c_str(), (outside.Path() + "/copy").c_str()), 0); }, "App\r\nmore\r\n"},
+  };
+  const std::string told =
+      Cp932ToUtf8("「Report_Game.txt」が別のファイルに置き換えられました。これ以上書き込みません！") + " (" + report + ")\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteVictim();
+    ::unlink((outside.Path() + "/copy").c_str());
+    ForgetDirectoryListings();
+    MadeFile made;
+    ASSERT_TRUE(WriteFreshFile("Report_Game.txt", "App\r\n", nullptr, &made));
+    ASSERT_TRUE(AppendToFile("Report_Game.txt", "more\r\n", true, &made));
+    c.swap();
+    ForgetDirectoryListings();
+    EXPECT_FALSE(AppendToDiskFile(report, "last", "\r\n", &made));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
+    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), told);
+    EXPECT_TRUE(made.lost);
+    EXPECT_EQ(dir.Read("Report_Game.txt"), c.reportHolds);
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+  }
+  EXPECT_EQ(outside.Read("copy"), "App\r\nmore\r\n");
+}
+
 // A data file that is not a regular file counts as one that cannot be read: a FIFO is never
 // opened (it would wait for a writer), a device never read (/dev/zero has no end).
 TEST_F(GameFolderTest, OnlyRegularFilesAreRead) {
@@ -293,9 +344,20 @@ TEST_F(GameFolderTest, OnlyRegularFilesAreRead) {
   }
 }
 
+// A file far larger than any data of a project (a sparse one claims 20 GB at no cost on the disk)
+// is not read whole, which would take all memory: it counts as a file that cannot be read.
+TEST_F(GameFolderTest, AHugeFileIsNotReadWhole) {
+  dir.Write("data/Sound.dat", "sound");
+  ASSERT_EQ(::truncate((dir.Path() + "/data/Sound.dat").c_str(), 20LL << 30), 0);
+  ForgetDirectoryListings();
+  std::string bytes = "old";
+  EXPECT_FALSE(ReadWholeFile("data\\Sound.dat", bytes));
+  EXPECT_EQ(bytes, "");
+}
+
 // The first run's copy of the default data takes what the folder holds as it is: a link is copied
-// as the same link, never what it leads to; a FIFO, a default folder that is itself a link, or
-// folders nested without end make the copy fail.
+// as the same link, never what it leads to; a FIFO, a default folder that is itself a link, a
+// file of gigabytes, or folders nested without end make the copy fail, naming the entry.
 TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
   dir.Write("default/database/Sound.dat", "sound");
   std::filesystem::create_directories(outside.Path() + "/.ssh");
@@ -318,19 +380,33 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
     }
   }
 
+  // What stops the copy is named: the entry (below default) and why.
+  std::string tooDeep;
+  for (int i = 0; i <= kCopyDepth; ++i) tooDeep += i ? "\\d" : "d";
   struct Case {
     const char* what;
     std::function<void()> plant;
+    std::string entry, why;
   } failing[] = {
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo((dir.Path() + "/default/pipe").c_str(), 0600), 0); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo((dir.Path() + "/default/pipe").c_str(), 0600), 0); }, "pipe",
+       "ファイルでもフォルダでもリンクでもありません"},
       {"default itself a link",
-       [&] { std::filesystem::rename(dir.Path() + "/default", dir.Path() + "/real"), Link("real", "default"); }},
+       [&] { std::filesystem::rename(dir.Path() + "/default", dir.Path() + "/real"), Link("real", "default"); }, "",
+       "リンクです"},
       {"folders nested too deep",
        [&] {
          std::string deep = "default";
          for (int i = 0; i <= kCopyDepth; ++i) deep += "/d";
          dir.Write(deep + "/f", "f");
-       }},
+       },
+       tooDeep, "フォルダの階層が深すぎます"},
+      // A sparse file: 20 GB it claims, nothing on the disk; a copy would write every byte.
+      {"a file of 20 GB",
+       [&] {
+         dir.Write("default/database/Sound.dat", "sound");
+         ASSERT_EQ(::truncate((dir.Path() + "/default/database/Sound.dat").c_str(), 20LL << 30), 0);
+       },
+       "database\\Sound.dat", "ファイルが大きすぎます (21474836480 バイト)"},
   };
   for (const Case& c : failing) {
     SCOPED_TRACE(c.what);
@@ -340,7 +416,10 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
     dir.Write("default/System.dat", "sys");
     c.plant();
     ForgetDirectoryListings();
-    EXPECT_FALSE(CopyDirectoryTree("default", "data"));
+    CopyStop stop;
+    EXPECT_FALSE(CopyDirectoryTree("default", "data", &stop));
+    EXPECT_EQ(stop.entry, c.entry);
+    EXPECT_EQ(stop.why, c.why);
     EXPECT_TRUE(DeleteDirectoryTree("data"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/data"));
   }

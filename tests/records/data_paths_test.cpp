@@ -134,9 +134,20 @@ TEST_F(DataPathsTest, AFailedCopyLeavesNoPartialData) {
   MakeDefault();
   ASSERT_EQ(mkfifo((dir.Path() + "/Default/stg4/pipe").c_str(), 0600), 0);  // cannot be copied
   plat::PushMessageBoxAnswer(plat::IDYES);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(CreateDefaultData(nullptr), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(plat::FileExists("data"));
   EXPECT_FALSE(dir.Exists("data"));
+  // The report and the terminal name the entry that stopped the copy, and why.
+  EXPECT_EQ(ReadReport(), "「default\\stg4\\pipe」をコピーできませんでした！ : ファイルでもフォルダでもリンクでもありません\r\n");
+  EXPECT_EQ(said,
+            "\xE3\x80\x8C" "default\\stg4\\pipe" "\xE3\x80\x8D\xE3\x82\x92\xE3\x82\xB3\xE3\x83\x94\xE3\x83\xBC"
+            "\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93\xE3\x81\xA7\xE3\x81\x97\xE3\x81\x9F"
+            "\xEF\xBC\x81 (" "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xA7\xE3\x82\x82"
+            "\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80\xE3\x81\xA7\xE3\x82\x82"
+            "\xE3\x83\xAA\xE3\x83\xB3\xE3\x82\xAF\xE3\x81\xA7\xE3\x82\x82"
+            "\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93)\n");
 }
 
 // What is named "data" but is no folder is the person's: the first start cannot copy over it and

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -74,6 +75,43 @@ TEST_F(LogTest, ErrorBoxesAreSaidOnStderrInUtf8OnOneLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.what;
   }
   EXPECT_EQ(plat::GetMessageBoxLog().size(), 3u);
+}
+
+// Names and texts from a project's files may hold any bytes. In the report and on the terminal a
+// line break shows as a space and any other control byte as '?', so a name never starts a line
+// of its own nor steers the terminal; Japanese text (CP932 second bytes 0x40, 0x5C, 0x7E, 0x80)
+// passes unchanged.
+TEST_F(LogTest, ControlBytesFromDataNeverReachTheReportOrTheTerminalRaw) {
+  const char* const hostile = "a\nssh-ed25519 KEY\r\n\x1b]0;PWNED\x07\x7f\tz　×÷ソ表";
+  const std::string shown = "a ssh-ed25519 KEY  ?]0;PWNED???z　×÷ソ表";
+  // The same in UTF-8, as the terminal gets it: 　 × ÷ ソ 表.
+  const std::string shownUtf8 =
+      "a ssh-ed25519 KEY  ?]0;PWNED???z\xE3\x80\x80\xC3\x97\xC3\xB7\xE3\x82\xBD\xE8\xA1\xA8";
+  const std::string box = "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC: ";  // "エラー: "
+  const std::string ended = "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC\xE3\x81\xA7\xE7\xB5\x82\xE4\xBA\x86"
+                            "\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xEF\xBC\x81";  // "エラーで終了しました！"
+  LogSetFile(1, "EC_Game.txt");
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::string report, stderrLine;
+  } cases[] = {
+      {"ReportPrintf", [&] { ReportPrintf("%s", hostile); }, shown + "\r\n", ""},
+      {"ReportErrBox", [&] { ReportErrBox("%s", hostile); }, shown + "\r\n", box + shownUtf8 + "\n"},
+      {"LogFatal", [&] { LogFatal(nullptr, "%s", hostile); }, "App : ended by an error (" + shown + ")\r\n",
+       ended + " (" + shownUtf8 + ")\n"},
+      {"ReportLastLine", [&] { ReportLastLine(hostile); }, shown + "\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFreshReport();
+    LogSetFile(1, "EC_Game.txt");
+    testing::internal::CaptureStderr();
+    c.write();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.stderrLine);
+    EXPECT_EQ(ReadReport(), c.report);
+  }
+  EXPECT_EQ(dir.Read("EC_Game.txt"), shown + "\r\n");  // LogFatal's line, the last one started afresh
 }
 
 TEST_F(LogTest, DeletedReportWritesNothingAndShowsNoBox) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -30,10 +31,13 @@ const char* const kBadFormat =
 const char* const kNotPcm =
     "%s の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形式のみ再生できます。";
 
+// The message's report line: its line breaks show there as spaces (one message, one line).
 std::string Line(const char* format, const char* name) {
   char buf[1024];
   std::snprintf(buf, sizeof buf, format, name);
-  return buf;
+  std::string line = buf;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  return line;
 }
 
 struct WaveCase {
