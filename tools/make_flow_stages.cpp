@@ -83,7 +83,7 @@ std::vector<cEdFlow> AnimeCap() {
 }
 
 // Animation 1 plays two frames of a tenth of a second before it holds on a third.
-bool AnimateEntryOne(const std::string& root) {
+bool AnimateEntryOne() {
   std::vector<cDbAnime>& list = Database.m_Anime;
   if (list.size() < 2) list.resize(2);
   list[1].Frames.clear();
@@ -94,8 +94,7 @@ bool AnimateEntryOne(const std::string& root) {
     f.bLockStart = i == 2;
     list[1].Frames.push_back(f);
   }
-  const std::string path = root + "/data/database/Anime.dat";
-  cDataFile* f = CreateDataFile(path.c_str());
+  cDataFile* f = CreateDataFile("data/database/Anime.dat");
   if (!f) return false;
   WriteRecordList(f, list);
   return CloseDataFile(f);
@@ -109,16 +108,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  // The database's sizes bound the commands' references when they are read and written.
+  // The database's sizes bound the commands' references when they are read and written. From here
+  // on the paths lead from the project folder, the working folder.
   if (chdir(root.c_str()) != 0 || !Database.LoadDatabase()) {
     std::fprintf(stderr, "make_flow_stages: %s holds no project database\n", root.c_str());
     return 1;
   }
-  if (!AnimateEntryOne(root)) {
+  if (!AnimateEntryOne()) {
     std::fprintf(stderr, "make_flow_stages: cannot write the animations of %s\n", root.c_str());
     return 1;
   }
-  const std::string demo = root + "/data/stg4/demo.stg4_000";
+  const std::string demo = "data/stg4/demo.stg4_000";
   const struct {
     const char* name;
     std::vector<cEdFlow> (*flows)();
@@ -129,21 +129,21 @@ int main(int argc, char** argv) {
   for (const auto& s : stages) {
     cStage stage;
     if (!stage.Load(demo.c_str())) {
-      std::fprintf(stderr, "make_flow_stages: cannot read %s\n", demo.c_str());
+      std::fprintf(stderr, "make_flow_stages: cannot read %s/%s\n", root.c_str(), demo.c_str());
       return 1;
     }
     const int hero = stage.FindProtagonist();
     if (hero < 0) {
-      std::fprintf(stderr, "make_flow_stages: %s places no protagonist\n", demo.c_str());
+      std::fprintf(stderr, "make_flow_stages: %s/%s places no protagonist\n", root.c_str(), demo.c_str());
       return 1;
     }
     for (std::size_t i = 0; i < stage.vecPlacedChara.size(); ++i) {
       if (!s.everyone && i != static_cast<std::size_t>(hero)) continue;
       for (cEdFlow& f : s.flows()) stage.vecPlacedChara[i].Flows.push_back(f);
     }
-    const std::string path = root + "/data/stg4/" + s.name + ".stg4_000";
+    const std::string path = std::string("data/stg4/") + s.name + ".stg4_000";
     if (!stage.Save(path.c_str())) {
-      std::fprintf(stderr, "make_flow_stages: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "make_flow_stages: cannot write %s/%s\n", root.c_str(), path.c_str());
       return 1;
     }
   }

@@ -19,6 +19,8 @@ std::int32_t Param(const cEdCmd& cmd, std::size_t i) { return i < cmd.Params.siz
 // Applies the operation to instance `index` of `owner`; false when the instance was removed.
 bool Operate(int op, cChara& owner, int index, cChara& current) {
   cFlowRun& run = owner.vecFlowRun[static_cast<std::size_t>(index)];
+  // A flow another object removed is gone, though its place waits for the owner's frame step.
+  if (run.bRemoved) return true;
   switch (op) {
     case kOpStart: {
       run.Stop(owner);
@@ -54,9 +56,18 @@ bool Operate(int op, cChara& owner, int index, cChara& current) {
       owner.ResumeTimedAnimes(run.nId);
       break;
     case kOpDelete:
-      if (&owner == &current || owner.HasFlowInStart()) {
-        // The running character may be inside this very flow, and another object's flow inside its
-        // start: it goes at the end of the owner's frame step.
+      if (&owner == &current) {
+        // The running character may be inside this very flow: it goes at the end of its frame step.
+        run.bDelete = 1;
+        owner.bFlowsToDelete = 1;
+        run.bAbort = 1;
+      } else if (owner.HasFlowInStart()) {
+        // Another object's flow list keeps its places while one of its flows runs its start; the
+        // flow is gone all the same, as if removed at once: stopped here, never started or run
+        // again, taken out of the list at the end of the owner's frame step.
+        run.Stop(owner);
+        owner.RemoveTimedAnimes(run.nId);
+        run.bRemoved = 1;
         run.bDelete = 1;
         owner.bFlowsToDelete = 1;
         run.bAbort = 1;

@@ -88,6 +88,9 @@ class cFlowRun {
   std::int32_t bPaused = 0;
   std::int32_t bEnded = 0;       // never cleared for the life of the instance
   std::int32_t bDelete = 0;      // removed at the end of the owner's frame processing
+  // Removed by another object while a flow of its owner ran its start: stopped, it never starts
+  // or runs again, and only its place in the owner's lists stays until the delete above.
+  std::int32_t bRemoved = 0;
   std::int32_t nCurrent = 0;     // first element the flow still waits for
   std::int32_t nTicks = 0;       // ticks run since the start
   std::int32_t nStartInput = 0;  // recorded by the trigger logic at the start

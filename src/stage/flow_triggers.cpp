@@ -45,7 +45,7 @@ void cChara::StartFlowsByTrigger(std::int8_t trigger, cGameObj* partner, std::in
     // A flow started before may have fired triggers of other characters, which clear the pointer.
     if (scene) scene->pCurObj = this;
     cFlowRun& run = vecFlowRun[i];
-    if (!run.pFlow) continue;
+    if (!run.pFlow || run.bRemoved) continue;
     const cEdFlow& flow = *run.pFlow;
     if (flow.nTrigger != trigger) continue;
     if (gateEarly) {

@@ -21,7 +21,8 @@ set -u
 . "$(dirname "$0")/lib/common.sh"
 [ -x /usr/bin/time ] || fail "GNU time (/usr/bin/time) is missing: scripts/install-deps installs it"
 demo_project "$work/game"
-"$BUILD/make_flow_stages" "$work/game" || fail "make_flow_stages"
+# The maker is given the project folder by a relative name, as one types it.
+(cd "$work" && "$BUILD/make_flow_stages" game) || fail "make_flow_stages game (a folder named relative to $work)"
 cycle='開始の途中のフローを再び開始しようとしたため、そのフローを止めました！'
 deep='フローの開始が幾重にも重なりすぎたため、その先のフローを止めました！'
 unroll='ループのコマンドが多すぎるため、展開を途中で打ち切りました！'

@@ -1,8 +1,11 @@
-// Feeds arbitrary bytes to the record reader: a record with fields, strings and nested lists.
+// Feeds arbitrary bytes to the record reader: a record with fields, strings and nested lists, and
+// records that hold lists of their own kind, nested as commands nest through their flows (a level
+// beyond the bound the commands have fails the read).
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "records/command.h"
 #include "records/data_record.h"
 #include "records/record_lists.h"
 
@@ -18,10 +21,18 @@ class cFuzzItem : public cDataRecord {
     if (version >= 500) AddField8(&d);
     AddString(&s);
   }
+  void Read(cDataFile* f) override {
+    const cNestingLevel level(f, kMaxCmdNesting);
+    if (!level.Entered()) return;
+    cDataRecord::Read(f);
+    if (f->Failed()) return;
+    ReadRecordList(f, inner);
+  }
   std::int32_t a;
   std::uint8_t b[3];
   double d;
   std::string s;
+  std::vector<cFuzzItem> inner;  // items of its own kind
 };
 
 class cFuzzRoot : public cDataRecord {

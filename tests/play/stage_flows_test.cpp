@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "flow_records.h"
 #include "play_fixture.h"
@@ -208,6 +211,72 @@ TEST_F(StageFlows, APlatformFiresTheProtagonistsRideTriggerOnEveryFrameItCarries
     EXPECT_EQ(heroPlatform.vecVar[2], heroV2 + frame) << "frame " << frame << " of the ride: ridden by a character";
     EXPECT_EQ(walkerPlatform.vecVar[2], walkerV2 + frame) << "frame " << frame << " of the ride: ridden by the walker";
     EXPECT_EQ(walkerPlatform.vecVar[1], 0) << "frame " << frame << " of the ride: the walker is no protagonist";
+  }
+}
+
+// A character deletes a flow of its first target, another character, in two ways: itself, when the
+// flow goes at once; or by restarting a flow of that character's stage start whose command deletes
+// it, when the character's list keeps its places until its frame step because one of its flows is
+// running its start. The flow is gone all the same: it never starts or runs again, whether it is a
+// flow of the stage start the set-up would start after, one of "常時" its trigger would start or
+// that was running, or one that a restart reaches afterwards. Its commands count in a variable of
+// the character that runs them, one a tick (a flow of the stage start runs them for the character
+// whose start restarted it).
+TEST_F(StageFlows, AFlowDeletedWhileItsOwnerRunsAStartIsGoneAtOnce) {
+  constexpr int kFlowA = 1;
+  constexpr int kFlowB = 2;
+  struct Row {
+    const char* what;
+    int trigger;   // of the deleted flow
+    bool setUp;    // deleted before the stage starts, else while it plays
+    bool restart;  // restarted by the same flow after the deletion
+  };
+  const Row rows[] = {
+      {"a flow of the stage start, deleted in the set-up", kTrigStageStart, true, false},
+      {"a flow of the stage start, deleted and restarted in the set-up", kTrigStageStart, true, true},
+      {"a flow of \"常時\", deleted in the set-up", kTrigAlways, true, false},
+      {"a flow of \"常時\", deleted and restarted in the set-up", kTrigAlways, true, true},
+      {"a flow of \"常時\", deleted while it runs", kTrigAlways, false, false},
+  };
+  auto op = [](int operation, int id) { return Command(16, {operation, 2, id, 1}, 1); };  // of "ターゲット1"
+  for (const Row& r : rows) {
+    std::pair<int, int> counted[2];  // the owner's count, the deleting character's
+    for (int deferred : {0, 1}) {
+      SCOPED_TRACE(std::string(r.what) + (deferred ? ", through the start" : ", at once"));
+      std::vector<cEdCmd> deletes = {deferred ? op(0, kFlowA) : op(4, kFlowB)};
+      if (r.restart) deletes.push_back(op(0, kFlowB));
+      std::vector<cEdCmd> setUp = {SetTarget(0, 2, 3)};
+      std::vector<cEdFlow> deleter;
+      if (r.setUp) {
+        setUp.insert(setUp.end(), deletes.begin(), deletes.end());
+        deleter = {Flow(kTrigStageStart, setUp)};
+      } else {
+        std::vector<cEdCmd> later = {Command(1)};
+        later.insert(later.end(), deletes.begin(), deletes.end());
+        later.push_back(Command(1, {}, 0, 30000));
+        deleter = {Flow(kTrigStageStart, setUp), Flow(kTrigAlways, later)};
+      }
+      cEdFlow a = Flow(kTrigStageStart, {op(4, kFlowB)});
+      a.nId = kFlowA;
+      cEdCmd count = AddCharaVar(1, 1);
+      count.bParallel = r.trigger == kTrigStageStart;
+      cEdFlow b = Flow(r.trigger, std::vector<cEdCmd>(5, count));
+      b.nId = kFlowB;
+      Start({Flier(6, 10, 2, 5, 1, deleter), Flier(9, 10, 3, 5, 2, {a, b})});
+      cStageChara& owner = Chara(2);
+      cStageChara& deleting = Chara(1);
+      ASSERT_EQ(deleting.vecTarget[0], &owner);
+      for (int i = 0; i < 4; ++i) Frame();
+      ASSERT_EQ(owner.vecFlowRun.size(), 1u) << "the deleted flow left its owner's list";
+      EXPECT_EQ(owner.vecFlowRun[0].pFlow->nId, kFlowA);
+      counted[deferred] = {owner.vecVar[1], deleting.vecVar[1]};
+      if (r.setUp) {
+        EXPECT_EQ(counted[deferred], std::make_pair(0, 0)) << "deleted before it ever started";
+      } else if (!deferred) {
+        EXPECT_GT(owner.vecVar[1], 0) << "it ran before it was deleted";
+      }
+    }
+    EXPECT_EQ(counted[1], counted[0]) << r.what << ": the deletion through the start is the same as one at once";
   }
 }
 

@@ -1,8 +1,10 @@
 // Writes seeds that the fuzzer would not build by itself into BUILD/fuzz_NAME.seeds/ for the targets
 // that read flows: flows nested as deep as the readers take, in each kind of input the target takes
 // (its first byte picks the kind, then a version word and the body), and in one kind far deeper (a
-// file of a megabyte and a half; only one, as each run of so large an input takes long). The build
-// runs it; scripts/test gives each target its folder as a corpus.
+// file of a megabyte and a half; only one, as each run of so large an input takes long). The same
+// for the target that sets a stage up (a stage whose protagonist carries the nesting), and for the
+// record reader's own records that nest in records of their kind. The build runs it; scripts/test
+// gives each target its folder as a corpus.
 //
 //   fuzz_seeds BUILD
 #include <cstdio>
@@ -40,6 +42,24 @@ bool Save(const std::string& dir, const std::string& name, const std::string& by
   return std::fclose(f) == 0 && written;
 }
 
+// The record reader target's input (tests/fuzz/record_reader.cpp) as a byte table: the version word;
+// its root record (a 2-byte field, one string) and the root's list of items, each item (a 4-, a 3-
+// and an 8-byte field, one string) followed by the list of items it holds, `depth` items deep; then
+// the root's three empty lists.
+std::string RecordReaderInput(int depth) {
+  ByteBuilder root;
+  root.I32(kDataVersion).I32(1).I16(0).I32(1).I32(1);
+  ByteBuilder item;
+  item.I32(1);  // a list of one item
+  item.I32(3).I32(0).I8(0).I8(0).I8(0).I32(0).I32(0).I32(1).I32(1);
+  std::string s = root.bytes;
+  s.reserve(s.size() + static_cast<std::size_t>(depth + 1) * item.bytes.size() + 16);
+  for (int i = 0; i < depth; ++i) s += item.bytes;
+  s += ByteBuilder().I32(0).bytes;  // the innermost item holds none
+  s += ByteBuilder().I32(0).I32(0).I32(0).bytes;
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,8 +70,10 @@ int main(int argc, char** argv) {
   const std::string build = argv[1];
   const std::string stageDir = build + "/fuzz_stage_reader.seeds";
   const std::string flowDir = build + "/fuzz_flow_reader.seeds";
+  const std::string setUpDir = build + "/fuzz_stage_flows.seeds";
+  const std::string recordDir = build + "/fuzz_record_reader.seeds";
   // The folders hold this program's seeds alone: what an earlier build wrote goes.
-  for (const std::string& dir : {stageDir, flowDir}) {
+  for (const std::string& dir : {stageDir, flowDir, setUpDir, recordDir}) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir, ignored);
@@ -92,6 +114,22 @@ int main(int argc, char** argv) {
   seed(flowDir, "commands", kDeepest, '\0' + Version() + nested::CommandList(kDeepest));
   seed(flowDir, "item", kDeepest, '\2' + nested::Nest(itemFile, kDeepest));
   for (int depth : {kDeepest, kTooDeep}) seed(flowDir, "flows", depth, '\1' + Version() + nested::FlowList(depth));
+
+  // stage_flows: a stage the set-up accepts, its protagonist carrying the nesting.
+  cStage hero;
+  hero.SetDefaults();
+  hero.vecPlacedChara.resize(1);
+  cEdChara& protagonist = hero.vecPlacedChara[0];
+  protagonist.nImage = 1;
+  protagonist.nOperator = 0;
+  protagonist.nOpt2 = 0;
+  protagonist.nMaxHp = 10;
+  protagonist.Flows = {nested::MarkedFlow()};
+  const std::string heroFile = Written(hero);
+  for (int depth : {kDeepest, kTooDeep}) seed(setUpDir, "stage", depth, nested::Nest(heroFile, depth));
+
+  // record_reader: its root record with one item, each item holding one of its kind, `depth` deep.
+  for (int depth : {kDeepest, kTooDeep}) seed(recordDir, "items", depth, RecordReaderInput(depth));
   if (!ok) {
     std::fprintf(stderr, "fuzz_seeds: the seeds could not be written into %s\n", build.c_str());
     return 1;
