@@ -460,4 +460,44 @@ TEST_F(FrameOutcomes, ASummonedCharacterDefeatedAsItsLifeEndsShowsItsDefeatToThe
   EXPECT_EQ(Count(Sounds(), 9), 1) << "defeated once";
 }
 
+// A walking character's jump command plays its sound, entry 3 of the sound database (slot 3 + 16),
+// as the jump starts, unless its on-screen switch is set and the character is off the screen.
+TEST_F(FrameOutcomes, AJumpsSoundFollowsItsOnScreenSwitch) {
+  // The reader drops a sound number past the end of the sound database, so the database has entry 3.
+  const std::vector<cDbSound> savedSounds = Database.m_Sound;
+  struct PutSoundsBack {
+    const std::vector<cDbSound>& saved;
+    ~PutSoundsBack() { Database.m_Sound = saved; }
+  } putSoundsBack{savedSounds};
+  Database.m_Sound.resize(4);
+  const struct {
+    const char* what;
+    int cx, onScreenOnly;
+    bool heard;
+  } cases[] = {
+      {"on the screen, with the switch", 8, 1, true},
+      {"off the screen, with the switch", 30, 1, false},
+      {"off the screen, without it", 30, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cEdCmd jump = Command(10, {0, 0, 8, 0, 0});
+    jump.nSound = 3;
+    jump.bSoundFilter = static_cast<std::int8_t>(c.onScreenOnly);
+    cEdChara walker = Placed(c.cx, 9);
+    DefActiveRange(walker) = 3;
+    walker.Flows = {Flow(kTrigAlways, {jump})};
+    LoadedStage.vecPlacedChara.resize(1);
+    LoadedStage.vecPlacedChara.push_back(Reread(walker));
+    ASSERT_EQ(LoadedStage.vecPlacedChara.back().Flows[0].Cmds[0].nSound, 3) << "the sound number was read";
+    LoadedStage.vecPlacedBlock = {Wall(c.cx, 10)};
+    Start();
+    ASSERT_EQ(scene->lstChara.size(), 1u);
+    for (int i = 0; i < 6 && scene->lstChara.front().bJumping == 0; ++i) Play();
+    ASSERT_EQ(scene->lstChara.front().bJumping, 1) << "the walker jumped";
+    EXPECT_EQ(scene->lstChara.front().bOnScreen, c.cx == 8 ? 1 : 0) << "where the walker stands";
+    EXPECT_EQ(Count(Sounds(), 3 + 16), c.heard ? 1 : 0) << "requests of the jump's sound";
+  }
+}
+
 }  // namespace frame_outcomes_test
