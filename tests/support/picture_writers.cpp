@@ -8,12 +8,25 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+// libpng reports a failure by a long jump back here: nothing of this frame changes after setjmp.
+bool WritePngRows(png_structp png, png_infop info, std::FILE* f, int w, int h, bool interlaced, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
 bool WriteRgbPng(const std::string& path, int w, int h, bool interlaced,
                  const std::function<std::uint32_t(int x, int y)>& colorAt) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(h),
                                           std::vector<png_byte>(static_cast<std::size_t>(w) * 3));
   std::vector<png_bytep> pointers;
@@ -27,20 +40,13 @@ bool WriteRgbPng(const std::string& path, int w, int h, bool interlaced,
     }
     pointers.push_back(rows[static_cast<std::size_t>(y)].data());
   }
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-  } else {
-    ok = false;
-  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool written = png && info && WritePngRows(png, info, f, w, h, interlaced, pointers.data());
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  return std::fclose(f) == 0 && written;
 }
 
 std::vector<unsigned char> EncodeFlatJpeg(int w, int h, bool grey, unsigned char value, bool progressive) {
