@@ -67,7 +67,9 @@ play() {
   local name=$1 frames=$2 line=$3
   shift 3
   cp -a "$base" "$work/play_$name"
-  (cd "$work/play_$name" && env PLAYER_LOCK_DIR="$work/play_$name" PLAYER_CLOSE_AFTER_FRAMES="$frames" "$@" \
+  # The lock takes only a folder of the user's alone.
+  mkdir -p -m 700 "$work/lock_$name"
+  (cd "$work/play_$name" && env PLAYER_LOCK_DIR="$work/lock_$name" PLAYER_CLOSE_AFTER_FRAMES="$frames" "$@" \
     timeout -k 5 "$RUN_LIMIT" "$PLAYER" $line >"$work/play_$name.log" 2>&1) ||
     { echo "the game '$name' ended with $?"; tail -20 "$work/play_$name.log"; return 1; }
 }
@@ -187,7 +189,9 @@ run_one() {
     challenge) frames=60 script=$(keys 12:Down 18:Down 26:Z) ;;
     replay) frames=100 script=$(keys 12:Down 18:Down 24:Down 30:Down 38:Z) answers='user_data\rpl4\saved.rpl4_819' ;;
   esac
-  (cd "$dir" && PLAYER_LOCK_DIR="$dir" PLAYER_CLOSE_AFTER_FRAMES=$frames PLAYER_KEY_SCRIPT="$script" \
+  # The lock takes only a folder of the user's alone.
+  mkdir -p -m 700 "$dir.lock"
+  (cd "$dir" && PLAYER_LOCK_DIR="$dir.lock" PLAYER_CLOSE_AFTER_FRAMES=$frames PLAYER_KEY_SCRIPT="$script" \
     PLAYER_FILE_ANSWERS="$answers" timeout -k 5 "$RUN_LIMIT" "$PLAYER" $line >"$dir/out" 2>&1)
   local status=$? why=""
   case $status in
@@ -209,7 +213,7 @@ run_one() {
     [ "$f" = "$file" ] || [ -s "$dir/$f" ] || why="${why:+$why, }lost $f"
   done
   if [ -z "$why" ]; then
-    rm -rf "$dir"
+    rm -rf "$dir" "$dir.lock"
     echo "ok $file $way $run"
   else
     echo "FAIL $file $way $run: $why (kept in $dir)"

@@ -45,8 +45,10 @@ one_case() {
   esac
   cp -a "$work/base" "$dir"
   (cd "$dir" && "$BUILD/nest_flows" "$depth" "$file" "${file//\\//}") || { echo "FAIL: $name: nest_flows" >"$out"; return; }
-  # A lock folder of its own: the cases run side by side.
-  (cd "$dir" && PLAYER_LOCK_DIR="$dir" PLAYER_BOX_LOG="$dir/boxes" PLAYER_SCENE_TRACE="$dir/scenes" PLAYER_KEY_SCRIPT="$keys" \
+  # A lock folder of its own, the user's alone (the lock takes no folder others may enter): the cases
+  # run side by side.
+  mkdir -m 700 "$dir.lock"
+  (cd "$dir" && PLAYER_LOCK_DIR="$dir.lock" PLAYER_BOX_LOG="$dir/boxes" PLAYER_SCENE_TRACE="$dir/scenes" PLAYER_KEY_SCRIPT="$keys" \
     PLAYER_FILE_ANSWERS="$answers" PLAYER_CLOSE_AFTER_FRAMES=$frames timeout -s KILL "$run_limit" "$PLAYER" $line \
     >"$dir/stdout" 2>"$dir/stderr")
   local status=$? why=""
