@@ -17,7 +17,9 @@ sed -i -e "s/^Direct3D=[^\r]*/Direct3D=0/" -e "s/^WindowMode=[^\r]*/WindowMode=0
 # $at_once run; frame 120 is written there.
 start() {
   make_room
-  (cd "$1" && PLAYER_LOCK_DIR="$1" PLAYER_BOX_LOG="$1/boxes" PLAYER_KEY_SCRIPT="$2" PLAYER_PNG_FRAMES=120 \
+  # The lock takes only a folder of the user's alone.
+  mkdir -p -m 700 "$1.lock"
+  (cd "$1" && PLAYER_LOCK_DIR="$1.lock" PLAYER_BOX_LOG="$1/boxes" PLAYER_KEY_SCRIPT="$2" PLAYER_PNG_FRAMES=120 \
     PLAYER_PNG_DIR="$1" PLAYER_CLOSE_AFTER_FRAMES="$3" timeout -s KILL "$run_limit" "$PLAYER" ${4:+"$4"}
     echo $? >"$1/status") &
 }

@@ -20,7 +20,9 @@ start() {
   make_room
   sed -i -e "s/^Direct3D=[^\r]*/Direct3D=$2/" -e "s/^WindowMode=[^\r]*/WindowMode=$3/" -e "s/^Bpp=[^\r]*/Bpp=$4/" \
     -e "s/^ShowFps=[^\r]*/ShowFps=$5/" "$dir/System.ini"
-  (cd "$dir" && PLAYER_LOCK_DIR="$dir" PLAYER_BOX_LOG="$dir/boxes" PLAYER_KEY_SCRIPT="$6" PLAYER_PNG_FRAMES=120 \
+  # The lock takes only a folder of the user's alone.
+  mkdir -p -m 700 "$dir.lock"
+  (cd "$dir" && PLAYER_LOCK_DIR="$dir.lock" PLAYER_BOX_LOG="$dir/boxes" PLAYER_KEY_SCRIPT="$6" PLAYER_PNG_FRAMES=120 \
     PLAYER_PNG_DIR="$dir" PLAYER_CLOSE_AFTER_FRAMES=122 timeout -s KILL "$run_limit" "$PLAYER" ${7:+"$7"}
     echo $? >"$dir/status") &
 }
