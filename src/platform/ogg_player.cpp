@@ -13,13 +13,25 @@
 namespace plat {
 namespace {
 
+// The reason of the last refused Load, for the thread that loads (the music manager's).
+VoxRefusalInfo& Refusal() {
+  thread_local VoxRefusalInfo refusal;
+  return refusal;
+}
+
 class VoxPlayer final : public IVoxPlayer, public AudioSource {
  public:
   VoxPlayer() { AudioAddSource(this); }
 
   bool Load(const char* fileName) override {
-    std::lock_guard<std::recursive_mutex> g(AudioLock());
-    Close();
+    {
+      std::lock_guard<std::recursive_mutex> g(AudioLock());
+      Close();
+    }
+    Refusal() = {};
+    // Closed, the player is no longer mixed, so the file is opened and tried without the mixer's
+    // lock: a long file that has to be read to its end holds up the device no longer than it
+    // holds up this thread.
     std::FILE* f = OpenFile(fileName ? fileName : "", "rb");
     if (!f) return false;
     if (ov_open_callbacks(f, &m_file, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
@@ -27,13 +39,35 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
       return false;
     }
     vorbis_info* info = ov_info(&m_file, -1);
-    if (!info || info->rate <= 0 || info->channels < 1) {
+    bool usable = info && info->rate > 0 && info->channels >= 1;
+    // A chained file has a header for each link, and any link may be the one at a strange rate.
+    const long links = ov_streams(&m_file);
+    for (long i = 0; usable && i < links; ++i) {
+      const vorbis_info* link = ov_info(&m_file, static_cast<int>(i));
+      if (!link || link->rate <= 0 || link->channels < 1) {
+        usable = false;
+      } else if (link->rate > kVoxHighestRate) {
+        Refusal() = {VoxRefusal::kRateTooHigh, link->rate};
+        usable = false;
+      }
+    }
+    if (!usable) {
       ov_clear(&m_file);
       return false;
     }
-    m_open = true;
     m_rate = info->rate;
+    m_open = true;
     Rewind();
+    // The first samples are decoded now: a file without any is refused here, once, rather than
+    // found empty by the mixer on every pass of its loop.
+    while (Frames() == 0 && !m_ended) Decode();
+    if (Frames() == 0) {
+      Refusal() = {VoxRefusal::kNoSamples, 0};
+      ov_clear(&m_file);
+      m_open = false;
+      m_buffer.clear();
+      return false;
+    }
     return true;
   }
 
@@ -96,8 +130,11 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
       }
       m_pos += step;
     }
-    // Drop what has been played, keeping the frame the next interpolation starts from.
-    const std::size_t played = static_cast<std::size_t>(m_pos);
+    // Drop what has been played, keeping the frame the next interpolation starts from. A file of a
+    // higher rate than the device's steps more than one frame at a time, so the position may lie
+    // past the frames decoded so far: then all of them are dropped, and the position keeps how far
+    // past it lies.
+    const std::size_t played = std::min(static_cast<std::size_t>(m_pos), Frames());
     if (played > 8192) {
       m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(2 * played));
       m_pos -= static_cast<double>(played);
@@ -112,11 +149,13 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
     m_pos = 0;
     m_ended = false;
     m_loopsLeft = m_loops;
+    m_passFrames = 0;
     ov_pcm_seek(&m_file, 0);
   }
 
   // Appends the next decoded packet as stereo frames; at the end of the file goes back to its start
-  // while loops are left, so the samples of the next pass follow the last ones directly.
+  // while loops are left, so the samples of the next pass follow the last ones directly. A pass
+  // that gave no frame ends the song: looping it again would give none either, without end.
   void Decode() {
     float** pcm = nullptr;
     int section = 0;
@@ -124,8 +163,9 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
     if (n == OV_HOLE) return;
     if (n <= 0) {
       const bool more = m_loops == kVoxLoopForever || m_loopsLeft > 0;
-      if (n == 0 && more && ov_pcm_seek(&m_file, 0) == 0) {
+      if (n == 0 && more && m_passFrames > 0 && ov_pcm_seek(&m_file, 0) == 0) {
         if (m_loops != kVoxLoopForever) --m_loopsLeft;
+        m_passFrames = 0;
         return;
       }
       m_ended = true;
@@ -139,6 +179,7 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
       m_buffer[at + 2 * static_cast<std::size_t>(i)] = pcm[0][i];
       m_buffer[at + 2 * static_cast<std::size_t>(i) + 1] = channels >= 2 ? pcm[1][i] : pcm[0][i];
     }
+    m_passFrames += static_cast<std::uint64_t>(n);
   }
 
   OggVorbis_File m_file{};
@@ -148,6 +189,7 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
   long m_rate = 44100;
   std::int32_t m_loops = 0;
   std::int32_t m_loopsLeft = 0;
+  std::uint64_t m_passFrames = 0;  // frames decoded since the file was last begun
   float m_volume = 1.0f;
   std::vector<float> m_buffer;  // decoded stereo frames not yet played
   double m_pos = 0;             // in frames of m_buffer
@@ -163,6 +205,12 @@ bool voxMissing = false;
 void SetVoxFactoryForTests(IVoxPlayer* (*factory)()) { voxFactory = factory; }
 void SetVoxLibraryMissingForTests(bool missing) { voxMissing = missing; }
 bool VoxLibraryMissingForTests() { return voxMissing; }
+
+VoxRefusalInfo TakeVoxRefusal() {
+  const VoxRefusalInfo r = Refusal();
+  Refusal() = {};
+  return r;
+}
 
 IVoxPlayer* CreateVox() {
   if (voxFactory) return voxFactory();

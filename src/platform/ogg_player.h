@@ -23,6 +23,22 @@ class IVoxPlayer {
 
 constexpr std::int32_t kVoxLoopForever = 2147483647;
 
+// The highest sample rate a file may have. Each frame the device plays takes the decoding of
+// rate / device rate frames of the file, so the rate bounds the work of every mix; real songs use
+// 44.1 or 48 kHz, and studio files at most 192 or 384 kHz.
+constexpr long kVoxHighestRate = 768000;
+
+// Why the last Load on this thread refused a file that is a readable Ogg Vorbis file: a link of it
+// at a rate above kVoxHighestRate, or no sample in the whole file (a looping song of nothing would
+// have the mixer read it again and again without end). kNone after any other outcome.
+enum class VoxRefusal { kNone, kRateTooHigh, kNoSamples };
+struct VoxRefusalInfo {
+  VoxRefusal reason = VoxRefusal::kNone;
+  long rate = 0;  // the refused rate
+};
+// Takes the reason (and clears it), so that each refusal is seen once.
+VoxRefusalInfo TakeVoxRefusal();
+
 // Null when no player can be made.
 IVoxPlayer* CreateVox();
 

@@ -77,6 +77,7 @@ int cVox::Play(int channel, BGMENTRY* entry, int loop, int volume) {
   p->Close();
   if (!p->Load(entry->szFileName)) {
     m_nCurrent = -1;
+    ReportRefusal(entry->szFileName);
     return 0;
   }
   if (volume < 100) p->SetVolume(static_cast<float>(volume * 0.01));
@@ -84,6 +85,22 @@ int cVox::Play(int channel, BGMENTRY* entry, int loop, int volume) {
   p->Play();
   m_nCurrent = channel;
   return 1;
+}
+
+void cVox::ReportRefusal(const char* fileName) {
+  const plat::VoxRefusalInfo refusal = plat::TakeVoxRefusal();
+  if (refusal.reason == plat::VoxRefusal::kNone) return;
+  // A song is asked for again each time its scene comes back: its file is named once.
+  for (const std::string& name : m_Refused) {
+    if (name == fileName) return;
+  }
+  m_Refused.emplace_back(fileName);
+  if (refusal.reason == plat::VoxRefusal::kRateTooHigh) {
+    ReportPrintf("「%s」のサンプリング周波数（%ld Hz）が %ld Hz を超えているため、再生しません！", fileName,
+                 refusal.rate, plat::kVoxHighestRate);
+  } else {
+    ReportPrintf("「%s」には音のデータがないため、再生しません！", fileName);
+  }
 }
 
 void cVox::Stop() {

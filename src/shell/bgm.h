@@ -3,6 +3,7 @@
 // players (cMidiList). Ogg and MIDI never sound together. Main thread only.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/module_loader.h"
@@ -35,6 +36,11 @@ class cVox {
   int m_nCurrent = -1;
   plat::HMODULE m_hModule = nullptr;
   CreateVoxFn m_lpCreateVox = nullptr;
+
+ private:
+  // After a failed load: the report line of a file the player refuses (a rate too high, no samples).
+  void ReportRefusal(const char* fileName);
+  std::vector<std::string> m_Refused;  // the files named so, each once
 };
 
 class cMidiList {

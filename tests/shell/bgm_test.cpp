@@ -561,6 +561,39 @@ TEST(OggPlayer, LoopsWithoutAGapAndStopsWhenNotLooping) {
   p->Release();
 }
 
+// A song the Ogg player refuses (no sample at all, a rate beyond any device) leaves the music
+// silent and is named in the report once, however often its scene asks for it again.
+TEST(OggPlayer, RefusedSongsAreReportedOnceEach) {
+  ASSERT_TRUE(RenderUntilMidiIsQuiet());
+  TempDir dir;
+  StartFreshReport();
+  dir.Write("bgm/empty.ogg", EncodeOggVorbis({}, 2, 44100));
+  std::string fast = EncodeOggVorbis(SineFrames(0.2, 440.0, 0.5f, 2, 48000), 2, 48000);
+  ASSERT_TRUE(SetOggHeaderRate(fast, 2147483648u));
+  dir.Write("bgm/fast.ogg", fast);
+  BGMENTRY ogg[kBgmSlots];
+  BGMENTRY mid[kBgmSlots];
+  for (int i = 0; i < kBgmSlots; ++i) {
+    ogg[i] = BgmOggTable[i];
+    mid[i] = BgmMidiTable[i];
+  }
+  cBgm bgm;
+  ASSERT_EQ(bgm.Init(1, ogg, mid, kBgmSlots), 1);
+  for (int round = 0; round < 3; ++round) {
+    bgm.SetTrack(0, "bgm\\empty.ogg", 100);
+    EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 0);
+    bgm.SetTrack(4, "bgm\\fast.ogg", 100);
+    EXPECT_EQ(bgm.Play(0, 4, 1, 0, 1), 0);
+  }
+  std::vector<float> out(2 * 4096);
+  plat::AudioRender(out.data(), 4096);
+  EXPECT_EQ(Peak(out, 0, out.size()), 0.0f);
+  EXPECT_EQ(ReadReport(),
+            "「bgm\\empty.ogg」には音のデータがないため、再生しません！\r\n"
+            "「bgm\\fast.ogg」のサンプリング周波数（2147483648 Hz）が 768000 Hz を超えているため、再生しません！\r\n");
+  bgm.Release();
+}
+
 TEST(OggPlayer, ResamplesAMonoFileOfAnotherRate) {
   ASSERT_TRUE(RenderUntilMidiIsQuiet());
   TempDir dir;

@@ -77,3 +77,22 @@ std::vector<float> SineFrames(double seconds, double hz, float amplitude, int ch
   }
   return s;
 }
+
+bool SetOggHeaderRate(std::string& file, std::uint32_t rate) {
+  if (file.size() < 27 || file.compare(0, 4, "OggS") != 0) return false;
+  const std::size_t segments = static_cast<unsigned char>(file[26]);
+  const std::size_t header = 27 + segments;
+  if (file.size() < header) return false;
+  std::size_t body = 0;
+  for (std::size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(file[27 + i]);
+  if (file.size() < header + body || body < 16 || file.compare(header, 7, "\x01vorbis") != 0) return false;
+  for (int i = 0; i < 4; ++i)
+    file[header + 12 + static_cast<std::size_t>(i)] = static_cast<char>((rate >> (8 * i)) & 0xFF);
+  ogg_page page{};
+  page.header = reinterpret_cast<unsigned char*>(file.data());
+  page.header_len = static_cast<long>(header);
+  page.body = reinterpret_cast<unsigned char*>(file.data() + header);
+  page.body_len = static_cast<long>(body);
+  ogg_page_checksum_set(&page);
+  return true;
+}
