@@ -13,9 +13,27 @@
 namespace plat {
 namespace {
 
+std::atomic<std::uint64_t> soundBytesInUse{0};
+std::atomic<std::uint64_t> soundMemoryForTests{0};
+
+// Takes `bytes` of the sound memory; false when they do not fit in what is left.
+bool TakeSoundMemory(std::uint64_t bytes) {
+  std::uint64_t used = soundBytesInUse.load();
+  do {
+    const std::uint64_t size = SoundMemorySize();
+    if (used > size || bytes > size - used) return false;
+  } while (!soundBytesInUse.compare_exchange_weak(used, used + bytes));
+  return true;
+}
+
 struct SampleMemory {
+  SampleMemory() = default;
+  SampleMemory(const SampleMemory&) = delete;
+  SampleMemory& operator=(const SampleMemory&) = delete;
+  ~SampleMemory() { soundBytesInUse -= taken; }
   std::vector<std::uint8_t> bytes;
   WAVEFORMATEX format{};
+  std::uint64_t taken = 0;  // of the sound memory, given back with the samples
 };
 
 // One voice: shares the sample memory with its duplicates, has its own playing state.
@@ -190,6 +208,8 @@ class DirectSound final : public IDirectSound {
       return DSERR_BADFORMAT;
     }
     memory->format = *f;
+    if (!TakeSoundMemory(desc->dwBufferBytes)) return DSERR_OUTOFMEMORY;
+    memory->taken = desc->dwBufferBytes;
     try {
       memory->bytes.assign(desc->dwBufferBytes, f->wBitsPerSample == 8 ? 0x80 : 0);
     } catch (const std::bad_alloc&) {
@@ -213,6 +233,13 @@ class DirectSound final : public IDirectSound {
 };
 
 }  // namespace
+
+std::uint64_t SoundMemoryInUse() { return soundBytesInUse.load(); }
+std::uint64_t SoundMemorySize() {
+  const std::uint64_t forTests = soundMemoryForTests.load();
+  return forTests ? forTests : kSoundMemoryBytes;
+}
+void SetSoundMemoryForTests(std::uint64_t bytes) { soundMemoryForTests = bytes; }
 
 float DirectSoundGain(LONG volume) {
   if (volume <= DSBVOLUME_MIN) return 0.0f;

@@ -95,6 +95,17 @@ using LPDIRECTSOUND = IDirectSound*;
 // a person who chose no sound run the same program.
 HRESULT DirectSoundCreate(const void* guid, LPDIRECTSOUND* out, void* outer);
 
+// The sample memory of every sound buffer together, as a sound card holds its buffers within its
+// memory: a duplicate shares its original's and takes none of its own. CreateSoundBuffer answers
+// DSERR_OUTOFMEMORY for a buffer that does not fit in what is left. A project's sound effects take
+// a few megabytes, and this is close to an hour of sound at CD quality.
+constexpr std::uint64_t kSoundMemoryBytes = 512ull * 1024 * 1024;
+// Bytes the sound buffers hold now, and the size of their memory.
+std::uint64_t SoundMemoryInUse();
+std::uint64_t SoundMemorySize();
+// Tests: another size for that memory (0 restores kSoundMemoryBytes).
+void SetSoundMemoryForTests(std::uint64_t bytes);
+
 // Linear gain of a volume in hundredths of a decibel: 10^(v/2000), 0 at -10000.
 float DirectSoundGain(LONG volume);
 

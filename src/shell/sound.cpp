@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
+#include <utility>
 
 #include "platform/file_system.h"
 #include "shell/guarded_access.h"
@@ -56,8 +58,9 @@ bool FindChunk(const std::string& b, std::size_t from, std::size_t end, const ch
 const int kVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
 void CopyName(char* dst, const char* src) {
-  std::strncpy(dst, src ? src : "", 259);
-  dst[259] = '\0';
+  const std::size_t n = src ? strnlen(src, 259) : 0;
+  if (n) std::memcpy(dst, src, n);
+  dst[n] = '\0';
 }
 
 }  // namespace
@@ -129,12 +132,10 @@ bool ReadWav(const char* fileName, WAVEDATA* wave) {
   // A data chunk that claims more than the file holds keeps the bytes that are there.
   const std::size_t have = std::min<std::size_t>(data.size, b.size() - data.body);
   if (have == 0) return false;
-  try {
-    wave->data.assign(b.begin() + static_cast<std::ptrdiff_t>(data.body),
-                      b.begin() + static_cast<std::ptrdiff_t>(data.body + have));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  // The samples stay where the file was read, moved to its start: a large wave is never held twice.
+  b.resize(data.body + have);
+  b.erase(0, data.body);
+  wave->data = std::move(b);
   return true;
 }
 
@@ -157,9 +158,14 @@ bool SoundCreateBuffer(plat::LPDIRECTSOUNDBUFFER* out, const char* fileName) {
                  plat::DSBCAPS_GETCURRENTPOSITION2;
   desc.dwBufferBytes = static_cast<plat::DWORD>(wave.data.size());
   desc.lpwfxFormat = &wave.wfx;
-  if (m.lpDS->CreateSoundBuffer(&desc, out, nullptr) != plat::DS_OK) {
+  const plat::HRESULT hr = m.lpDS->CreateSoundBuffer(&desc, out, nullptr);
+  if (hr != plat::DS_OK) {
     *out = nullptr;
     LogPrintf("%s生成失敗！", fileName);
+    if (hr == plat::DSERR_OUTOFMEMORY) {
+      ReportPrintf("「%s」は効果音のメモリ（%d MB）に収まらないため、鳴らしません！", fileName,
+                   static_cast<int>(plat::SoundMemorySize() >> 20));
+    }
     return false;
   }
   void* p1 = nullptr;
@@ -184,9 +190,11 @@ bool SoundDuplicate(plat::LPDIRECTSOUNDBUFFER* out, plat::LPDIRECTSOUNDBUFFER so
   return true;
 }
 
-bool SoundCreate(SOUNDSLOT* slot, const char* fileName, int count, int volume) {
-  SoundModule& m = Module();
-  if (!m.lpDS) return true;
+namespace {
+
+// Loads a slot: its first buffer made by `first`, the others duplicates of it.
+template <class MakeFirst>
+bool CreateSlot(SOUNDSLOT* slot, const char* fileName, int count, int volume, MakeFirst first) {
   std::memset(slot, 0, sizeof(*slot));
   if (count < 1) {
     LogPrintf("%sのメモリ確保失敗！", fileName);
@@ -197,7 +205,7 @@ bool SoundCreate(SOUNDSLOT* slot, const char* fileName, int count, int volume) {
     LogPrintf("%sのメモリ確保失敗！", fileName);
     return false;
   }
-  if (!SoundCreateBuffer(&slot->lpBuffer[0], fileName)) return false;
+  if (!first(&slot->lpBuffer[0])) return false;
   for (int i = 1; i < count; ++i) {
     if (!SoundDuplicate(&slot->lpBuffer[i], slot->lpBuffer[0])) {
       LogPrintf("%sのメモリ共用バッファの生成失敗！", fileName);
@@ -217,15 +225,48 @@ bool SoundCreate(SOUNDSLOT* slot, const char* fileName, int count, int volume) {
   return true;
 }
 
+}  // namespace
+
+bool SoundCreate(SOUNDSLOT* slot, const char* fileName, int count, int volume) {
+  if (!Module().lpDS) return true;
+  return CreateSlot(slot, fileName, count, volume,
+                    [&](plat::LPDIRECTSOUNDBUFFER* out) { return SoundCreateBuffer(out, fileName); });
+}
+
 int SoundLoadAll(std::vector<SOUNDSLOT>* slots, std::vector<SOUNDDEF>* defs, int volume) {
   SoundModule& m = Module();
   m.slots = slots;
   m.defs = defs;
+  // One buffer per file: slots that name a file another slot holds (in any spelling that leads to
+  // it) play duplicates of that slot's buffer, which share its samples, as a slot's own buffers do;
+  // a file that could not be loaded is not read, nor reported, again.
+  std::map<std::string, int> files;  // the file on disk -> the slot holding it, or -1 when it failed
+  auto holds = [&](int i) {
+    const SOUNDSLOT& s = (*slots)[static_cast<std::size_t>(i)];
+    return s.lpBuffer != nullptr && s.nCount >= 1 && s.lpBuffer[0] != nullptr;
+  };
+  for (int i = 0; i < static_cast<int>(slots->size()); ++i) {
+    if (holds(i)) files.emplace(plat::ResolvePath((*slots)[static_cast<std::size_t>(i)].szFileName), i);
+  }
   for (int i = 0; i < static_cast<int>(slots->size()); ++i) {
     SOUNDSLOT& slot = (*slots)[static_cast<std::size_t>(i)];
     if (slot.lpBuffer) continue;
     const SOUNDDEF& def = VecAt(*defs, i);
-    SoundCreate(&slot, def.szFileName, def.nCount, volume != 0 ? volume : def.nVolume);
+    const int v = volume != 0 ? volume : def.nVolume;
+    if (!m.lpDS) {
+      SoundCreate(&slot, def.szFileName, def.nCount, v);
+      continue;
+    }
+    const std::string file = plat::ResolvePath(def.szFileName);
+    const auto known = files.find(file);
+    if (known == files.end()) {
+      SoundCreate(&slot, def.szFileName, def.nCount, v);
+      files.emplace(file, holds(i) ? i : -1);
+    } else if (known->second >= 0) {
+      plat::LPDIRECTSOUNDBUFFER source = (*slots)[static_cast<std::size_t>(known->second)].lpBuffer[0];
+      CreateSlot(&slot, def.szFileName, def.nCount, v,
+                 [&](plat::LPDIRECTSOUNDBUFFER* out) { return SoundDuplicate(out, source); });
+    }
   }
   return 1;
 }

@@ -22,7 +22,7 @@ struct SOUNDSLOT {
 
 struct WAVEDATA {
   plat::WAVEFORMATEX wfx;
-  std::vector<std::uint8_t> data;
+  std::string data;  // the sample bytes
 };
 
 extern std::vector<SOUNDSLOT> SoundSlots;

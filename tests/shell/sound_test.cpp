@@ -11,6 +11,7 @@
 
 #include "midi_fixture.h"
 #include "platform/audio_mixer.h"
+#include "platform/direct_sound.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 #include "shell/game_main.h"
@@ -309,6 +310,74 @@ TEST_F(SoundTable, SoundNumbersPlayTheDatabaseSlotsAndZeroIsSilence) {
   }
   ReleaseMainWindowClass();
   hWndMain = nullptr;
+}
+
+// Entries that name one wave file, however spelt, hold its samples once: their slots play
+// duplicates of one buffer, each with its own volume and position. A file that failed is reported
+// once, however many entries name it.
+TEST_F(SoundTable, EntriesNamingOneFileShareItsSamples) {
+  const std::uint64_t before = plat::SoundMemoryInUse();
+  BuildSoundTables(names, {"db0.wav", "db1.wav", "DB1.WAV", "db2.wav", "db1.wav", "Db2.wav"});
+  SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  // 17 system sounds and db1.wav, 2205 bytes each, held once.
+  EXPECT_EQ(plat::SoundMemoryInUse() - before, 18u * 2205u);
+  EXPECT_EQ(ReadReport(), "db2.wav の読み込みに失敗しました！\r\n");
+  for (int i : {19, 21}) {
+    SoundPlay(&SoundSlots[static_cast<std::size_t>(i)], 0);
+    PassTheDelay();
+    EXPECT_EQ(Peak(256), 0.0f) << i;
+  }
+  for (int i : {17, 18, 20}) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(SoundSlots[static_cast<std::size_t>(i)].lpBuffer, nullptr);
+    EXPECT_EQ(SoundSlots[static_cast<std::size_t>(i)].nCount, 1);
+    SoundPlay(&SoundSlots[static_cast<std::size_t>(i)], 0);
+    PassTheDelay();
+    EXPECT_NEAR(Peak(256), 100.0f / 128.0f, 0.01f);
+    Peak(4410);  // the sound has ended
+  }
+  SoundSetVolume(&SoundSlots[18], 0, -10000, 0);
+  EXPECT_EQ(SoundGetVolume(&SoundSlots[17], 0), 0);
+  SoundPlay(&SoundSlots[18], 0);
+  PassTheDelay();
+  EXPECT_EQ(Peak(256), 0.0f);
+  SoundPlay(&SoundSlots[17], 0);
+  PassTheDelay();
+  EXPECT_NEAR(Peak(256), 100.0f / 128.0f, 0.01f);
+  // The samples stay while any slot plays them.
+  SoundFree(&SoundSlots[17]);
+  Peak(4410);
+  SoundPlay(&SoundSlots[20], 0);
+  PassTheDelay();
+  EXPECT_NEAR(Peak(256), 100.0f / 128.0f, 0.01f);
+  SoundRelease();
+  EXPECT_EQ(plat::SoundMemoryInUse(), before);
+}
+
+// The sound buffers share one memory: a wave that does not fit in what is left is said once in
+// the report and stays silent, and the sounds that fit play.
+TEST_F(SoundTable, ASoundBeyondTheSoundMemoryIsReportedOnceAndSilent) {
+  struct Restore {
+    ~Restore() { plat::SetSoundMemoryForTests(0); }
+  } restore;
+  const std::uint64_t before = plat::SoundMemoryInUse();
+  plat::SetSoundMemoryForTests(before + (1u << 20));
+  const std::string big = PcmWave(1, 22050, 8, Square8(600000, 100));
+  dir.Write("db1.wav", big);
+  dir.Write("db3.wav", big);
+  BuildSoundTables(names, {"db0.wav", "db1.wav", "db3.wav", "db3.wav", "db1.wav"});
+  SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  EXPECT_EQ(plat::SoundMemoryInUse() - before, 17u * 2205u + 600000u);
+  EXPECT_EQ(ReadReport(), "「db3.wav」は効果音のメモリ（1 MB）に収まらないため、鳴らしません！\r\n");
+  for (int i : {17, 18, 19, 20}) {
+    SCOPED_TRACE(i);
+    SoundPlay(&SoundSlots[static_cast<std::size_t>(i)], 0);
+    PassTheDelay();
+    EXPECT_NEAR(Peak(256), i == 18 || i == 19 ? 0.0f : 100.0f / 128.0f, 0.01f);
+    SOUNDSLOT& slot = SoundSlots[static_cast<std::size_t>(i)];
+    if (slot.lpBuffer && slot.nCount > 0) slot.lpBuffer[0]->Stop();  // 27 seconds of sound
+    PassTheDelay();
+  }
 }
 
 TEST(SoundWithoutDirectSound, EverythingIsANoOp) {
