@@ -259,6 +259,41 @@ void FluidSynthPlayer(benchmark::State& state) {
 }
 BENCHMARK(FluidSynthPlayer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// Reading a large song: 16 tracks of a million notes each (note-on and note-off under running
+// status, one tick apart, so the tracks interleave at every tick), merged into the format-0 image.
+// "events/s" is the rate of the conversion; its memory is the file and the image, nothing per event.
+std::string LargeSong() {
+  constexpr int kTracks = 16;
+  constexpr int kEvents = 1000000;
+  std::string file = "MThd" + Be(6, 4) + Be(1, 2) + Be(kTracks, 2) + Be(kDivision, 2);
+  for (int t = 0; t < kTracks; ++t) {
+    std::string events = VarLen(0) + static_cast<char>(0x90 | t) + "\x3C\x40";
+    for (int i = 1; i < kEvents; ++i) {
+      events += VarLen(1);
+      events.push_back(static_cast<char>(0x30 + i % 48));
+      events.push_back(static_cast<char>(i % 2 ? 0 : 0x40));
+    }
+    events += VarLen(0) + std::string("\xFF\x2F\x00", 3);
+    file += "MTrk" + Be(static_cast<std::uint32_t>(events.size()), 4) + events;
+  }
+  return file;
+}
+
+void ReadLargeSong(benchmark::State& state) {
+  static const std::string file = LargeSong();
+  cSmf smf(nullptr);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto image = smf.Init(file);
+    bytes = image ? image->size() : 0;
+    benchmark::DoNotOptimize(image.get());
+  }
+  if (bytes == 0) state.SkipWithError("the song was refused");
+  state.counters["events/s"] = benchmark::Counter(16e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["image_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(ReadLargeSong)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

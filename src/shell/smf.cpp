@@ -2,18 +2,67 @@
 
 #include <algorithm>
 #include <cstring>
+#include <queue>
 
 #include "platform/file_system.h"
 #include "shell/log.h"
 
 namespace {
 
-struct SmfEvent {
-  std::uint64_t tick;
-  int track;
-  std::uint8_t status;
-  std::string data;  // the bytes after the status, as in the file
+// One event of a track: its delta time, its status (running status applied) and where the bytes
+// after the status lie in the file; `last` for the end of the track (FF 2F).
+struct TrackEvent {
+  std::uint32_t delta = 0;
+  std::uint8_t status = 0;
+  std::size_t data = 0;
+  std::size_t end = 0;
+  bool last = false;
 };
+
+// Where a track is read next, and its state there.
+struct TrackCursor {
+  std::size_t pos = 0;
+  std::uint64_t tick = 0;
+  std::uint8_t status = 0;  // the running status
+  TrackEvent event;         // the event at `tick`, not yet written
+};
+
+struct Head {
+  std::uint64_t tick;
+  unsigned track;
+};
+
+// Reads the event at `pos` under the running status `status` (which it updates). False when the
+// file ends inside the event, or the bytes are no event a file may hold.
+bool ReadEvent(const std::uint8_t* data, std::size_t end, std::size_t& pos, std::uint8_t& status, TrackEvent& e) {
+  if (!ReadVarLen(data, end, pos, e.delta)) return false;
+  if (pos >= end) return false;
+  // Running status: whatever was read last, meta and system exclusive statuses included.
+  if (data[pos] & 0x80) status = data[pos++];
+  if (status == 0) return false;  // running status with nothing to run on
+  e.status = status;
+  e.data = pos;
+  e.last = false;
+  if (status >= 0x80 && status < 0xF0) {
+    pos += (status >= 0xC0 && status < 0xE0) ? 1 : 2;
+  } else if (status == 0xF0 || status == 0xF7) {
+    std::uint32_t n = 0;
+    if (!ReadVarLen(data, end, pos, n)) return false;
+    pos += n;
+  } else if (status == 0xFF) {
+    if (pos >= end) return false;
+    const std::uint8_t type = data[pos++];
+    std::uint32_t n = 0;
+    if (!ReadVarLen(data, end, pos, n)) return false;
+    pos += n;
+    e.last = type == 0x2F;
+  } else {
+    return false;  // system common or real-time bytes do not belong in a file
+  }
+  if (pos > end) return false;
+  e.end = pos;
+  return true;
+}
 
 std::uint32_t Be32(const std::string& b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
@@ -87,79 +136,75 @@ std::unique_ptr<std::vector<std::uint8_t>> cSmf::Init(const std::string& b) {
 }
 
 std::unique_ptr<std::vector<std::uint8_t>> cSmf::ToFormat0(const std::string& b) {
+  // The tracks are merged where they lie in the file: a first pass checks every track and finds
+  // where each begins, a second walks them side by side. Nothing is kept per event, so a file of
+  // millions of events takes no more memory than itself and its image.
   const auto* data = reinterpret_cast<const std::uint8_t*>(b.data());
+  const std::size_t end = b.size();
   const unsigned tracks = Be16(b, 10);
-  std::vector<SmfEvent> events;
+  std::vector<TrackCursor> cursors(tracks);
   std::uint64_t lastTick = 0;
+  std::size_t imageBytes = 22 + 7;  // the headers and the end of the track, at most
   std::size_t pos = 14;
-  auto refuse = [&]() {
-    ReportErr("Midi %s Init トラックが途中で終わっています", m_strFileName.c_str());
-    return nullptr;
-  };
-  for (unsigned t = 0; t < tracks; ++t) {
-    if (pos + 8 > b.size()) return refuse();
+  for (TrackCursor& c : cursors) {
+    if (pos + 8 > end) return Refuse();
     // The track header's length field is not used: a track runs to its end-of-track event, and every
     // read stays inside the file.
-    const std::size_t end = b.size();
     pos += 8;
+    c.pos = pos;
     std::uint64_t tick = 0;
     std::uint8_t status = 0;
-    bool ended = false;
-    while (!ended) {
-      std::uint32_t delta = 0;
-      if (!ReadVarLen(data, end, pos, delta)) return refuse();
-      tick += delta;
-      if (pos >= end) return refuse();
-      if (data[pos] & 0x80) status = data[pos++];
-      if (status == 0) return refuse();  // running status with nothing to run on
-      const std::size_t start = pos;
-      if (status >= 0x80 && status < 0xF0) {
-        pos += (status >= 0xC0 && status < 0xE0) ? 1 : 2;
-      } else if (status == 0xF0 || status == 0xF7) {
-        std::uint32_t n = 0;
-        if (!ReadVarLen(data, end, pos, n)) return refuse();
-        pos += n;
-      } else if (status == 0xFF) {
-        if (pos >= end) return refuse();
-        const std::uint8_t type = data[pos++];
-        std::uint32_t n = 0;
-        if (!ReadVarLen(data, end, pos, n)) return refuse();
-        pos += n;
-        if (type == 0x2F) {
-          if (pos > end) return refuse();
-          lastTick = std::max(lastTick, tick);
-          ended = true;
-          continue;
-        }
-      } else {
-        return refuse();  // system common or real-time bytes do not belong in a file
-      }
-      if (pos > end) return refuse();
-      events.push_back({tick, static_cast<int>(t), status, std::string(b, start, pos - start)});
+    for (;;) {
+      const std::size_t at = pos;
+      TrackEvent e;
+      if (!ReadEvent(data, end, pos, status, e)) return Refuse();
+      tick += e.delta;
+      if (e.last) break;
+      // In the image an event takes no more than in the file, and its status byte besides: the
+      // time between two merged events is never longer than the time the later one had in its track.
+      imageBytes += pos - at + 1;
     }
+    lastTick = std::max(lastTick, tick);
   }
-  events.push_back({lastTick, static_cast<int>(tracks), 0xFF, std::string("\x2F\x00", 2)});
-  // Time order; at one tick the lower track first, each track keeping its own order.
-  std::stable_sort(events.begin(), events.end(), [](const SmfEvent& a, const SmfEvent& c) {
-    return a.tick != c.tick ? a.tick < c.tick : a.track < c.track;
-  });
 
   auto image = std::make_unique<std::vector<std::uint8_t>>();
   std::vector<std::uint8_t>& out = *image;
+  out.reserve(imageBytes);
   const std::uint8_t header[22] = {'M', 'T',      'h',      'd', 0,   0,   0,   6, 0, 0, 0,
                                    1,   data[12], data[13], 'M', 'T', 'r', 'k', 0, 0, 0, 0};
   out.assign(header, header + 22);
+  // Time order; at one tick the lower track first, each track keeping its own order.
+  auto later = [](const Head& x, const Head& y) { return x.tick != y.tick ? x.tick > y.tick : x.track > y.track; };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  auto next = [&](unsigned t) {
+    TrackCursor& c = cursors[t];
+    ReadEvent(data, end, c.pos, c.status, c.event);  // the first pass found it whole
+    c.tick += c.event.delta;
+    if (!c.event.last) heads.push({c.tick, t});
+  };
+  for (unsigned t = 0; t < tracks; ++t) next(t);
   std::uint64_t previous = 0;
-  for (const SmfEvent& e : events) {
-    WriteVarLen(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(e.tick - previous, 0x0FFFFFFF)));
-    previous = e.tick;
+  while (!heads.empty()) {
+    const Head h = heads.top();
+    heads.pop();
+    const TrackEvent& e = cursors[h.track].event;
+    WriteVarLen(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(h.tick - previous, 0x0FFFFFFF)));
+    previous = h.tick;
     out.push_back(e.status);
-    out.insert(out.end(), e.data.begin(), e.data.end());
+    out.insert(out.end(), data + e.data, data + e.end);
+    next(h.track);
   }
+  WriteVarLen(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(lastTick - previous, 0x0FFFFFFF)));
+  out.insert(out.end(), {0xFF, 0x2F, 0x00});
   const std::uint32_t length = static_cast<std::uint32_t>(out.size() - 22);
   out[18] = static_cast<std::uint8_t>(length >> 24);
   out[19] = static_cast<std::uint8_t>(length >> 16);
   out[20] = static_cast<std::uint8_t>(length >> 8);
   out[21] = static_cast<std::uint8_t>(length);
   return image;
+}
+
+std::unique_ptr<std::vector<std::uint8_t>> cSmf::Refuse() {
+  ReportErr("Midi %s Init トラックが途中で終わっています", m_strFileName.c_str());
+  return nullptr;
 }

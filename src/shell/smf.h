@@ -22,6 +22,10 @@ class cSmf {
 
  protected:
   std::unique_ptr<std::vector<std::uint8_t>> ToFormat0(const std::string& bytes);
+
+ private:
+  // The report line of a track that ends before its end-of-track event; null.
+  std::unique_ptr<std::vector<std::uint8_t>> Refuse();
 };
 
 // Variable-length quantities: at most 4 bytes of 7 bits, most significant first. False when the
