@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio_limiter.h"
@@ -15,7 +16,13 @@ static_assert(kMixerDelayFrames == PeakLimiter::kDelayFrames);
 
 struct MixerState {
   std::recursive_mutex lock;
+  // In the order they were added; null where one was removed, until the list is compacted. Each
+  // sound slot is a source, so a project may have tens of thousands: adding and removing one
+  // takes no walk through the others.
   std::vector<AudioSource*> sources;
+  std::unordered_map<AudioSource*, std::size_t> where;  // a source's place in `sources`
+  std::size_t removed = 0;                              // nulls in `sources`
+  bool rendering = false;
   std::vector<float> scratch;
   PeakLimiter limiter;
   SDL_AudioDeviceID device = 0;
@@ -98,15 +105,31 @@ int AudioRate() {
 }
 
 void AudioAddSource(AudioSource* source) {
-  std::lock_guard<std::recursive_mutex> g(Mixer().lock);
-  auto& v = Mixer().sources;
-  if (std::find(v.begin(), v.end(), source) == v.end()) v.push_back(source);
+  MixerState& m = Mixer();
+  std::lock_guard<std::recursive_mutex> g(m.lock);
+  if (!source || !m.where.emplace(source, m.sources.size()).second) return;
+  m.sources.push_back(source);
 }
 
 void AudioRemoveSource(AudioSource* source) {
-  std::lock_guard<std::recursive_mutex> g(Mixer().lock);
-  auto& v = Mixer().sources;
-  v.erase(std::remove(v.begin(), v.end(), source), v.end());
+  MixerState& m = Mixer();
+  std::lock_guard<std::recursive_mutex> g(m.lock);
+  const auto it = m.where.find(source);
+  if (it == m.where.end()) return;
+  m.sources[it->second] = nullptr;
+  m.where.erase(it);
+  ++m.removed;
+  // Once half the list is gaps it is closed up (never while the sources are being mixed, as one may
+  // remove itself), keeping the order.
+  if (m.rendering || m.removed < 64 || 2 * m.removed < m.sources.size()) return;
+  std::size_t to = 0;
+  for (AudioSource* s : m.sources) {
+    if (!s) continue;
+    m.where[s] = to;
+    m.sources[to++] = s;
+  }
+  m.sources.resize(to);
+  m.removed = 0;
 }
 
 std::recursive_mutex& AudioLock() { return Mixer().lock; }
@@ -115,9 +138,14 @@ void AudioRender(float* out, int frames) {
   MixerState& m = Mixer();
   std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
   std::lock_guard<std::recursive_mutex> g(m.lock);
-  // A source may remove itself while mixing (a one-shot Ogg reaching its end does not, but be safe).
-  std::vector<AudioSource*> current = m.sources;
-  for (AudioSource* s : current) s->MixInto(out, frames, m.rate);
+  // A source may remove itself while mixing (a one-shot Ogg reaching its end does not, but be safe):
+  // its place becomes null, and one added meanwhile is first mixed next time.
+  m.rendering = true;
+  const std::size_t count = m.sources.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (AudioSource* s = m.sources[i]) s->MixInto(out, frames, m.rate);
+  }
+  m.rendering = false;
   m.limiter.Process(out, frames, m.rate);
   // The limiter keeps every sample under full scale; the clamp only guards the conversion to 16 bits.
   for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

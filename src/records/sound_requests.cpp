@@ -35,7 +35,10 @@ void BgmRequest(plat::WPARAM situation, plat::LPARAM number, int stageLoop) {
 
 void BuildSoundTablesFromData() {
   std::vector<std::string> files;
-  for (const cDbSound& s : Database.m_Sound) files.push_back(s.strFile);
+  for (const cDbSound& s : Database.m_Sound) {
+    if (files.size() == kSoundEntries) break;
+    files.push_back(s.strFile);
+  }
   BuildSoundTables(SystemData.SeFiles, files);
 }
 

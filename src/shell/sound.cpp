@@ -324,7 +324,7 @@ void SoundRelease() {
 int SoundVolumeForLevel(int level) { return kVolumeTable[std::clamp(level, 0, 10)]; }
 
 void BuildSoundTables(const std::vector<std::string>& systemSoundNames, const std::vector<std::string>& databaseFiles) {
-  const std::size_t count = databaseFiles.size() + 16;
+  const std::size_t count = std::min(databaseFiles.size(), kSoundEntries) + 16;
   SoundSlots.assign(count, SOUNDSLOT{});
   SoundDefs.assign(count, SOUNDDEF{});
   for (std::size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 // Sound effects: PCM wave files in DirectSound buffers, one slot per sound of the sound table.
 // Slots 0..16 are the project's system sounds, slot 16 + n is entry n of the sound database.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,8 +48,13 @@ bool SoundIsReady();
 // The volume of the user's sound level (Option.dat's 0..10; anything else is kept inside that range).
 int SoundVolumeForLevel(int level);
 
+// Sound numbers are 16-bit: no command reaches an entry of the sound database past 32767, so the
+// tables end there, however many entries a file holds.
+constexpr std::size_t kSoundEntries = 32768;
+
 // Start-up: fills both tables from the 17 system-sound names of the system data and the file names of
-// the sound database's entries (entry 0 has no slot), each with one buffer and volume 0.
+// the sound database's entries (entry 0 has no slot; entries from kSoundEntries on have none either),
+// each with one buffer and volume 0.
 void BuildSoundTables(const std::vector<std::string>& systemSoundNames, const std::vector<std::string>& databaseFiles);
 // Start-up: opens DirectSound and loads every slot at the user's sound level. False when DirectSound
 // cannot be made, as without a sound device (the start-up then says so and ends).

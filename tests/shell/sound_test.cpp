@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -378,6 +379,21 @@ TEST_F(SoundTable, ASoundBeyondTheSoundMemoryIsReportedOnceAndSilent) {
     if (slot.lpBuffer && slot.nCount > 0) slot.lpBuffer[0]->Stop();  // 27 seconds of sound
     PassTheDelay();
   }
+}
+
+// A sound is played by a 16-bit number, so the tables reach the entry of the largest number and no
+// further, however many entries the database holds: the entry of that number plays.
+TEST_F(SoundTable, TheTablesEndAtTheLargestSoundNumber) {
+  const int largest = std::numeric_limits<std::int16_t>::max();
+  std::vector<std::string> files(static_cast<std::size_t>(largest) + 5000, "db1.wav");
+  files[static_cast<std::size_t>(largest)] = "se3.wav";
+  BuildSoundTables(names, files);
+  ASSERT_EQ(SoundSlots.size(), static_cast<std::size_t>(16 + largest + 1));
+  SoundLoadAll(&SoundSlots, &SoundDefs, 0);
+  EXPECT_STREQ(SoundSlots[static_cast<std::size_t>(16 + largest)].szFileName, "se3.wav");
+  SoundPlay(&SoundSlots[static_cast<std::size_t>(16 + largest)], 0);
+  PassTheDelay();
+  EXPECT_NEAR(Peak(256), 100.0f / 128.0f, 0.01f);
 }
 
 TEST(SoundWithoutDirectSound, EverythingIsANoOp) {
