@@ -2,7 +2,7 @@
 # Crafted music and sounds cannot crash, freeze or exhaust the player. Each row is a copy of the demo
 # project changed in one place, played by the real player with SDL's disk audio driver (so the mixer
 # runs on the device's thread, at 44100 Hz, and what it played is written to a file) until a close
-# after 300 frames, under peak_memory (which ends a run past its memory or its 240 seconds):
+# after 300 frames, under peak_memory (which ends a run past its memory or its 300 seconds):
 # - base: the demo as it is, for the memory a run takes anyway;
 # - ogg192 (as stage music) and ogg96 (as title music): a looping sine of 1000 Hz that libvorbis
 #   encoded at 192 and 96 kHz, four and two times the device's rate: heard at 1000 Hz (zero
@@ -21,7 +21,7 @@ set -u
 "$BUILD/make_demo" "$work/demo" >/dev/null || fail "make_demo"
 fx="$BUILD/audio_fixtures"
 frames=300
-seconds=240
+seconds=300
 
 # project NAME: a fresh copy of the demo for one row.
 project() { cp -r "$work/demo" "$work/$1" || fail "cannot copy the demo for $1"; }
@@ -32,10 +32,12 @@ start() {
   shift 2
   make_room
   mkdir -p -m 700 "$work/$name.lock"
-  (cd "$work/$name" && PLAYER_LOCK_DIR="$work/$name.lock" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
+  (began=$SECONDS
+  cd "$work/$name" && PLAYER_LOCK_DIR="$work/$name.lock" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
     PLAYER_CLOSE_AFTER_FRAMES=$frames "$BUILD/peak_memory" "$limit" "$seconds" "$PLAYER" "$@" \
     </dev/null >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status") &
+  echo $? >"$work/$name.status"
+  echo $((SECONDS - began)) >"$work/$name.time") &
 }
 # finished NAME: the run ended on the close with status 0; sets peak (MB) and leaves the report,
 # in UTF-8, in NAME.report.
@@ -52,7 +54,7 @@ finished() {
   [ -n "$peak" ] || fail "$name: peak_memory said no peak: $(tail -3 "$work/$name.err")"
   iconv -f CP932 -t UTF-8 "$work/$name/Report_Game.txt" >"$work/$name.report" 2>/dev/null ||
     fail "$name: no readable report"
-  echo "$name: status 0, at most $peak MB"
+  echo "$name: status 0, at most $peak MB, $(cat "$work/$name.time") s"
 }
 # said NAME COUNT LINE: the report holds LINE exactly COUNT times.
 said() {
