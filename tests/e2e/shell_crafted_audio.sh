@@ -108,7 +108,7 @@ start ogg96 $((base + 256))
 start ogg2g $((base + 256))
 start silent $((base + 256))
 start shared $((base + 512))
-start many $((base + 1024))
+start many $((base + 1152))
 start midi $((base + 512))
 wait
 
