@@ -5,7 +5,7 @@
 # after 300 frames, under peak_memory (which ends a run past its memory or its 300 seconds):
 # - base: the demo as it is, for the memory a run takes anyway;
 # - ogg192 (as stage music) and ogg96 (as title music): a looping sine of 1000 Hz that libvorbis
-#   encoded at 192 and 96 kHz, four and two times the device's rate: heard at 1000 Hz (zero
+#   encoded at 192 and 96 kHz, over four and two times the device's rate: heard at 1000 Hz (zero
 #   crossings of what the device played, counted by audio_fixtures);
 # - ogg2g: the same file at 48 kHz whose header claims 2147483648 Hz: refused with its report line;
 # - silent: a looping Ogg with valid headers and no sample: refused with its report line (the mixer
