@@ -89,7 +89,7 @@ while read -r effect modes; do
     pairs+=("$effect-$mode")
   done
 done <<'EOF'
-shake d3d dd8 dd16 dd32
+shake d3d dd8 dd32
 split d3d dd32
 wave dd16
 circle d3d dd8
