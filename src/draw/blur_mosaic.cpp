@@ -1,6 +1,7 @@
 #include "draw/blur_mosaic.h"
 
 #include <algorithm>
+#include <climits>
 #include <bit>
 #include <type_traits>
 #include <vector>
@@ -15,13 +16,22 @@ namespace {
 bool InSource(const cSurfaceLock& lock, const DDSURFACEDATA* sd, int x, int y) {
   return x >= 0 && y >= 0 && x < sd->nWidth && y < sd->nHeight && lock.Inside(x, y);
 }
-bool InDest(const cSurfaceLock& lock, const DDSURFACEDATA* sd, int x, int y) {
-  return x >= 0 && y >= 0 && x < sd->nWidth && y < sd->nHeight && lock.Inside(x, y);
-}
 
 struct Rgb {
   std::uint32_t r, g, b;
 };
+
+// Offsets first .. end - 1 of a rectangle's side (length n, at d in the destination and at s in the
+// source) whose pixels lie inside both surfaces (dLimit and sLimit long); empty when there are none.
+struct RectSpan {
+  int first, end;
+};
+RectSpan Visible(long long d, long long s, int n, int dLimit, int sLimit) {
+  const long long first = std::max({0LL, -d, -s});
+  const long long end = std::min({static_cast<long long>(n), dLimit - d, sLimit - s});
+  if (end <= first) return {0, 0};
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
 
 template <PixelPath P>
 Rgb Split(std::uint32_t p) {
@@ -44,15 +54,15 @@ void BlurLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, 
   // Samples exist only inside the source surface (image and buffer) and inside the rectangle.
   const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
   const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
-  for (int r = 0; r < h; ++r) {
+  // Only the rectangle's pixels that are in both surfaces are visited (positions in 64 bits).
+  const RectSpan rows = Visible(y, sy, h, dstH, srcH), cols = Visible(x, sx, w, dstW, srcW);
+  for (int r = rows.first; r < rows.end; ++r) {
     const int py = sy + r, dy = y + r;
-    if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
     const int j0 = std::max({-ry, -r, -py}), j1 = std::min({ry - 1, h - 1 - r, srcH - 1 - py});
     const T* centreRow = reinterpret_cast<const T*>(sl.Row(py));
     T* outRow = reinterpret_cast<T*>(dl.Row(dy));
-    for (int c = 0; c < w; ++c) {
+    for (int c = cols.first; c < cols.end; ++c) {
       const int px = sx + c, dx = x + c;
-      if (px < 0 || px >= srcW || dx < 0 || dx >= dstW) continue;
       if (keyed && !PixelIsOpaque(P, centreRow[px])) continue;
       const int i0 = std::max({-rx, -c, -px}), i1 = std::min({rx - 1, w - 1 - c, srcW - 1 - px});
       std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
@@ -131,32 +141,35 @@ void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w
   const int srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
   const int dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
   // Columns a window can reach: inside the rectangle and the source.
-  const int colLo = std::max(sx, 0), colHi = std::min(sx + w, srcW) - 1;
+  const int colLo = std::max(sx, 0);
+  const int colHi = static_cast<int>(std::min<long long>(static_cast<long long>(sx) + w, srcW) - 1);
   // Rectangle columns whose source and destination pixels both exist.
-  const int c0 = std::max({0, -sx, -x}), c1 = std::min({w, srcW - sx, dstW - x});
+  const RectSpan cols = Visible(x, sx, w, dstW, srcW);
+  const int c0 = cols.first, c1 = cols.end;
   if (colLo > colHi || c0 >= c1) return;
   // Columns whose window no edge cuts: px - rx >= colLo and px + rx - 1 <= colHi.
-  const int cIn0 = std::clamp(colLo + rx - sx, c0, c1), cIn1 = std::clamp(colHi - rx + 2 - sx, cIn0, c1);
-  const int cols = colHi - colLo + 1;
+  const int cIn0 = static_cast<int>(std::clamp<long long>(static_cast<long long>(colLo) + rx - sx, c0, c1));
+  const int cIn1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(colHi) - rx + 2 - sx, cIn0, c1));
+  const int width = colHi - colLo + 1;
   static thread_local std::vector<std::uint32_t> colR, colG, colB, runR, runG, runB;
-  colR.resize(static_cast<std::size_t>(cols));
-  colG.resize(static_cast<std::size_t>(cols));
-  colB.resize(static_cast<std::size_t>(cols));
-  runR.assign(static_cast<std::size_t>(cols) + 1, 0);
-  runG.assign(static_cast<std::size_t>(cols) + 1, 0);
-  runB.assign(static_cast<std::size_t>(cols) + 1, 0);
-  for (int r = 0; r < h; ++r) {
+  colR.resize(static_cast<std::size_t>(width));
+  colG.resize(static_cast<std::size_t>(width));
+  colB.resize(static_cast<std::size_t>(width));
+  runR.assign(static_cast<std::size_t>(width) + 1, 0);
+  runG.assign(static_cast<std::size_t>(width) + 1, 0);
+  runB.assign(static_cast<std::size_t>(width) + 1, 0);
+  const RectSpan visibleRows = Visible(y, sy, h, dstH, srcH);
+  for (int r = visibleRows.first; r < visibleRows.end; ++r) {
     const int py = sy + r, dy = y + r;
-    if (py < 0 || py >= srcH || dy < 0 || dy >= dstH) continue;
     const int j0 = std::max({-ry, -r, -py}), j1 = std::min({ry - 1, h - 1 - r, srcH - 1 - py});
     if (j0 > j1) continue;
     std::fill(colR.begin(), colR.end(), 0u);
     std::fill(colG.begin(), colG.end(), 0u);
     std::fill(colB.begin(), colB.end(), 0u);
     for (int j = j0; j <= j1; ++j)
-      AddChannels(reinterpret_cast<const std::uint32_t*>(sl.Row(py + j)) + colLo, cols, colR.data(), colG.data(),
+      AddChannels(reinterpret_cast<const std::uint32_t*>(sl.Row(py + j)) + colLo, width, colR.data(), colG.data(),
                   colB.data());
-    for (int k = 0; k < cols; ++k) {
+    for (int k = 0; k < width; ++k) {
       runR[static_cast<std::size_t>(k) + 1] = runR[static_cast<std::size_t>(k)] + colR[static_cast<std::size_t>(k)];
       runG[static_cast<std::size_t>(k) + 1] = runG[static_cast<std::size_t>(k)] + colG[static_cast<std::size_t>(k)];
       runB[static_cast<std::size_t>(k) + 1] = runB[static_cast<std::size_t>(k)] + colB[static_cast<std::size_t>(k)];
@@ -197,17 +210,21 @@ void BlurLoop32Unkeyed(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w
   }
 }
 
-// The colour of one mosaic cell: false when the cell is left undrawn.
+// The colour of one mosaic cell: false when the cell is left undrawn. The cell is cw x ch from
+// (c0, r0) of the rectangle.
 template <PixelPath P>
-bool CellColour(cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy, int c0, int r0, int cw, int ch, bool keyed,
-                std::uint32_t& colour) {
+bool CellColour(cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy, long long c0, long long r0, long long cw,
+                long long ch, bool keyed, std::uint32_t& colour) {
   if constexpr (P == PixelPath::DD16 || P == PixelPath::DD32) {
     std::uint32_t sr = 0, sg = 0, sb = 0, n = 0;
     const DDPIXELLAYOUT& f = SurfacePixelFormat;
-    for (int r = r0; r < r0 + ch; ++r)
-      for (int c = c0; c < c0 + cw; ++c) {
-        if (!InSource(sl, src, sx + c, sy + r)) continue;
-        std::uint32_t p = sl.Get(sx + c, sy + r);
+    // Only the cell's pixels inside the source count.
+    const long long srcW = std::min(src->nWidth, sl.Width()), srcH = std::min(src->nHeight, sl.Height());
+    const long long rFirst = std::max(r0, -static_cast<long long>(sy)), rEnd = std::min(r0 + ch, srcH - sy);
+    const long long cFirst = std::max(c0, -static_cast<long long>(sx)), cEnd = std::min(c0 + cw, srcW - sx);
+    for (long long r = rFirst; r < rEnd; ++r)
+      for (long long c = cFirst; c < cEnd; ++c) {
+        std::uint32_t p = sl.Get(static_cast<int>(sx + c), static_cast<int>(sy + r));
         if (keyed && !PixelIsOpaque(P, p)) continue;
         Rgb v = Split<P>(p);
         if constexpr (P == PixelPath::DD16) {
@@ -230,8 +247,11 @@ bool CellColour(cSurfaceLock& sl, DDSURFACEDATA* src, int sx, int sy, int c0, in
     }
     return !(keyed && colour == dwTransmit);
   } else {
-    if (!InSource(sl, src, sx + c0, sy + r0)) return false;
-    colour = sl.Get(sx + c0, sy + r0);
+    const long long px = sx + c0, py = sy + r0;
+    if (px < 0 || py < 0 || px > INT_MAX || py > INT_MAX ||
+        !InSource(sl, src, static_cast<int>(px), static_cast<int>(py)))
+      return false;
+    colour = sl.Get(static_cast<int>(px), static_cast<int>(py));
     return !(keyed && !PixelIsOpaque(P, colour));
   }
 }
@@ -240,10 +260,16 @@ template <PixelPath P>
 void MosaicLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, int cell, cSurfaceLock& sl,
                 DDSURFACEDATA* src, int sx, int sy, bool keyed) {
   bool fullBack = P == PixelPath::D3D16 && DDIsFullScreenBackBuffer(dst);
-  for (int r0 = 0; r0 < h; r0 += cell) {
-    int ch = std::min(cell, h - r0);
-    for (int c0 = 0; c0 < w; c0 += cell) {
-      int cw = std::min(cell, w - c0);
+  // Only the cells with pixels inside the destination are visited, and of those only these pixels
+  // are written: a cell or a rectangle of any size costs what the destination holds.
+  const long long dstW = std::min(dst->nWidth, dl.Width()), dstH = std::min(dst->nHeight, dl.Height());
+  const long long rowFirst = std::max(0LL, -static_cast<long long>(y)), rowEnd = std::min<long long>(h, dstH - y);
+  const long long colFirst = std::max(0LL, -static_cast<long long>(x)), colEnd = std::min<long long>(w, dstW - x);
+  if (rowFirst >= rowEnd || colFirst >= colEnd) return;
+  for (long long r0 = rowFirst / cell * cell; r0 < rowEnd; r0 += cell) {
+    const long long ch = std::min<long long>(cell, h - r0);
+    for (long long c0 = colFirst / cell * cell; c0 < colEnd; c0 += cell) {
+      const long long cw = std::min<long long>(cell, w - c0);
       std::uint32_t colour = 0;
       if (!CellColour<P>(sl, src, sx, sy, c0, r0, cw, ch, keyed, colour)) continue;
       if constexpr (P == PixelPath::D3D16) {
@@ -254,13 +280,14 @@ void MosaicLoop(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h
       } else if constexpr (P == PixelPath::D3D32) {
         colour |= 0xFF000000u;
       }
-      for (int r = r0; r < r0 + ch; ++r)
-        for (int c = c0; c < c0 + cw; ++c) {
-          if (!InDest(dl, dst, x + c, y + r)) continue;
+      const long long rEnd = std::min(r0 + ch, rowEnd), cEnd = std::min(c0 + cw, colEnd);
+      for (long long r = std::max(r0, rowFirst); r < rEnd; ++r)
+        for (long long c = std::max(c0, colFirst); c < cEnd; ++c) {
+          const int dx = static_cast<int>(x + c), dy = static_cast<int>(y + r);
           if constexpr (P == PixelPath::DD32) {
-            dl.Put(x + c, y + r, (dl.Get(x + c, y + r) & 0xFF000000u) | colour);
+            dl.Put(dx, dy, (dl.Get(dx, dy) & 0xFF000000u) | colour);
           } else {
-            dl.Put(x + c, y + r, colour);
+            dl.Put(dx, dy, colour);
           }
         }
     }
@@ -281,6 +308,12 @@ bool DDBlur(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nRa
   }
   int bytes = PixelPathBytes(path);
   if (bytes == 0 || dl.nBytes != bytes || sl.nBytes != bytes) return true;
+  // A negative radius has an empty window: no pixel has a sample, none is written. A window wider
+  // than the rectangle or the source takes every sample there is, as one just as wide does, so
+  // the radii stop there (and their doubles fit an int).
+  if (nRadiusX < 0 || nRadiusY < 0) return true;
+  nRadiusX = std::min({nRadiusX, std::max(nWidth, 1), std::max(std::min(lpSrc->nWidth, sl.Width()), 1)});
+  nRadiusY = std::min({nRadiusY, std::max(nHeight, 1), std::max(std::min(lpSrc->nHeight, sl.Height()), 1)});
   bool keyed = nFlags == 1;
   switch (path) {
     case PixelPath::D3D16:

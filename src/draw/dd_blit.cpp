@@ -12,6 +12,7 @@
 #include "draw/dd_palette.h"
 #include "draw/dd_present.h"
 #include "draw/dd_surfaces.h"
+#include "draw/int_range.h"
 #include "platform/pixel_arithmetic.h"
 #include "platform/vectorize.h"
 #include "shell/log.h"
@@ -73,8 +74,12 @@ void WriteQuad(DDSURFACEDATA* src, int x, int y, int w, int h, int sx, int sy, i
   if (!src->lpDT || !src->lpDT->lpVB) return;
   const float tw = static_cast<float>(src->nTexWidth ? src->nTexWidth : 1);
   const float th = static_cast<float>(src->nTexHeight ? src->nTexHeight : 1);
-  const float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
-  const float u0 = sx / tw, v0 = sy / th, u1 = (sx + sw) / tw, v1 = (sy + sh) / th;
+  const float l = x - 0.5f, t = y - 0.5f;
+  const float r = static_cast<float>(static_cast<long long>(x) + w) - 0.5f;
+  const float b = static_cast<float>(static_cast<long long>(y) + h) - 0.5f;
+  const float u0 = sx / tw, v0 = sy / th;
+  const float u1 = static_cast<float>(static_cast<long long>(sx) + sw) / tw;
+  const float v1 = static_cast<float>(static_cast<long long>(sy) + sh) / th;
   DTVERTEX* v = src->lpDT->lpVB.get();
   v[0] = DTVERTEX{l, t, 0, 1, diffuse, u0, v0};
   v[1] = DTVERTEX{l, b, 0, 1, diffuse, u0, v1};
@@ -107,11 +112,17 @@ void Direct3DPixelBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACE
   plat::RasterSurface* s = DDRasterOf(src);
   if (!d || !s) return;
   const bool repack = dst == &BackBuffer && !DDDisplay.bWindowed && d->BytesPerPixel() == 2;
-  for (int j = 0; j < h; ++j) {
+  // Only the rows and columns that land inside the destination are visited, however large the
+  // rectangle.
+  const int j0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(y), 0, h));
+  const int j1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(d->Height()) - y, j0, h));
+  const int i0 = static_cast<int>(std::clamp<long long>(-static_cast<long long>(x), 0, w));
+  const int i1 = static_cast<int>(std::clamp<long long>(static_cast<long long>(d->Width()) - x, i0, w));
+  for (int j = j0; j < j1; ++j) {
     const int dy = y + j, syy = StretchIndex(sy, j, sh, h);
     if (dy < 0 || dy >= dst->nHeight || dy >= d->Height() || syy < 0 || syy >= src->nHeight || syy >= s->Height())
       continue;
-    for (int i = 0; i < w; ++i) {
+    for (int i = i0; i < i1; ++i) {
       const int dx = x + i, sxx = StretchIndex(sx, i, sw, w);
       if (dx < 0 || dx >= dst->nWidth || dx >= d->Width() || sxx < 0 || sxx >= src->nWidth || sxx >= s->Width())
         continue;
@@ -172,6 +183,19 @@ void DirectDrawBlit(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDAT
   }
 }
 
+// The part of a rectangle inside the surface's image, as edges (right and bottom exclusive); false
+// when nothing is left. Any ints: the edges are summed in 64 bits.
+bool ClipToImage(const DDSURFACEDATA* sd, int x, int y, int w, int h, int& l, int& t, int& r, int& b) {
+  const long long right = std::min<long long>(static_cast<long long>(x) + w, sd->nWidth);
+  const long long bottom = std::min<long long>(static_cast<long long>(y) + h, sd->nHeight);
+  l = std::max(x, 0);
+  t = std::max(y, 0);
+  if (right <= l || bottom <= t) return false;
+  r = static_cast<int>(right);
+  b = static_cast<int>(bottom);
+  return true;
+}
+
 void FillQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DWORD color, bool fromDiffuse) {
   plat::RasterStage st;
   st.colorOp = plat::TOP_SELECTARG2;
@@ -210,9 +234,8 @@ void DDFillRect(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD n) {
   }
   plat::RasterSurface* s = DDRasterOf(lpSD);
   if (!s) return;
-  const int l = std::max(x, 0), t = std::max(y, 0);
-  const int r = std::min(x + w, lpSD->nWidth), b = std::min(y + h, lpSD->nHeight);
-  if (l >= r || t >= b) return;
+  int l, t, r, b;
+  if (!ClipToImage(lpSD, x, y, w, h, l, t, r, b)) return;
   s->Fill(l, t, r - l, b - t, PalNumToRGB(n));
 }
 
@@ -225,9 +248,8 @@ void DDFillRectRGB(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD color)
   DDResolveAlias(lpSD);
   DDRedirectBackBuffer(lpSD);
   if (!lpSD->lpDT || !lpSD->lpDT->lpSurface) return;
-  const int l = std::max(x, 0), t = std::max(y, 0);
-  const int r = std::min(x + w, lpSD->nWidth), b = std::min(y + h, lpSD->nHeight);
-  if (l >= r || t >= b) return;
+  int l, t, r, b;
+  if (!ClipToImage(lpSD, x, y, w, h, l, t, r, b)) return;
   if (IsRenderTarget(lpSD)) {
     const DWORD clearValue = TransparentClearColor(lpSD);
     if (lpSD->lpDT->bColorKey && color == clearValue) {
@@ -280,74 +302,88 @@ bool DDClipBlt(DDSURFACEDATA* dst, int& x, int& y, int& w, int& h, DDSURFACEDATA
                int& sh) {
   if (!dst || !src) return false;
   if (w <= 0 || h <= 0 || sw == 0 || sh == 0) return false;
-  const int sw0 = sw, sh0 = sh;
-  if (sw == w && sh == h) {
-    if (sx < 0) sx = 0;
-    if (sy < 0) sy = 0;
-    const int sr = std::min(sx + sw, src->nWidth), sb = std::min(sy + sh, src->nHeight);
-    int dr = x + w, db = y + h;
-    if (x < 0) {
-      sx -= x;
-      x = 0;
+  // Worked out in 64 bits: a project's positions and sizes may lie anywhere in int, and their sums
+  // beyond it; what is left to draw always lies inside the surfaces, where it fits an int again.
+  long long X = x, Y = y, W = w, H = h, SX = sx, SY = sy, SW = sw, SH = sh;
+  const long long sw0 = SW, sh0 = SH;
+  bool left;
+  if (SW == W && SH == H) {
+    if (SX < 0) SX = 0;
+    if (SY < 0) SY = 0;
+    const long long sr = std::min<long long>(SX + SW, src->nWidth), sb = std::min<long long>(SY + SH, src->nHeight);
+    long long dr = X + W, db = Y + H;
+    if (X < 0) {
+      SX -= X;
+      X = 0;
     }
-    if (y < 0) {
-      sy -= y;
-      y = 0;
+    if (Y < 0) {
+      SY -= Y;
+      Y = 0;
     }
-    dr = std::min(dr, dst->nWidth);
-    db = std::min(db, dst->nHeight);
-    w = std::min(dr - x, sr - sx);
-    h = std::min(db - y, sb - sy);
-    sw = w;
-    sh = h;
-    return w > 0 && h > 0;
-  }
-  // Scaled: clip the source to its image and scale the destination by the part kept.
-  auto clipAxis = [](int& s, int& size, int limit, int& dsize) {
-    const bool neg = size < 0;
-    int lo = neg ? s + size : s, hi = neg ? s : s + size;
-    const int whole = hi - lo;
-    lo = std::max(lo, 0);
-    hi = std::min(hi, limit);
-    const int kept = hi - lo;
-    if (kept <= 0) {
-      size = 0;
-      return;
-    }
-    dsize = static_cast<int>(static_cast<long long>(dsize) * kept / whole);
-    if (neg) {
-      s = hi;
-      size = -kept;
-    } else {
-      s = lo;
-      size = kept;
-    }
-  };
-  clipAxis(sx, sw, src->nWidth, w);
-  clipAxis(sy, sh, src->nHeight, h);
-  if (sw == 0 || sh == 0) return false;
-  if (!lpDTCon) {
-    // DirectDraw clips the destination too, moving and shrinking the source in proportion.
-    auto clipDst = [](int& d, int& dsize, int limit, int& s, int& ssize) {
-      if (dsize <= 0) return;
-      if (d < 0) {
-        const int cut = -d;
-        const int scut = static_cast<int>(static_cast<long long>(cut) * ssize / dsize);
-        s += scut;
-        ssize -= scut;
-        dsize -= cut;
-        d = 0;
+    dr = std::min<long long>(dr, dst->nWidth);
+    db = std::min<long long>(db, dst->nHeight);
+    W = std::min(dr - X, sr - SX);
+    H = std::min(db - Y, sb - SY);
+    SW = W;
+    SH = H;
+    left = W > 0 && H > 0;
+  } else {
+    // Scaled: clip the source to its image and scale the destination by the part kept.
+    auto clipAxis = [](long long& s, long long& size, long long limit, long long& dsize) {
+      const bool neg = size < 0;
+      long long lo = neg ? s + size : s, hi = neg ? s : s + size;
+      const long long whole = hi - lo;
+      lo = std::max<long long>(lo, 0);
+      hi = std::min(hi, limit);
+      const long long kept = hi - lo;
+      if (kept <= 0) {
+        size = 0;
+        return;
       }
-      if (dsize > 0 && d + dsize > limit) {
-        const int cut = d + dsize - limit;
-        ssize -= static_cast<int>(static_cast<long long>(cut) * ssize / dsize);
-        dsize -= cut;
+      dsize = dsize * kept / whole;
+      if (neg) {
+        s = hi;
+        size = -kept;
+      } else {
+        s = lo;
+        size = kept;
       }
     };
-    clipDst(x, w, dst->nWidth, sx, sw);
-    clipDst(y, h, dst->nHeight, sy, sh);
+    clipAxis(SX, SW, src->nWidth, W);
+    clipAxis(SY, SH, src->nHeight, H);
+    if (SW == 0 || SH == 0) return false;
+    if (!lpDTCon) {
+      // DirectDraw clips the destination too, moving and shrinking the source in proportion.
+      auto clipDst = [](long long& d, long long& dsize, long long limit, long long& s, long long& ssize) {
+        if (dsize <= 0) return;
+        if (d < 0) {
+          const long long cut = -d;
+          const long long scut = cut * ssize / dsize;
+          s += scut;
+          ssize -= scut;
+          dsize -= cut;
+          d = 0;
+        }
+        if (dsize > 0 && d + dsize > limit) {
+          const long long cut = d + dsize - limit;
+          ssize -= cut * ssize / dsize;
+          dsize -= cut;
+        }
+      };
+      clipDst(X, W, dst->nWidth, SX, SW);
+      clipDst(Y, H, dst->nHeight, SY, SH);
+    }
+    left = W > 0 && H > 0 && SW != 0 && SH != 0 && ((SW > 0) == (sw0 > 0)) && ((SH > 0) == (sh0 > 0));
   }
-  return w > 0 && h > 0 && sw != 0 && sh != 0 && ((sw > 0) == (sw0 > 0)) && ((sh > 0) == (sh0 > 0));
+  x = ClampToInt(X);
+  y = ClampToInt(Y);
+  w = ClampToInt(W);
+  h = ClampToInt(H);
+  sx = ClampToInt(SX);
+  sy = ClampToInt(SY);
+  sw = ClampToInt(SW);
+  sh = ClampToInt(SH);
+  return left;
 }
 
 void DDMirrorAdjust(DDSURFACEDATA* src, int& sx, int& sy, int& sw, int& sh) {
@@ -497,27 +533,39 @@ void DDFlushSpriteBatch() {
 
 void DDCircle(DDSURFACEDATA* lpSD, int cx, int cy, int r, DWORD n) {
   if (!lpSD || r < 1) return;
-  int d = 3 - 2 * r, x = 0, y = r;
-  auto plot = [&](int px, int py) {
-    if (lpDTCon) {
-      DDFillRect(lpSD, px, py, 1, 1, n);
-    } else if (px >= 0 && py >= 0 && px < lpSD->nWidth && py < lpSD->nHeight) {
-      DDFillRect(lpSD, px, py, 1, 1, n);
-    }
+  // The image the points are drawn on (an alias draws on the surface it stands for).
+  DDSURFACEDATA* image = lpSD;
+  DDResolveAlias(image);
+  const long long iw = std::max(lpSD->nWidth, image->nWidth), ih = std::max(lpSD->nHeight, image->nHeight);
+  if (iw <= 0 || ih <= 0) return;
+  // Every point lies less than a pixel from the circle: a circle that passes outside the image, or
+  // round it, has no point on it, and its walk (as long as the radius) is not taken.
+  auto nearest = [](long long c, long long size) { return c < 0 ? -c : c >= size ? c - size + 1 : 0; };
+  auto farthest = [](long long c, long long size) { return std::max(c, size - 1 - c); };
+  const double nx = static_cast<double>(nearest(cx, iw)), ny = static_cast<double>(nearest(cy, ih));
+  const double fx = static_cast<double>(farthest(cx, iw)), fy = static_cast<double>(farthest(cy, ih));
+  if (r > std::sqrt(fx * fx + fy * fy) + 2 || r < std::sqrt(nx * nx + ny * ny) - 2) return;
+  long long d = 3 - 2LL * r;
+  int x = 0, y = r;
+  auto plot = [&](long long px, long long py) {
+    if (px < 0 || py < 0 || px >= iw || py >= ih) return;
+    if (lpDTCon || (px < lpSD->nWidth && py < lpSD->nHeight))
+      DDFillRect(lpSD, static_cast<int>(px), static_cast<int>(py), 1, 1, n);
   };
   while (x <= y) {
-    plot(cx + x, cy + y);
-    plot(cx - x, cy + y);
-    plot(cx + x, cy - y);
-    plot(cx - x, cy - y);
-    plot(cx + y, cy + x);
-    plot(cx - y, cy + x);
-    plot(cx + y, cy - x);
-    plot(cx - y, cy - x);
+    const long long X = x, Y = y;
+    plot(cx + X, cy + Y);
+    plot(cx - X, cy + Y);
+    plot(cx + X, cy - Y);
+    plot(cx - X, cy - Y);
+    plot(cx + Y, cy + X);
+    plot(cx - Y, cy + X);
+    plot(cx + Y, cy - X);
+    plot(cx - Y, cy - X);
     if (d < 0) {
-      d += 4 * x + 6;
+      d += 4 * X + 6;
     } else {
-      d += 4 * (x - y) + 10;
+      d += 4 * (X - Y) + 10;
       --y;
     }
     ++x;

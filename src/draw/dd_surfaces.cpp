@@ -317,6 +317,9 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* file, int bColorKey
       dt->lpTexture.reset();
       dt->lpSurface = nullptr;
       if (!picture.MemoryRefused()) {
+        if (picture.TooManyScans())
+          ReportPrintf("「%s」の読み込みを中止しました！ : JPEG のスキャンが %d を超えています", name,
+                       plat::kMaxJpegScans);
         ReportErr("LoadImage Err %s", name);
         return LOADIMAGE_ERR;
       }

@@ -10,12 +10,15 @@ void DDBlendPalette(PALETTEENTRY* lpDst, int nFirst, int nLast, int nWeight, BYT
                     const PALETTEENTRY* lpSrc) {
   nFirst = std::max(nFirst, 0);
   nLast = std::min(nLast, 255);
+  // In 64 bits: a weight outside 0 .. 256 (a caller's value) mixes without overflow, and is cut to
+  // a byte as one inside would be.
+  const long long w = nWeight, rest = 256 - w;
   for (int i = nFirst; i <= nLast; ++i) {
     const PALETTEENTRY& s = lpSrc[i];
     PALETTEENTRY& d = lpDst[i];
-    d.peRed = static_cast<BYTE>((s.peRed * nWeight + bRed * (256 - nWeight)) >> 8);
-    d.peGreen = static_cast<BYTE>((s.peGreen * nWeight + bGreen * (256 - nWeight)) >> 8);
-    d.peBlue = static_cast<BYTE>((s.peBlue * nWeight + bBlue * (256 - nWeight)) >> 8);
+    d.peRed = static_cast<BYTE>((s.peRed * w + bRed * rest) >> 8);
+    d.peGreen = static_cast<BYTE>((s.peGreen * w + bGreen * rest) >> 8);
+    d.peBlue = static_cast<BYTE>((s.peBlue * w + bBlue * rest) >> 8);
     d.peFlags = 1;
   }
 }

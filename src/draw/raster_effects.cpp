@@ -5,25 +5,46 @@
 
 #include "platform/raster_quad.h"  // before dd_blit.h, which uses its stage type
 #include "draw/dd_blit.h"
+#include "draw/int_range.h"
+
+// Positions worked out here from the callers' ints are summed in 64 bits and handed on through
+// ClampToInt: the blits clip in 64 bits, so a piece placed past either end of int draws what it
+// would draw at the end itself, nothing.
 
 namespace {
+
 constexpr double kDegToRad = 0.017453292519943295;  // pi / 180 as a double
+
+// A fill of a rectangle given in 64 bits. The part of it beyond every surface is cut away first,
+// so what is handed on fits an int and covers the same pixels.
+void FillRectWide(DDSURFACEDATA* dst, long long x, long long y, long long w, long long h, DWORD colour) {
+  constexpr long long kFar = 1LL << 29;  // past every surface, and twice it still an int
+  const long long l = std::max(x, -kFar), t = std::max(y, -kFar);
+  const long long r = std::min(x + w, kFar), b = std::min(y + h, kFar);
+  if (l >= r || t >= b) return;
+  DDFillRect(dst, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l), static_cast<int>(b - t), colour);
 }
 
-void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nThickness, DWORD dwPalNum) {
+void FrameRectWide(DDSURFACEDATA* dst, long long x, long long y, long long w, long long h, long long t, DWORD colour) {
   DDBeginFillBatch();
-  DDFillRect(lpDst, x, y, nWidth, nThickness, dwPalNum);
-  DDFillRect(lpDst, x, y + nHeight - nThickness, nWidth, nThickness, dwPalNum);
-  DDFillRect(lpDst, x, y, nThickness, nHeight, dwPalNum);
-  DDFillRect(lpDst, x + nWidth - nThickness, y, nThickness, nHeight, dwPalNum);
+  FillRectWide(dst, x, y, w, t, colour);
+  FillRectWide(dst, x, y + h - t, w, t, colour);
+  FillRectWide(dst, x, y, t, h, colour);
+  FillRectWide(dst, x + w - t, y, t, h, colour);
   DDFlushFillBatch();
+}
+
+}  // namespace
+
+void DDFrameRect(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nThickness, DWORD dwPalNum) {
+  FrameRectWide(lpDst, x, y, nWidth, nHeight, nThickness, dwPalNum);
 }
 
 void DDBltFrame(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int nThickness,
                 DWORD dwPalNum) {
   DDBlt(lpDst, x, y, nWidth, nHeight, lpSrc, 0, 0, 0);
-  DDFrameRect(lpDst, x - nThickness, y - nThickness, nWidth + 2 * nThickness, nHeight + 2 * nThickness, nThickness,
-              dwPalNum);
+  const long long t = nThickness;
+  FrameRectWide(lpDst, x - t, y - t, nWidth + 2 * t, nHeight + 2 * t, t, dwPalNum);
 }
 
 void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int nDigitWidth, int nDigitHeight, DDSURFACEDATA* lpStrip,
@@ -36,15 +57,15 @@ void DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int nDigitWidth, int nDigi
     digits[count++] = v % 10;
     v /= 10;
   } while (v != 0);
-  int offset = 0;
+  long long offset = 0;
   if (count < nDigits) {
-    offset = (nDigits - count) * nDigitWidth;
+    offset = (static_cast<long long>(nDigits) - count) * nDigitWidth;
     if (bCenter) offset /= 2;
   }
   for (int i = 0; i < count; ++i) {
-    int d = digits[count - 1 - i];
-    DDBlt(lpDst, x + offset + i * nDigitWidth, y, nDigitWidth, nDigitHeight, lpStrip, nStripX + nDigitWidth * d,
-          nStripY, nFlags);
+    const long long d = digits[count - 1 - i];
+    DDBlt(lpDst, ClampToInt(x + offset + i * static_cast<long long>(nDigitWidth)), y, nDigitWidth, nDigitHeight,
+          lpStrip, ClampToInt(nStripX + nDigitWidth * d), nStripY, nFlags);
   }
 }
 
@@ -57,14 +78,15 @@ void DDWave(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nFr
     double increment = 360.0 / length;
     if (nThickness > 1) increment = increment * nThickness;
     double sum = 0.0;
-    for (int t = 0; t < length; t += nThickness) {
+    for (long long t = 0; t < length; t += nThickness) {
       sum += increment;
-      int shift = static_cast<int>(dAmplitude * std::sin((nPhase + sum) * nFrequency * kDegToRad));
-      int size = std::min(nThickness, length - t);
+      // An amplitude past any screen moves the stripe off it: the displacement stops at int's end.
+      const long long shift = TruncToInt(dAmplitude * std::sin((nPhase + sum) * nFrequency * kDegToRad));
+      const int size = static_cast<int>(std::min<long long>(nThickness, length - t));
       if (bColumn)
-        DDBlt(lpDst, x + t, y + shift, size, nHeight, lpSrc, sx + t, sy, nFlags);
+        DDBlt(lpDst, ClampToInt(x + t), ClampToInt(y + shift), size, nHeight, lpSrc, ClampToInt(sx + t), sy, nFlags);
       else
-        DDBlt(lpDst, x + shift, y + t, nWidth, size, lpSrc, sx, sy + t, nFlags);
+        DDBlt(lpDst, ClampToInt(x + shift), ClampToInt(y + t), nWidth, size, lpSrc, sx, ClampToInt(sy + t), nFlags);
     }
   }
   DDFlushSpriteBatch();
@@ -77,16 +99,18 @@ void DDSplit(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, int nT
     return;
   }
   DDBeginSpriteBatch(0);
-  int n = (bColumn ? nWidth : nHeight) / nThickness;
-  auto stripe = [&](int k, int shift) {
-    int t = k * nThickness;
+  // A negative thickness draws stripes of negative size, that is nothing.
+  const int n = nThickness < 0 ? 0 : (bColumn ? nWidth : nHeight) / nThickness;
+  auto stripe = [&](int k, long long shift) {
+    const long long t = static_cast<long long>(k) * nThickness;
     if (bColumn)
-      DDBlt(lpDst, x + t, y + shift, nThickness, nHeight, lpSrc, sx + t, sy, nFlags);
+      DDBlt(lpDst, ClampToInt(x + t), ClampToInt(y + shift), nThickness, nHeight, lpSrc, ClampToInt(sx + t), sy,
+            nFlags);
     else
-      DDBlt(lpDst, x + shift, y + t, nWidth, nThickness, lpSrc, sx, sy + t, nFlags);
+      DDBlt(lpDst, ClampToInt(x + shift), ClampToInt(y + t), nWidth, nThickness, lpSrc, sx, ClampToInt(sy + t), nFlags);
   };
   if (n > 1)
-    for (int k = 1; k < n; k += 2) stripe(k, -nShift);
+    for (int k = 1; k < n; k += 2) stripe(k, -static_cast<long long>(nShift));
   if (n > 0)
     for (int k = 0; k < n; k += 2) stripe(k, nShift);
   DDFlushSpriteBatch();
@@ -102,22 +126,27 @@ void DDTurn(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFA
   int half = length >> 1;
   int q = nCounter / half, m = nCounter % half;
   int inset = q % 2 == 0 ? m : half - m - 1;
-  bool first = ((nCounter + half) / length) % 2 == 0;
+  bool first = ((static_cast<long long>(nCounter) + half) / length) % 2 == 0;
   DDSURFACEDATA* src = first ? lpSrc1 : lpSrc2;
   int sx = first ? sx1 : sx2, sy = first ? sy1 : sy2;
   if (nAxis == 0)
-    DDBltStretch(lpDst, x + inset, y, nWidth - 2 * inset, nHeight, src, sx, sy, nSrcWidth, nSrcHeight, nFlags);
+    DDBltStretch(lpDst, ClampToInt(static_cast<long long>(x) + inset), y, nWidth - 2 * inset, nHeight, src, sx, sy,
+                 nSrcWidth, nSrcHeight, nFlags);
   else
-    DDBltStretch(lpDst, x, y + inset, nWidth, nHeight - 2 * inset, src, sx, sy, nSrcWidth, nSrcHeight, nFlags);
+    DDBltStretch(lpDst, x, ClampToInt(static_cast<long long>(y) + inset), nWidth, nHeight - 2 * inset, src, sx, sy,
+                 nSrcWidth, nSrcHeight, nFlags);
 }
 
 void DDBurst(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
              int nDistance, int nFlags) {
-  int hw = nWidth >> 1, hh = nHeight >> 1, d = nDistance;
+  const int hw = nWidth >> 1, hh = nHeight >> 1;
+  const long long d = nDistance, near = -d;
+  const long long farX = static_cast<long long>(hw) + d, farY = static_cast<long long>(hh) + d;
+  const int sx2 = ClampToInt(static_cast<long long>(sx) + hw), sy2 = ClampToInt(static_cast<long long>(sy) + hh);
   DDBeginSpriteBatch(0);
-  DDBlt(lpDst, x - d, y - d, hw, hh, lpSrc, sx, sy, nFlags);
-  DDBlt(lpDst, x + hw + d, y - d, hw, hh, lpSrc, sx + hw, sy, nFlags);
-  DDBlt(lpDst, x - d, y + hh + d, hw, hh, lpSrc, sx, sy + hh, nFlags);
-  DDBlt(lpDst, x + hw + d, y + hh + d, hw, hh, lpSrc, sx + hw, sy + hh, nFlags);
+  DDBlt(lpDst, ClampToInt(x + near), ClampToInt(y + near), hw, hh, lpSrc, sx, sy, nFlags);
+  DDBlt(lpDst, ClampToInt(x + farX), ClampToInt(y + near), hw, hh, lpSrc, sx2, sy, nFlags);
+  DDBlt(lpDst, ClampToInt(x + near), ClampToInt(y + farY), hw, hh, lpSrc, sx, sy2, nFlags);
+  DDBlt(lpDst, ClampToInt(x + farX), ClampToInt(y + farY), hw, hh, lpSrc, sx2, sy2, nFlags);
   DDFlushSpriteBatch();
 }

@@ -2,6 +2,7 @@
 #include "draw/tint_effects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -62,7 +63,8 @@ bool DrawSameSizeQuad32(plat::RasterSurface& target, const plat::RasterSurface& 
   const bool keepAlpha = target.Format() == plat::RasterFormat::A8R8G8B8;
   if ((!keepAlpha && target.Format() != plat::RasterFormat::X8R8G8B8) ||
       texture.Format() != plat::RasterFormat::A8R8G8B8 || r.sw != r.w || r.sh != r.h || r.w <= 0 || r.h <= 0 ||
-      r.sx < 0 || r.sy < 0 || r.sx + r.w > texture.Width() || r.sy + r.h > texture.Height())
+      r.sx < 0 || r.sy < 0 || static_cast<long long>(r.sx) + r.w > texture.Width() ||
+      static_cast<long long>(r.sy) + r.h > texture.Height())
     return false;
   std::uint8_t lr[256], lg[256], lb[256], la[256];
   for (std::uint32_t c = 0; c < 256; ++c) {
@@ -76,10 +78,15 @@ bool DrawSameSizeQuad32(plat::RasterSurface& target, const plat::RasterSurface& 
   // alpha is then one alpha for the whole row, copied or blended in vector code.
   bool passColour = true;
   for (std::uint32_t c = 0; c < 256; ++c) passColour = passColour && lr[c] == c && lg[c] == c && lb[c] == c;
+  // The texture holds the whole source rectangle, so the part drawn lies within the texture's
+  // size of the rectangle's corner (whatever int that is).
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-  const int x1 = std::min(r.x + r.w, target.Width()), y1 = std::min(r.y + r.h, target.Height());
+  const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(r.x) + r.w, target.Width()));
+  const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(r.y) + r.h, target.Height()));
   for (int py = y0; py < y1; ++py) {
-    const auto* srow = reinterpret_cast<const std::uint32_t*>(texture.Row(r.sy + (py - r.y))) + (r.sx - r.x);
+    const auto* srow = reinterpret_cast<const std::uint32_t*>(
+                           texture.Row(static_cast<int>(r.sy + (static_cast<long long>(py) - r.y)))) +
+                       (static_cast<std::ptrdiff_t>(r.sx) - r.x);
     auto* drow = reinterpret_cast<std::uint32_t*>(target.Row(py));
     if (passColour && x0 < x1 && SameAlpha(srow + x0, x1 - x0)) {
       const std::uint32_t a = la[srow[x0] >> 24];
@@ -154,8 +161,12 @@ void RectQuad(DTVERTEX v[4], DDSURFACEDATA* src, int x, int y, int w, int h, int
               DWORD diffuse) {
   float tw = src->nTexWidth > 0 ? static_cast<float>(src->nTexWidth) : 1.0f;
   float th = src->nTexHeight > 0 ? static_cast<float>(src->nTexHeight) : 1.0f;
-  float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
-  float u0 = sx / tw, v0 = sy / th, u1 = (sx + sw) / tw, v1 = (sy + sh) / th;
+  float l = x - 0.5f, t = y - 0.5f;
+  float r = static_cast<float>(static_cast<long long>(x) + w) - 0.5f;
+  float b = static_cast<float>(static_cast<long long>(y) + h) - 0.5f;
+  float u0 = sx / tw, v0 = sy / th;
+  float u1 = static_cast<float>(static_cast<long long>(sx) + sw) / tw;
+  float v1 = static_cast<float>(static_cast<long long>(sy) + sh) / th;
   v[0] = {l, t, 0.0f, 1.0f, diffuse, u0, v0};
   v[1] = {l, b, 0.0f, 1.0f, diffuse, u0, v1};
   v[2] = {r, t, 0.0f, 1.0f, diffuse, u1, v0};
@@ -206,22 +217,64 @@ struct SourceSpan {
   int sx, sy, sw, sh;
 };
 
+// Source position of pixel `offset` of a span (see DDSpanPixel), in 64 bits.
+long long SpanPixel(long long start, int size, long long offset) {
+  return size < 0 ? start - 1 - offset : start + offset;
+}
+
 // Runs fn(srcPixel, dstX, dstY) for every pixel of the rectangle whose source and destination
-// positions lie inside their surfaces.
+// positions lie inside their surfaces. Only the rows and columns that land inside the destination
+// are visited, however large the rectangle.
 template <class Fn>
 void ForEachPixel(cSurfaceLock& dl, DDSURFACEDATA* dst, int x, int y, int w, int h, cSurfaceLock& sl,
                   DDSURFACEDATA* src, const SourceSpan& s, Fn&& fn) {
-  for (int r = 0; r < h; ++r) {
-    int dy = y + r, py = DDSpanPixel(s.sy, s.sh, r);
-    if (dy < 0 || dy >= dst->nHeight || py < 0 || py >= src->nHeight) continue;
-    for (int c = 0; c < w; ++c) {
-      int dx = x + c, px = DDSpanPixel(s.sx, s.sw, c);
-      if (dx < 0 || dx >= dst->nWidth || px < 0 || px >= src->nWidth) continue;
-      if (!dl.Inside(dx, dy) || !sl.Inside(px, py)) continue;
-      fn(sl.Get(px, py), dx, dy);
+  const long long r0 = std::clamp<long long>(-static_cast<long long>(y), 0, std::max(h, 0));
+  const long long r1 = std::clamp<long long>(static_cast<long long>(dst->nHeight) - y, r0, std::max(h, 0));
+  const long long c0 = std::clamp<long long>(-static_cast<long long>(x), 0, std::max(w, 0));
+  const long long c1 = std::clamp<long long>(static_cast<long long>(dst->nWidth) - x, c0, std::max(w, 0));
+  for (long long r = r0; r < r1; ++r) {
+    const int dy = static_cast<int>(y + r);
+    const long long py = SpanPixel(s.sy, s.sh, r);
+    if (py < 0 || py >= src->nHeight) continue;
+    for (long long c = c0; c < c1; ++c) {
+      const int dx = static_cast<int>(x + c);
+      const long long px = SpanPixel(s.sx, s.sw, c);
+      if (px < 0 || px >= src->nWidth) continue;
+      if (!dl.Inside(dx, dy) || !sl.Inside(static_cast<int>(px), static_cast<int>(py))) continue;
+      fn(sl.Get(static_cast<int>(px), static_cast<int>(py)), dx, dy);
     }
   }
 }
+
+// The halving steps of the DirectDraw tint that can change a channel. A step takes a channel's
+// distance d to the tint to d / 2 above it and to (d + 1) / 2 below it, never across, so a distance
+// below 2^k is 0 or 1 after k steps and stays there: a channel of 0 .. 255 and a tint of bytes need
+// at most 8 steps, and the picture of any higher level is that of 8.
+int TintHalvings(int level, std::uint32_t largestTint) {
+  const int settle = std::bit_width(std::max<std::uint32_t>(255, largestTint));
+  return std::max(0, std::min(level, settle));
+}
+
+// The 8-bit tint: `level` lookups in the colour-mixing table with the same tint index, for every
+// palette index at once. Any table may come with a project, whose lookups need not settle, so the
+// table of `level` lookups is made by doubling (level 2k from level k twice): 31 doublings at most.
+struct TintSteps8 {
+  BYTE After[256];
+  TintSteps8(int tintIndex, int level) {
+    BYTE step[256];
+    for (int p = 0; p < 256; ++p) {
+      After[p] = static_cast<BYTE>(p);
+      step[p] = BlendTable8[256 * p + (tintIndex & 0xFF)];
+    }
+    for (unsigned n = static_cast<unsigned>(std::max(level, 0)); n != 0; n >>= 1) {
+      if (n & 1)
+        for (int p = 0; p < 256; ++p) After[p] = step[After[p]];
+      BYTE twice[256];
+      for (int p = 0; p < 256; ++p) twice[p] = step[step[p]];
+      std::memcpy(step, twice, sizeof step);
+    }
+  }
+};
 
 bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, const SourceSpan& span, int flags,
                 const PALETTEENTRY& tint, int tintIndex, int level) {
@@ -277,22 +330,24 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       });
       break;
     }
-    case PixelPath::DD8:
+    case PixelPath::DD8: {
+      const TintSteps8 steps(tintIndex, level);
       ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
-        for (int i = 0; i < level; ++i) p = BlendTable8[256 * (p & 0xFF) + (tintIndex & 0xFF)];
-        dl.Put(dx, dy, p);
+        dl.Put(dx, dy, steps.After[p & 0xFF]);
       });
       break;
+    }
     case PixelPath::DD16: {
       // The 16-bit DirectDraw palette holds channel values at surface width.
       std::uint32_t tr = tint.peRed * 255 / f.nMaskR, tg = tint.peGreen * 255 / f.nMaskG,
                     tb = tint.peBlue * 255 / f.nMaskB;
+      const int halvings = TintHalvings(level, std::max({tr, tg, tb}));
       ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         Channels s = Split16(p, f);
         std::uint32_t r = s.r * 255 / f.nMaskR, g = s.g * 255 / f.nMaskG, b = s.b * 255 / f.nMaskB;
-        for (int i = 0; i < level; ++i) {
+        for (int i = 0; i < halvings; ++i) {
           r = (r + tr) >> 1;
           g = (g + tg) >> 1;
           b = (b + tb) >> 1;
@@ -303,11 +358,12 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
       });
       break;
     }
-    case PixelPath::DD32:
+    case PixelPath::DD32: {
+      const int halvings = TintHalvings(level, 255);
       ForEachPixel(dl, dst, x, y, w, h, sl, src, span, [&](std::uint32_t p, int dx, int dy) {
         if (keyed && p == dwTransmit) return;
         std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        for (int i = 0; i < level; ++i) {
+        for (int i = 0; i < halvings; ++i) {
           r = (r + tint.peRed) >> 1;
           g = (g + tint.peGreen) >> 1;
           b = (b + tint.peBlue) >> 1;
@@ -315,6 +371,7 @@ bool TintPixels(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
         dl.Put(dx, dy, (dl.Get(dx, dy) & 0xFF000000u) | r << 16 | g << 8 | b);
       });
       break;
+    }
     default: break;
   }
   return true;
@@ -438,7 +495,7 @@ bool DDAlphaBlt(DDSURFACEDATA* lpDst, int x, int y, int nWidth, int nHeight, DDS
   ResolveForDevice(lpDst, lpSrc, sx, sy, sw, sh);
   if (DDUsesDevicePath(lpDst, lpSrc)) {
     DTVERTEX v[4];
-    DWORD diffuse = static_cast<DWORD>(255 - nTransparency) << 24 | 0x00FFFFFFu;
+    DWORD diffuse = static_cast<DWORD>(255 - static_cast<long long>(nTransparency)) << 24 | 0x00FFFFFFu;
     RectQuad(v, lpSrc, x, y, nWidth, nHeight, sx, sy, sw, sh, diffuse);
     DDDEVICERECT rect{x, y, nWidth, nHeight, sx, sy, sw, sh};
     plat::RasterStage stage;
@@ -474,8 +531,8 @@ int DDChangeColorBlt(DDSURFACEDATA* lpDst, int /*x*/, int /*y*/, int /*nWidth*/,
   DDRedirectBackBuffer(lpSrc);
   if (!lpSrc->lpDT) return 1;
   int w = lpDst->nWidth, h = lpDst->nHeight;
-  DWORD diffuse =
-      static_cast<DWORD>(255 - nAlpha) << 24 | static_cast<DWORD>(bRed) << 16 | static_cast<DWORD>(bGreen) << 8 | bBlue;
+  DWORD diffuse = static_cast<DWORD>(255 - static_cast<long long>(nAlpha)) << 24 | static_cast<DWORD>(bRed) << 16 |
+                  static_cast<DWORD>(bGreen) << 8 | bBlue;
   DTVERTEX v[4];
   RectQuad(v, lpSrc, 0, 0, w, h, 0, 0, w, h, diffuse);
   DDDEVICERECT rect{0, 0, w, h, 0, 0, w, h};

@@ -58,6 +58,8 @@ class PictureReader::Decoder {
   virtual bool ReadRows(const PictureRowSink& sink) = 0;
   // Set when the rows were not read for want of surface memory rather than for damage.
   bool memoryRefused = false;
+  // Set when a JPEG was given up for starting more than kMaxJpegScans scans.
+  bool tooManyScans = false;
 };
 
 namespace {
@@ -298,10 +300,21 @@ bool PngDecoder::ReadRows(const PictureRowSink& sink) {
 struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
+  bool tooManyScans = false;
 };
 
 void JpegFail(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 void JpegQuiet(j_common_ptr) {}
+
+// libjpeg calls this between pieces of its work, also while it takes in the scans of a progressive
+// picture: one that starts more scans than kMaxJpegScans is given up as damaged.
+void JpegScanWatch(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  err->tooManyScans = true;
+  std::longjmp(err->jump, 1);
+}
 
 // The work memory that libjpeg may take besides the picture's surface (a progressive picture keeps
 // all its coefficients until its last scan): what is left of the surface memory, and at least what
@@ -325,6 +338,7 @@ class JpegDecoder : public PictureReader::Decoder {
  private:
   jpeg_decompress_struct m_cinfo{};
   JpegError m_err{};
+  jpeg_progress_mgr m_progress{};
   bool m_created = false;
 };
 
@@ -338,6 +352,8 @@ bool JpegDecoder::Open(std::FILE* f, PictureHeader& header) {
   if (setjmp(m_err.jump)) return false;
   jpeg_create_decompress(&m_cinfo);
   m_created = true;
+  m_progress.progress_monitor = JpegScanWatch;
+  m_cinfo.progress = &m_progress;
   jpeg_stdio_src(&m_cinfo, f);
   jpeg_read_header(&m_cinfo, TRUE);
   m_cinfo.out_color_space = JCS_RGB;
@@ -355,7 +371,9 @@ bool JpegDecoder::ReadRows(const PictureRowSink& sink) {
   std::vector<std::uint32_t> argb(w);
   if (setjmp(m_err.jump)) {
     // Past its work memory libjpeg wants a backing store, which it has not here.
-    memoryRefused = m_err.mgr.msg_code == JERR_NO_BACKING_STORE || m_err.mgr.msg_code == JERR_OUT_OF_MEMORY;
+    memoryRefused = !m_err.tooManyScans &&
+                    (m_err.mgr.msg_code == JERR_NO_BACKING_STORE || m_err.mgr.msg_code == JERR_OUT_OF_MEMORY);
+    tooManyScans = m_err.tooManyScans;
     return false;
   }
   m_cinfo.mem->max_memory_to_use = JpegWorkMemory();
@@ -389,6 +407,7 @@ void PictureReader::Close() {
   m_file = nullptr;
   m_header = PictureHeader{};
   m_memoryRefused = false;
+  m_tooManyScans = false;
 }
 
 bool PictureReader::OpenAs(Format format) {
@@ -444,6 +463,7 @@ bool PictureReader::ReadRows(const PictureRowSink& sink) {
   if (!m_decoder) return false;
   const bool ok = m_decoder->ReadRows(sink);
   m_memoryRefused = m_decoder->memoryRefused;
+  m_tooManyScans = m_decoder->tooManyScans;
   m_decoder.reset();  // a decoder reads its rows once
   return ok;
 }

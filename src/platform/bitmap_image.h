@@ -19,6 +19,14 @@ namespace plat {
 
 enum class PictureKinds { BmpOnly, BmpPngJpeg };
 
+// The most scans a JPEG may start before it is given up as damaged. Encoders write a progressive
+// picture in about ten scans (libjpeg's own progression: 10 for colour, 6 for grey; others fewer),
+// so 100 is ten times what pictures have. The limit bounds the time a picture holds the game: each
+// scan, however few bytes it holds, may cost the decoder a pass over the whole picture, about a
+// tenth of a second on the largest picture the reader takes (64 megapixels), so 100 scans cost what
+// decoding such a picture costs anyway, some seconds, where thousands would cost minutes.
+constexpr int kMaxJpegScans = 100;
+
 struct PictureHeader {
   int width = 0;
   int height = 0;
@@ -53,6 +61,8 @@ class PictureReader {
   // whole only after its last pass, or a progressive JPEG, which keeps its coefficients until its
   // last scan.
   bool MemoryRefused() const { return m_memoryRefused; }
+  // Whether the last ReadRows gave a JPEG up for starting more than kMaxJpegScans scans.
+  bool TooManyScans() const { return m_tooManyScans; }
 
   class Decoder;
 
@@ -66,6 +76,7 @@ class PictureReader {
   std::unique_ptr<Decoder> m_decoder;
   PictureHeader m_header;
   bool m_memoryRefused = false;
+  bool m_tooManyScans = false;
 };
 
 // A whole picture in memory, for tools and tests that look at small pictures.

@@ -32,10 +32,30 @@ std::uint32_t OpChannel(int op, std::uint32_t a1, std::uint32_t a2, std::uint32_
   }
 }
 
-inline int FloorDiv(long long n, long long d) {
-  long long q = n / d;
-  if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
-  return static_cast<int>(q);
+// The texel under the centre of pixel i of a span of `size` pixels drawn from texels s .. s + ssize,
+// floor(s + (i + 0.5) ssize / size), wrapped into a texture of n texels as Wrap does. The span may be
+// as long as int allows: far from the texture's start the products are taken in 128 bits.
+inline int WrappedTexel(long long s, long long ssize, long long i, long long size, int n) {
+  constexpr long long kSmall = 1LL << 30;
+  if (s > -kSmall && s < kSmall && i > -kSmall && i < kSmall) {
+    // Every product below 2^62: the usual case, in 64 bits.
+    const long long num = 2 * s * size + (2 * i + 1) * ssize, den = 2 * size;
+    long long q = num / den;
+    if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+    if (q >= 0 && q < n) return static_cast<int>(q);
+    if (n <= 0) return 0;
+    const long long r = q % n;
+    return static_cast<int>(r < 0 ? r + n : r);
+  }
+  const __int128 num = static_cast<__int128>(2 * s) * size + static_cast<__int128>(2 * i + 1) * ssize;
+  const __int128 den = 2 * static_cast<__int128>(size);
+  __int128 q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+  if (q >= 0 && q < n) return static_cast<int>(q);
+  if (n <= 0) return 0;
+  __int128 r = q % n;
+  if (r < 0) r += n;
+  return static_cast<int>(r);
 }
 
 inline int Wrap(int i, int n) {
@@ -159,8 +179,10 @@ std::uint32_t RasterBlendArgb(std::uint32_t s, std::uint32_t d) {
 void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const RasterSurface* texture, int sx, int sy,
                         int sw, int sh, std::uint32_t diffuse, const RasterStage& stage) {
   if (w <= 0 || h <= 0) return;
+  // The edges are summed in 64 bits: a rectangle may reach past the end of int.
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, target.Width()), y1 = std::min(y + h, target.Height());
+  const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, target.Width()));
+  const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, target.Height()));
   if (x0 >= x1 || y0 >= y1) return;
   if (!texture) {
     FillUntextured(target, x0, y0, x1, y1, diffuse, stage);
@@ -178,7 +200,8 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
       stage.colorArg1 == RasterArg::Texture &&
       (stage.colorOp == TOP_SELECTARG1 || (stage.colorOp == TOP_MODULATE && stage.colorArg2 == RasterArg::Diffuse));
   // An unscaled draw inside the texture reads texel sx + i: the pixel centre i + 0.5 lands there.
-  const bool unscaled = sw == w && sh == h && sx >= 0 && sy >= 0 && texture && sx + w <= tw && sy + h <= th;
+  const bool unscaled = sw == w && sh == h && sx >= 0 && sy >= 0 && texture && static_cast<long long>(sx) + w <= tw &&
+                        static_cast<long long>(sy) + h <= th;
   if (opaqueCopy && unscaled) {
     for (int py = y0; py < y1; ++py) {
       const auto* srow = reinterpret_cast<const std::uint32_t*>(texture->Row(sy + (py - y))) + (sx + (x0 - x));
@@ -206,13 +229,12 @@ void RasterDrawRectQuad(RasterSurface& target, int x, int y, int w, int h, const
   cols.resize(static_cast<std::size_t>(x1 - x0));
   for (int px = x0; px < x1; ++px) {
     const long long i = px - x;
-    cols[static_cast<std::size_t>(px - x0)] =
-        Wrap(FloorDiv(2LL * sx * w + (2 * i + 1) * static_cast<long long>(sw), 2LL * w), tw);
+    cols[static_cast<std::size_t>(px - x0)] = WrappedTexel(sx, sw, i, w, tw);
   }
 
   for (int py = y0; py < y1; ++py) {
     const long long j = py - y;
-    const int ty = Wrap(FloorDiv(2LL * sy * h + (2 * j + 1) * static_cast<long long>(sh), 2LL * h), th);
+    const int ty = WrappedTexel(sy, sh, j, h, th);
     if (fast) {
       // Modulating by opaque white is exact, so the texel is the output: copy opaque texels, skip
       // clear ones, blend the rest.
@@ -315,12 +337,15 @@ void RasterDrawQuad(RasterSurface& target, const RasterVertex v[4], const Raster
     const bool fast = texture && texture->Format() == RasterFormat::A8R8G8B8 && Is32Bit(target) &&
                       PassesTexelThrough(a.diffuse, stage) && stage.alphaBlend;
     const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
-    if (area == 0) continue;
+    if (!(area != 0)) continue;  // flat, or a vertex that is not a number
     const double sign = area > 0 ? 1.0 : -1.0;
-    const int minX = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int maxX = std::min(target.Width() - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int minY = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int maxY = std::min(target.Height() - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // The box of the triangle on the target, clamped in doubles first: a vertex may lie anywhere.
+    auto low = [](double v, int size) { return static_cast<int>(std::clamp(std::floor(v), 0.0, double(size))); };
+    auto high = [](double v, int size) { return static_cast<int>(std::clamp(std::ceil(v), -1.0, double(size - 1))); };
+    const int minX = low(std::min({a.x, b.x, c.x}), target.Width());
+    const int maxX = high(std::max({a.x, b.x, c.x}), target.Width());
+    const int minY = low(std::min({a.y, b.y, c.y}), target.Height());
+    const int maxY = high(std::max({a.y, b.y, c.y}), target.Height());
     // Edge functions with a top-left rule so that shared edges are drawn once.
     auto makeEdge = [&](const RasterVertex& p, const RasterVertex& q) {
       TriangleEdge e{double(q.x) - p.x, double(q.y) - p.y, p.x, p.y, false};

@@ -86,9 +86,12 @@ void RasterSurface::Reset(int width, int height, RasterFormat format) {
 }
 
 void RasterSurface::Fill(int x, int y, int w, int h, std::uint32_t raw) {
-  int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  int x1 = std::min(x + w, m_width), y1 = std::min(y + h, m_height);
-  if (x0 >= x1 || y0 >= y1) return;
+  // Edges summed in 64 bits: a rectangle may reach past the end of int.
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const long long right = std::min<long long>(static_cast<long long>(x) + w, m_width);
+  const long long bottom = std::min<long long>(static_cast<long long>(y) + h, m_height);
+  if (right <= x0 || bottom <= y0) return;
+  const int x1 = static_cast<int>(right), y1 = static_cast<int>(bottom);
   for (int yy = y0; yy < y1; ++yy) {
     std::uint8_t* row = Row(yy);
     switch (m_bytes) {

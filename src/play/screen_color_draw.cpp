@@ -5,6 +5,7 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_palette.h"
 #include "draw/draw_state.h"
+#include "draw/int_range.h"
 #include "draw/mode_palette.h"
 #include "draw/palette_effects.h"
 #include "draw/standard_surfaces.h"
@@ -38,10 +39,11 @@ void cPlayScene::DrawScreenColor(int frozen) {
   cScreenColor& c = ScreenColor;
   if (!c.bActive) return;
   const double t = c.nDuration != 0 ? static_cast<double>(c.nFrame) / c.nDuration : 1.0;
+  // A strength or a time of any size gives a level within int.
   if (c.nMode == 0)
-    c.nLevel = static_cast<int>(255 - t * c.nStrength * 2.55);
+    c.nLevel = TruncToInt(255 - t * c.nStrength * 2.55);
   else
-    c.nLevel = c.nDuration != 0 ? static_cast<int>(c.nPrevLevel + (255 - c.nPrevLevel) * t) : 255;
+    c.nLevel = c.nDuration != 0 ? TruncToInt(c.nPrevLevel + (255.0 - c.nPrevLevel) * t) : 255;
 
   if (lpDTCon) {
     if (c.bFlash) {

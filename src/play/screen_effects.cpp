@@ -2,6 +2,7 @@
 // rotated, cut to a circle, zoomed, lensed or pixelated, one effect at a time, below the heads-up
 // display.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "draw/dd_blit.h"
 #include "draw/dd_device.h"
 #include "draw/dd_present.h"
+#include "draw/int_range.h"
 #include "draw/raster_effects.h"
 #include "draw/shape_effects.h"
 #include "draw/standard_surfaces.h"
@@ -93,7 +95,7 @@ void SetShakeOffset(cScrFxState& fx, double v) {
 // One swing step of a shake: p3 full swings of +-p2 pixels in p1 tenths of a second, right (or down)
 // first.
 void StepShake(cScrFxState& fx) {
-  const int width = P(fx, 2);
+  const double width = P(fx, 2);
   const double s = 4.0 * width * P(fx, 3) / (6.0 * Divisor(fx, 1));
   double v = ShakeOffset(fx);
   if (fx.nWork3 == 0) {
@@ -112,7 +114,17 @@ void StepShake(cScrFxState& fx) {
   SetShakeOffset(fx, v);
 }
 
-int Trunc(double v) { return static_cast<int>(v); }
+// Values of the effect are doubles that a project's parameters may take past int: truncated as a
+// cast would be, and held at int's ends beyond them (a picture moved that far is off the screen).
+int Trunc(double v) { return TruncToInt(v); }
+
+// The strip a shake leaves bare: columns trunc(x) to trunc(x) + trunc(w) - 1, cut to the screen
+// before they are handed on (the width of a shake past the screen may pass int).
+void FillBareColumns(double x, double w) {
+  const double left = std::max(std::trunc(x), 0.0),
+               right = std::min(std::trunc(x) + std::trunc(w), static_cast<double>(kScreenW));
+  if (left < right) DDFillRect(Back(), static_cast<int>(left), 0, static_cast<int>(right - left), kScreenH, kUncovered);
+}
 
 }  // namespace
 
@@ -142,8 +154,8 @@ int cPlayScene::ScrFxMove(int frozen) {
   if (frozen) return 0;
   const int time = Divisor(ScrFx, 1);
   const int p2 = P(ScrFx, 2), p3 = P(ScrFx, 3);
-  ScrFx.nWork3 = Trunc(p2 + static_cast<double>(P(ScrFx, 4) - p2) / time * ScrFx.dValue);
-  ScrFx.nWork4 = Trunc(p3 + static_cast<double>(P(ScrFx, 5) - p3) / time * ScrFx.dValue);
+  ScrFx.nWork3 = Trunc(p2 + (static_cast<double>(P(ScrFx, 4)) - p2) / time * ScrFx.dValue);
+  ScrFx.nWork4 = Trunc(p3 + (static_cast<double>(P(ScrFx, 5)) - p3) / time * ScrFx.dValue);
   return FadeStep2(ScrFx, 0, time, ScrFx.dStep);
 }
 
@@ -151,9 +163,9 @@ int cPlayScene::ScrFxShakeX(int frozen) {
   DDSURFACEDATA* copy = CopyFrame(kWorkA);
   const double v = ShakeOffset(ScrFx);
   if (v > 0)
-    DDFillRect(Back(), 0, 0, Trunc(v + 1), kScreenH, kUncovered);
+    FillBareColumns(0, v + 1);
   else if (v < 0)
-    DDFillRect(Back(), Trunc(v + kScreenW), 0, Trunc(1 - v), kScreenH, kUncovered);
+    FillBareColumns(v + kScreenW, 1 - v);
   {
     AlphaOpScope alpha;
     DDBlt(Back(), Trunc(v), 0, kScreenW, kScreenH, copy, 0, 0, 0);
@@ -250,13 +262,14 @@ namespace {
 // The protagonist's centre on the screen.
 void PlayerCentre(cPlayScene& scene, int& cx, int& cy) {
   const cPlayer& p = scene.Player();
-  cx = p.rcScreen[0] + (p.nDispW >> 1);
-  cy = p.rcScreen[1] + (p.nDispH >> 1);
+  cx = ClampToInt(static_cast<long long>(p.rcScreen[0]) + (p.nDispW >> 1));
+  cy = ClampToInt(static_cast<long long>(p.rcScreen[1]) + (p.nDispH >> 1));
 }
 
-// The distance from a point to the farther screen edge, per axis.
-int FarX(int x) { return x >= kScreenW / 2 ? x : kScreenW - x; }
-int FarY(int y) { return y >= kScreenH / 2 ? y : kScreenH - y; }
+// The distance from a point to the farther screen edge, per axis (in 64 bits: the point may lie
+// anywhere a project's offsets put it).
+long long FarX(long long x) { return x >= kScreenW / 2 ? x : kScreenW - x; }
+long long FarY(long long y) { return y >= kScreenH / 2 ? y : kScreenH - y; }
 
 }  // namespace
 
@@ -267,7 +280,8 @@ int cPlayScene::ScrFxCircle(int frozen) {
   FillFrame();
   {
     AlphaOpScope alpha;
-    DDCircleBlt(Back(), cx, cy, FarX(cx), FarY(cy), Trunc(ScrFx.dValue), P(ScrFx, 4), copy, cx, cy, 0);
+    DDCircleBlt(Back(), cx, cy, ClampToInt(FarX(cx)), ClampToInt(FarY(cy)), Trunc(ScrFx.dValue), P(ScrFx, 4), copy, cx,
+                cy, 0);
   }
   if (frozen) return 0;
   return FadeStep2(ScrFx, P(ScrFx, 2), P(ScrFx, 3), ScrFx.dStep);
@@ -308,14 +322,17 @@ int cPlayScene::ScrFxZoom(int frozen) {
 int cPlayScene::ScrFxLens(int frozen) {
   int cx, cy;
   PlayerCentre(*this, cx, cy);
-  const int lx = cx + P(ScrFx, 4), ly = cy + P(ScrFx, 5);
+  const long long lx = static_cast<long long>(cx) + P(ScrFx, 4), ly = static_cast<long long>(cy) + P(ScrFx, 5);
   // The lens reaches the farthest corner of the screen.
-  const int radius = Trunc(std::max(FarX(lx), FarY(ly)) * g_dSqrt2);
+  const double radius = static_cast<double>(std::max(FarX(lx), FarY(ly))) * g_dSqrt2;
   DDSURFACEDATA* copy = CopyFrame(kWorkB);
   FillFrame();
-  {
+  // A centre so far off that its radius passes int sees nothing of the picture through its lens
+  // (a depth within int leaves every point that far out where it is, off the screen): none is drawn.
+  if (radius < static_cast<double>(INT_MAX)) {
     AlphaOpScope alpha;
-    DDLens(Back(), lx, ly, radius, Trunc(ScrFx.dValue), copy, lx, ly, 0, 0);
+    DDLens(Back(), static_cast<int>(lx), static_cast<int>(ly), Trunc(radius), Trunc(ScrFx.dValue), copy,
+           static_cast<int>(lx), static_cast<int>(ly), 0, 0);
   }
   if (frozen) return 0;
   return FadeStep2(ScrFx, P(ScrFx, 2), P(ScrFx, 3), ScrFx.dStep);

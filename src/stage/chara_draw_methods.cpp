@@ -1,6 +1,7 @@
 #include "stage/chara_draw_methods.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "draw/dd_device.h"
 #include "draw/dd_present.h"
 #include "draw/draw_state.h"
+#include "draw/int_range.h"
 #include "draw/mode_palette.h"
 #include "draw/raster_effects.h"
 #include "draw/shape_effects.h"
@@ -34,12 +36,13 @@ struct FxCall {
   int scale;                   // the giant scale
   bool scaling;                // the cell must be resized
 
-  // The effect's current value, truncated toward zero where an integer is needed.
+  // The effect's current value, truncated toward zero where an integer is needed (a project's
+  // parameters may take it past int: it is held at int's ends, where every length is off the screen).
   double Value() const { return c.fx.dValue; }
-  int IValue() const { return static_cast<int>(c.fx.dValue); }
+  int IValue() const { return TruncToInt(c.fx.dValue); }
   int P(int n) const { return entry ? entry->anParam[n - 1] : 0; }
   // A length of the effect; multiplied by the scale where the cell was resized into a work surface.
-  int Len(int v) const { return scaling ? v * scale : v; }
+  int Len(int v) const { return scaling ? ClampToInt(static_cast<long long>(v) * scale) : v; }
   int SrcW() const { return src->nSize * c.nBaseDispW; }
   int SrcH() const { return src->nSize * c.nBaseDispH; }
 };
@@ -115,7 +118,7 @@ int MethodBurst(FxCall& f) {
 int MethodSplit(FxCall& f, int vertical) {
   if (f.draw) {
     const int parts = std::max(1, f.P(4));  // a count of 0 from a broken file draws one stripe
-    const int stripe = (f.h + parts - 1) / parts;
+    const int stripe = static_cast<int>((static_cast<long long>(f.h) + parts - 1) / parts);
     CellSource s = SourceFor(f, f.scaling);
     SheetBlend blend(s.viaWork ? nullptr : f.src);
     DDSplit(f.dst, f.x, f.y, f.w, f.h, stripe, f.Len(f.IValue()), s.sd, s.sx, s.sy, 1, vertical);
@@ -208,19 +211,25 @@ int MethodCircle(FxCall& f) {
 
 int MethodZoom(FxCall& f) {
   if (f.draw) {
-    const int grow = f.IValue() - 32;
+    // In 64 bits: the width may be anything a project gives. A picture grown past int's width
+    // is drawn at the widest int allows (it covers the screen either way); one shrunk below
+    // nothing draws nothing.
+    const long long grow = static_cast<long long>(f.IValue()) - 32;
+    auto stretch = [&](long long e, DDSURFACEDATA* sd, int sx, int sy, int sw, int sh, const DDBLENDPARAM* blend) {
+      const int w = ClampToInt(f.w + e), h = ClampToInt(f.h + e);
+      const int x = ClampToInt(f.x - (static_cast<long long>(w) - f.w) / 2);
+      const int y = ClampToInt(f.y - (static_cast<long long>(h) - f.h) / 2);
+      if (blend)
+        DDBltStretchBlend(f.dst, x, y, w, h, sd, sx, sy, sw, sh, 1, *blend);
+      else
+        DDBltStretch(f.dst, x, y, w, h, sd, sx, sy, sw, sh, 1);
+    };
     if (f.scaling && CharaWorkSurface()) {
       CellSource s = SourceFor(f, true);
-      const int e = (grow * f.scale) / 2;
-      DDBltStretch(f.dst, f.x - e / 2, f.y - e / 2, f.w + e, f.h + e, s.sd, 0, 0, f.w, f.h, 1);
+      stretch((grow * f.scale) / 2, s.sd, 0, 0, f.w, f.h, nullptr);
     } else {
       const cDrawSrc& s = *f.src;
-      if (s.bBlend)
-        DDBltStretchBlend(f.dst, f.x - grow / 2, f.y - grow / 2, f.w + grow, f.h + grow, s.lpDraw, s.nX, s.nY, f.SrcW(),
-                          f.SrcH(), 1, s.blend);
-      else
-        DDBltStretch(f.dst, f.x - grow / 2, f.y - grow / 2, f.w + grow, f.h + grow, s.lpDraw, s.nX, s.nY, f.SrcW(),
-                     f.SrcH(), 1);
+      stretch(grow, s.lpDraw, s.nX, s.nY, f.SrcW(), f.SrcH(), s.bBlend ? &s.blend : nullptr);
     }
   }
   return Advance(f);
@@ -230,8 +239,12 @@ int MethodLens(FxCall& f) {
   DDSURFACEDATA* lens = LensWorkSurface();
   if (f.draw && lens) {
     const cDrawSrc& s = *f.src;
-    const int ox = f.P(4) * f.scale, oy = f.P(5) * f.scale;
-    const int r = static_cast<int>(g_dSqrt2 * (std::max(std::abs(ox), std::abs(oy)) + f.w / 2));
+    // In 64 bits: the offsets may be anything a project gives. A lens whose square would pass int
+    // lies so far off that no pixel of the cell reaches the screen through it: nothing is drawn.
+    const long long ox = static_cast<long long>(f.P(4)) * f.scale, oy = static_cast<long long>(f.P(5)) * f.scale;
+    const double reach = g_dSqrt2 * static_cast<double>(std::max(std::abs(ox), std::abs(oy)) + f.w / 2);
+    if (!(reach < static_cast<double>(INT_MAX / 4))) return Advance(f);
+    const int r = static_cast<int>(reach);
     const int distance = f.Len(f.IValue());
     // The cell sits at the corner of a cleared square (of side 2 r under DirectDraw at 8 and 32 bits,
     // 4 r otherwise) and the lens is centred on the cell's displaced centre: what the lens reads lies
@@ -244,8 +257,8 @@ int MethodLens(FxCall& f) {
       DDBltStretch(lens, 0, 0, f.w, f.h, s.lpDraw, s.nX, s.nY, f.SrcW(), f.SrcH(), 0);
     else
       DDBlt(lens, 0, 0, f.w, f.h, s.lpDraw, s.nX, s.nY, 0);
-    const int lx = f.w / 2 + ox, ly = f.h / 2 + oy;
-    const int cx = f.x + f.w / 2 + ox, cy = f.y + f.h / 2 + oy;
+    const int lx = static_cast<int>(f.w / 2 + ox), ly = static_cast<int>(f.h / 2 + oy);
+    const int cx = ClampToInt(f.x + f.w / 2 + ox), cy = ClampToInt(f.y + f.h / 2 + oy);
     DDSURFACEDATA* second = EffectWorkSurface();
     if (lpDTCon && second) {
       // Under Direct3D the lens goes through a second surface (of side 4 r) so that the blend can be

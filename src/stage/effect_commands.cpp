@@ -27,13 +27,13 @@ void EffectPosition(double& x, double& y, int w, int h, const cChara& chara, int
       x = at->rcScreen[0] + (at->nDispW >> 1) + sx - (w >> 1) + offsetX;
       y = at->rcScreen[1] + (at->nDispH >> 1) + sy - (h >> 1) + offsetY;
       break;
-    case 3:  // screen cells
-      x = cellX * 32 + sx + offsetX;
-      y = cellY * 32 + sy + offsetY;
+    case 3:  // screen cells (in doubles: a command's cell may be any int)
+      x = cellX * 32.0 + sx + offsetX;
+      y = cellY * 32.0 + sy + offsetY;
       break;
     case 4:  // stage cells
-      x = (cellX + scrollX.nMargin) * 32 + offsetX;
-      y = (cellY + scrollY.nMargin) * 32 + offsetY;
+      x = (static_cast<double>(cellX) + scrollX.nMargin) * 32 + offsetX;
+      y = (static_cast<double>(cellY) + scrollY.nMargin) * 32 + offsetY;
       break;
     default:  // the screen centre (also for modes the editor does not make)
       x = sx + 320 - (w >> 1) + offsetX;

@@ -4,6 +4,7 @@
 
 #include "draw/dd_blit.h"
 #include "draw/global_objects.h"
+#include "draw/int_range.h"
 #include "records/database.h"
 #include "records/frame_tables.h"
 #include "shell/guarded_access.h"
@@ -48,8 +49,8 @@ void cEffectObj::SetupAtHit(int effect, const cRectD& a, const cRectD& b, int sc
   } else {
     bStretch = 0;
   }
-  nWidth = s * EffectCellWidth(e);
-  nHeight = s * EffectCellHeight(e);
+  nWidth = ClampToInt(static_cast<long long>(s) * EffectCellWidth(e));
+  nHeight = ClampToInt(static_cast<long long>(s) * EffectCellHeight(e));
   double left = 0, top = 0, right = 0, bottom = 0;
   if (a.Overlaps(b)) {
     left = std::max(a.left, b.left);
@@ -59,10 +60,10 @@ void cEffectObj::SetupAtHit(int effect, const cRectD& a, const cRectD& b, int sc
   }
   const int l = static_cast<int>(left), r = static_cast<int>(right);
   const int t = static_cast<int>(top), u = static_cast<int>(bottom);
-  const int x = l + (r - l + 1) / 2 - nWidth / 2;
-  const int y = t + (u - t + 1) / 2 - nHeight / 2;
-  dX = x + RandRange(-4 * s, 4 * s);
-  dY = y + RandRange(-4 * s, 4 * s);
+  const long long x = l + (static_cast<long long>(r) - l + 1) / 2 - nWidth / 2;
+  const long long y = t + (static_cast<long long>(u) - t + 1) / 2 - nHeight / 2;
+  dX = static_cast<double>(x + RandRange(-4 * s, 4 * s));
+  dY = static_cast<double>(y + RandRange(-4 * s, 4 * s));
   InitAnime(effect);
 }
 
@@ -89,16 +90,17 @@ int cEffectObj::Draw(DDSURFACEDATA* dst, int frozen) {
   } else {
     frame = anime.Current();
   }
-  const int x = static_cast<int>(dX - ObjScrollX().dPos);
-  const int y = static_cast<int>(dY - ObjScrollY().dPos);
+  const int x = TruncToInt(dX - ObjScrollX().dPos);
+  const int y = TruncToInt(dY - ObjScrollY().dPos);
   // Entry e has the slots 2 (e - 1) (video memory) and 2 (e - 1) + 1 (system memory).
   const int slot = 2 * (index - 1);
   if (bStretch) {
     const int cw = EffectCellWidth(e), ch = EffectCellHeight(e);
     DDSURFACEDATA& src = VecAt(EffectSurfaces, UseFirstImageSet() ? slot : slot + 1);
-    DDBltStretch(dst, x, y, nWidth, nHeight, &src, frame * cw, 0, cw, ch, 1);
+    DDBltStretch(dst, x, y, nWidth, nHeight, &src, ClampToInt(static_cast<long long>(frame) * cw), 0, cw, ch, 1);
   } else {
-    DDBlt(dst, x, y, nWidth, nHeight, &VecAt(EffectSurfaces, slot), frame * nWidth, 0, 1);
+    DDBlt(dst, x, y, nWidth, nHeight, &VecAt(EffectSurfaces, slot), ClampToInt(static_cast<long long>(frame) * nWidth),
+          0, 1);
   }
   return 0;
 }

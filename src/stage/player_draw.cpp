@@ -3,6 +3,7 @@
 
 #include "draw/dd_blit.h"
 #include "draw/draw_state.h"
+#include "draw/int_range.h"
 #include "draw/raster_effects.h"
 #include "draw/standard_surfaces.h"
 #include "records/system_data.h"
@@ -23,14 +24,17 @@ void cPlayer::Draw(DDSURFACEDATA* dst, int layer) {
   const bool paletteCycles = DDDisplay.nBpp == 8 && SystemData.bPaletteCycle;
   for (BoxView& v : BoxViews) {
     if (v.nMode == 0) continue;
-    v.nX = rcScreen[0] + nDispOffX;
-    v.nY = rcScreen[1] + nDispOffY;
+    // Offsets from the stage's sizes may be anything: the sum is held at int's ends, off the screen.
+    long long x = static_cast<long long>(rcScreen[0]) + nDispOffX, y = static_cast<long long>(rcScreen[1]) + nDispOffY;
     const cHitArea* area = v.nType == 1 ? &areaHit : v.nType == 2 ? &areaItem : v.nType == 3 ? &areaAtk : nullptr;
     if (area) {
-      v.nX += area->nOffX;
-      v.nY += area->nOffY;
+      x += area->nOffX;
+      y += area->nOffY;
     }
-    const DWORD colour = static_cast<DWORD>(paletteCycles ? v.nColor : v.nColor + (v.nCycle >> 3));
+    v.nX = ClampToInt(x);
+    v.nY = ClampToInt(y);
+    const DWORD colour =
+        static_cast<DWORD>(paletteCycles ? v.nColor : static_cast<long long>(v.nColor) + (v.nCycle >> 3));
     if (v.nMode == 1)
       DDFillRect(dst, v.nX, v.nY, v.nW, v.nH, colour);
     else if (v.nMode == 2)

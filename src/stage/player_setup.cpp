@@ -2,6 +2,7 @@
 // displays of those areas, and the item contact list.
 #include <algorithm>
 
+#include "draw/int_range.h"
 #include "records/stage.h"
 #include "records/system_data.h"
 #include "shell/guarded_access.h"
@@ -152,7 +153,9 @@ void cPlayer::BuildBoxViews() {
     v.nType = type;
     const int slot = DisplaySlot(type);
     v.nMode = LoadedStage.anBoxDisplay[slot];
-    v.nColor = kFirstBoxColour + 4 * LoadedStage.anBoxColor[slot];
+    // In 64 bits: a stage may hold any choice; one past int's reach names no palette entry, as the
+    // end of int does not either.
+    v.nColor = ClampToInt(kFirstBoxColour + 4LL * LoadedStage.anBoxColor[slot]);
     switch (type) {
       case 0: v.nW = nHitW, v.nH = nHitH; break;
       case 1: v.nW = areaHit.nW, v.nH = areaHit.nH; break;
@@ -162,8 +165,9 @@ void cPlayer::BuildBoxViews() {
     BoxViews.push_back(v);
   }
   // The larger areas are drawn first so that the smaller ones stay visible on top.
-  std::stable_sort(BoxViews.begin(), BoxViews.end(),
-                   [](const BoxView& a, const BoxView& b) { return a.nW * a.nH > b.nW * b.nH; });
+  std::stable_sort(BoxViews.begin(), BoxViews.end(), [](const BoxView& a, const BoxView& b) {
+    return static_cast<long long>(a.nW) * a.nH > static_cast<long long>(b.nW) * b.nH;
+  });
 }
 
 BoxView& VecAtBoxView(std::vector<BoxView>& views, int i) { return VecAt(views, i); }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -210,7 +211,8 @@ TEST_F(CharaEffectDraw, WaveTakesThePhaseOfTheFrame) {
     double sum = 0;
     for (int t = 0; t < len; t += thick) {
       sum += 360.0 / len * thick;
-      const int d = static_cast<int>(std::trunc(amplitude * std::sin((phase + sum) * frequency * 0.017453292519943295)));
+      const int d =
+          static_cast<int>(std::trunc(amplitude * std::sin((phase + sum) * frequency * 0.017453292519943295)));
       for (int a = t; a < std::min(t + thick, len); ++a)
         for (int b = 0; b < len; ++b) {
           if (kind == 4)
@@ -247,8 +249,8 @@ TEST_F(CharaEffectDraw, TurnShowsThePictureOrItsMirrorNarrowedByTheCounter) {
   struct Case {
     int scale, counter, inset;
     bool mirror;
-  } cases[] = {{1, 0, 0, false},   {1, 5, 5, false},  {1, 15, 15, false}, {1, 16, 15, true},
-               {1, 20, 11, true},  {1, 40, 8, true},  {2, 5, 5, false},   {2, 40, 23, true}};
+  } cases[] = {{1, 0, 0, false},  {1, 5, 5, false}, {1, 15, 15, false}, {1, 16, 15, true},
+               {1, 20, 11, true}, {1, 40, 8, true}, {2, 5, 5, false},   {2, 40, 23, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << k.scale << " counter " << k.counter);
     Scale(k.scale);
@@ -754,6 +756,63 @@ TEST_F(CharaEffectDraw, DefeatedCharacterKeepsThePictureRowOfItsState) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) want.Put(kX + x, kY + y, Coords(kCellX + x, 10 * 32 + y, kCellTag));
   EXPECT_TRUE(Shows(want));
+}
+
+
+// Entries with values at the ends of int (a stranger's project) draw, frame by frame, what the
+// same entry draws at a moderate value that shows the same: a tint of level INT_MAX as one of the
+// level after which nothing changes (8 halvings at 16 and 32 bits; at 8 bits, with a table that steps
+// every index to the next, the level INT_MAX is 255 past a multiple of 256), a split into INT_MAX
+// parts as one into as many parts as the cell has rows, a lens, a burst or a wave that puts the
+// picture off the screen as a moderate one, a circle, a mosaic or a blur larger than the cell as one
+// just as large.
+TEST_F(CharaEffectDraw, ValuesAtTheEndsOfIntDrawAsTheModerateValuesThatShowTheSame) {
+  struct Case {
+    const char* what;
+    int direct3D, bpp, scale, kind;
+    std::vector<int> extreme, moderate;  // start, end, p4, p5
+  } cases[] = {
+      {"tint, DirectDraw 32 bits", 0, 32, 1, 13, {INT_MAX, INT_MAX, 0x1C5}, {8, 8, 0x1C5}},
+      {"tint of a giant, DirectDraw 16 bits", 0, 16, 2, 13, {INT_MAX, INT_MAX, 197}, {8, 8, 197}},
+      {"tint, DirectDraw 8 bits", 0, 8, 1, 13, {INT_MAX, INT_MAX, 40}, {255, 255, 40}},
+      {"blur as a tint, DirectDraw 8 bits", 0, 8, 1, 16, {INT_MAX, INT_MAX}, {255, 255}},
+      {"tint, Direct3D", 1, 32, 1, 13, {INT_MAX, INT_MAX, 40}, {5, 5, 40}},
+      {"split into INT_MAX parts", 1, 32, 1, 2, {4, 4, INT_MAX}, {4, 4, 32}},
+      {"split of a giant into INT_MAX parts", 0, 32, 2, 3, {4, 4, INT_MAX}, {4, 4, 64}},
+      {"lens displaced by INT_MAX, Direct3D", 1, 32, 1, 12, {5, 5, INT_MAX, 0}, {5, 5, 1000000, 0}},
+      {"lens of a giant displaced by INT_MIN, DirectDraw", 0, 32, 2, 12, {5, 5, 0, INT_MIN}, {5, 5, 0, -1000000}},
+      {"burst by INT_MAX", 0, 32, 2, 1, {INT_MAX, INT_MAX}, {1000, 1000}},
+      {"wave of amplitude INT_MAX", 0, 32, 1, 4, {INT_MAX, INT_MAX, 4, 2}, {10000000, 10000000, 4, 2}},
+      {"circle of radius INT_MAX", 1, 32, 1, 10, {INT_MAX, INT_MAX, 2}, {1000, 1000, 2}},
+      {"circle of a giant of radius INT_MAX", 0, 32, 2, 10, {INT_MAX, INT_MAX, 1}, {1000, 1000, 1}},
+      {"mosaic of strength INT_MAX", 0, 32, 1, 15, {INT_MAX, INT_MAX}, {32, 32}},
+      {"blur of strength INT_MAX", 1, 32, 1, 16, {INT_MAX, INT_MAX}, {32, 32}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    UseDevice(k.direct3D, k.bpp);
+    if (k.bpp == 8)
+      for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) BlendTable8[256 * a + b] = static_cast<BYTE>((a + 1) & 0xFF);
+    SrcPalette[197] = PALETTEENTRY{200, 40, 90, 0};
+    Scale(k.scale);
+    auto frames = [&](const std::vector<int>& v) {
+      Run(k.kind, 100, v[0], v[1], v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 0);
+      std::vector<std::uint32_t> px;
+      for (int f = 0; f < 2; ++f) {
+        Frame();
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x) px.push_back(Back(x, y));
+      }
+      return px;
+    };
+    const std::vector<std::uint32_t> moderate = frames(k.moderate), extreme = frames(k.extreme);
+    std::size_t differ = 0, first = 0;
+    for (std::size_t i = 0; i < moderate.size(); ++i)
+      if (moderate[i] != extreme[i] && differ++ == 0) first = i;
+    EXPECT_EQ(differ, 0u) << "frame " << first / (640 * 480) + 1 << ", first at (" << first % 640 << ", "
+                          << first / 640 % 480 << ")";
+  }
 }
 
 }  // namespace chara_effect_draw_test

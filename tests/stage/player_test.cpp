@@ -2,6 +2,7 @@
 // areas, the jump by hold time, the frame step and the motion that ends below the stage.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "records/system_data.h"
@@ -152,6 +153,33 @@ TEST_F(Protagonist, TheLargestAreasAreDrawnFirstAndEqualOnesInAFixedOrder) {
     const int slot = v.nType == 2 ? 3 : v.nType == 3 ? 2 : v.nType;
     EXPECT_EQ(v.nColor, 208 + 4 * slot);
   }
+}
+
+// A stage's sizes and colour choices may be anything: areas of more than 2^31 pixels still sort
+// by their true size, and every colour choice gives a colour without overflow (one outside the
+// eight names no palette entry, 0 .. 255).
+TEST_F(Protagonist, AreasPastIntSortByTheirSizeAndAnyColourChoiceIsHeld) {
+  for (int i = 0; i < 4; ++i) LoadedStage.anBoxDisplay[i] = 1;
+  LoadedStage.anBoxColor[0] = INT_MAX;
+  LoadedStage.anBoxColor[1] = INT_MIN;
+  LoadedStage.anBoxColor[2] = 7;
+  LoadedStage.anBoxColor[3] = -2147483600;
+  LoadedStage.anPlayerBox1[0] = LoadedStage.anPlayerBox1[1] = 16;
+  LoadedStage.anPlayerBox2A[0] = LoadedStage.anPlayerBox2A[1] = 16;
+  LoadedStage.anPlayerBox34[0] = LoadedStage.anPlayerBox34[1] = 50000;  // 2.5e9 pixels: the largest
+  LoadedStage.anPlayerBox34[2] = LoadedStage.anPlayerBox34[3] = 40000;  // 1.6e9: the next
+  Make();
+  std::vector<int> types;
+  for (const BoxView& v : p.BoxViews) {
+    types.push_back(v.nType);
+    const int slot = v.nType == 2 ? 3 : v.nType == 3 ? 2 : v.nType;
+    if (slot == 2) {
+      EXPECT_EQ(v.nColor, 208 + 4 * 7);
+    } else {
+      EXPECT_TRUE(v.nColor < 0 || v.nColor > 255) << "slot " << slot << ": " << v.nColor;
+    }
+  }
+  EXPECT_EQ(types, (std::vector<int>{3, 2, 0, 1})) << "shot area, item area, then the box before the body area";
 }
 
 TEST_F(Protagonist, TheContactListHoldsEachItemOnce) {

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,4 +76,43 @@ std::vector<unsigned char> EncodeFlatJpeg(int w, int h, bool grey, unsigned char
   std::vector<unsigned char> bytes(mem, mem + size);
   std::free(mem);
   return bytes;
+}
+
+namespace {
+
+// Each scan of a JPEG as the bytes from its start-of-scan marker to the marker after its entropy-
+// coded data (where 0xFF is followed by neither 0x00 nor a restart marker).
+std::vector<std::pair<std::size_t, std::size_t>> JpegScans(const std::vector<unsigned char>& j) {
+  std::vector<std::pair<std::size_t, std::size_t>> scans;
+  std::size_t i = 2;  // past the start of image
+  while (i + 4 <= j.size() && j[i] == 0xFF) {
+    const unsigned char marker = j[i + 1];
+    if (marker == 0xD9) break;  // end of image
+    const std::size_t length = static_cast<std::size_t>(j[i + 2]) << 8 | j[i + 3];
+    std::size_t next = i + 2 + length;
+    if (marker == 0xDA) {
+      while (next + 1 < j.size() &&
+             !(j[next] == 0xFF && j[next + 1] != 0x00 && (j[next + 1] < 0xD0 || j[next + 1] > 0xD7)))
+        ++next;
+      scans.emplace_back(i, next);
+    }
+    i = next;
+  }
+  return scans;
+}
+
+}  // namespace
+
+int JpegScanCount(const std::vector<unsigned char>& jpeg) { return static_cast<int>(JpegScans(jpeg).size()); }
+
+std::vector<unsigned char> WithJpegScans(const std::vector<unsigned char>& jpeg, int scans) {
+  const auto found = JpegScans(jpeg);
+  if (found.empty() || static_cast<int>(found.size()) > scans) return {};
+  const auto [from, to] = found.back();
+  std::vector<unsigned char> out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(to));
+  for (int k = static_cast<int>(found.size()); k < scans; ++k)
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(from),
+               jpeg.begin() + static_cast<std::ptrdiff_t>(to));
+  out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(to), jpeg.end());
+  return out;
 }

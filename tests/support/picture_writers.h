@@ -12,3 +12,9 @@ bool WriteRgbPng(const std::string& path, int w, int h, bool interlaced,
 
 // A JPEG of one flat value in every channel: grey (one component) or RGB, baseline or progressive.
 std::vector<unsigned char> EncodeFlatJpeg(int w, int h, bool grey, unsigned char value, bool progressive);
+
+// The scans of a JPEG: the number of its start-of-scan segments.
+int JpegScanCount(const std::vector<unsigned char>& jpeg);
+// The JPEG with its last scan repeated until it has `scans` scans (as a damaged or hostile file may
+// repeat one: decoders take each repeat as one more pass). Empty when it has no scan or already more.
+std::vector<unsigned char> WithJpegScans(const std::vector<unsigned char>& jpeg, int scans);

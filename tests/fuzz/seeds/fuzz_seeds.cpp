@@ -3,13 +3,15 @@
 // (its first byte picks the kind, then a version word and the body), and in one kind far deeper (a
 // file of a megabyte and a half; only one, as each run of so large an input takes long). The same
 // for the target that sets a stage up (a stage whose protagonist carries the nesting), and for the
-// record reader's own records that nest in records of their kind. The build runs it; scripts/test
-// gives each target its folder as a corpus.
+// record reader's own records that nest in records of their kind. For the picture reader, progressive
+// JPEGs of as many scans as a picture may start, and one more (a scan repeated). The build runs it;
+// scripts/test gives each target its folder as a corpus.
 //
 //   fuzz_seeds BUILD
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "records/item.h"
@@ -18,6 +20,7 @@
 #include "records/save_chara.h"
 #include "records/stage.h"
 #include "support/nested_flows.h"
+#include "support/picture_writers.h"
 
 namespace {
 
@@ -72,8 +75,9 @@ int main(int argc, char** argv) {
   const std::string flowDir = build + "/fuzz_flow_reader.seeds";
   const std::string setUpDir = build + "/fuzz_stage_flows.seeds";
   const std::string recordDir = build + "/fuzz_record_reader.seeds";
+  const std::string pictureDir = build + "/fuzz_bitmap_reader.seeds";
   // The folders hold this program's seeds alone: what an earlier build wrote goes.
-  for (const std::string& dir : {stageDir, flowDir, setUpDir, recordDir}) {
+  for (const std::string& dir : {stageDir, flowDir, setUpDir, recordDir, pictureDir}) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir, ignored);
@@ -130,6 +134,15 @@ int main(int argc, char** argv) {
 
   // record_reader: its root record with one item, each item holding one of its kind, `depth` deep.
   for (int depth : {kDeepest, kTooDeep}) seed(recordDir, "items", depth, RecordReaderInput(depth));
+
+  // bitmap_reader: a small progressive JPEG (grey and colour) of 100 scans, which it reads, and of
+  // 101, which it gives up.
+  for (bool grey : {true, false})
+    for (int scans : {100, 101}) {
+      const std::vector<unsigned char> jpeg = WithJpegScans(EncodeFlatJpeg(16, 16, grey, 90, true), scans);
+      const std::string name = std::string(grey ? "grey" : "colour") + "_scans_" + std::to_string(scans) + ".jpg";
+      ok = ok && !jpeg.empty() && Save(pictureDir, name, std::string(jpeg.begin(), jpeg.end()));
+    }
   if (!ok) {
     std::fprintf(stderr, "fuzz_seeds: the seeds could not be written into %s\n", build.c_str());
     return 1;
