@@ -267,7 +267,25 @@ check_window_forged() {
 expect_window_forged() {
   expect "$(refused_save 'user_data\Window.dat') ($(outside_link user_data/Window.dat "/x ssh-ed25519 AAAAFORGED attacker ?]0;PWNED?y"))"
 }
-
+# 3. C1 controls (CSI, NEL, OSC, ST: a terminal clears the screen, starts a line or sets its title
+# on them as on ESC) in a link's text, in UTF-8 and as single bytes, and in a stage name of
+# System.ini (carried bytes that form them in UTF-8): each shows as '?', and stderr is text alone.
+c1_forged=$'/x\xC2\x9B2J\xC2\x85SPOOFED LINE\x9D0;PWNED\x9C'
+c1_shown="/x?2J?SPOOFED LINE?0;PWNED?"
+terminal_text() {
+  iconv -f UTF-8 -t UTF-8 "$out/$row.err" >/dev/null 2>&1 || fail "$row: stderr is not UTF-8: $(od -c "$out/$row.err")"
+  ! LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$out/$row.err" ||
+    fail "$row: stderr holds a control character: $(od -c "$out/$row.err")"
+}
+plant_window_c1() { ln -s "$c1_forged" user_data/Window.dat; }
+check_window_c1() {
+  terminal_text
+  in_report "$(refused_save 'user_data\Window.dat') : $(outside_link user_data/Window.dat "$c1_shown")"
+}
+expect_window_c1() { expect "$(refused_save 'user_data\Window.dat') ($(outside_link user_data/Window.dat "$c1_shown"))"; }
+plant_ini_c1() { LC_ALL=C sed -i $'s/^FreeStage=.*/FreeStage=data\\\\\x86\x82\x85\x9B2J\x86\x82\x85\x85SPOOFED/' System.ini; }
+check_ini_c1() { terminal_text; }
+expect_ini_c1() { expect "「data\\?2J?SPOOFED」の読み込みに失敗しました！ (not found)"; }
 # row status: the row's name and the status its run ends with.
 rows=(
   "report_link 0"
@@ -284,6 +302,8 @@ rows=(
   "sound_sparse 1"
   "default_sparse 1"
   "window_forged 0"
+  "window_c1 0"
+  "ini_c1 0"
 )
 
 for entry in "${rows[@]}"; do
