@@ -286,6 +286,45 @@ expect_window_c1() { expect "$(refused_save 'user_data\Window.dat') ($(outside_l
 plant_ini_c1() { LC_ALL=C sed -i $'s/^FreeStage=.*/FreeStage=data\\\\\x86\x82\x85\x9B2J\x86\x82\x85\x85SPOOFED/' System.ini; }
 check_ini_c1() { terminal_text; }
 expect_ini_c1() { expect "「data\\?2J?SPOOFED」の読み込みに失敗しました！ (not found)"; }
+# 4. A replay saved (F1, in a stage System.ini names) where the person chose in the save dialog, a
+# folder of theirs outside the game folder: written there, in place of a link under its name (the
+# user's notes stay as they are). Saved into the replay folder the dialog
+# opened in, a link of the game folder to another game's saves, by its path and by the place it
+# leads to: refused as the project's choice, and the box says why.
+keys_replay=$(keys 200:F1)
+chosen="$root_dir/chosen"
+plant_replay_chosen() { LC_ALL=C sed -i $'s/^FreeStage=.*/FreeStage=data\\\\stg4\\\\demo.stg4_000/' System.ini; }
+env_replay_chosen() {
+  rm -rf "$chosen" && mkdir "$chosen" && ln -s "$home/notes.txt" "$chosen/mine.rpl4_819" && chown -hR "$uid:$uid" "$chosen"
+  more=(PLAYER_KEY_SCRIPT="$keys_replay" PLAYER_FILE_ANSWERS="$chosen/mine.rpl4_819" PLAYER_CLOSE_AFTER_FRAMES=400)
+}
+check_replay_chosen() {
+  [ ! -L "$chosen/mine.rpl4_819" ] && [ "$(int_at "$chosen/mine.rpl4_819" 0)" = 819 ] ||
+    fail "$row: the replay was not saved: $(ls -la "$chosen")"
+}
+plant_replay_linked() {
+  plant_replay_chosen
+  ln -s ../../../Games/other/user_data user_data/rpl4
+}
+env_replay_linked() {
+  more=(PLAYER_KEY_SCRIPT="$(keys 200:F1 260:F1)" PLAYER_CLOSE_AFTER_FRAMES=400 PLAYER_BOX_LOG="$game/boxes"
+    PLAYER_FILE_ANSWERS="$game/user_data/rpl4/mine.rpl4_819|$home/Games/other/user_data/real.rpl4_819")
+}
+linked_why() { outside_link "$game/user_data/rpl4" "$home/Games/other/user_data"; }
+check_replay_linked() {
+  local box= name
+  for name in mine real; do box="$box${box:+$'\n'}エラー|$game/user_data/rpl4/$name.rpl4_819 の保存に失敗しました！"$'\n'"$(linked_why)"; done
+  [ "$(cat "$game/boxes")" = "$box" ] || fail "$row: the boxes say \"$(cat "$game/boxes")\", not \"$box\""
+}
+expect_replay_linked() {
+  local name lines=()
+  for name in mine real; do
+    lines+=("$(refused_save "$game/user_data/rpl4/$name.rpl4_819") ($(linked_why))"
+      "エラー: $game/user_data/rpl4/$name.rpl4_819 の保存に失敗しました！ $(linked_why)")
+  done
+  expect "${lines[@]}"
+}
+
 # row status: the row's name and the status its run ends with.
 rows=(
   "report_link 0"
@@ -304,6 +343,8 @@ rows=(
   "window_forged 0"
   "window_c1 0"
   "ini_c1 0"
+  "replay_chosen 0"
+  "replay_linked 0"
 )
 
 for entry in "${rows[@]}"; do
