@@ -25,18 +25,47 @@ void WriteAllToStderr(const char* data, std::size_t size) {
 
 }  // namespace
 
+std::size_t TerminalPiece(std::string_view bytes, std::size_t* at, char* out, std::size_t room) {
+  const std::size_t body = !bytes.empty() && bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+  std::size_t i = *at, n = 0;
+  // Each step writes at most 4 bytes (one character).
+  while (i < bytes.size() && n + 4 <= room) {
+    if (i == body) {  // the line's own end
+      out[n++] = '\n';
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = Utf8CharLength(bytes, i);
+    if (c == '\n' || c == '\r') {
+      out[n++] = ' ';
+      ++i;
+    } else if (length == 0 || c < 0x20 || c == 0x7F ||
+               (c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0)) {  // U+0080-U+009F
+      out[n++] = '?';
+      i += length == 0 ? 1 : length;
+    } else {
+      std::memcpy(out + n, bytes.data() + i, length);
+      n += length;
+      i += length;
+    }
+  }
+  *at = i;
+  return n;
+}
+
+std::string TerminalText(std::string_view bytes) {
+  std::string text;
+  char piece[256];
+  for (std::size_t at = 0; at < bytes.size();) text.append(piece, TerminalPiece(bytes, &at, piece, sizeof piece));
+  return text;
+}
+
 void WriteToStderr(const char* data, std::size_t size) {
-  const std::size_t body = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   // A line of any length goes out whole in the common case; a longer one in pieces of this size.
   char visible[8192];
-  std::size_t at = 0;
-  while (at < size) {
-    std::size_t n = 0;
-    for (; n < sizeof visible && at + n < size; ++n)
-      visible[n] = at + n < body ? VisibleByte(data[at + n]) : data[at + n];
-    WriteAllToStderr(visible, n);
-    at += n;
-  }
+  const std::string_view bytes(data, size);
+  for (std::size_t at = 0; at < size;) WriteAllToStderr(visible, TerminalPiece(bytes, &at, visible, sizeof visible));
 }
 
 void WriteErrorLine(const char* cp932Text, const std::string& utf8Detail) {

@@ -10,7 +10,9 @@
 
 #include "platform/cp932.h"
 #include "platform/disk_names.h"
+#include "platform/error_output.h"
 #include "platform/file_system.h"
+#include "platform/game_folder.h"
 #include "platform/gtk_modal.h"
 #include "platform/gtk_shot.h"
 #include "platform/message_box.h"
@@ -46,11 +48,24 @@ bool TakeAnswer(std::string& out) {
   return true;
 }
 
+// A path on disk made absolute but not resolved (its links kept).
+std::string AbsoluteDiskPath(std::string disk) {
+  while (disk.size() > 1 && disk.back() == '/') disk.pop_back();
+  while (disk.compare(0, 2, "./") == 0) disk.erase(0, 2);
+  if (!disk.empty() && disk[0] == '/') return disk;
+  const std::string here = CurrentFolderOnDisk();
+  return disk.empty() || disk == "." ? here : (here == "/" ? "" : here) + "/" + disk;
+}
+
+// A folder as the program names it, made absolute but not resolved: a chooser that opens in a link
+// of the game folder shows the link's path, and what is saved there is judged by it.
 std::string AbsoluteFolder(const std::string& programPath) {
-  std::string disk = ResolvePath(programPath.empty() ? "." : programPath);
+  return AbsoluteDiskPath(ResolvePath(programPath.empty() ? "." : programPath));
+}
+
+std::string RealPathOf(const std::string& diskPath) {
   char buf[PATH_MAX];
-  if (realpath(disk.c_str(), buf)) return buf;
-  return disk;
+  return realpath(diskPath.c_str(), buf) ? std::string(buf) : std::string();
 }
 
 gboolean FilterFunc(const GtkFileFilterInfo* info, gpointer data) {
@@ -84,6 +99,21 @@ std::string DiskFolder(const std::string& p) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
 }
 
+
+// A name saved in the folder the chooser opened in (the project's replay folder), however the
+// chooser or the person reached that folder, is saved by the path the program gave the chooser: a
+// link of the game folder on it is the project's choice, not the person's, and is judged as such.
+// (Only a start folder that a link leads out of the game folder needs it; any other choice comes
+// back as it was made.)
+std::string ByTheStartPath(const FileDialogRequest& r, const std::string& chosen) {
+  const std::string start = FileChooserFolder(r);
+  const std::string realStart = RealPathOf(start);
+  if (realStart.empty() || LiesInGameFolder(realStart)) return chosen;
+  const std::string disk = ResolvePath(chosen);
+  const std::string folder = DiskFolder(disk);
+  if (RealPathOf(folder) != realStart || AbsoluteDiskPath(folder) == start) return chosen;
+  return ProgramPathFromDisk(start + "/" + DiskBaseName(disk), '/');
+}
 
 // A saved name without an extension gets the default one, as the Windows dialog adds it. (A dot is
 // no byte of a double-byte character, so either form of the name may be searched byte by byte.)
@@ -191,7 +221,8 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path) {
   } else if (!IsHeadless() && GtkReady()) {
     chosen = RunChooser(request, path);
   }
-  if (chosen && request.save) path = WithDefaultExtension(path, BaseName(path), request.defaultExt);
+  if (chosen && request.save)
+    path = ByTheStartPath(request, WithDefaultExtension(path, BaseName(path), request.defaultExt));
   return chosen;
 }
 

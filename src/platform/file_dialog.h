@@ -17,7 +17,8 @@ struct FileDialogRequest {
 };
 
 // True with the chosen path (CP932, as the program's paths are) when a file was chosen. Saving
-// asks before an existing file is overwritten.
+// asks before an existing file is overwritten; a name saved in the folder the chooser opened in
+// comes back by the path the chooser was given (a link of the game folder on it stays in sight).
 bool RunFileDialog(const FileDialogRequest& request, std::string& path);
 
 // The folder on disk a chooser opens in: that of the proposed name when saving and the name has

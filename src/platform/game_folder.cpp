@@ -63,9 +63,24 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Writes of this thread go to a place the person chose (cPersonsChoice).
+thread_local int personsChoice = 0;
+
+// The real path of a path's folder part ("." for a last name alone); empty when it has none.
+std::string RealFolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
 // The first link on the way through `folder` whose target lies outside the game folder, and that
-// target's real path; empty when there is none.
-std::pair<std::string, std::string> LinkLeadingOut(const std::string& folder) {
+// target's real path; empty when there is none. With `inGameOnly`, only a link that itself lies in
+// the game folder counts (one of the project's).
+std::pair<std::string, std::string> LinkLeadingOut(const std::string& folder, bool inGameOnly = false) {
   std::string prefix = !folder.empty() && folder[0] == '/' ? "/" : "";
   std::size_t at = 0;
   while (at <= folder.size()) {
@@ -78,6 +93,7 @@ std::pair<std::string, std::string> LinkLeadingOut(const std::string& folder) {
     if (part == "." || part == "..") continue;
     struct stat st;
     if (::lstat(prefix.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (inGameOnly && !LiesInGameFolder(RealFolderOf(prefix))) continue;
     char* real = ::realpath(prefix.c_str(), nullptr);
     if (!real) continue;
     std::string to = real;
@@ -136,6 +152,10 @@ std::string WriteRefusal::DescribeUtf8() const {
   return Cp932ToUtf8("ゲームのフォルダの外へのリンクです") + " (" + link + " -> " + leadsTo + ")";
 }
 
+cPersonsChoice::cPersonsChoice() { ++personsChoice; }
+
+cPersonsChoice::~cPersonsChoice() { --personsChoice; }
+
 cWritePlace::~cWritePlace() {
   if (m_nFolder >= 0) ::close(m_nFolder);
 }
@@ -171,13 +191,19 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
   if (fd < 0) {
     // A folder that is not there, behind a link that leads outside: the link is what is wrong.
     const int error = errno;
-    auto [link, to] = LinkLeadingOut(folder);
+    auto [link, to] = LinkLeadingOut(folder, personsChoice > 0);
     return link.empty() ? Fail(error) : Refuse(link, to);
   }
   m_nFolder = fd;
   m_strFolder = RealPathOf(fd, folder);
   if (m_strFolder.empty()) return Fail(ENOENT);
   if (!LiesInGameFolder(m_strFolder)) {
+    if (personsChoice > 0) {
+      auto [link, to] = LinkLeadingOut(folder, true);
+      if (!link.empty()) return Refuse(link, to);
+      m_strName = name;
+      return true;
+    }
     auto [link, to] = LinkLeadingOut(folder);
     return link.empty() ? Refuse(std::string(), Spell(m_strFolder, name)) : Refuse(link, to);
   }

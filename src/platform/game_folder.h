@@ -33,6 +33,21 @@ struct WriteRefusal {
   std::string DescribeUtf8() const;
 };
 
+// A write to the place the person chose in a file dialog (a replay saved where they wanted it),
+// for as long as it lives, on its thread. The rule is against what a project decides, not against
+// the person's own choice: a folder outside the game folder that the person chose is theirs and is
+// written. What the project planted is still refused there: a link of the game folder that leads
+// outside (the dialog opened in a replay folder that is such a link), or a link at the file's name
+// inside the game folder. In the person's folder outside, the file's name is replaced, never
+// followed, as everywhere through a temporary name and a rename.
+class cPersonsChoice {
+ public:
+  cPersonsChoice();
+  ~cPersonsChoice();
+  cPersonsChoice(const cPersonsChoice&) = delete;
+  cPersonsChoice& operator=(const cPersonsChoice&) = delete;
+};
+
 // The folder that a file will be written in, opened (so that nothing swapped in on the way later
 // can move the write) and checked to lie in the game folder, and the file's name in it.
 class cWritePlace {

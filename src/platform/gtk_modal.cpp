@@ -2,10 +2,8 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
-#include <string>
 
 #include "platform/input_devices.h"
 #include "platform/window.h"
@@ -32,28 +30,6 @@ gboolean RefreshOwner(gpointer) {
   RefreshWindowsDuringModal();
   return G_SOURCE_CONTINUE;
 }
-
-// True when a session bus can be reached: named by the environment, or the one of the user's
-// session at its usual place (where GLib looks when none is named).
-bool SessionBusThere() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return true;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return false;
-  struct stat st;
-  return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
-// GTK keeps a file chooser's settings through GSettings, whose usual store (dconf) is reached over
-// the session bus. Without one, every file dialog prints a page of warnings that no player can act
-// on; the settings then live in memory for the run. A store the environment names, or a session
-// bus, is left as it is, so a desktop keeps its chooser settings and a real fault still shows.
-// Chosen before main: setenv is not safe while another thread may read the environment.
-bool ChooseSettingsStore() {
-  if (std::getenv("GSETTINGS_BACKEND") || SessionBusThere()) return false;
-  return ::setenv("GSETTINGS_BACKEND", "memory", 0) == 0;
-}
-[[maybe_unused]] const bool settingsInMemory = ChooseSettingsStore();
 
 // The boxes and dialogs need no OpenGL. GTK would set up GLX as it connects all the same: the GL
 // driver loaded for nothing, and a display lost in the middle of that set-up crashes in the driver

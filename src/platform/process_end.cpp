@@ -1,5 +1,6 @@
 #include "platform/process_end.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <glib.h>
 #include <iconv.h>
@@ -149,7 +150,18 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
     std::snprintf(line, sizeof line, "致命的なエラーです！ (%s: %s)", domain, text.c_str());
     EndAbruptly(line);
   }
+  // GLib's own writer shows every control character of a message escaped ("\u009b"), so its
+  // lines stay text, whatever file name a warning quotes.
   return g_log_writer_default(level, fields, count, data);
+}
+
+// SDL writes its messages to stderr as they stand: they reach the terminal through the program's
+// own filter, as every other line does, with the words SDL puts before them.
+void WriteSdlLog(void*, int, SDL_LogPriority priority, const char* message) {
+  static const char* const kPrefixes[] = {"", "VERBOSE", "DEBUG", "INFO", "WARN", "ERROR", "CRITICAL"};
+  const int at = priority > 0 && priority < SDL_NUM_LOG_PRIORITIES ? priority : 0;
+  std::string line = std::string(kPrefixes[at]) + ": " + (message ? message : "") + "\n";
+  WriteToStderr(line.data(), line.size());
 }
 
 void InstallOnce() {
@@ -158,6 +170,7 @@ void InstallOnce() {
     TerminalConverter();
     std::set_terminate(OnTerminate);
     g_log_set_writer_func(WriteGLibLog, nullptr, nullptr);
+    SDL_LogSetOutputFunction(WriteSdlLog, nullptr);
     // A process started with the hang-up ignored (nohup) keeps ignoring it.
     struct sigaction now {};
     if (sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {

@@ -4,10 +4,12 @@
 
 #include "platform/error_output.h"
 #include "platform/file_system.h"
+#include "platform/game_folder.h"
 #include "platform/input_devices.h"
 #include "platform/local_time.h"
 #include "platform/win_types.h"
 #include "play/scene_manager.h"
+#include "records/data_file.h"
 #include "records/replay_record.h"
 #include "records/save_data.h"
 #include "records/stage.h"
@@ -102,8 +104,21 @@ std::int32_t RequestOpenReplay() { return SendDialogRequest(WM_GAME_OPENREPLAY, 
 bool SaveReplayService(int which, const std::string& path) {
   cReplay& replay = which == 1 ? ReplayPrevious : ReplayCurrent;
   cSaveData& snapshot = which == 1 ? SaveDataPrevStage : SaveDataStage;
-  if (replay.SaveReplayFile(path.c_str(), LoadedStage, StageStartCopy, snapshot)) return true;
-  ErrBoxPrintf("%s の保存に失敗しました！", path.c_str());
+  bool saved = false;
+  {
+    // The path is the one the person chose in the save dialog: a place of theirs outside the game
+    // folder is written.
+    plat::cPersonsChoice theirs;
+    saved = replay.SaveReplayFile(path.c_str(), LoadedStage, StageStartCopy, snapshot) != 0;
+  }
+  if (saved) return true;
+  // The person chose the place in the dialog a moment ago: the box says what stood in the way
+  // (a link of the game folder that leads outside, a full disk), not only the report.
+  const std::string& why = SaveFailureReason();
+  if (why.empty())
+    ErrBoxPrintf("%s の保存に失敗しました！", path.c_str());
+  else
+    ErrBoxPrintf("%s の保存に失敗しました！\n%s", path.c_str(), why.c_str());
   return false;
 }
 

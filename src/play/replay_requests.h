@@ -23,6 +23,8 @@ std::int32_t RequestOpenReplay();
 // Fills the main window's replay services (proposed name, save, open).
 void InstallReplayServices();
 
-// The services themselves, as the main window runs them (main thread).
+// The services themselves, as the main window runs them (main thread). The save's path is the one
+// the person chose in the save dialog: written wherever it lies; only what the project planted is
+// refused (platform/game_folder.h: cPersonsChoice).
 bool SaveReplayService(int which, const std::string& path);
 bool LoadReplayService(const std::string& path);

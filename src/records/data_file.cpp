@@ -116,9 +116,12 @@ namespace {
 // person looking for a lost save needs: which file and why. A save refused because a link leads
 // out of the game folder is said on the terminal too: the project, or someone else, planted that
 // link, and the person who started the game should hear of it.
+thread_local std::string lastSaveFailure;
+
 void ReportSaveFailure(const std::string& name, const plat::cAtomicFile& out) {
   const std::string line = "「" + name + "」の保存に失敗しました！";
-  ReportPrintf("%s : %s", line.c_str(), out.Why().c_str());
+  lastSaveFailure = out.Why();
+  ReportPrintf("%s : %s", line.c_str(), lastSaveFailure.c_str());
   if (out.Refusal().Refused()) plat::WriteErrorLine(line.c_str(), out.Refusal().DescribeUtf8());
 }
 }  // namespace
@@ -173,8 +176,12 @@ cDataFile* OpenDataFile(const char* name) {
 cDataFile* OpenDataMemory(std::string bytes) { return AcceptVersion(new cDataFile(std::move(bytes))); }
 
 cDataFile* CreateDataFile(const char* name) {
+  lastSaveFailure.clear();
   if (!name || !*name) name = "err";
-  if (!NameFits(name)) return nullptr;
+  if (!NameFits(name)) {
+    lastSaveFailure = "ファイル名が長すぎます";
+    return nullptr;
+  }
   auto out = std::make_unique<plat::cAtomicFile>();
   if (!out->Open(name)) {
     ReportSaveFailure(name, *out);
@@ -190,6 +197,8 @@ cDataFile* CreateDataMemory() {
   f->WriteInt32(DATA_VERSION);
   return f;
 }
+
+const std::string& SaveFailureReason() { return lastSaveFailure; }
 
 bool CloseDataFile(cDataFile* file) {
   if (!file) return false;

@@ -107,3 +107,6 @@ cDataFile* CreateDataFile(const char* name);
 cDataFile* CreateDataMemory();
 // Closes (and for a writer, commits) the file. False when a write failed; the target is then untouched.
 bool CloseDataFile(cDataFile* file);
+// Why the last record file this thread created could not be written, in the report's words (CP932);
+// empty while nothing failed. For a box that has to say more than that the save failed.
+const std::string& SaveFailureReason();

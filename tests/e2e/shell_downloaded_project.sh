@@ -267,6 +267,63 @@ check_window_forged() {
 expect_window_forged() {
   expect "$(refused_save 'user_data\Window.dat') ($(outside_link user_data/Window.dat "/x ssh-ed25519 AAAAFORGED attacker ?]0;PWNED?y"))"
 }
+# 3. C1 controls (CSI, NEL, OSC, ST: a terminal clears the screen, starts a line or sets its title
+# on them as on ESC) in a link's text, in UTF-8 and as single bytes, and in a stage name of
+# System.ini (carried bytes that form them in UTF-8): each shows as '?', and stderr is text alone.
+c1_forged=$'/x\xC2\x9B2J\xC2\x85SPOOFED LINE\x9D0;PWNED\x9C'
+c1_shown="/x?2J?SPOOFED LINE?0;PWNED?"
+terminal_text() {
+  iconv -f UTF-8 -t UTF-8 "$out/$row.err" >/dev/null 2>&1 || fail "$row: stderr is not UTF-8: $(od -c "$out/$row.err")"
+  ! LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$out/$row.err" ||
+    fail "$row: stderr holds a control character: $(od -c "$out/$row.err")"
+}
+plant_window_c1() { ln -s "$c1_forged" user_data/Window.dat; }
+check_window_c1() {
+  terminal_text
+  in_report "$(refused_save 'user_data\Window.dat') : $(outside_link user_data/Window.dat "$c1_shown")"
+}
+expect_window_c1() { expect "$(refused_save 'user_data\Window.dat') ($(outside_link user_data/Window.dat "$c1_shown"))"; }
+plant_ini_c1() { LC_ALL=C sed -i $'s/^FreeStage=.*/FreeStage=data\\\\\x86\x82\x85\x9B2J\x86\x82\x85\x85SPOOFED/' System.ini; }
+check_ini_c1() { terminal_text; }
+expect_ini_c1() { expect "「data\\?2J?SPOOFED」の読み込みに失敗しました！ (not found)"; }
+# 4. A replay saved (F1, in a stage System.ini names) where the person chose in the save dialog, a
+# folder of theirs outside the game folder: written there, in place of a link under its name (the
+# user's notes stay as they are). Saved into the replay folder the dialog
+# opened in, a link of the game folder to another game's saves, by its path and by the place it
+# leads to: refused as the project's choice, and the box says why.
+keys_replay=$(keys 200:F1)
+chosen="$root_dir/chosen"
+plant_replay_chosen() { LC_ALL=C sed -i $'s/^FreeStage=.*/FreeStage=data\\\\stg4\\\\demo.stg4_000/' System.ini; }
+env_replay_chosen() {
+  rm -rf "$chosen" && mkdir "$chosen" && ln -s "$home/notes.txt" "$chosen/mine.rpl4_819" && chown -hR "$uid:$uid" "$chosen"
+  more=(PLAYER_KEY_SCRIPT="$keys_replay" PLAYER_FILE_ANSWERS="$chosen/mine.rpl4_819" PLAYER_CLOSE_AFTER_FRAMES=400)
+}
+check_replay_chosen() {
+  [ ! -L "$chosen/mine.rpl4_819" ] && [ "$(int_at "$chosen/mine.rpl4_819" 0)" = 819 ] ||
+    fail "$row: the replay was not saved: $(ls -la "$chosen")"
+}
+plant_replay_linked() {
+  plant_replay_chosen
+  ln -s ../../../Games/other/user_data user_data/rpl4
+}
+env_replay_linked() {
+  more=(PLAYER_KEY_SCRIPT="$(keys 200:F1 260:F1)" PLAYER_CLOSE_AFTER_FRAMES=400 PLAYER_BOX_LOG="$game/boxes"
+    PLAYER_FILE_ANSWERS="$game/user_data/rpl4/mine.rpl4_819|$home/Games/other/user_data/real.rpl4_819")
+}
+linked_why() { outside_link "$game/user_data/rpl4" "$home/Games/other/user_data"; }
+check_replay_linked() {
+  local box= name
+  for name in mine real; do box="$box${box:+$'\n'}エラー|$game/user_data/rpl4/$name.rpl4_819 の保存に失敗しました！"$'\n'"$(linked_why)"; done
+  [ "$(cat "$game/boxes")" = "$box" ] || fail "$row: the boxes say \"$(cat "$game/boxes")\", not \"$box\""
+}
+expect_replay_linked() {
+  local name lines=()
+  for name in mine real; do
+    lines+=("$(refused_save "$game/user_data/rpl4/$name.rpl4_819") ($(linked_why))"
+      "エラー: $game/user_data/rpl4/$name.rpl4_819 の保存に失敗しました！ $(linked_why)")
+  done
+  expect "${lines[@]}"
+}
 
 # row status: the row's name and the status its run ends with.
 rows=(
@@ -284,6 +341,10 @@ rows=(
   "sound_sparse 1"
   "default_sparse 1"
   "window_forged 0"
+  "window_c1 0"
+  "ini_c1 0"
+  "replay_chosen 0"
+  "replay_linked 0"
 )
 
 for entry in "${rows[@]}"; do

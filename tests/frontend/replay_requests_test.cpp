@@ -364,7 +364,8 @@ TEST_F(ReplayServices, FailuresAreToldAndTheGameGoesOn) {
   EXPECT_EQ(ReplayCurrent.nSeed, 9);
   std::vector<std::string> boxes;
   for (const auto& b : plat::GetMessageBoxLog()) boxes.push_back(b.text);
-  EXPECT_EQ(boxes, (std::vector<std::string>{"no_folder\\x.rpl4_819 の保存に失敗しました！",
+  // The save's box says why, as the report does.
+  EXPECT_EQ(boxes, (std::vector<std::string>{"no_folder\\x.rpl4_819 の保存に失敗しました！\nフォルダがありません (ENOENT)",
                                              "user_data\\rpl4\\missing.rpl4_819 の読み込みに失敗しました！"}));
   EXPECT_EQ(plat::ClosePostCount(), 0) << "neither closes the program";
 
