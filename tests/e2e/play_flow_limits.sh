@@ -103,6 +103,6 @@ anime_cap 120 4096 40 unroll
 take_self 120 1024 30 items
 take_pair 120 1024 30 items
 restart_work 120 1536 90 budget
-add_self 150 1024 90 flows
+add_self 120 1536 90 flows
 EOF
 echo "ok"

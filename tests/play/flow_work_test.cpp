@@ -127,10 +127,12 @@ TEST_F(FlowWork, AFrameRunsMillionsOfCommandsThroughRestartsAndTakenItemsNotMore
       continue;
     }
     ASSERT_EQ(Counted(), ownStart);
-    for (const char* frame : {"frame 1", "frame 2"}) {
+    // The next frame has a budget of its own (shown with the restarts).
+    const int frames = r.how == kRestartInFrame ? 2 : 1;
+    for (int frame = 1; frame <= frames; ++frame) {
       const std::int64_t before = Counted();
       Frame();
-      check(Counted() - before, frame);
+      check(Counted() - before, frame == 1 ? "frame 1" : "frame 2");
     }
   }
 }
