@@ -5,6 +5,9 @@
 // the start banner is over and 60 frames more, then times 300 frames.
 // Targets: 600 characters at most 6 ms a frame, 1,200 at most 12 ms, the two forces at most 12 ms,
 // the demo stage at most 2 ms; the time per awake character flat from 150 to 1,200.
+// Also the stages of make_flow_stages whose flows spend a frame's whole budget of commands in every
+// frame (restart_work) or hold as many flows as a character may (add_self): at most 200 ms a frame,
+// so that such a stage stays responsive.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -51,7 +54,7 @@ bool ProgramReady() {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string tools = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
   tools = tools.substr(0, tools.find_last_of('/') + 1);
-  const std::string make = tools + "make_demo " + dir + " >/dev/null";
+  const std::string make = tools + "make_demo " + dir + " >/dev/null && " + tools + "make_flow_stages " + dir;
   if (std::system(make.c_str()) != 0 || chdir(dir) != 0) return false;
   if (!CreateMainWindow() || !AppInit("", plat::SW_SHOWNORMAL)) return false;
   ready = 1;
@@ -85,7 +88,7 @@ int AwakeCharas(const cPlayScene& scene) {
 
 void PlayFrames(benchmark::State& state, const std::string& file) {
   if (!ProgramReady()) {
-    state.SkipWithError("the program could not start on the demo project (build make_demo first)");
+    state.SkipWithError("the program could not start on the demo project (build make_demo and make_flow_stages first)");
     return;
   }
   cPlayScene* scene = StartStage(file);
@@ -118,7 +121,7 @@ std::string WriteStage(const char* name, const StressStageOptions& opt) {
 
 void BM_StressStage(benchmark::State& state) {
   if (!ProgramReady()) {
-    state.SkipWithError("the program could not start on the demo project (build make_demo first)");
+    state.SkipWithError("the program could not start on the demo project (build make_demo and make_flow_stages first)");
     return;
   }
   StressStageOptions opt;
@@ -131,7 +134,7 @@ void BM_StressStage(benchmark::State& state) {
 
 void BM_TwoForces(benchmark::State& state) {
   if (!ProgramReady()) {
-    state.SkipWithError("the program could not start on the demo project (build make_demo first)");
+    state.SkipWithError("the program could not start on the demo project (build make_demo and make_flow_stages first)");
     return;
   }
   StressStageOptions opt;
@@ -142,6 +145,10 @@ void BM_TwoForces(benchmark::State& state) {
 }
 
 void BM_DemoStage(benchmark::State& state) { PlayFrames(state, "data\\stg4\\demo.stg4_000"); }
+
+void BM_FlowLimitStage(benchmark::State& state, const char* name) {
+  PlayFrames(state, std::string("data\\stg4\\") + name + ".stg4_000");
+}
 
 }  // namespace
 
@@ -157,4 +164,6 @@ BENCHMARK(BM_StressStage)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoForces)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoStage)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlowLimitStage, restart_work, "restart_work")->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FlowLimitStage, add_self, "add_self")->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

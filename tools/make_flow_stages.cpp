@@ -13,8 +13,17 @@
 // anime_cap       every character placed carries a flow that unrolls to a list at the cap, a loop
 //                 over an animated wait of time 0; the project's animation 1 gets frames that play
 //                 before they hold
+// take_self       a stage-start flow takes ("アイテムの取得") an item of the stage's palette whose
+//                 list takes that same item
+// take_pair       two items of the stage's palette that take each other, taken by an item placed
+//                 where the protagonist stands
+// restart_work    a stage-start flow and an "always" flow, each restarting 100,000 times a
+//                 stage-start flow of 100,000 commands
+// add_self        an "always" flow that takes an item whose list adds ("フローの変更") that same
+//                 flow to the protagonist: the flows double on every frame
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,7 +39,14 @@ constexpr int kTriggerStageStart = 21;
 constexpr int kTriggerNone = 22;  // started only by the flow operation
 constexpr int kKindWait = 1;
 constexpr int kKindFlowOp = 16;
+constexpr int kKindStatus = 22;
+constexpr int kKindTakeItem = 25;
 constexpr int kKindLoop = 39;
+constexpr int kItemFlowChange = 1;
+constexpr int kItemTakeItem = 10;
+constexpr int kTriggerAlways = 0;
+constexpr int kPaletteStage = 1;   // "ステージパレット"
+constexpr int kLongList = 100000;  // the longest list a loop unrolls to
 constexpr int kLetterA = 1;
 constexpr int kLetterB = 2;
 
@@ -71,6 +87,24 @@ std::vector<cEdFlow> RestartDeep() {
   return flows;
 }
 
+// A loop that repeats the one command after it to a list of kLongList commands.
+cEdCmd LongLoop() { return Command(kKindLoop, {kLongList, 1}, 0); }
+
+// "ステータスの操作", without waiting: variable 1 of the character += 1.
+cEdCmd CountUp() {
+  std::vector<std::int32_t> p(18, 0);
+  p[2] = 1;
+  p[5] = 1;
+  p[7] = 1;
+  return Command(kKindStatus, std::move(p), 1);
+}
+
+std::vector<cEdFlow> RestartWork() {
+  return {Flow(kTriggerStageStart, kLetterB, {LongLoop(), CountUp()}),
+          Flow(kTriggerStageStart, kLetterA, {LongLoop(), Restart(2, kLetterB)}),
+          Flow(kTriggerAlways, 0, {LongLoop(), Restart(2, kLetterB)})};
+}
+
 std::vector<cEdFlow> UnrollBudget() {
   cEdCmd wait = Command(kKindWait, {}, 0);
   return std::vector<cEdFlow>(200, Flow(kTriggerNone, 0, {Command(kKindLoop, {1000000, 1}, 0), wait}));
@@ -80,6 +114,57 @@ std::vector<cEdFlow> AnimeCap() {
   cEdCmd wait = Command(kKindWait, {}, 0);
   wait.nAnime = 1;
   return {Flow(kTriggerNone, 0, {Command(kKindLoop, {1000000, 1}, 0), wait})};
+}
+
+// An item command: "アイテムの取得" of item `index` of the stage's palette.
+cEdCmd ItemTakes(int index) {
+  cEdCmd c = Command(kItemTakeItem, {kPaletteStage, index}, 0);
+  c.bItem = 1;
+  return c;
+}
+
+// The flow command that takes item `index` of the stage's palette; before the stage starts it runs
+// only without waiting.
+cEdCmd FlowTakes(int index, int parallel) { return Command(kKindTakeItem, {kPaletteStage, index}, parallel); }
+
+cEdItem PaletteItem(std::vector<cEdCmd> cmds) {
+  cEdItem item;
+  item.nGraphic = 3;
+  item.Cmds = std::move(cmds);
+  return item;
+}
+
+// Adds an item to the stage's palette (after its entry 0, always the default item); its index.
+int AddPaletteItem(cStage& stage, std::vector<cEdCmd> cmds) {
+  if (stage.vecPaletteItem.empty()) stage.vecPaletteItem.emplace_back();
+  stage.vecPaletteItem.push_back(PaletteItem(std::move(cmds)));
+  return static_cast<int>(stage.vecPaletteItem.size()) - 1;
+}
+
+void TakeSelf(cStage& stage, cEdChara& hero) {
+  const int self = static_cast<int>(std::max<std::size_t>(stage.vecPaletteItem.size(), 1));
+  AddPaletteItem(stage, {ItemTakes(self)});
+  hero.Flows.push_back(Flow(kTriggerStageStart, 0, {FlowTakes(self, 1)}));
+}
+
+void TakePair(cStage& stage, cEdChara& hero) {
+  const int first = static_cast<int>(std::max<std::size_t>(stage.vecPaletteItem.size(), 1));
+  AddPaletteItem(stage, {ItemTakes(first + 1)});
+  AddPaletteItem(stage, {ItemTakes(first)});
+  cEdItem underfoot = PaletteItem({ItemTakes(first)});
+  underfoot.nCellX = hero.nCellX;
+  underfoot.nCellY = hero.nCellY;
+  stage.vecPlacedItem.push_back(underfoot);
+}
+
+void AddSelf(cStage& stage, cEdChara& hero) {
+  const int item = static_cast<int>(std::max<std::size_t>(stage.vecPaletteItem.size(), 1));
+  const cEdFlow always = Flow(kTriggerAlways, 0, {FlowTakes(item, 0)});
+  cEdCmd add = Command(kItemFlowChange, {0, 0}, 0);  // "追加"
+  add.bItem = 1;
+  add.Flows = {always};
+  AddPaletteItem(stage, {add});
+  hero.Flows.push_back(always);
 }
 
 // Animation 1 plays two frames of a tenth of a second before it holds on a third.
@@ -122,10 +207,13 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     std::vector<cEdFlow> (*flows)();
-    bool everyone;  // every character placed, not the protagonist alone
-  } stages[] = {{"restart_self", RestartSelf, false},   {"restart_pair", RestartPair, false},
-                {"restart_many", RestartMany, false},   {"restart_deep", RestartDeep, false},
-                {"unroll_budget", UnrollBudget, false}, {"anime_cap", AnimeCap, true}};
+    bool everyone;                            // every character placed, not the protagonist alone
+    void (*change)(cStage&, cEdChara& hero);  // what else the stage gets, or null
+  } stages[] = {{"restart_self", RestartSelf, false, nullptr},   {"restart_pair", RestartPair, false, nullptr},
+                {"restart_many", RestartMany, false, nullptr},   {"restart_deep", RestartDeep, false, nullptr},
+                {"unroll_budget", UnrollBudget, false, nullptr}, {"anime_cap", AnimeCap, true, nullptr},
+                {"take_self", nullptr, false, TakeSelf},         {"take_pair", nullptr, false, TakePair},
+                {"restart_work", RestartWork, false, nullptr},   {"add_self", nullptr, false, AddSelf}};
   for (const auto& s : stages) {
     cStage stage;
     if (!stage.Load(demo.c_str())) {
@@ -137,10 +225,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_flow_stages: %s/%s places no protagonist\n", root.c_str(), demo.c_str());
       return 1;
     }
-    for (std::size_t i = 0; i < stage.vecPlacedChara.size(); ++i) {
+    for (std::size_t i = 0; s.flows && i < stage.vecPlacedChara.size(); ++i) {
       if (!s.everyone && i != static_cast<std::size_t>(hero)) continue;
       for (cEdFlow& f : s.flows()) stage.vecPlacedChara[i].Flows.push_back(f);
     }
+    if (s.change) s.change(stage, stage.vecPlacedChara[static_cast<std::size_t>(hero)]);
     const std::string path = std::string("data/stg4/") + s.name + ".stg4_000";
     if (!stage.Save(path.c_str())) {
       std::fprintf(stderr, "make_flow_stages: cannot write %s/%s\n", root.c_str(), path.c_str());

@@ -1,5 +1,7 @@
 // What every character's frame step does alike: it names itself the current object, takes the
 // scroll's own motion as its speed, steps its running flows and tidies them afterwards.
+#include <vector>
+
 #include "stage/chara_object.h"
 #include "stage/stage_host.h"
 
@@ -52,12 +54,9 @@ int cChara::StepFlows(int dyingPass, bool endOnVanish) {
 
 void cChara::EndFrameStep() {
   if (bFlowsToDelete) {
-    for (std::size_t i = 0; i < vecFlowRun.size();) {
-      if (vecFlowRun[i].bDelete)
-        RemoveFlow(static_cast<int>(i));
-      else
-        ++i;
-    }
+    std::vector<char> gone(vecFlowRun.size(), 0);
+    for (std::size_t i = 0; i < vecFlowRun.size(); ++i) gone[i] = vecFlowRun[i].bDelete ? 1 : 0;
+    RemoveFlows(gone);
     bFlowsToDelete = 0;
   }
   if (bLettersChanged) {

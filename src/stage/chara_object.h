@@ -119,8 +119,17 @@ class cChara : public cGameObj {
   void DecayPushY();
   int BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at);
   void RelinkFlows();
+  // After flows were added or removed: each instance's place and record again (the elements and key
+  // conditions move with their records). Held, it waits until the hold ends: one relink for a
+  // tick's flow changes, however many.
+  void RelinkFlowPlaces();
+  void FlowsMoved();
+  void HoldFlowRelink();
+  void ReleaseFlowRelink();
   void CopyFlows(const std::vector<cFlowRun>& flows);
   void RemoveFlow(int index);
+  // Removes the flows marked in `gone` (by index), in one pass.
+  void RemoveFlows(const std::vector<char>& gone);
   // A flow of the character runs its commands inside its start: until it ends, flows are neither
   // removed from nor added to the character's lists (they would move under it).
   bool HasFlowInStart() const;
@@ -231,8 +240,10 @@ class cChara : public cGameObj {
   std::vector<std::int8_t> vecLetterStarted;
   std::int32_t bLettersChanged = 0;
   std::int32_t bFlowsToDelete = 0;
-  cHeldCmds heldCmds;  // the weight of the unrolled commands of charDef's flows
-  double dStartX = 0;  // position at set-up
+  cHeldCmds heldCmds;            // the weight of the unrolled commands of charDef's flows
+  std::int32_t bRelinkHeld = 0;  // flows added or removed leave the relink for later
+  std::int32_t bRelinkDue = 0;   // and some were
+  double dStartX = 0;            // position at set-up
   double dStartY = 0;
   std::int32_t bMovedThisFrame = 0;
   double dPushX = 0;  // push speeds in pixels per tick

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 
 #include "records/database.h"
@@ -229,13 +230,28 @@ int UnrollLoops(std::vector<cEdCmd>& cmds) {
 }
 
 int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {
-  // A copy first: the list given is often the character's own.
-  std::vector<cEdFlow> added(flows);
+  // A copy first: the list given is often the character's own. An object holds no more flows than
+  // kMaxCharaFlows, whatever its definition or the flow changes ask.
+  const std::size_t held = insert ? vecFlowRun.size() : 0;
+  const std::size_t fit = held < kMaxCharaFlows ? std::min(flows.size(), kMaxCharaFlows - held) : 0;
+  if (fit < flows.size()) NoteFlowsNotAdded();
+  std::vector<cEdFlow> added(flows.begin(), flows.begin() + static_cast<std::ptrdiff_t>(fit));
   // The flows built anew replace what the character held; the stage's other objects keep theirs.
   if (!insert) heldCmds.Set(0);
   const std::int64_t roomBefore = kStageCmdBudget - HeldCmdWeight();
   std::int64_t room = roomBefore;
-  for (cEdFlow& f : added) UnrollLoops(f.Cmds, room);
+  for (std::size_t k = 0; k < added.size(); ++k) {
+    const std::int64_t before = room;
+    UnrollLoops(added[k].Cmds, room);
+    // Flows added at run time share the stage's room with everything its objects hold: a flow that
+    // does not fit is not added, nor those after it.
+    if (insert && room < 0) {
+      room = before;
+      added.resize(k);
+      NoteFlowsNotAdded();
+      break;
+    }
+  }
   const int count = static_cast<int>(added.size());
 
   int first = 0;
@@ -278,7 +294,7 @@ int cChara::BuildFlows(const std::vector<cEdFlow>& flows, int insert, int at) {
     // A key that is already held does not start an inserted flow.
     if (insert) run.bKeysHeld = flow.bKeyHold ? 0 : 1;
   }
-  if (insert) RelinkFlows();
+  if (insert) FlowsMoved();
   heldCmds.Set(heldCmds.Get() + (roomBefore - room));
   for (int j = 0; j < count; ++j) BuildAnimeCues(vecFlowRun[static_cast<std::size_t>(first + j)], m);
   return static_cast<int>(flows.size());
@@ -298,6 +314,37 @@ void cChara::RelinkFlows() {
   }
 }
 
+// A flow record moves with the storage of its commands and key conditions (a move, never a copy,
+// when the list grows or closes up), so after flows were added or removed only each instance's link
+// to its own record and its place need mending, not the links of every element.
+static_assert(std::is_nothrow_move_constructible_v<cEdFlow> && std::is_nothrow_move_assignable_v<cEdFlow>);
+static_assert(std::is_nothrow_move_constructible_v<cFlowRun> && std::is_nothrow_move_assignable_v<cFlowRun>);
+
+void cChara::RelinkFlowPlaces() {
+  for (std::size_t i = 0; i < vecFlowRun.size(); ++i) {
+    vecFlowRun[i].nIndex = static_cast<std::int32_t>(i);
+    vecFlowRun[i].pFlow = i < charDef.Flows.size() ? &charDef.Flows[i] : nullptr;
+  }
+}
+
+void cChara::FlowsMoved() {
+  if (bRelinkHeld)
+    bRelinkDue = 1;
+  else
+    RelinkFlowPlaces();
+}
+
+void cChara::HoldFlowRelink() { bRelinkHeld = 1; }
+
+void cChara::ReleaseFlowRelink() {
+  bRelinkHeld = 0;
+  if (bRelinkDue) {
+    CountFrameCmds(static_cast<std::int64_t>(vecFlowRun.size()));
+    RelinkFlowPlaces();
+  }
+  bRelinkDue = 0;
+}
+
 void cChara::CopyFlows(const std::vector<cFlowRun>& flows) {
   vecFlowRun = flows;
   RelinkFlows();
@@ -310,20 +357,54 @@ bool cChara::HasFlowInStart() const {
 
 void cChara::RemoveFlow(int index) {
   if (index < 0 || index >= static_cast<int>(vecFlowRun.size())) return;
-  cFlowRun& run = vecFlowRun[static_cast<std::size_t>(index)];
-  run.Stop(*this);
-  RemoveTimedAnimes(run.nId);
-  if (index < static_cast<int>(charDef.Flows.size())) {
-    heldCmds.Set(heldCmds.Get() - CmdListWeight(charDef.Flows[static_cast<std::size_t>(index)].Cmds));
-    charDef.Flows.erase(charDef.Flows.begin() + index);
+  std::vector<char> gone(vecFlowRun.size(), 0);
+  gone[static_cast<std::size_t>(index)] = 1;
+  RemoveFlows(gone);
+}
+
+namespace {
+
+// Closes up a list over the elements marked gone, keeping the order of the others.
+template <class T>
+void EraseMarked(std::vector<T>& list, const std::vector<char>& gone) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i < gone.size() && gone[i]) continue;
+    if (kept != i) list[kept] = std::move(list[i]);
+    ++kept;
   }
-  vecFlowRun.erase(vecFlowRun.begin() + index);
-  RelinkFlows();
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+
+}  // namespace
+
+void cChara::RemoveFlows(const std::vector<char>& gone) {
+  // One pass however many go: each removed alone would move every flow after it.
+  std::vector<std::int32_t> ids;
+  for (std::size_t i = 0; i < vecFlowRun.size() && i < gone.size(); ++i) {
+    if (!gone[i]) continue;
+    cFlowRun& run = vecFlowRun[i];
+    // Its own record, also while a relink waits (the list may have moved since).
+    run.pFlow = i < charDef.Flows.size() ? &charDef.Flows[i] : nullptr;
+    run.Stop(*this);
+    ids.push_back(run.nId);
+    if (i < charDef.Flows.size()) heldCmds.Set(heldCmds.Get() - CmdListWeight(charDef.Flows[i].Cmds));
+  }
+  if (ids.empty()) return;
+  std::sort(ids.begin(), ids.end());
+  lstTimedAnime.remove_if(
+      [&ids](const cTimedAnime& t) { return std::binary_search(ids.begin(), ids.end(), t.nFlowId); });
+  EraseMarked(charDef.Flows, gone);
+  EraseMarked(vecFlowRun, gone);
+  FlowsMoved();
 }
 
 int cChara::RemoveFlowsByGroup(std::int8_t group) {
   if (group == 0) {
-    for (cFlowRun& run : vecFlowRun) run.Stop(*this);
+    for (std::size_t i = 0; i < vecFlowRun.size(); ++i) {
+      vecFlowRun[i].pFlow = i < charDef.Flows.size() ? &charDef.Flows[i] : nullptr;
+      vecFlowRun[i].Stop(*this);
+    }
     vecFlowRun.clear();
     charDef.Flows.clear();
     lstTimedAnime.clear();
@@ -331,14 +412,13 @@ int cChara::RemoveFlowsByGroup(std::int8_t group) {
     return 0;
   }
   int first = -1;
-  for (int i = 0; i < static_cast<int>(vecFlowRun.size());) {
-    const cEdFlow* flow = vecFlowRun[static_cast<std::size_t>(i)].pFlow;
-    if (flow && flow->nGroup == group) {
-      if (first < 0) first = i;
-      RemoveFlow(i);
-    } else {
-      ++i;
-    }
+  std::vector<char> gone(vecFlowRun.size(), 0);
+  // By the records themselves: the instances' links may wait for a relink.
+  for (std::size_t i = 0; i < vecFlowRun.size() && i < charDef.Flows.size(); ++i) {
+    if (charDef.Flows[i].nGroup != group) continue;
+    if (first < 0) first = static_cast<int>(i);
+    gone[i] = 1;
   }
+  if (first >= 0) RemoveFlows(gone);
   return first;
 }

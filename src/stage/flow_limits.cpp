@@ -1,5 +1,8 @@
 #include "stage/flow_limits.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "shell/log.h"
 
 namespace {
@@ -11,6 +14,11 @@ std::atomic<std::int64_t> heldWeight{0};
 std::atomic<bool> unrollCutSaid{false};
 std::atomic<bool> restartCycleSaid{false};
 std::atomic<bool> restartDepthSaid{false};
+std::atomic<bool> frameBudgetSaid{false};
+std::atomic<bool> itemDepthSaid{false};
+std::atomic<bool> flowsNotAddedSaid{false};
+// Only the game thread runs flows: a plain count.
+std::int64_t frameCmds = 0;
 
 // The command and its own flows, without what their commands carry.
 std::int64_t OwnWeight(const cEdCmd& c) {
@@ -22,14 +30,16 @@ std::int64_t OwnWeight(const cEdCmd& c) {
 
 }  // namespace
 
-std::int64_t CmdWeight(const cEdCmd& cmd) {
+std::int64_t CmdWeight(const cEdCmd& cmd) { return CmdWeightUpTo(cmd, std::numeric_limits<std::int64_t>::max()); }
+
+std::int64_t CmdWeightUpTo(const cEdCmd& cmd, std::int64_t limit) {
   std::int64_t weight = OwnWeight(cmd);
   if (cmd.Flows.empty()) return weight;
   // A list of commands still to weigh, not recursion: what a command carries may nest deeply.
   std::vector<const cEdCmd*> todo;
   for (const cEdFlow& f : cmd.Flows)
     for (const cEdCmd& inner : f.Cmds) todo.push_back(&inner);
-  while (!todo.empty()) {
+  while (!todo.empty() && weight <= limit) {
     const cEdCmd& c = *todo.back();
     todo.pop_back();
     weight += OwnWeight(c);
@@ -40,8 +50,15 @@ std::int64_t CmdWeight(const cEdCmd& cmd) {
 }
 
 std::int64_t CmdListWeight(const std::vector<cEdCmd>& cmds) {
+  return CmdListWeightUpTo(cmds, std::numeric_limits<std::int64_t>::max());
+}
+
+std::int64_t CmdListWeightUpTo(const std::vector<cEdCmd>& cmds, std::int64_t limit) {
   std::int64_t weight = 0;
-  for (const cEdCmd& c : cmds) weight += CmdWeight(c);
+  for (const cEdCmd& c : cmds) {
+    if (weight > limit) break;
+    weight += CmdWeightUpTo(c, limit - weight);
+  }
   return weight;
 }
 
@@ -67,10 +84,35 @@ void cHeldCmds::Set(std::int64_t weight) {
   nWeight = weight;
 }
 
+void NewFrameCmdBudget() { frameCmds = 0; }
+
+void CountFrameCmds(std::int64_t cost) { frameCmds += cost; }
+
+std::int64_t FrameCmdsLeft() { return std::max<std::int64_t>(kFrameCmdBudget - frameCmds, 0); }
+
+bool FrameCmdsFit(std::int64_t cost) {
+  if (cost <= FrameCmdsLeft()) return true;
+  // Spent: what is refused once is refused for the rest of the frame, and a cost too large to
+  // weigh whole was weighed only as far as the budget went.
+  frameCmds = std::max(frameCmds, kFrameCmdBudget + 1);
+  if (!frameBudgetSaid.exchange(true))
+    ReportPrintf("1フレームに実行するコマンドが多すぎるため、その先のフローの開始や変更、アイテムの取得を止めました！");
+  return false;
+}
+
+bool TakeFrameCmds(std::int64_t cost) {
+  if (!FrameCmdsFit(cost)) return false;
+  frameCmds += cost;
+  return true;
+}
+
 void ResetFlowLimitNotices() {
   unrollCutSaid = false;
   restartCycleSaid = false;
   restartDepthSaid = false;
+  frameBudgetSaid = false;
+  itemDepthSaid = false;
+  flowsNotAddedSaid = false;
 }
 
 void NoteUnrollCut() {
@@ -85,4 +127,13 @@ void NoteRestartStopped(bool tooDeep) {
   } else if (!restartCycleSaid.exchange(true)) {
     ReportPrintf("開始の途中のフローを再び開始しようとしたため、そのフローを止めました！");
   }
+}
+
+void NoteItemTooDeep() {
+  if (!itemDepthSaid.exchange(true))
+    ReportPrintf("アイテムの取得が幾重にも重なりすぎたため、その先のアイテムのコマンドを止めました！");
+}
+
+void NoteFlowsNotAdded() {
+  if (!flowsNotAddedSaid.exchange(true)) ReportPrintf("フローが多すぎるため、その先のフローを加えませんでした！");
 }

@@ -6,6 +6,7 @@
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
 #include "stage/condition_lists.h"
+#include "stage/flow_limits.h"
 #include "stage/flow_run.h"
 #include "stage/stage_host.h"
 
@@ -16,11 +17,14 @@ enum eFlowScope { kScopeThis = 0, kScopeOthers = 1, kScopeById = 2 };
 
 std::int32_t Param(const cEdCmd& cmd, std::size_t i) { return i < cmd.Params.size() ? cmd.Params[i] : 0; }
 
-// Applies the operation to instance `index` of `owner`; false when the instance was removed.
+// Applies the operation to instance `index` of `owner`; false when the instance is to be removed at
+// once (the caller removes all such together).
 bool Operate(int op, cChara& owner, int index, cChara& current) {
   cFlowRun& run = owner.vecFlowRun[static_cast<std::size_t>(index)];
   // A flow another object removed is gone, though its place waits for the owner's frame step.
   if (run.bRemoved) return true;
+  // Each operation goes through the owner's timed animations: the frame's work.
+  if (!TakeFrameCmds(1 + static_cast<std::int64_t>(owner.lstTimedAnime.size()))) return true;
   switch (op) {
     case kOpStart: {
       run.Stop(owner);
@@ -72,7 +76,6 @@ bool Operate(int op, cChara& owner, int index, cChara& current) {
         owner.bFlowsToDelete = 1;
         run.bAbort = 1;
       } else {
-        owner.RemoveFlow(index);
         return false;
       }
       break;
@@ -104,8 +107,13 @@ void CmdFlowOperation(cChara& chara, cActionElem& elem) {
     if (!target) return;
   }
   cFlowRun* current = lpPlayScene ? lpPlayScene->pCurFlowRun : nullptr;
+  // Looking through the flows is the frame's work: a long list of such commands over many flows
+  // stops once the frame's budget is spent.
+  const cChara& looked = scope == kScopeById ? *target : chara;
+  if (!TakeFrameCmds(1 + static_cast<std::int64_t>(looked.vecFlowRun.size()))) return;
 
   switch (scope) {
+    // The running character's own flows are never removed at once (only marked).
     case kScopeThis:
       for (std::size_t i = 0; i < chara.vecFlowRun.size(); ++i) {
         if (&chara.vecFlowRun[i] != current) continue;
@@ -117,17 +125,19 @@ void CmdFlowOperation(cChara& chara, cActionElem& elem) {
       for (std::size_t i = 0; i < chara.vecFlowRun.size(); ++i)
         if (&chara.vecFlowRun[i] != current) Operate(op, chara, static_cast<int>(i), chara);
       break;
-    case kScopeById:
+    case kScopeById: {
       if (flowId == 0) return;
-      for (std::size_t i = 0; i < target->vecFlowRun.size();) {
+      std::vector<char> gone;  // another object's flows removed at once, all in one pass
+      for (std::size_t i = 0; i < target->vecFlowRun.size(); ++i) {
         const cFlowRun& run = target->vecFlowRun[i];
-        if (!run.pFlow || run.pFlow->nId != flowId) {
-          ++i;
-          continue;
-        }
-        if (Operate(op, *target, static_cast<int>(i), chara)) ++i;
+        if (!run.pFlow || run.pFlow->nId != flowId) continue;
+        if (Operate(op, *target, static_cast<int>(i), chara)) continue;
+        gone.resize(target->vecFlowRun.size(), 0);
+        gone[i] = 1;
       }
+      if (!gone.empty()) target->RemoveFlows(gone);
       break;
+    }
     default: break;
   }
 }

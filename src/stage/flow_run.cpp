@@ -117,6 +117,8 @@ void cActionElem::MoveTime(const cEdCmd& cmd, int n) {
 }
 
 void cFlowRun::Start() {
+  // Each start goes through every element (and a flow of the stage start runs them): the frame's work.
+  CountFrameCmds(StartCost());
   bRunning = 1;
   nCurrent = 0;
   nTicks = 0;
@@ -164,20 +166,28 @@ void cFlowRun::Start() {
   StopFor(chara);
 }
 
-void NewFlowFrame() { nNestedStarts = 0; }
+void NewFlowFrame() {
+  nNestedStarts = 0;
+  NewFrameCmdBudget();
+}
+
+std::int64_t cFlowRun::StartCost() const { return 1 + static_cast<std::int64_t>(vecElem.size()); }
 
 bool cFlowRun::MayRestart() const {
   // A flow that runs nothing inside its start cannot nest.
-  if (!pFlow || pFlow->nTrigger != kTriggerStageStart || vecElem.empty()) return true;
-  if (bStarting) {
-    NoteRestartStopped(false);
-    return false;
+  if (pFlow && pFlow->nTrigger == kTriggerStageStart && !vecElem.empty()) {
+    if (bStarting) {
+      NoteRestartStopped(false);
+      return false;
+    }
+    if (nStartDepth >= kMaxStartDepth || (nStartDepth > 0 && nNestedStarts >= kMaxNestedStarts)) {
+      NoteRestartStopped(true);
+      return false;
+    }
   }
-  if (nStartDepth >= kMaxStartDepth || (nStartDepth > 0 && nNestedStarts >= kMaxNestedStarts)) {
-    NoteRestartStopped(true);
-    return false;
-  }
-  return true;
+  // Restarts do not end a frame's work by their count but by what they run: a long flow restarted
+  // again and again within a frame stops once the frame's budget is spent.
+  return FrameCmdsFit(StartCost());
 }
 
 int cFlowRun::Step() {
@@ -227,8 +237,12 @@ void cFlowRun::StopFor(cChara* owner) {
 }
 
 void cFlowRun::End(cChara& owner) {
+  // An ended flow never runs an element again, so the first end left every count at 0: ending it
+  // again and again (a long list of such commands) does not go through its elements each time.
+  const bool wasEnded = bEnded != 0;
   bEnded = 1;
   if (!bRunning) return;
-  for (cActionElem& e : vecElem) e.nRemain = 0;
+  if (!wasEnded)
+    for (cActionElem& e : vecElem) e.nRemain = 0;
   MarkLetterStopped(&owner, pFlow);
 }

@@ -73,6 +73,9 @@ class cFlowRun {
   // restart each other, would start without end), nor deeper inside other starts, or after more
   // starts inside others in one frame, than any project makes. A refusal is said in the report.
   bool MayRestart() const;
+  // The work of a start, counted in the frame's budget (flow_limits.h): one for the start and one
+  // for each element.
+  std::int64_t StartCost() const;
   void Pause() { bPaused = 1; }
   void Resume() { bPaused = 0; }
 
@@ -104,7 +107,7 @@ class cFlowRun {
 };
 
 // A new frame of play, or a stage's set-up: the starts that may begin inside others are counted
-// afresh (cFlowRun::MayRestart).
+// afresh (cFlowRun::MayRestart), and the frame's budget of commands is whole again.
 void NewFlowFrame();
 // Runs an element through the executor of its command kind.
 void ExecActionElement(cChara& chara, cActionElem& elem);

@@ -1,11 +1,13 @@
 // The commands of an item's list, run on the protagonist when it takes the item: each item-command
 // kind runs the same implementation as the flow command it stands for, and "フローの変更" changes
 // the protagonist's flows (at the end of its tick when its own flows are running).
+#include <cstdint>
 #include <vector>
 
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/flow_limits.h"
 #include "stage/item_object.h"
 #include "stage/player.h"
 #include "stage/stage_host.h"
@@ -13,13 +15,22 @@
 
 void FlowChangeCmd(cChara& obj, const cEdCmd& cmd, int now) {
   cStageHost* scene = lpPlayScene;
+  const int op = ParamOr0(cmd, 0);
   // Also while one of its flows runs inside its start (restarted by another character's flow).
-  if (!now && scene && !scene->vecPlayer.empty() &&
-      (scene->pCurObj == &scene->vecPlayer[0] || scene->vecPlayer[0].HasFlowInStart())) {
+  const bool wait = !now && scene && !scene->vecPlayer.empty() &&
+                    (scene->pCurObj == &scene->vecPlayer[0] || scene->vecPlayer[0].HasFlowInStart());
+  // Copying the command with the flows it carries is the frame's work, and so is going through the
+  // object's flows to remove a group or to relink them (once for all the changes that waited): an
+  // item taken again and again, or a flow that adds itself, changes nothing more once the frame's
+  // budget is spent.
+  const bool passes = !wait && (op == 1 || op == 2 || (op == 0 && !obj.bRelinkHeld));
+  const std::int64_t moved = passes ? static_cast<std::int64_t>(obj.vecFlowRun.size()) : 0;
+  if (!TakeFrameCmds(moved + CmdWeightUpTo(cmd, FrameCmdsLeft() - moved))) return;
+  if (wait) {
     scene->vecPlayer[0].QueuedFlowCmds.push_back(cmd);
     return;
   }
-  switch (ParamOr0(cmd, 0)) {
+  switch (op) {
     case 0: obj.BuildFlows(cmd.Flows, 1, -1); break;
     case 1: {
       const int at = obj.RemoveFlowsByGroup(static_cast<std::int8_t>(ParamOr0(cmd, 1)));

@@ -21,10 +21,19 @@ int cPlayer::FrameStep(int deathOnly) {
   bJumpTicked = 0;
   if (StepFlows(deathOnly, false)) return 1;
 
-  // Flow changes of the items taken while the flows ran take effect now, outside the flows.
+  // Flow changes of the items taken while the flows ran take effect now, outside the flows, and the
+  // flows they moved are relinked once for all of them.
   std::vector<cEdCmd> queued = std::move(QueuedFlowCmds);
   QueuedFlowCmds.clear();
-  for (const cEdCmd& cmd : queued) FlowChangeCmd(*this, cmd, 1);
+  struct cHeld {
+    explicit cHeld(cPlayer& p) : player(p) { player.HoldFlowRelink(); }
+    ~cHeld() { player.ReleaseFlowRelink(); }
+    cPlayer& player;
+  };
+  {
+    const cHeld held(*this);
+    for (const cEdCmd& cmd : queued) FlowChangeCmd(*this, cmd, 1);
+  }
 
   EndFrameStep();
   if (!bJumpTicked) {

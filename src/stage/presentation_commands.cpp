@@ -10,6 +10,7 @@
 #include "stage/chara_object.h"
 #include "stage/cmd_param.h"
 #include "stage/command_impl.h"
+#include "stage/flow_limits.h"
 #include "stage/player.h"
 #include "stage/stage_host.h"
 #include "stage/stage_music.h"
@@ -41,6 +42,12 @@ void CmdSoundRun(cEdCmd& cmd, cChara& chara) {
 
 void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); }
 
+namespace {
+
+int nTakeDepth = 0;  // item lists running inside item lists through this command
+
+}  // namespace
+
 void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
@@ -53,9 +60,21 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   }
   // clang-format on
   if (!def) return;
+  // An item that takes itself, or items that take one another, would nest without end; and a list
+  // that takes items many times over would multiply its work. Beyond a depth no project uses, and
+  // once the frame's work is spent, the item's list does not run.
+  if (nTakeDepth >= kMaxItemDepth) {
+    NoteItemTooDeep();
+    return;
+  }
+  if (!TakeFrameCmds(1 + CmdListWeightUpTo(def->Cmds, FrameCmdsLeft()))) return;
   // No item object takes part, so no item keeps what an "アレンジ" changes: the definition is shared
   // by every stage (the common palette), every summoned item and every replay, and runs as a copy.
   std::vector<cEdCmd> cmds = def->Cmds;
+  struct cDeeper {
+    cDeeper() { ++nTakeDepth; }
+    ~cDeeper() { --nTakeDepth; }
+  } const deeper;
   scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(cmds);
 }
 

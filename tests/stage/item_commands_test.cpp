@@ -25,6 +25,7 @@ class ItemCommands : public CommandFixture {
  protected:
   void SetUp() override {
     CommandFixture::SetUp();
+    NewFlowFrame();  // as a stage's set-up does
     BuildParamInfoTable();
     LoadedStage.anItemBox[0] = 20;
     LoadedStage.anItemBox[1] = 24;
@@ -400,6 +401,44 @@ TEST_F(TakeItem, ItemPalettesAndMissingItems) {
   CmdTakeItemRun(Player(), otherPalette);
   EXPECT_EQ(scene->nPendingResult, 7) << "no such item: nothing runs";
   CommonPalette = cPalette();
+}
+
+// "アイテムの取得" in an item's list runs the other item's list inside its own. A chain of items, each
+// taking the next, runs whole; an item that takes itself, or two that take each other, would nest
+// without end (the stack runs out): they run many levels deep, as each level runs as before, and
+// then stop.
+TEST_F(TakeItem, ItemsTakenInsideItemsRunWholeAndStopDeepInsideWhenTheyComeBack) {
+  struct Row {
+    const char* what;
+    std::vector<int> next;  // the item each item takes after it counts; -1 none
+    int runs;               // how often the lists run in all; 0: many, but not without end
+  };
+  std::vector<int> chain(50);
+  for (int i = 0; i < 50; ++i) chain[static_cast<std::size_t>(i)] = i + 1 < 50 ? i + 1 : -1;
+  const Row rows[] = {
+      {"a chain of 50 items", chain, 50},
+      {"an item that takes itself", {0}, 0},
+      {"two items that take each other", {1, 0}, 0},
+  };
+  std::vector<std::int32_t> count(18, 0);
+  count[2] = 1;  // character variable 1 of the protagonist
+  count[5] = 1;  // "＋"
+  count[7] = 1;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    LoadedStage.vecPaletteItem.assign(r.next.size(), cEdItem());
+    for (std::size_t i = 0; i < r.next.size(); ++i) {
+      std::vector<cEdCmd> list = {ItemCmd(7, count)};
+      if (r.next[i] >= 0) list.push_back(ItemCmd(10, {1, r.next[i]}));
+      Give(static_cast<int>(i), list);
+    }
+    Player().vecVar[1] = 0;
+    Take(0);
+    if (r.runs)
+      EXPECT_EQ(Player().vecVar[1], r.runs);
+    else
+      EXPECT_TRUE(Player().vecVar[1] >= 100 && Player().vecVar[1] < 100000) << Player().vecVar[1] << " runs";
+  }
 }
 
 // The protagonist's flow of the stage start, restarted by another character's flow, runs inside its
