@@ -254,6 +254,36 @@ expect_default_sparse() {
   expect "$(copy_refused 'default\database\Sound.dat') (ファイルが大きすぎます (21474836480 バイト))" \
     "エラー: 「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。"
 }
+# 6. default/ with a sparse file of 32 MiB under 16 names, and no data/: the copy keeps its holes
+# and makes it once, under the 16 names, so data/ takes no more of the disk than default/.
+plant_default_names() {
+  mv data default
+  printf 'the data' >default/names
+  truncate -s 32M default/names
+  for i in $(seq 15); do ln default/names "default/name$i"; done
+}
+check_default_names() {
+  local from to
+  from=$(du -sk "$game/default" | cut -f1)
+  to=$(du -sk "$game/data" | cut -f1)
+  [ "$to" -le $((from + 256)) ] || fail "$row: data/ takes $to KiB of the disk, default/ $from KiB"
+  [ "$(stat -c %h "$game/data/name15")" = 16 ] || fail "$row: the names are not one file in data/: $(ls -li "$game/data")"
+  cmp -s "$game/default/names" "$game/data/name15" || fail "$row: data/name15 is no copy of default/names"
+}
+# 6. default/ with five sparse files of 250 MiB, and no data/: each one within the 256 MiB of a
+# file, together beyond the 1 GiB of the whole copy, so the fifth stops it.
+plant_default_budget() {
+  mv data default
+  for i in 1 2 3 4 5; do truncate -s 250M "default/big$i"; done
+}
+check_default_budget() {
+  in_report "$(copy_refused 'default\big5') : ファイルの合計が大きすぎます (1073741824 バイトを超えます)"
+  [ ! -e "$game/data" ] || fail "$row: a partial data/ was left: $(ls -la "$game/data")"
+}
+expect_default_budget() {
+  expect "$(copy_refused 'default\big5') (ファイルの合計が大きすぎます (1073741824 バイトを超えます))" \
+    "エラー: 「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。"
+}
 # 2. Window.dat a link whose text holds line feeds, an escape and a bell (a forged key line, a
 # terminal title): the refusal shows them as spaces and '?', so no line of the report or stderr is
 # the project's, and the terminal is not steered.
@@ -283,6 +313,8 @@ rows=(
   "sound_zero 1"
   "sound_sparse 1"
   "default_sparse 1"
+  "default_names 0"
+  "default_budget 1"
   "window_forged 0"
 )
 

@@ -407,6 +407,16 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
          ASSERT_EQ(::truncate((dir.Path() + "/default/database/Sound.dat").c_str(), 20LL << 30), 0);
        },
        "database\\Sound.dat", "ファイルが大きすぎます (21474836480 バイト)"},
+      // Each within the bound of one file, together beyond the 1 GiB of the whole copy: the fifth
+      // one is refused before a byte of it is written.
+      {"files of more than 1 GiB in all",
+       [&] {
+         for (const char* name : {"big1", "big2", "big3", "big4", "big5"}) {
+           dir.Write(std::string("default/") + name, "");
+           ASSERT_EQ(::truncate((dir.Path() + "/default/" + name).c_str(), 250LL << 20), 0);
+         }
+       },
+       "big5", "ファイルの合計が大きすぎます (1073741824 バイトを超えます)"},
   };
   for (const Case& c : failing) {
     SCOPED_TRACE(c.what);
@@ -431,6 +441,71 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
   ForgetDirectoryListings();
   ASSERT_TRUE(CopyDirectoryTree("default", "data"));
   EXPECT_EQ(dir.Read("data" + deep.substr(7) + "/f"), "f");
+}
+
+// The first run's copy takes no more of the disk than the default data it copies: a sparse file's
+// holes stay holes, and a file with several names in the folder is copied once, its other names
+// names of that copy. Counted once too: 400 names of a sparse file of 250 MiB claim 100 GiB, which
+// the copy's bound of 1 GiB in all would refuse, had each name been counted (and written) apart.
+TEST_F(GameFolderTest, TheCopyTakesNoMoreOfTheDiskThanTheDefaultData) {
+  const std::string from = dir.Path() + "/default/";
+  auto blocks = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) : -1LL;
+  };
+  auto inode = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  auto head = [](const std::string& path) {
+    char bytes[3] = {};
+    const int in = ::open(path.c_str(), O_RDONLY);
+    const bool read = in >= 0 && ::read(in, bytes, sizeof bytes) == 3;
+    if (in >= 0) ::close(in);
+    return read ? std::string(bytes, 3) : std::string("(unread)");
+  };
+  // A sparse file with data at its start, amid a hole and at its end.
+  dir.Write("default/sparse.dat", "head");
+  const int fd = ::open((from + "sparse.dat").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "middle", 6, 10LL << 20), 6);
+  ASSERT_EQ(::pwrite(fd, "tail", 4, (16LL << 20) - 4), 4);
+  ::close(fd);
+  // The 400 names of one sparse file, in two folders; one file with a second name outside.
+  dir.Write("default/big/0", "big");
+  ASSERT_EQ(::truncate((from + "big/0").c_str(), 250LL << 20), 0);
+  std::filesystem::create_directories(from + "more/names");
+  for (int i = 1; i < 400; ++i) {
+    const std::string name = (i % 2 ? "big/" : "more/names/") + std::to_string(i);
+    ASSERT_EQ(::link((from + "big/0").c_str(), (from + name).c_str()), 0) << name;
+  }
+  dir.Write("default/shared.dat", "shared");
+  ASSERT_EQ(::link((from + "shared.dat").c_str(), (outside.Path() + "/shared").c_str()), 0);
+  ForgetDirectoryListings();
+  CopyStop stop;
+  ASSERT_TRUE(CopyDirectoryTree("default", "data", &stop)) << stop.entry << ": " << stop.why;
+
+  const std::string to = dir.Path() + "/data/";
+  std::string sparse = dir.Read("data/sparse.dat");
+  ASSERT_EQ(sparse.size(), 16u << 20);
+  EXPECT_EQ(sparse.substr(0, 4), "head");
+  EXPECT_EQ(sparse.substr(10u << 20, 6), "middle");
+  EXPECT_EQ(sparse.substr(sparse.size() - 4), "tail");
+  EXPECT_EQ(sparse.find_first_not_of('\0', 4), 10u << 20);
+  sparse.clear();
+  EXPECT_LE(blocks(to + "sparse.dat"), blocks(from + "sparse.dat"));
+  EXPECT_LE(blocks(to + "big/0"), blocks(from + "big/0"));
+  const long long copied = inode(to + "big/0");
+  EXPECT_NE(copied, inode(from + "big/0"));
+  for (int i = 1; i < 400; ++i) {
+    const std::string name = (i % 2 ? "big/" : "more/names/") + std::to_string(i);
+    ASSERT_EQ(inode(to + name), copied) << name;
+  }
+  EXPECT_EQ(head(to + "more/names/398"), "big");
+  // The name outside the folder copied is none of the copy's.
+  EXPECT_EQ(dir.Read("data/shared.dat"), "shared");
+  EXPECT_NE(inode(to + "shared.dat"), inode(from + "shared.dat"));
+  EXPECT_EQ(std::filesystem::hard_link_count(to + "shared.dat"), 1u);
 }
 
 }  // namespace game_folder_test
