@@ -15,7 +15,6 @@
 #pragma once
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/game_folder.h"
@@ -126,16 +125,6 @@ bool WriteFreshFile(const std::string& programPath, const std::string& bytes, in
 // its place).
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist,
                   MadeFile* made = nullptr);
-
-// The absolute place on disk of an existing file, found now, for AppendToDiskFile later; empty
-// when the file is not there.
-std::string DiskPathForLaterAppend(const std::string& programPath);
-// Appends text and end in one write to the end of the file at that disk path, which must exist and
-// be a regular file (not a link), and with `made` that very file. A text longer than 8 KiB is cut.
-// It takes no lock, looks nothing up and allocates nothing: it serves the report's last line as the
-// process ends, whatever another thread left held.
-bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end,
-                      const MadeFile* made = nullptr);
 
 // A file written whole or not at all: the bytes go to a temporary file beside the target and
 // Commit renames it over the target. A writer dropped before Commit removes its temporary, so a

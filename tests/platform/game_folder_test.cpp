@@ -17,6 +17,7 @@
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/game_folder.h"
+#include "platform/kept_file.h"
 #include "support/temp_dir.h"
 
 namespace game_folder_test {
@@ -225,40 +226,102 @@ TEST_F(GameFolderTest, AFolderIsNotMadeThroughALinkLeadingOutside) {
 
 // The report and the logs are the program's own, made afresh: whatever stands under the name is
 // replaced as a name, never written through or opened (a FIFO would wait for a reader for ever).
+// The report (a kept file) too, but for a plain file of the user's own, which it empties in place.
 TEST_F(GameFolderTest, AFreshFileReplacesWhatStoodUnderItsName) {
-  Link(outside.Path() + "/victim", "Report_Game.txt");
-  ASSERT_EQ(::mkfifo((dir.Path() + "/EC_Game.txt").c_str(), 0600), 0);
-  dir.Write("Shared.txt", "old");
-  ASSERT_EQ(::link((dir.Path() + "/Shared.txt").c_str(), (outside.Path() + "/shared").c_str()), 0);
-  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt"}) {
-    SCOPED_TRACE(name);
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "the report" : "a log");
+    for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt", "Folder.txt"})
+      std::filesystem::remove_all(dir.Path() + "/" + name);
+    ::unlink((outside.Path() + "/shared").c_str());
+    Link(outside.Path() + "/victim", "Report_Game.txt");
+    ASSERT_EQ(::mkfifo((dir.Path() + "/EC_Game.txt").c_str(), 0600), 0);
+    dir.Write("Shared.txt", "old");
+    ASSERT_EQ(::link((dir.Path() + "/Shared.txt").c_str(), (outside.Path() + "/shared").c_str()), 0);
+    cKeptFile report;
+    for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt"}) {
+      SCOPED_TRACE(name);
+      ForgetDirectoryListings();
+      if (kept) {
+        ASSERT_TRUE(report.Start(name));
+        EXPECT_TRUE(report.Append("App\r\n"));
+        EXPECT_TRUE(report.Append("more\r\n"));
+      } else {
+        ASSERT_TRUE(WriteFreshFile(name, "App\r\n"));
+        EXPECT_TRUE(AppendToFile(name, "more\r\n", true));
+      }
+      EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + name));
+      EXPECT_EQ(dir.Read(name), "App\r\nmore\r\n");
+    }
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+    EXPECT_EQ(outside.Read("shared"), "old");
+    // A folder of that name stays, and says why.
+    dir.Write("Folder.txt/keep", "");
     ForgetDirectoryListings();
-    ASSERT_TRUE(WriteFreshFile(name, "App\r\n"));
-    EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + name));
-    EXPECT_TRUE(AppendToFile(name, "more\r\n", true));
-    EXPECT_EQ(dir.Read(name), "App\r\nmore\r\n");
+    int error = 0;
+    EXPECT_FALSE(kept ? report.Start("Folder.txt", &error) : WriteFreshFile("Folder.txt", "", &error));
+    EXPECT_EQ(error, EISDIR);
+    // Appending to the report goes to that file only: a link put in its place later is not followed.
+    ASSERT_TRUE(kept ? report.Start("Report_Game.txt") : WriteFreshFile("Report_Game.txt", ""));
+    ASSERT_EQ(::unlink((dir.Path() + "/Report_Game.txt").c_str()), 0);
+    Link(outside.Path() + "/victim", "Report_Game.txt");
+    ForgetDirectoryListings();
+    if (kept) {
+      EXPECT_FALSE(report.AppendNow("line", "\r\n"));
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(report.Append("line\r\n"));
+      testing::internal::GetCapturedStderr();
+    } else {
+      EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true));
+    }
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+    ::unlink((dir.Path() + "/Report_Game.txt").c_str());
   }
-  EXPECT_EQ(outside.Read("victim"), "the person's own file");
-  EXPECT_EQ(outside.Read("shared"), "old");
-  // A folder of that name stays, and says why.
-  dir.Write("Folder.txt/keep", "");
-  ForgetDirectoryListings();
-  int error = 0;
-  EXPECT_FALSE(WriteFreshFile("Folder.txt", "", &error));
-  EXPECT_EQ(error, EISDIR);
-  // Appending to the report goes to that file only: a link put in its place later is not followed.
-  ASSERT_EQ(::unlink((dir.Path() + "/Report_Game.txt").c_str()), 0);
-  Link(outside.Path() + "/victim", "Report_Game.txt");
-  ForgetDirectoryListings();
-  EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true));
-  EXPECT_FALSE(AppendToDiskFile(dir.Path() + "/Report_Game.txt", "line", "\r\n"));
-  EXPECT_EQ(outside.Read("victim"), "the person's own file");
 }
 
-// The report is appended to by name, a line at a time, for the whole run: the lines land only in
-// the file made at the start. Whoever can write the game folder may put another file under the name
-// meanwhile, or give the report a second name: every file then stays as it is, the report is
-// written no more, and stderr says so once.
+// A second copy of the program started in the game folder starts the report anew before it finds
+// the first copy running (and ends). The report is the user's own plain file: it is emptied where
+// it lies, so the lines the first copy writes afterwards still reach the file under the report's
+// name, whether or not anyone holds the old file open meanwhile (a person reading it). Another
+// user's file is never emptied: it is replaced as a name, its content left as it was.
+TEST_F(GameFolderTest, ASecondStartEmptiesTheReportWhereTheFirstCopyWritesIt) {
+  const std::string report = dir.Path() + "/Report_Game.txt";
+  cKeptFile first, second;
+  ASSERT_TRUE(first.Start("Report_Game.txt"));
+  ASSERT_TRUE(first.Append("first: start\r\n"));
+  const int reader = ::open(report.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(second.Start("Report_Game.txt"));
+  EXPECT_TRUE(second.Append("second: already running\r\n"));
+  second.Close();
+  EXPECT_TRUE(first.Append("first: later\r\n"));
+  EXPECT_TRUE(first.AppendNow("first: last", "\r\n"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(first.Lost());
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "second: already running\r\nfirst: later\r\nfirst: last\r\n");
+  ::close(reader);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the report's name to another user's file";
+  dir.Write("Report_Game.txt", "another user's");
+  ASSERT_EQ(::chown(report.c_str(), 4242, 4242), 0);
+  const int theirs = ::open(report.c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_TRUE(second.Start("Report_Game.txt"));
+  EXPECT_TRUE(second.Append("mine\r\n"));
+  char bytes[32] = {};
+  EXPECT_EQ(::pread(theirs, bytes, sizeof bytes, 0), 14);
+  EXPECT_EQ(std::string(bytes), "another user's");
+  ::close(theirs);
+  struct stat st;
+  ASSERT_EQ(::stat(report.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "mine\r\n");
+}
+
+// A log is appended to by name, a line at a time, for the whole run, the report through the
+// descriptor it keeps: the lines land only in the file made at the start. Whoever can write the
+// game folder may put another file under the name meanwhile, or give the file a second name: every
+// file then stays as it is, the file is written no more, and stderr says so once.
 TEST_F(GameFolderTest, AReportAppendsOnlyToTheFileItMade) {
   const std::string report = dir.Path() + "/Report_Game.txt";
   const std::string victim = outside.Path() + "/victim";
@@ -284,26 +347,36 @@ TEST_F(GameFolderTest, AReportAppendsOnlyToTheFileItMade) {
   };
   const std::string told =
       Cp932ToUtf8("「Report_Game.txt」が別のファイルに置き換えられました。これ以上書き込みません！") + " (" + report + ")\n";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteVictim();
-    ::unlink((outside.Path() + "/copy").c_str());
-    ForgetDirectoryListings();
-    MadeFile made;
-    ASSERT_TRUE(WriteFreshFile("Report_Game.txt", "App\r\n", nullptr, &made));
-    ASSERT_TRUE(AppendToFile("Report_Game.txt", "more\r\n", true, &made));
-    c.swap();
-    ForgetDirectoryListings();
-    EXPECT_FALSE(AppendToDiskFile(report, "last", "\r\n", &made));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
-    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), told);
-    EXPECT_TRUE(made.lost);
-    EXPECT_EQ(dir.Read("Report_Game.txt"), c.reportHolds);
-    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+  for (const bool kept : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kept ? "the report: " : "a log: ") + c.what);
+      WriteVictim();
+      ::unlink((outside.Path() + "/copy").c_str());
+      ::unlink(report.c_str());
+      ForgetDirectoryListings();
+      MadeFile made;
+      cKeptFile file;
+      auto append = [&](const char* line) {
+        return kept ? file.Append(line) : AppendToFile("Report_Game.txt", line, true, &made);
+      };
+      ASSERT_TRUE(kept ? file.Start("Report_Game.txt") && file.Append("App\r\n")
+                       : WriteFreshFile("Report_Game.txt", "App\r\n", nullptr, &made));
+      ASSERT_TRUE(append("more\r\n"));
+      c.swap();
+      ForgetDirectoryListings();
+      if (kept) {
+        EXPECT_FALSE(file.AppendNow("last", "\r\n"));
+      }
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(append("line\r\n"));
+      EXPECT_FALSE(append("line\r\n"));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), told);
+      EXPECT_TRUE(kept ? file.Lost() : made.lost);
+      EXPECT_EQ(dir.Read("Report_Game.txt"), c.reportHolds);
+      EXPECT_EQ(outside.Read("victim"), "the person's own file");
+      EXPECT_EQ(outside.Read("copy"), c.reportHolds == "App\r\nmore\r\n" ? c.reportHolds : "(missing)");
+    }
   }
-  EXPECT_EQ(outside.Read("copy"), "App\r\nmore\r\n");
 }
 
 // A data file that is not a regular file counts as one that cannot be read: a FIFO is never
