@@ -735,6 +735,7 @@ std::string DescribeFileError(int error) {
     case ENOTDIR: words = "フォルダがありません"; break;
     case EIO: words = "ディスクの読み書きに失敗しました"; break;
     case ELOOP: words = "リンクが循環しています"; break;
+    case ENAMETOOLONG: words = "パスが長すぎます"; break;
     default: break;
   }
   // The error's name too, for whoever reads the report: plain ASCII in any locale (the system's

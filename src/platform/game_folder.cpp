@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -37,15 +38,25 @@ std::string CurrentFolder() {
 }
 
 // The real path of an open folder. The kernel names it under /proc; without /proc, the real path
-// of the path it was opened by, when that still is the same folder.
-std::string RealPathOf(int fd, const std::string& openedAs) {
+// of the path it was opened by, when that still is the same folder. Empty when neither can name
+// it; *error then says why (ENAMETOOLONG for a path longer than the system names).
+std::string RealPathOf(int fd, const std::string& openedAs, int* error) {
+  *error = ENOENT;
   char proc[64];
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(proc, buf, sizeof buf - 1);
-  if (n > 0 && buf[0] == '/') return std::string(buf, static_cast<std::size_t>(n));
+  char buf[PATH_MAX + 1];
+  const ssize_t n = ::readlink(proc, buf, sizeof buf);
+  // One that fills the buffer may be cut: no path the system names is that long.
+  if (n > 0 && n < PATH_MAX && buf[0] == '/') return std::string(buf, static_cast<std::size_t>(n));
+  if (n >= PATH_MAX || (n < 0 && errno == ENAMETOOLONG)) {
+    *error = ENAMETOOLONG;
+    return std::string();
+  }
   char* real = ::realpath(openedAs.c_str(), nullptr);
-  if (!real) return std::string();
+  if (!real) {
+    if (errno == ENAMETOOLONG) *error = ENAMETOOLONG;
+    return std::string();
+  }
   std::string out = real;
   std::free(real);
   struct stat byPath, byFd;
@@ -118,6 +129,17 @@ std::string GameFolder() {
   return CurrentFolder();
 }
 
+bool GameFolderHasRoomFor(std::size_t length, std::string* detail) {
+  errno = 0;
+  const std::string game = GameFolder();
+  if (game.empty()) {
+    if (detail) *detail = std::strerror(errno ? errno : ENOENT);
+    return false;
+  }
+  if (detail) *detail = game;
+  return game.size() + 1 + length < PATH_MAX;
+}
+
 bool LiesInGameFolder(const std::string& realPath) {
   const std::string game = GameFolder();
   if (game.empty() || realPath.empty() || realPath[0] != '/') return false;
@@ -175,8 +197,9 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
     return link.empty() ? Fail(error) : Refuse(link, to);
   }
   m_nFolder = fd;
-  m_strFolder = RealPathOf(fd, folder);
-  if (m_strFolder.empty()) return Fail(ENOENT);
+  int unnamed = 0;
+  m_strFolder = RealPathOf(fd, folder, &unnamed);
+  if (m_strFolder.empty()) return Fail(unnamed);
   if (!LiesInGameFolder(m_strFolder)) {
     auto [link, to] = LinkLeadingOut(folder);
     return link.empty() ? Refuse(std::string(), Spell(m_strFolder, name)) : Refuse(link, to);
@@ -196,10 +219,12 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
     // A link's relative text counts from the link's own folder.
     const int next = ::openat(m_nFolder, toFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (next < 0) return Fail(errno);
-    const std::string nextReal = RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder);
+    int unnamed = 0;
+    const std::string nextReal =
+        RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder, &unnamed);
     if (nextReal.empty() || !LiesInGameFolder(nextReal)) {
       ::close(next);
-      if (nextReal.empty()) return Fail(ENOENT);
+      if (nextReal.empty()) return Fail(unnamed);
       return Refuse(Spell(m_strFolder, m_strName), Spell(nextReal, toName));
     }
     ::close(m_nFolder);
