@@ -133,8 +133,12 @@ bool GameFolderHasRoomFor(std::size_t length, std::string* detail) {
   errno = 0;
   const std::string game = GameFolder();
   if (game.empty()) {
-    if (detail) *detail = std::strerror(errno ? errno : ENOENT);
-    return false;
+    // A folder too deep for the system to name. One it cannot name for another reason (a folder
+    // not reachable from this process's root) is no matter of length: each write there is checked,
+    // and refused, on its own.
+    const int error = errno ? errno : ENOENT;
+    if (detail) *detail = std::strerror(error);
+    return error != ENAMETOOLONG && error != ERANGE;
   }
   if (detail) *detail = game;
   return game.size() + 1 + length < PATH_MAX;

@@ -107,7 +107,9 @@ int GameFolderHoldsItsFiles() {
   std::string program, folder;
   // Both as the program holds the path (code page 932, where each byte of a character it lacks
   // takes two) and as the disk names it (UTF-8, where a Japanese character takes three bytes).
-  const bool held = plat::GetCurrentDirectoryA(program) && program.size() + 1 + longest.size() < plat::MAX_PATH;
+  // A current folder the program cannot read (longer than its buffer, or out of this process's
+  // reach) is left to the disk's check.
+  const bool held = !plat::GetCurrentDirectoryA(program) || program.size() + 1 + longest.size() < plat::MAX_PATH;
   const bool named = plat::GameFolderHasRoomFor(longest.size(), &folder);
   return held && named ? 1 : CannotMakeData("ゲームフォルダのパスが長すぎます！", folder);
 }
