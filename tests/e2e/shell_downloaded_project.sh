@@ -12,10 +12,15 @@
 # - the run ended with its status (0, or 1 with its line on stderr), and stderr and the report hold
 #   the lines the row names;
 # and what the row checks besides. The test acts as another user, which needs root (CI runs as
-# root); without root or setpriv it fails, having tested nothing.
+# root): another user runs it through sudo where that asks for no password, and it is skipped
+# otherwise, saying so; without setpriv it fails, having tested nothing.
 set -u
+if [ "$(id -u)" != 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
+  echo "SKIP: this test acts as a user of its own (setpriv), which needs root (it runs as $(id -un), and sudo -n cannot make it root)"
+  exit 77
+fi
 . "$(dirname "$0")/lib/common.sh"
-[ "$(id -u)" = 0 ] || fail "not run as root: the test acts as a user of its own (setpriv), which needs root; nothing was tested"
 command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing: nothing was tested"
 command -v cc >/dev/null || fail "no C compiler (cc) to build the shipped library: nothing was tested"
 
