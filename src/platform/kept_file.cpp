@@ -18,7 +18,9 @@ constexpr int kAppendFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_C
 
 // The file under the name may be emptied where it lies: the user's own regular file, with no name
 // but this one. A second name would let whoever made it read what the program writes.
-bool EmptiedInPlace(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1; }
+bool EmptiedInPlace(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
 
 // Opens the file found under the name (`found`, as lstat saw it) and empties it; -1 when it is
 // not that file any more, or cannot be opened or emptied.

@@ -88,9 +88,12 @@ int CannotMakeData(const char* why, const std::string& detail) {
 // the names of replays and rankings come from the person and the project, and each save of one
 // says so when its name does not fit.
 std::string LongestWrittenPath() {
-  const std::string files[] = {DataPaths[PATH_STORY_PREFIX] + "99.dat", DataPaths[PATH_CHALLENGE_SAVE],
-                               DataPaths[PATH_OPTION],  DataPaths[PATH_KEY_CONFIG],
-                               DataPaths[PATH_BOOT],    DataPaths[PATH_WINDOW]};
+  const std::string files[] = {DataPaths[PATH_STORY_PREFIX] + "99.dat",
+                               DataPaths[PATH_CHALLENGE_SAVE],
+                               DataPaths[PATH_OPTION],
+                               DataPaths[PATH_KEY_CONFIG],
+                               DataPaths[PATH_BOOT],
+                               DataPaths[PATH_WINDOW]};
   std::string longest;
   for (const std::string& file : files) {
     const std::size_t name = file.find_last_of('\\') + 1;
