@@ -65,7 +65,10 @@ bool cKeptFile::Start(const std::string& programPath, int* error) {
   if (there && S_ISDIR(st.st_mode)) {
     why = EISDIR;
   } else {
-    if (there && EmptiedInPlace(st)) fd = EmptyInPlace(dir, m_strName, st);
+    // Only in a folder the user may write: in one they may not, nothing of the game could be kept,
+    // and the start says so, as it cannot make the report there.
+    if (there && EmptiedInPlace(st) && ::faccessat(dir, ".", W_OK, AT_EACCESS) == 0)
+      fd = EmptyInPlace(dir, m_strName, st);
     // What else stands under the name goes as a name: the file is made new, so nothing a link or a
     // FIFO put there is opened, and a file that shares its content with another (a hard link)
     // leaves that other alone.

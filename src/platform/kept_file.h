@@ -21,7 +21,8 @@ class cKeptFile {
   cKeptFile& operator=(const cKeptFile&) = delete;
   ~cKeptFile() { Close(); }
 
-  // Starts the file empty. A regular file of the user's own with one name is emptied in place.
+  // Starts the file empty. A regular file of the user's own with one name, in a folder the user
+  // may write, is emptied in place.
   // Anything else under the name (a link, a FIFO, a device, another user's file, a file with a
   // second name) is replaced as a name, never opened or written through. A folder of that name
   // stays. False when the file can be neither emptied nor made; *error then holds the system's

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -316,6 +317,37 @@ TEST_F(GameFolderTest, ASecondStartEmptiesTheReportWhereTheFirstCopyWritesIt) {
   ASSERT_EQ(::stat(report.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, ::geteuid());
   EXPECT_EQ(dir.Read("Report_Game.txt"), "mine\r\n");
+}
+
+// In a folder the user may not write, the report is not started, even where the user's own file
+// under its name could be emptied: nothing of the game could be kept there, and the start says so.
+TEST_F(GameFolderTest, TheReportIsNotStartedInAFolderTheUserCannotWrite) {
+  dir.Write("locked/Report_Game.txt", "an older report");
+  const std::string locked = dir.Path() + "/locked";
+  // As root, as a user of no account, whose the folder and the file are.
+  constexpr uid_t kUser = 4242;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0711), 0);
+    ASSERT_EQ(::chown(locked.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chown((locked + "/Report_Game.txt").c_str(), kUser, kUser), 0);
+  }
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)) _exit(3);
+    if (::chdir(locked.c_str()) != 0) _exit(4);
+    ForgetDirectoryListings();
+    cKeptFile report;
+    int error = 0;
+    _exit(report.Start("Report_Game.txt", &error) ? 1 : error == EACCES ? 0 : 2);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::chmod(locked.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started, 2: another error, 3, 4: set-up";
+  EXPECT_EQ(dir.Read("locked/Report_Game.txt"), "an older report");
 }
 
 // A log is appended to by name, a line at a time, for the whole run, the report through the
