@@ -45,17 +45,17 @@ deep_hangul() {
 # where a character would not fit, a folder at a time (a path longer than the system names cannot
 # be made at once), and enters it.
 deep_on_disk() {
-  local have=${#1} want=$2 piece=$3 part last
+  local have=${#1} want=$2 character=$3 part last
   local size
-  size=$(printf '%s' "$piece" | wc -c)
+  size=$(printf '%s' "$character" | wc -c)
   mkdir -p "$1" && cd "$1" || fail "mkdir $1"
-  part=$(repeat "$piece" $((200 / size)))
+  part=$(repeat "$character" $((200 / size)))
   while [ $((want - have)) -gt 256 ]; do
     mkdir "$part" && cd "$part" || fail "a folder of $want bytes"
     have=$((have + 1 + 200 / size * size))
   done
   local rest=$((want - have - 1))
-  last=$(repeat "$piece" $((rest / size)))$(repeat b $((rest % size)))
+  last=$(repeat "$character" $((rest / size)))$(repeat b $((rest % size)))
   mkdir "$last" && cd "$last" || fail "a folder of $want bytes"
 }
 # The demo's files in the current folder: the first start's (default/, no data/) or a later one's
