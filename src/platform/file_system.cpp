@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -601,34 +600,6 @@ bool AppendToFile(const std::string& programPath, const std::string& bytes, bool
   return true;
 }
 
-std::string DiskPathForLaterAppend(const std::string& programPath) {
-  Resolved r = Resolve(programPath);
-  if (!r.exists || r.disk.empty()) return std::string();
-  if (r.disk.front() == '/') return r.disk;
-  char cwd[4096];
-  if (!::getcwd(cwd, sizeof cwd)) return std::string();
-  return std::string(cwd) + "/" + r.disk;
-}
-
-bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end,
-                      const MadeFile* made) {
-  if (diskPath.empty() || (made && made->lost)) return false;
-  const int fd = ::open(diskPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (made && !IsMadeFile(fd, *made))) {
-    ::close(fd);
-    return false;
-  }
-  char visible[8192];
-  const std::size_t n = Cp932CutLength(text, sizeof visible);
-  for (std::size_t i = 0; i < n; ++i) visible[i] = VisibleByte(text[i]);
-  iovec parts[2] = {{visible, n}, {const_cast<char*>(end.data()), end.size()}};
-  const bool written = ::writev(fd, parts, 2) == static_cast<ssize_t>(n + end.size());
-  ::close(fd);
-  return written;
-}
-
 namespace {
 
 // A rename is kept by the folder that holds the name: that folder is flushed as a file is.
@@ -764,6 +735,7 @@ std::string DescribeFileError(int error) {
     case ENOTDIR: words = "フォルダがありません"; break;
     case EIO: words = "ディスクの読み書きに失敗しました"; break;
     case ELOOP: words = "リンクが循環しています"; break;
+    case ENAMETOOLONG: words = "パスが長すぎます"; break;
     default: break;
   }
   // The error's name too, for whoever reads the report: plain ASCII in any locale (the system's

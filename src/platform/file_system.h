@@ -15,7 +15,6 @@
 #pragma once
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/game_folder.h"
@@ -55,9 +54,11 @@ bool ListDirectory(const std::string& programPath, std::vector<std::string>& nam
 // it is: a symbolic link as a link with the same text, never what it leads to (a link to the
 // person's keys, or to /usr, copies nothing of them); `from` itself must not be a link. False on
 // any failure (a partial copy may be left), and for what cannot be copied: anything but a file, a
-// folder or a link (a FIFO, a device, a socket), a file larger than kLargestDataFile, or folders
-// nested deeper than kCopyDepth. *stop (when given) then names the entry that stopped the copy, as
-// a program path below `from` (empty for `from` itself), and why (platform/tree_copy.h).
+// folder or a link (a FIFO, a device, a socket), a file larger than kLargestDataFile, files of more
+// than kLargestDefaultCopy in all, or folders nested deeper than kCopyDepth. Holes of a sparse file
+// stay holes, and a file with several names is copied once, under each of its names. *stop (when
+// given) then names the entry that stopped the copy, as a program path below `from` (empty for
+// `from` itself), and why (platform/tree_copy.h).
 constexpr int kCopyDepth = 64;
 bool CopyDirectoryTree(const std::string& from, const std::string& to, CopyStop* stop = nullptr);
 // Removes a folder of the game folder with everything in it, following no link (a link is removed
@@ -79,6 +80,10 @@ bool SetCurrentDirectoryA(const std::string& programPath);
 // them is damaged or made to harm (a sparse file claims gigabytes at no cost on the disk), and
 // reading it would take all memory, copying it fill the disk.
 constexpr long long kLargestDataFile = 256LL * 1024 * 1024;
+// The most the first run's copy of the default data writes in all, each file counted by its size:
+// a project's whole data is some tens of megabytes. Holes and second names cost nothing on the disk
+// of the folder copied, so many of them could otherwise make a small download fill the disk.
+constexpr long long kLargestDefaultCopy = 1024LL * 1024 * 1024;
 
 // Reads a whole file; false when it cannot be opened or read, or is larger than kLargestDataFile. Only a regular file (or a link to
 // one) is read: a FIFO, a device or a socket in its place counts as a file that cannot be opened,
@@ -120,16 +125,6 @@ bool WriteFreshFile(const std::string& programPath, const std::string& bytes, in
 // its place).
 bool AppendToFile(const std::string& programPath, const std::string& bytes, bool mustExist,
                   MadeFile* made = nullptr);
-
-// The absolute place on disk of an existing file, found now, for AppendToDiskFile later; empty
-// when the file is not there.
-std::string DiskPathForLaterAppend(const std::string& programPath);
-// Appends text and end in one write to the end of the file at that disk path, which must exist and
-// be a regular file (not a link), and with `made` that very file. A text longer than 8 KiB is cut.
-// It takes no lock, looks nothing up and allocates nothing: it serves the report's last line as the
-// process ends, whatever another thread left held.
-bool AppendToDiskFile(const std::string& diskPath, std::string_view text, std::string_view end,
-                      const MadeFile* made = nullptr);
 
 // A file written whole or not at all: the bytes go to a temporary file beside the target and
 // Commit renames it over the target. A writer dropped before Commit removes its temporary, so a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -37,15 +38,25 @@ std::string CurrentFolder() {
 }
 
 // The real path of an open folder. The kernel names it under /proc; without /proc, the real path
-// of the path it was opened by, when that still is the same folder.
-std::string RealPathOf(int fd, const std::string& openedAs) {
+// of the path it was opened by, when that still is the same folder. Empty when neither can name
+// it; *error then says why (ENAMETOOLONG for a path longer than the system names).
+std::string RealPathOf(int fd, const std::string& openedAs, int* error) {
+  *error = ENOENT;
   char proc[64];
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink(proc, buf, sizeof buf - 1);
-  if (n > 0 && buf[0] == '/') return std::string(buf, static_cast<std::size_t>(n));
+  char buf[PATH_MAX + 1];
+  const ssize_t n = ::readlink(proc, buf, sizeof buf);
+  // One that fills the buffer may be cut: no path the system names is that long.
+  if (n > 0 && n < PATH_MAX && buf[0] == '/') return std::string(buf, static_cast<std::size_t>(n));
+  if (n >= PATH_MAX || (n < 0 && errno == ENAMETOOLONG)) {
+    *error = ENAMETOOLONG;
+    return std::string();
+  }
   char* real = ::realpath(openedAs.c_str(), nullptr);
-  if (!real) return std::string();
+  if (!real) {
+    if (errno == ENAMETOOLONG) *error = ENAMETOOLONG;
+    return std::string();
+  }
   std::string out = real;
   std::free(real);
   struct stat byPath, byFd;
@@ -134,6 +145,21 @@ std::string GameFolder() {
   return CurrentFolder();
 }
 
+bool GameFolderHasRoomFor(std::size_t length, std::string* detail) {
+  errno = 0;
+  const std::string game = GameFolder();
+  if (game.empty()) {
+    // A folder too deep for the system to name. One it cannot name for another reason (a folder
+    // not reachable from this process's root) is no matter of length: each write there is checked,
+    // and refused, on its own.
+    const int error = errno ? errno : ENOENT;
+    if (detail) *detail = std::strerror(error);
+    return error != ENAMETOOLONG && error != ERANGE;
+  }
+  if (detail) *detail = game;
+  return game.size() + 1 + length < PATH_MAX;
+}
+
 bool LiesInGameFolder(const std::string& realPath) {
   const std::string game = GameFolder();
   if (game.empty() || realPath.empty() || realPath[0] != '/') return false;
@@ -195,8 +221,9 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
     return link.empty() ? Fail(error) : Refuse(link, to);
   }
   m_nFolder = fd;
-  m_strFolder = RealPathOf(fd, folder);
-  if (m_strFolder.empty()) return Fail(ENOENT);
+  int unnamed = 0;
+  m_strFolder = RealPathOf(fd, folder, &unnamed);
+  if (m_strFolder.empty()) return Fail(unnamed);
   if (!LiesInGameFolder(m_strFolder)) {
     if (personsChoice > 0) {
       auto [link, to] = LinkLeadingOut(folder, true);
@@ -222,10 +249,12 @@ bool cWritePlace::Open(const std::string& diskPath, bool followLink) {
     // A link's relative text counts from the link's own folder.
     const int next = ::openat(m_nFolder, toFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (next < 0) return Fail(errno);
-    const std::string nextReal = RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder);
+    int unnamed = 0;
+    const std::string nextReal =
+        RealPathOf(next, toFolder[0] == '/' ? toFolder : m_strFolder + "/" + toFolder, &unnamed);
     if (nextReal.empty() || !LiesInGameFolder(nextReal)) {
       ::close(next);
-      if (nextReal.empty()) return Fail(ENOENT);
+      if (nextReal.empty()) return Fail(unnamed);
       return Refuse(Spell(m_strFolder, m_strName), Spell(nextReal, toName));
     }
     ::close(m_nFolder);

@@ -7,6 +7,7 @@
 // leads outside refuses the write, and the refusal names the link and where it leads.
 // Reads are not checked: what is read reaches only the same person's screen and speakers.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -17,6 +18,11 @@ bool FixGameFolder();
 void ForgetGameFolder();
 // The real path of the game folder; empty when it cannot be found.
 std::string GameFolder();
+// Whether the system can name a path of `length` bytes (on disk) below the game folder: the
+// folder's real path, a separator and that path within PATH_MAX with the NUL. False also for a
+// folder too deep to be named at all; *detail (when given) gets the folder's real path, or why the
+// system cannot give it.
+bool GameFolderHasRoomFor(std::size_t length, std::string* detail = nullptr);
 // True when a real path (absolute, without links, "." or "..") is the game folder or lies in it.
 bool LiesInGameFolder(const std::string& realPath);
 

@@ -10,7 +10,10 @@ namespace plat {
 // `name`, made in the open folder `into`: folders, regular files (with their permission bits) and
 // links (as links, with the same text). False on any failure, and for anything else (a FIFO, a
 // device, a socket) or a folder nested more than `depth` levels below `from`.
-// Regular files larger than kLargestDataFile (platform/file_system.h) are refused too.
+// Regular files larger than kLargestDataFile (platform/file_system.h) are refused too, and so is
+// the file that takes the files' sizes together past kLargestDefaultCopy. A file costs the copy no
+// more of the disk than it takes itself: its holes stay holes, and a file with several names in
+// the folder is copied once, its other names becoming names of that copy (counted once).
 // What stopped a copy: the entry, as its path below `from` on disk ('/' between names; empty for
 // `from` itself), and why, for the report (CP932: the program's words, or the system's reason).
 struct CopyStop {

@@ -75,15 +75,47 @@ const char* const DataFolders[kDataFolderCount] = {
 
 namespace {
 
-// Why the data folder cannot be made, to the report and the terminal: the box that follows names
-// only the "default" folder.
+// Why the start cannot go on, to the report and the terminal (with the detail): the box that
+// follows says less (for the data folder, it names only the "default" folder).
 int CannotMakeData(const char* why, const std::string& detail) {
   ReportErr("%s", why);
   plat::WriteErrorLine(why, detail);
   return 0;
 }
 
+// The longest path the program writes in the game folder: a save's temporary (".NAME.tmp" beside
+// its file) in the deepest of the folders of the saves. The report and the folders are shorter;
+// the names of replays and rankings come from the person and the project, and each save of one
+// says so when its name does not fit.
+std::string LongestWrittenPath() {
+  const std::string files[] = {DataPaths[PATH_STORY_PREFIX] + "99.dat",
+                               DataPaths[PATH_CHALLENGE_SAVE],
+                               DataPaths[PATH_OPTION],
+                               DataPaths[PATH_KEY_CONFIG],
+                               DataPaths[PATH_BOOT],
+                               DataPaths[PATH_WINDOW]};
+  std::string longest;
+  for (const std::string& file : files) {
+    const std::size_t name = file.find_last_of('\\') + 1;
+    const std::string temporary = file.substr(0, name) + "." + file.substr(name) + ".tmp";
+    if (temporary.size() > longest.size()) longest = temporary;
+  }
+  return longest;
+}
+
 }  // namespace
+
+int GameFolderHoldsItsFiles() {
+  const std::string longest = LongestWrittenPath();
+  std::string program, folder;
+  // Both as the program holds the path (code page 932, where each byte of a character it lacks
+  // takes two) and as the disk names it (UTF-8, where a Japanese character takes three bytes).
+  // A current folder the program cannot read (longer than its buffer, or out of this process's
+  // reach) is left to the disk's check.
+  const bool held = !plat::GetCurrentDirectoryA(program) || program.size() + 1 + longest.size() < plat::MAX_PATH;
+  const bool named = plat::GameFolderHasRoomFor(longest.size(), &folder);
+  return held && named ? 1 : CannotMakeData("ゲームフォルダのパスが長すぎます！", folder);
+}
 
 int CreateDefaultData(plat::HWND hwnd) {
   const std::string& data = DataPaths[PATH_DATA_DIR];

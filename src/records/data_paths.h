@@ -58,6 +58,12 @@ extern const std::string DataExts[kDataExtCount];  // "cplt4", "stg4", "plt4", "
 constexpr int kDataFolderCount = 22;
 extern const char* const DataFolders[kDataFolderCount];
 
+// 1 when the game folder leaves room for the longest path the program writes in it (a save's
+// temporary, "user_data\challenge\.Challenge.dat.tmp"), in the program's path buffers and in the
+// system's; 0 otherwise, said in the report and on the terminal with the folder. A folder too deep
+// would start and then fail its saves one by one.
+int GameFolderHoldsItsFiles();
+
 // 1 when "data\" exists or was copied from "default\" (after the user agreed), 0 otherwise; a failed
 // copy leaves no partial "data\" behind, and removes nothing that was there before it. A file named
 // "data", or a game folder whose path is too long for the copy, is said (report and terminal).

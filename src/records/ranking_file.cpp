@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/win_types.h"
 #include "records/data_paths.h"
 #include "records/rank_book.h"
 #include "records/save_data.h"
+#include "shell/log.h"
 #include "shell/path_helpers.h"
 
 namespace {
@@ -52,6 +54,10 @@ std::int32_t LoadRanking(cRankBook& book, int kind, const std::string& baseName,
 
 bool SaveRanking(cRankBook& book, int kind, const std::string& baseName, int keyed, int key1, int key2) {
   std::string name;
-  if (!MakeRankingFileName(name, kind, baseName, keyed, key1, key2)) return false;
-  return book.Save(name.c_str()) != 0;
+  if (MakeRankingFileName(name, kind, baseName, keyed, key1, key2)) return book.Save(name.c_str()) != 0;
+  // A kind that keeps rankings, and a name too long for the path buffers: the ranking is not saved,
+  // and the report says which.
+  if (FolderOfKind(kind))
+    ReportPrintf("ファイル名が長すぎます : %s...", baseName.substr(0, plat::Cp932CutLength(baseName, 64)).c_str());
+  return false;
 }

@@ -157,8 +157,13 @@ void SeedRandomAndRecordFormat() {
   bLoadTooNew = 0;
 }
 
-// The data folder (copied from "default" when missing) and the 22 folders.
+// The data folder (copied from "default" when missing) and the 22 folders, in a game folder that
+// leaves room for the paths of its saves.
 bool PrepareDataFolders() {
+  if (!GameFolderHoldsItsFiles()) {
+    ErrBox("ゲームフォルダのパスが長すぎます！");
+    return false;
+  }
   if (!CreateDefaultData(MainWnd.m_hWnd)) {
     ReportErrBox("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
     return false;

@@ -10,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/error_output.h"
 #include "platform/file_system.h"
+#include "platform/kept_file.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "shell/globals.h"
@@ -33,15 +34,10 @@ std::string& ReportFile() {
   return s;
 }
 
-// Where the report lies on disk, found when it was made: the last line needs no lookup.
-std::string& ReportDiskPath() {
-  static std::string s;
-  return s;
-}
-
-// The file ReportOpen made: the report is written there and nowhere else.
-plat::MadeFile& ReportMade() {
-  static plat::MadeFile s;
+// The file ReportOpen started, kept open for the run: the report is written there and nowhere
+// else, and its last line needs no lookup.
+plat::cKeptFile& ReportKept() {
+  static plat::cKeptFile s;
   return s;
 }
 
@@ -86,10 +82,8 @@ void DebugWrite(const std::string& text) {
   }
 }
 
-// The report is only written while the file ReportOpen made is there.
-bool AppendToReport(const std::string& text) {
-  return !ReportFile().empty() && plat::AppendToFile(ReportFile(), Line(text), true, &ReportMade());
-}
+// The report is only written while the file ReportOpen started is there under its name.
+bool AppendToReport(const std::string& text) { return ReportKept().Append(Line(text)); }
 
 }  // namespace
 
@@ -150,9 +144,7 @@ int ReportOpen(const char* path, int* error) {
   std::lock_guard<std::mutex> hold(FileLock());
   ReportFile() = path ? path : "";
   Unsaid() = UnsaidError{};
-  const bool made = plat::WriteFreshFile(ReportFile(), "", error, &ReportMade());
-  ReportDiskPath() = made ? plat::DiskPathForLaterAppend(ReportFile()) : std::string();
-  return made ? 1 : 0;
+  return ReportKept().Start(ReportFile(), error) ? 1 : 0;
 }
 
 const std::string& ReportPath() { return ReportFile(); }
@@ -170,9 +162,9 @@ void ReportLastLine(const char* text) {
   std::unique_lock<std::mutex> hold(FileLock(), std::defer_lock);
   for (int tries = 0; tries < 500 && !hold.try_lock(); ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  // Straight to the file found at the start: a lookup would wait for the file system's lock,
-  // which the thread that is ending (or one parked for good) may hold.
-  plat::AppendToDiskFile(ReportDiskPath(), text ? text : "", "\r\n", &ReportMade());
+  // Straight to the file kept open since the start: a lookup would wait for the file system's
+  // lock, which the thread that is ending (or one parked for good) may hold.
+  ReportKept().AppendNow(text ? text : "", "\r\n");
 }
 
 namespace {

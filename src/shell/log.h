@@ -1,5 +1,5 @@
 // The report "Report_Game.txt" and the debug log "EC_Game.txt", and the error boxes.
-// Every line opens, appends and closes its file, so the file is complete even if the program dies.
+// Every line is written to its file at once, so the file is complete even if the program dies.
 #pragma once
 #include <cstdarg>
 #include <string>
@@ -15,8 +15,10 @@ void LogPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 void LogFatal(plat::HWND hwnd, const char* format, ...) PLAYER_PRINTF(2, 3);
 bool LogIsEnabled();
 
-// Makes the report afresh: whatever stood under its name (an older report, a link, a FIFO) is
-// replaced, never written through. 0 when it cannot be made; *error then holds the system's reason.
+// Starts the report empty, and keeps it open for the run (platform/kept_file.h): the user's own
+// plain file is emptied in place, whatever else stood under its name (a link, a FIFO, a file with a
+// second name) is replaced, never written through. 0 when it cannot be made; *error then holds the
+// system's reason.
 int ReportOpen(const char* path, int* error = nullptr);
 int ReportPrintf(const char* format, ...) PLAYER_PRINTF(1, 2);
 int ReportErr(const char* format, ...) PLAYER_PRINTF(1, 2);
@@ -24,8 +26,8 @@ int ReportErrBox(const char* format, ...) PLAYER_PRINTF(1, 2);
 const std::string& ReportPath();
 // The report's last line, written as the process ends abruptly (platform/process_end.h). It waits
 // half a second at most for the line being written (by another thread, or by this one when its
-// writing failed on the way), and then writes without waiting any longer: straight to the place
-// on disk that ReportOpen found, taking no other lock.
+// writing failed on the way), and then writes without waiting any longer: straight to the file
+// that ReportOpen keeps open, taking no other lock.
 void ReportLastLine(const char* text);
 
 int MesBox(const char* text, const char* caption, plat::UINT type);

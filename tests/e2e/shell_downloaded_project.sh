@@ -12,10 +12,15 @@
 # - the run ended with its status (0, or 1 with its line on stderr), and stderr and the report hold
 #   the lines the row names;
 # and what the row checks besides. The test acts as another user, which needs root (CI runs as
-# root); without root or setpriv it fails, having tested nothing.
+# root): another user runs it through sudo where that asks for no password, and it is skipped
+# otherwise, saying so; without setpriv it fails, having tested nothing.
 set -u
+if [ "$(id -u)" != 0 ]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
+  echo "SKIP: this test acts as a user of its own (setpriv), which needs root (it runs as $(id -un), and sudo -n cannot make it root)"
+  exit 77
+fi
 . "$(dirname "$0")/lib/common.sh"
-[ "$(id -u)" = 0 ] || fail "not run as root: the test acts as a user of its own (setpriv), which needs root; nothing was tested"
 command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing: nothing was tested"
 command -v cc >/dev/null || fail "no C compiler (cc) to build the shipped library: nothing was tested"
 
@@ -254,6 +259,36 @@ expect_default_sparse() {
   expect "$(copy_refused 'default\database\Sound.dat') (ファイルが大きすぎます (21474836480 バイト))" \
     "エラー: 「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。"
 }
+# 6. default/ with a sparse file of 32 MiB under 16 names, and no data/: the copy keeps its holes
+# and makes it once, under the 16 names, so data/ takes no more of the disk than default/.
+plant_default_names() {
+  mv data default
+  printf 'the data' >default/names
+  truncate -s 32M default/names
+  for i in $(seq 15); do ln default/names "default/name$i"; done
+}
+check_default_names() {
+  local from to
+  from=$(du -sk "$game/default" | cut -f1)
+  to=$(du -sk "$game/data" | cut -f1)
+  [ "$to" -le $((from + 256)) ] || fail "$row: data/ takes $to KiB of the disk, default/ $from KiB"
+  [ "$(stat -c %h "$game/data/name15")" = 16 ] || fail "$row: the names are not one file in data/: $(ls -li "$game/data")"
+  cmp -s "$game/default/names" "$game/data/name15" || fail "$row: data/name15 is no copy of default/names"
+}
+# 6. default/ with five sparse files of 250 MiB, and no data/: each one within the 256 MiB of a
+# file, together beyond the 1 GiB of the whole copy, so the fifth stops it.
+plant_default_budget() {
+  mv data default
+  for i in 1 2 3 4 5; do truncate -s 250M "default/big$i"; done
+}
+check_default_budget() {
+  in_report "$(copy_refused 'default\big5') : ファイルの合計が大きすぎます (1073741824 バイトを超えます)"
+  [ ! -e "$game/data" ] || fail "$row: a partial data/ was left: $(ls -la "$game/data")"
+}
+expect_default_budget() {
+  expect "$(copy_refused 'default\big5') (ファイルの合計が大きすぎます (1073741824 バイトを超えます))" \
+    "エラー: 「data」フォルダの作成に失敗… 「default」フォルダに問題がある可能性があります。"
+}
 # 2. Window.dat a link whose text holds line feeds, an escape and a bell (a forged key line, a
 # terminal title): the refusal shows them as spaces and '?', so no line of the report or stderr is
 # the project's, and the terminal is not steered.
@@ -340,6 +375,8 @@ rows=(
   "sound_zero 1"
   "sound_sparse 1"
   "default_sparse 1"
+  "default_names 0"
+  "default_budget 1"
   "window_forged 0"
   "window_c1 0"
   "ini_c1 0"

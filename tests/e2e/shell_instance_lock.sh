@@ -28,8 +28,9 @@ set -u
 if [ "$(id -u)" != 0 ]; then
   # As root; through sudo where that needs no password.
   if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-  echo "FAIL: this test acts as two users and must run as root (it runs as $(id -un), and sudo -n cannot make it root)"
-  exit 1
+  # Nothing here can act as two users: the test is skipped (scripts/test and ctest count 77 so).
+  echo "SKIP: this test acts as two users, which needs root (it runs as $(id -un), and sudo -n cannot make it root)"
+  exit 77
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
@@ -72,6 +73,11 @@ forget() {
 trap 'forget; rm -rf "$work"' EXIT
 
 chmod 711 "$work"
+# The player and the lock holder where both users can run them: the build may lie in a folder only
+# its owner enters (a clone under /root, a home of mode 0700).
+programs_for_others "$work/bin" "$PLAYER" "$BUILD/hold_record_lock"
+PLAYER=$work/bin/player
+hold_record_lock=$work/bin/hold_record_lock
 home="$work/home"    # the player's user's home
 mine="$work/mine"    # files of the player's user outside any game: a file, a folder
 mkdir -p "$home" "$mine/folder"
@@ -139,7 +145,7 @@ plant() {
         done
         for file in "${files[@]}"; do
           "${as_other[@]}" sh -c 'umask 0 && echo "$1" >"$2" && chmod 666 "$2"' _ "$victim" "$file"
-          "${as_other[@]}" "$BUILD/hold_record_lock" "$file" sleep infinity &
+          "${as_other[@]}" "$hold_record_lock" "$file" sleep infinity &
           started+=($!)
           wait_for 60 held_by "$file" $! || fail "the other user does not hold $file"
         done ;;
@@ -288,7 +294,7 @@ for case in yes yes-into-pid-space not-ours from-pid-space; do
       first_under=() ;;
     not-ours)
       "${as_player[@]}" sh -c 'mkdir -m 700 "$1" && : >"$2" && chmod 600 "$2"' _ "${places[0]}" "$lock"
-      "$BUILD/hold_record_lock" "$lock" sleep infinity &
+      "$hold_record_lock" "$lock" sleep infinity &
       first=$!
       started+=("$first")
       wait_for 60 held_by "$lock" "$first" || fail "$case: root does not hold $lock" ;;

@@ -209,6 +209,16 @@ TEST_F(RankingFile, UnreadableFilesAndReplaysGiveTheDefaults) {
   EXPECT_FALSE(SaveRanking(book, 3, "s.", 0, 0, 0)) << "replays have no ranking file";
 }
 
+// A stage name too long for a ranking file's name: nothing is saved, and the report says which.
+TEST_F(RankingFile, ARankingWhoseNameDoesNotFitIsNotSavedAndTheReportSaysSo) {
+  StartFreshReport();
+  cRankBook book;
+  EXPECT_FALSE(SaveRanking(book, 2, std::string(plat::MAX_PATH, 'a') + ".", 0, 0, 0));
+  EXPECT_NE(ReadReport().find("ファイル名が長すぎます : " + std::string(64, 'a') + "...\r\n"), std::string::npos)
+      << ReadReport();
+  EXPECT_EQ(dir.Names("user_data/free"), std::vector<std::string>{});
+}
+
 TEST(RankingFileName, FolderByKindKeysForTheStoryOnlyAndNoFolderFromTheName) {
   struct Case {
     int kind;

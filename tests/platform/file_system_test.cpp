@@ -227,6 +227,40 @@ TEST_F(FileSystemTest, ASaveThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(DescribeFileError(EROFS), "読み取り専用の場所です (EROFS)");
 }
 
+// A save in a folder whose real path the system cannot name (longer than PATH_MAX, reached through
+// links whose texts are short enough) says so, not that the folder is missing.
+TEST_F(FileSystemTest, ASaveWhereThePathIsTooLongSaysSo) {
+  // Two chains of folders of 2,000 bytes and more, the second under the first; "half" leads to the
+  // first, "deep" through "half" to the second.
+  const std::string part(199, 'd');
+  std::vector<std::string> names;
+  std::string first, second;
+  for (int i = 0; i < 21; ++i) {
+    names.push_back(part + static_cast<char>('a' + i));
+    (i < 10 ? first : second) += (i == 0 || i == 10 ? "" : "/") + names.back();
+  }
+  std::vector<int> folders{::open(".", O_RDONLY | O_DIRECTORY)};
+  for (const std::string& name : names) {
+    ASSERT_EQ(::mkdirat(folders.back(), name.c_str(), 0777), 0);
+    folders.push_back(::openat(folders.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_GE(folders.back(), 0);
+  }
+  ASSERT_EQ(::symlink(first.c_str(), "half"), 0);
+  ASSERT_EQ(::symlink(("half/" + second).c_str(), "deep"), 0);
+  ForgetDirectoryListings();
+  cAtomicFile out;
+  EXPECT_FALSE(out.Open("deep\\Window.dat"));
+  EXPECT_EQ(out.Error(), ENAMETOOLONG);
+  EXPECT_EQ(out.Why(), "パスが長すぎます (ENAMETOOLONG)");
+  EXPECT_TRUE(out.Refusal().leadsTo.empty());
+  // Removed from the deepest up: no path names them whole.
+  for (std::size_t i = names.size(); i-- > 0;) {
+    ::close(folders[i + 1]);
+    EXPECT_EQ(::unlinkat(folders[i], names[i].c_str(), AT_REMOVEDIR), 0) << i;
+  }
+  ::close(folders[0]);
+}
+
 // Whole characters of code page 932 by the lead-byte tables, and no byte that is no character: no
 // walker of the text joins a byte with the separator after it.
 bool WholeCharacters(const std::string& s) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/game_folder.h"
+#include "platform/kept_file.h"
 #include "support/temp_dir.h"
 
 namespace game_folder_test {
@@ -225,40 +227,133 @@ TEST_F(GameFolderTest, AFolderIsNotMadeThroughALinkLeadingOutside) {
 
 // The report and the logs are the program's own, made afresh: whatever stands under the name is
 // replaced as a name, never written through or opened (a FIFO would wait for a reader for ever).
+// The report (a kept file) too, but for a plain file of the user's own, which it empties in place.
 TEST_F(GameFolderTest, AFreshFileReplacesWhatStoodUnderItsName) {
-  Link(outside.Path() + "/victim", "Report_Game.txt");
-  ASSERT_EQ(::mkfifo((dir.Path() + "/EC_Game.txt").c_str(), 0600), 0);
-  dir.Write("Shared.txt", "old");
-  ASSERT_EQ(::link((dir.Path() + "/Shared.txt").c_str(), (outside.Path() + "/shared").c_str()), 0);
-  for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt"}) {
-    SCOPED_TRACE(name);
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "the report" : "a log");
+    for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt", "Folder.txt"})
+      std::filesystem::remove_all(dir.Path() + "/" + name);
+    ::unlink((outside.Path() + "/shared").c_str());
+    Link(outside.Path() + "/victim", "Report_Game.txt");
+    ASSERT_EQ(::mkfifo((dir.Path() + "/EC_Game.txt").c_str(), 0600), 0);
+    dir.Write("Shared.txt", "old");
+    ASSERT_EQ(::link((dir.Path() + "/Shared.txt").c_str(), (outside.Path() + "/shared").c_str()), 0);
+    cKeptFile report;
+    for (const char* name : {"Report_Game.txt", "EC_Game.txt", "Shared.txt"}) {
+      SCOPED_TRACE(name);
+      ForgetDirectoryListings();
+      if (kept) {
+        ASSERT_TRUE(report.Start(name));
+        EXPECT_TRUE(report.Append("App\r\n"));
+        EXPECT_TRUE(report.Append("more\r\n"));
+      } else {
+        ASSERT_TRUE(WriteFreshFile(name, "App\r\n"));
+        EXPECT_TRUE(AppendToFile(name, "more\r\n", true));
+      }
+      EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + name));
+      EXPECT_EQ(dir.Read(name), "App\r\nmore\r\n");
+    }
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+    EXPECT_EQ(outside.Read("shared"), "old");
+    // A folder of that name stays, and says why.
+    dir.Write("Folder.txt/keep", "");
     ForgetDirectoryListings();
-    ASSERT_TRUE(WriteFreshFile(name, "App\r\n"));
-    EXPECT_TRUE(IsPlainFile(dir.Path() + "/" + name));
-    EXPECT_TRUE(AppendToFile(name, "more\r\n", true));
-    EXPECT_EQ(dir.Read(name), "App\r\nmore\r\n");
+    int error = 0;
+    EXPECT_FALSE(kept ? report.Start("Folder.txt", &error) : WriteFreshFile("Folder.txt", "", &error));
+    EXPECT_EQ(error, EISDIR);
+    // Appending to the report goes to that file only: a link put in its place later is not followed.
+    ASSERT_TRUE(kept ? report.Start("Report_Game.txt") : WriteFreshFile("Report_Game.txt", ""));
+    ASSERT_EQ(::unlink((dir.Path() + "/Report_Game.txt").c_str()), 0);
+    Link(outside.Path() + "/victim", "Report_Game.txt");
+    ForgetDirectoryListings();
+    if (kept) {
+      EXPECT_FALSE(report.AppendNow("line", "\r\n"));
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(report.Append("line\r\n"));
+      testing::internal::GetCapturedStderr();
+    } else {
+      EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true));
+    }
+    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+    ::unlink((dir.Path() + "/Report_Game.txt").c_str());
   }
-  EXPECT_EQ(outside.Read("victim"), "the person's own file");
-  EXPECT_EQ(outside.Read("shared"), "old");
-  // A folder of that name stays, and says why.
-  dir.Write("Folder.txt/keep", "");
-  ForgetDirectoryListings();
-  int error = 0;
-  EXPECT_FALSE(WriteFreshFile("Folder.txt", "", &error));
-  EXPECT_EQ(error, EISDIR);
-  // Appending to the report goes to that file only: a link put in its place later is not followed.
-  ASSERT_EQ(::unlink((dir.Path() + "/Report_Game.txt").c_str()), 0);
-  Link(outside.Path() + "/victim", "Report_Game.txt");
-  ForgetDirectoryListings();
-  EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true));
-  EXPECT_FALSE(AppendToDiskFile(dir.Path() + "/Report_Game.txt", "line", "\r\n"));
-  EXPECT_EQ(outside.Read("victim"), "the person's own file");
 }
 
-// The report is appended to by name, a line at a time, for the whole run: the lines land only in
-// the file made at the start. Whoever can write the game folder may put another file under the name
-// meanwhile, or give the report a second name: every file then stays as it is, the report is
-// written no more, and stderr says so once.
+// A second copy of the program started in the game folder starts the report anew before it finds
+// the first copy running (and ends). The report is the user's own plain file: it is emptied where
+// it lies, so the lines the first copy writes afterwards still reach the file under the report's
+// name, whether or not anyone holds the old file open meanwhile (a person reading it). Another
+// user's file is never emptied: it is replaced as a name, its content left as it was.
+TEST_F(GameFolderTest, ASecondStartEmptiesTheReportWhereTheFirstCopyWritesIt) {
+  const std::string report = dir.Path() + "/Report_Game.txt";
+  cKeptFile first, second;
+  ASSERT_TRUE(first.Start("Report_Game.txt"));
+  ASSERT_TRUE(first.Append("first: start\r\n"));
+  const int reader = ::open(report.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(second.Start("Report_Game.txt"));
+  EXPECT_TRUE(second.Append("second: already running\r\n"));
+  second.Close();
+  EXPECT_TRUE(first.Append("first: later\r\n"));
+  EXPECT_TRUE(first.AppendNow("first: last", "\r\n"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(first.Lost());
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "second: already running\r\nfirst: later\r\nfirst: last\r\n");
+  ::close(reader);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give the report's name to another user's file";
+  dir.Write("Report_Game.txt", "another user's");
+  ASSERT_EQ(::chown(report.c_str(), 4242, 4242), 0);
+  const int theirs = ::open(report.c_str(), O_RDONLY);
+  ASSERT_GE(theirs, 0);
+  ASSERT_TRUE(second.Start("Report_Game.txt"));
+  EXPECT_TRUE(second.Append("mine\r\n"));
+  char bytes[32] = {};
+  EXPECT_EQ(::pread(theirs, bytes, sizeof bytes, 0), 14);
+  EXPECT_EQ(std::string(bytes), "another user's");
+  ::close(theirs);
+  struct stat st;
+  ASSERT_EQ(::stat(report.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_EQ(dir.Read("Report_Game.txt"), "mine\r\n");
+}
+
+// In a folder the user may not write, the report is not started, even where the user's own file
+// under its name could be emptied: nothing of the game could be kept there, and the start says so.
+TEST_F(GameFolderTest, TheReportIsNotStartedInAFolderTheUserCannotWrite) {
+  dir.Write("locked/Report_Game.txt", "an older report");
+  const std::string locked = dir.Path() + "/locked";
+  // As root, as a user of no account, whose the folder and the file are.
+  constexpr uid_t kUser = 4242;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0711), 0);
+    ASSERT_EQ(::chown(locked.c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chown((locked + "/Report_Game.txt").c_str(), kUser, kUser), 0);
+  }
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)) _exit(3);
+    if (::chdir(locked.c_str()) != 0) _exit(4);
+    ForgetDirectoryListings();
+    cKeptFile report;
+    int error = 0;
+    _exit(report.Start("Report_Game.txt", &error) ? 1 : error == EACCES ? 0 : 2);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::chmod(locked.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: started, 2: another error, 3, 4: set-up";
+  EXPECT_EQ(dir.Read("locked/Report_Game.txt"), "an older report");
+}
+
+// A log is appended to by name, a line at a time, for the whole run, the report through the
+// descriptor it keeps: the lines land only in the file made at the start. Whoever can write the
+// game folder may put another file under the name meanwhile, or give the file a second name: every
+// file then stays as it is, the file is written no more, and stderr says so once.
 TEST_F(GameFolderTest, AReportAppendsOnlyToTheFileItMade) {
   const std::string report = dir.Path() + "/Report_Game.txt";
   const std::string victim = outside.Path() + "/victim";
@@ -284,26 +379,36 @@ TEST_F(GameFolderTest, AReportAppendsOnlyToTheFileItMade) {
   };
   const std::string told =
       Cp932ToUtf8("「Report_Game.txt」が別のファイルに置き換えられました。これ以上書き込みません！") + " (" + report + ")\n";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteVictim();
-    ::unlink((outside.Path() + "/copy").c_str());
-    ForgetDirectoryListings();
-    MadeFile made;
-    ASSERT_TRUE(WriteFreshFile("Report_Game.txt", "App\r\n", nullptr, &made));
-    ASSERT_TRUE(AppendToFile("Report_Game.txt", "more\r\n", true, &made));
-    c.swap();
-    ForgetDirectoryListings();
-    EXPECT_FALSE(AppendToDiskFile(report, "last", "\r\n", &made));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
-    EXPECT_FALSE(AppendToFile("Report_Game.txt", "line\r\n", true, &made));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), told);
-    EXPECT_TRUE(made.lost);
-    EXPECT_EQ(dir.Read("Report_Game.txt"), c.reportHolds);
-    EXPECT_EQ(outside.Read("victim"), "the person's own file");
+  for (const bool kept : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kept ? "the report: " : "a log: ") + c.what);
+      WriteVictim();
+      ::unlink((outside.Path() + "/copy").c_str());
+      ::unlink(report.c_str());
+      ForgetDirectoryListings();
+      MadeFile made;
+      cKeptFile file;
+      auto append = [&](const char* line) {
+        return kept ? file.Append(line) : AppendToFile("Report_Game.txt", line, true, &made);
+      };
+      ASSERT_TRUE(kept ? file.Start("Report_Game.txt") && file.Append("App\r\n")
+                       : WriteFreshFile("Report_Game.txt", "App\r\n", nullptr, &made));
+      ASSERT_TRUE(append("more\r\n"));
+      c.swap();
+      ForgetDirectoryListings();
+      if (kept) {
+        EXPECT_FALSE(file.AppendNow("last", "\r\n"));
+      }
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(append("line\r\n"));
+      EXPECT_FALSE(append("line\r\n"));
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), told);
+      EXPECT_TRUE(kept ? file.Lost() : made.lost);
+      EXPECT_EQ(dir.Read("Report_Game.txt"), c.reportHolds);
+      EXPECT_EQ(outside.Read("victim"), "the person's own file");
+      EXPECT_EQ(outside.Read("copy"), c.reportHolds == "App\r\nmore\r\n" ? c.reportHolds : "(missing)");
+    }
   }
-  EXPECT_EQ(outside.Read("copy"), "App\r\nmore\r\n");
 }
 
 // A data file that is not a regular file counts as one that cannot be read: a FIFO is never
@@ -407,6 +512,16 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
          ASSERT_EQ(::truncate((dir.Path() + "/default/database/Sound.dat").c_str(), 20LL << 30), 0);
        },
        "database\\Sound.dat", "ファイルが大きすぎます (21474836480 バイト)"},
+      // Each within the bound of one file, together beyond the 1 GiB of the whole copy: the fifth
+      // one is refused before a byte of it is written.
+      {"files of more than 1 GiB in all",
+       [&] {
+         for (const char* name : {"big1", "big2", "big3", "big4", "big5"}) {
+           dir.Write(std::string("default/") + name, "");
+           ASSERT_EQ(::truncate((dir.Path() + "/default/" + name).c_str(), 250LL << 20), 0);
+         }
+       },
+       "big5", "ファイルの合計が大きすぎます (1073741824 バイトを超えます)"},
   };
   for (const Case& c : failing) {
     SCOPED_TRACE(c.what);
@@ -431,6 +546,71 @@ TEST_F(GameFolderTest, TheCopyTakesLinksAsLinks) {
   ForgetDirectoryListings();
   ASSERT_TRUE(CopyDirectoryTree("default", "data"));
   EXPECT_EQ(dir.Read("data" + deep.substr(7) + "/f"), "f");
+}
+
+// The first run's copy takes no more of the disk than the default data it copies: a sparse file's
+// holes stay holes, and a file with several names in the folder is copied once, its other names
+// names of that copy. Counted once too: 400 names of a sparse file of 250 MiB claim 100 GiB, which
+// the copy's bound of 1 GiB in all would refuse, had each name been counted (and written) apart.
+TEST_F(GameFolderTest, TheCopyTakesNoMoreOfTheDiskThanTheDefaultData) {
+  const std::string from = dir.Path() + "/default/";
+  auto blocks = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) : -1LL;
+  };
+  auto inode = [](const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  auto head = [](const std::string& path) {
+    char bytes[3] = {};
+    const int in = ::open(path.c_str(), O_RDONLY);
+    const bool read = in >= 0 && ::read(in, bytes, sizeof bytes) == 3;
+    if (in >= 0) ::close(in);
+    return read ? std::string(bytes, 3) : std::string("(unread)");
+  };
+  // A sparse file with data at its start, amid a hole and at its end.
+  dir.Write("default/sparse.dat", "head");
+  const int fd = ::open((from + "sparse.dat").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "middle", 6, 10LL << 20), 6);
+  ASSERT_EQ(::pwrite(fd, "tail", 4, (16LL << 20) - 4), 4);
+  ::close(fd);
+  // The 400 names of one sparse file, in two folders; one file with a second name outside.
+  dir.Write("default/big/0", "big");
+  ASSERT_EQ(::truncate((from + "big/0").c_str(), 250LL << 20), 0);
+  std::filesystem::create_directories(from + "more/names");
+  for (int i = 1; i < 400; ++i) {
+    const std::string name = (i % 2 ? "big/" : "more/names/") + std::to_string(i);
+    ASSERT_EQ(::link((from + "big/0").c_str(), (from + name).c_str()), 0) << name;
+  }
+  dir.Write("default/shared.dat", "shared");
+  ASSERT_EQ(::link((from + "shared.dat").c_str(), (outside.Path() + "/shared").c_str()), 0);
+  ForgetDirectoryListings();
+  CopyStop stop;
+  ASSERT_TRUE(CopyDirectoryTree("default", "data", &stop)) << stop.entry << ": " << stop.why;
+
+  const std::string to = dir.Path() + "/data/";
+  std::string sparse = dir.Read("data/sparse.dat");
+  ASSERT_EQ(sparse.size(), 16u << 20);
+  EXPECT_EQ(sparse.substr(0, 4), "head");
+  EXPECT_EQ(sparse.substr(10u << 20, 6), "middle");
+  EXPECT_EQ(sparse.substr(sparse.size() - 4), "tail");
+  EXPECT_EQ(sparse.find_first_not_of('\0', 4), 10u << 20);
+  sparse.clear();
+  EXPECT_LE(blocks(to + "sparse.dat"), blocks(from + "sparse.dat"));
+  EXPECT_LE(blocks(to + "big/0"), blocks(from + "big/0"));
+  const long long copied = inode(to + "big/0");
+  EXPECT_NE(copied, inode(from + "big/0"));
+  for (int i = 1; i < 400; ++i) {
+    const std::string name = (i % 2 ? "big/" : "more/names/") + std::to_string(i);
+    ASSERT_EQ(inode(to + name), copied) << name;
+  }
+  EXPECT_EQ(head(to + "more/names/398"), "big");
+  // The name outside the folder copied is none of the copy's.
+  EXPECT_EQ(dir.Read("data/shared.dat"), "shared");
+  EXPECT_NE(inode(to + "shared.dat"), inode(from + "shared.dat"));
+  EXPECT_EQ(std::filesystem::hard_link_count(to + "shared.dat"), 1u);
 }
 
 }  // namespace game_folder_test

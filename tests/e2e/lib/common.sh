@@ -24,6 +24,23 @@ at_once=${PLAYER_RUNS_AT_ONCE:-$((2 * $(nproc)))}
 # make_room: returns once fewer than $at_once runs that this script started in the background are
 # running, so that the next one may start.
 make_room() { while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n; done; }
+# programs_for_others FOLDER PROGRAM...: copies the programs into the folder (made), where other
+# users may run them, for a script that acts as another user (setpriv): the build may lie in a
+# folder that only its owner can enter (a clone under /root, a home of mode 0700). The leak
+# suppressions that LSAN_OPTIONS names go with them, and LSAN_OPTIONS names the copy from then on.
+# The folders above FOLDER must let others through.
+programs_for_others() {
+  local folder=$1 supp
+  shift
+  mkdir -p "$folder" && cp "$@" "$folder/" || fail "cannot copy $* to $folder"
+  if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
+    supp=${LSAN_OPTIONS#*suppressions=}
+    supp=${supp%%:*}
+    cp "$supp" "$folder/lsan.supp" || fail "cannot copy the leak suppressions $supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=$supp"/"suppressions=$folder/lsan.supp"}
+  fi
+  chmod -R a+rX "$folder"
+}
 # A fresh copy of the demo project in folder $1, which becomes the current folder.
 demo_project() {
   "$BUILD/make_demo" "$1" >/dev/null || fail "make_demo"
