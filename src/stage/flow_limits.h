@@ -13,9 +13,10 @@
 // weighed with what it carries (CmdWeight). A list is cut as the per-list cap cuts it.
 constexpr std::int64_t kStageCmdBudget = 2000000;
 
-// How much a command holds, counted in commands: itself, its text by the size of a command, the
-// conditions of its condition part, and each flow it carries with that flow's conditions, key
-// steps and commands, at every depth (a copy of the command copies all of it).
+// How much a command holds, counted in commands: itself, its text by the size of a command (a code
+// text also by what running it costs, CodeCost), the conditions of its condition part, and each
+// flow it carries with that flow's conditions, key steps and commands, at every depth (a copy of
+// the command copies all of it).
 std::int64_t CmdWeight(const cEdCmd& cmd);
 std::int64_t CmdListWeight(const std::vector<cEdCmd>& cmds);
 std::int64_t FlowListWeight(const std::vector<cEdFlow>& flows);
