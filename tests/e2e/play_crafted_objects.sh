@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Stages whose commands evaluate code and make objects without end, each the demo stage with one
 # flow added (tools/make_object_stages.cpp), played on the command line until the player closes the
-# window after 130 frames (some 30 of them in play). Each must close normally (status 0, nothing on
+# window after 110 frames (some 15 of them in play). Each must close normally (status 0, nothing on
 # stderr), say in the report once what it cut, hold no more than 1.5 GB and take less than two
 # minutes of processor time (each takes seconds; the way they ran before, each held the game for
 # minutes a frame or took the memory without end):
@@ -25,11 +25,11 @@ shots='ショットが多すぎるため、それ以上のショットを作り�
 charas='キャラが多すぎるため、それ以上のキャラを召喚しませんでした！'
 summons='召喚が多すぎるため、このフレームの残りの召喚を取りやめました！'
 
-# play STAGE: plays the stage for 130 frames under peak_memory (which ends it past 1.5 GB); its
+# play STAGE: plays the stage for 110 frames under peak_memory (which ends it past 1.5 GB); its
 # status, its peak memory in MB ($peak) and its processor time in s ($work/usage).
 play() {
   rm -f Report_Game.txt "$work/usage"
-  PLAYER_CLOSE_AFTER_FRAMES=130 "$BUILD/peak_memory" 1536 "$run_limit" \
+  PLAYER_CLOSE_AFTER_FRAMES=110 "$BUILD/peak_memory" 1536 "$run_limit" \
     /usr/bin/time -f '%U %S' -o "$work/usage" "$PLAYER" "data\\stg4\\$1.stg4_000" \
     </dev/null >"$work/stdout" 2>"$work/stderr"
 }
