@@ -290,11 +290,13 @@ cShot* StoreShot(std::list<cShot>& shots) {
 
 void FileShotForce(cShot& shot) {
   if (!lpPlayScene || lpPlayScene->vecShotForceList.empty()) return;
-  std::list<cShot*>& list = VecAt(lpPlayScene->vecShotForceList, shot.nForce);
+  std::vector<std::list<cShot*>>& lists = lpPlayScene->vecShotForceList;
+  std::list<cShot*>& list = VecAt(lists, shot.nForce);
   list.push_back(&shot);
   shot.place.bFiled = shot.place.bInForce = true;
-  // The guarded accessor used list 0 for a force beyond the lists.
-  shot.place.nForce = static_cast<int>(&list - lpPlayScene->vecShotForceList.data());
+  // The guarded accessor takes list 0 for a force beyond the lists.
+  const bool known = shot.nForce >= 0 && static_cast<std::size_t>(shot.nForce) < lists.size();
+  shot.place.nForceList = known ? shot.nForce : 0;
   shot.place.itForce = std::prev(list.end());
 }
 
@@ -308,8 +310,8 @@ cShot* AddShot(std::list<cShot>& shots, const cShot& shot) {
 bool LeaveShotForceList(cShot& shot) {
   cShotPlace& p = shot.place;
   if (!p.bFiled) return false;
-  if (p.bInForce && lpPlayScene && static_cast<std::size_t>(p.nForce) < lpPlayScene->vecShotForceList.size())
-    lpPlayScene->vecShotForceList[static_cast<std::size_t>(p.nForce)].erase(p.itForce);
+  if (p.bInForce && lpPlayScene && static_cast<std::size_t>(p.nForceList) < lpPlayScene->vecShotForceList.size())
+    lpPlayScene->vecShotForceList[static_cast<std::size_t>(p.nForceList)].erase(p.itForce);
   p.bInForce = false;
   return true;
 }

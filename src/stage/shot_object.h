@@ -23,8 +23,8 @@ struct cShotPlace {
   std::list<cShot>* pList = nullptr;  // the list whose node itSelf is
   std::list<cShot>::iterator itSelf;
   bool bFiled = false;    // entered in a force list when it was added
-  bool bInForce = false;  // itForce is still its entry in force list nForce
-  int nForce = 0;
+  bool bInForce = false;  // itForce is still its entry in force list nForceList
+  int nForceList = 0;
   std::list<cShot*>::iterator itForce;
   std::int32_t nLinkAt[2] = {-1, -1};
 };

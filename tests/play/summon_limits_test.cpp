@@ -1,6 +1,6 @@
-// Summons are limited by what is alive: at most 10,000 characters, and no summoned character whose
-// commands would take what all objects hold past the stage's budget of about two million commands;
-// characters that go give their room back. A frame tries at most 32,768 places of summons, made or
+// Summons are limited by what is alive: at most 10,000 characters and 20,000 items, and no summoned
+// character whose commands would take what all objects hold past the stage's budget of about two
+// million commands; characters that go give their room back. A frame tries at most 32,768 places of summons, made or
 // not, and the next frame tries again. Each limit is said once in the report for a stage.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 namespace summon_limits_test {
 
 const std::string kCharasLine = "キャラが多すぎるため、それ以上のキャラを召喚しませんでした！";
+const std::string kItemsLine = "アイテムが多すぎるため、それ以上のアイテムを召喚しませんでした！";
 const std::string kSummonsLine = "召喚が多すぎるため、このフレームの残りの召喚を取りやめました！";
 
 std::size_t Count(const std::string& text, const std::string& line) {
@@ -43,7 +44,27 @@ class SummonLimits : public PlayFixture {
     scene->SummonChara(scene->lstChara, 640, 640, 2, 0, cEdShot(), def, scene->nNextCharaId, &scene->Player());
     return scene->lstChara.size() - before;
   }
+  // A summon of 127 items of the stage palette at one place beside the protagonist, out of its
+  // reach ("爆発": every member at the summoner's centre, moved by the row offset).
+  void ItemSummon() {
+    LoadedStage.vecPaletteItem.resize(2);
+    LoadedStage.vecPaletteItem[1].nGraphic = 3;
+    summon.nKind = kCmdSummonItem;
+    summon.pShot = NewEdShot();
+    cEdShot& g = *summon.pShot;
+    g.nShotKind = 4;
+    g.nCount = 127;
+    g.nSummonPalette = 1;
+    g.nSummonIndex = 1;
+    g.bMirrorX = 0;
+    g.nRowXBase = 200;
+    group = g;
+    elem.pCmd = &summon;
+  }
   std::unique_ptr<TempDir> dir;
+  cEdCmd summon;
+  cEdShot group;
+  cActionElem elem;
 };
 
 TEST_F(SummonLimits, LiveCharactersStopAt10000AndCharactersThatGoFreeTheirRoom) {
@@ -86,24 +107,11 @@ TEST_F(SummonLimits, WhatTheCharactersHoldCountsToo) {
 }
 
 TEST_F(SummonLimits, AFrameTriesAtMost32768PlacesOfSummons) {
-  LoadedStage.vecPaletteItem.resize(2);
-  LoadedStage.vecPaletteItem[1].nGraphic = 3;
-  cEdCmd summon;
-  summon.nKind = kCmdSummonItem;
-  summon.pShot = NewEdShot();
-  cEdShot& group = *summon.pShot;
-  group.nShotKind = 4;  // "爆発": every member at the summoner's centre
-  group.nCount = 127;
-  group.nSummonPalette = 1;
-  group.nSummonIndex = 1;
-  group.bMirrorX = 0;
-  group.nRowXBase = 200;  // beside the protagonist, out of its reach
-  cActionElem elem;
-  elem.pCmd = &summon;
+  ItemSummon();
   cEdShot outside = group;
   outside.nRowXBase = -30000;  // far left of the stage: nothing is made there
   Frame();
-  // 258 groups of 127 places outside: 32,766 places, then two more in a group at the centre.
+  // 258 groups of 127 places outside: 32,766 places, then two more in a group beside the protagonist.
   for (int i = 0; i < 258; ++i) FireItemGroup(scene->Player(), elem, outside);
   EXPECT_TRUE(scene->lstItem.empty());
   FireItemGroup(scene->Player(), elem, group);
@@ -115,6 +123,15 @@ TEST_F(SummonLimits, AFrameTriesAtMost32768PlacesOfSummons) {
   FireItemGroup(scene->Player(), elem, group);
   EXPECT_EQ(scene->lstItem.size(), 2u + 127u) << "the next frame places again";
   EXPECT_EQ(Count(ReadReport(), kSummonsLine), 1u) << "said once for the stage";
+}
+
+TEST_F(SummonLimits, LiveItemsStopAt20000) {
+  ItemSummon();
+  for (int i = 0; i < 160; ++i) FireItemGroup(scene->Player(), elem, group);
+  EXPECT_EQ(scene->lstItem.size(), 20000u);
+  EXPECT_EQ(scene->nNextItemId, 20000);
+  EXPECT_EQ(Count(ReadReport(), kItemsLine), 1u);
+  EXPECT_EQ(Count(ReadReport(), kSummonsLine), 0u) << "fewer places than a frame may try";
 }
 
 }  // namespace summon_limits_test
