@@ -28,13 +28,12 @@ struct World {
   bool operator==(const World& o) const {
     const FakeCodeHost& a = host;
     const FakeCodeHost& b = o.host;
-    return a.errors == b.errors && a.debugs == b.debugs && a.randCalls == b.randCalls &&
-           a.commonVars == b.commonVars && a.stageVars == b.stageVars && a.timeLeft == b.timeLeft &&
-           a.score == b.score && a.lives == b.lives && a.defeatChecks == b.defeatChecks &&
-           a.sightApplied.size() == b.sightApplied.size() && a.scrollApplied == b.scrollApplied &&
-           a.scroll[0] == b.scroll[0] && a.scroll[1] == b.scroll[1] && me.vars == o.me.vars && me.hp == o.me.hp &&
-           me.sp == o.me.sp && me.maxHp == o.me.maxHp && me.sight == o.me.sight && tg.hp == o.tg.hp &&
-           tg.vars == o.tg.vars && pl.hp == o.pl.hp;
+    return a.errors == b.errors && a.debugs == b.debugs && a.randCalls == b.randCalls && a.commonVars == b.commonVars &&
+           a.stageVars == b.stageVars && a.timeLeft == b.timeLeft && a.score == b.score && a.lives == b.lives &&
+           a.defeatChecks == b.defeatChecks && a.sightApplied.size() == b.sightApplied.size() &&
+           a.scrollApplied == b.scrollApplied && a.scroll[0] == b.scroll[0] && a.scroll[1] == b.scroll[1] &&
+           me.vars == o.me.vars && me.hp == o.me.hp && me.sp == o.me.sp && me.maxHp == o.me.maxHp &&
+           me.sight == o.me.sight && tg.hp == o.tg.hp && tg.vars == o.tg.vars && pl.hp == o.pl.hp;
   }
   FakeChara me, tg, pl;
   FakeCodeHost host;
