@@ -132,13 +132,10 @@ int WalkNear(cPlayScene& sc, CombatGrids& grids, std::size_t j, bool bodies, Box
 // Unlinks a shot from the force lists and destroys it. A walk over a force list takes the next
 // position before the call.
 void EraseShot(cPlayScene& sc, cShot* shot) {
-  for (auto& force : sc.vecShotForceList) force.remove(shot);
-  for (auto it = sc.lstShot.begin(); it != sc.lstShot.end(); ++it) {
-    if (&*it == shot) {
-      EraseShotNode(sc.lstShot, it);
-      return;
-    }
-  }
+  if (!LeaveShotForceList(*shot))
+    for (auto& force : sc.vecShotForceList) force.remove(shot);
+  auto node = ShotNode(sc.lstShot, *shot);
+  if (node != sc.lstShot.end()) EraseShotNode(sc.lstShot, node);
 }
 
 bool ShotsTestedThisStep(const cPlayScene& sc) {
@@ -230,7 +227,8 @@ int ShotsAgainstCharas(cPlayScene& sc, CombatGrids& grids, bool onScreenOnly) {
 void SweepErasedShots(cPlayScene& sc) {
   for (auto it = sc.lstShot.begin(); it != sc.lstShot.end();) {
     if (it->nHitFlag) {
-      for (auto& force : sc.vecShotForceList) force.remove(&*it);
+      if (!LeaveShotForceList(*it))
+        for (auto& force : sc.vecShotForceList) force.remove(&*it);
       it = EraseShotNode(sc.lstShot, it);
     } else {
       ++it;

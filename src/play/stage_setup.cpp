@@ -26,6 +26,7 @@
 #include "stage/chara_def.h"
 #include "stage/flow_limits.h"
 #include "stage/flow_run.h"
+#include "stage/object_limits.h"
 #include "stage/rand_range.h"
 #include "stage/sight_mask.h"
 #include "stage/stage_music.h"
@@ -144,6 +145,7 @@ void cPlayScene::SetStage(int bLoadStage, int bFirst) {
     cStage& stage = LoadedStage;
     ClearLastAttempt();
     ResetFlowLimitNotices();
+    ResetObjectLimitNotices();
     NewFlowFrame();
     if (bLoadStage) ReloadStage(stage);
     // A stage too large to play ends as when the memory runs out.

@@ -8,6 +8,7 @@
 #include "shell/guarded_access.h"
 #include "stage/chara_def.h"
 #include "stage/condition_lists.h"
+#include "stage/object_limits.h"
 #include "stage/shot_def.h"
 #include "stage/tick_values.h"
 
@@ -40,7 +41,9 @@ bool BlockPresent(cBlockCell& cell) { return cell.nImage != 0 && CheckEntryCond(
 
 void cPlayScene::SummonChara(std::list<cStageChara>& list, double x, double y, std::int8_t force, std::int8_t dir,
                              const cEdShot& params, const cEdChara& def, std::int32_t& counter, cChara* summoner) {
+  const std::int64_t weight = FlowListWeight(def.Flows);
   for (int i = 0; i <= DefCloneCount(def); ++i) {
+    if (!CharaRoom(list.size(), weight)) return;
     cEdChara work = def;
     DefFacing(work) = dir;
     DefForce(work) = force;

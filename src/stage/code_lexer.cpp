@@ -1,18 +1,21 @@
 #include "stage/code_lexer.h"
 
+#include <string>
+
 #include "shell/guarded_access.h"
 #include "stage/code_error.h"
 #include "stage/code_host.h"
 #include "stage/code_names.h"
 
-std::int32_t CodeAtoi(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+std::int32_t CodeAtoi(std::string_view text) {
+  std::size_t p = 0;
+  const std::size_t n = text.size();
+  while (p < n && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r'))) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (p < n && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
   std::int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
+  for (; p < n && text[p] >= '0' && text[p] <= '9'; ++p) {
+    value = value * 10 + (text[p] - '0');
     if (value > 2147483648LL) value = 2147483648LL;  // further digits cannot bring it back in range
   }
   if (negative) return static_cast<std::int32_t>(-value);
@@ -95,7 +98,7 @@ void MakeSys(cCodeToken& tok, int sys, cCodeHost& host) {
   }
 }
 
-bool Classify(const std::string& t, int object, cChara* chara, cCodeHost& host, cCodeToken& tok) {
+bool Classify(std::string_view t, int object, cChara* chara, cCodeHost& host, cCodeToken& tok) {
   int op = CodeLookup(CodeOperators, t);
   if (op >= 0) {
     tok.nKind = kCodeOperator;
@@ -108,7 +111,7 @@ bool Classify(const std::string& t, int object, cChara* chara, cCodeHost& host, 
   int prefix = CodeLookup(CodeVarPrefixes, t.substr(0, 1));
   if (prefix >= 0) {
     tok.nKind = kCodeVar;
-    std::int32_t index = CodeAtoi(t.c_str() + 1);
+    std::int32_t index = CodeAtoi(t.substr(1));
     std::vector<std::int32_t>* vars = nullptr;
     switch (prefix) {
       case kCodeVarCommon: vars = &host.CommonVars(); break;
@@ -126,39 +129,41 @@ bool Classify(const std::string& t, int object, cChara* chara, cCodeHost& host, 
     MakeSys(tok, sys, host);
     return true;
   }
-  tok.SetConst(CodeAtoi(t.c_str()));
+  tok.SetConst(CodeAtoi(t));
   return true;
 }
 
 }  // namespace
 
-bool CodeTokenize(const std::string& text, cChara* chara, cCodeHost& host, std::vector<cCodeToken>& tokens) {
-  std::string t;
+bool CodeTokenize(std::string_view text, cChara* chara, cCodeHost& host, std::vector<cCodeToken>& tokens) {
+  std::size_t start = 0;  // the pending text is text[start, i)
   int object = kCodeObjMy;
   bool completed = false;  // a token was completed since the start or since the last "."
   for (std::size_t i = 0; i <= text.size(); ++i) {
     char c = i < text.size() ? text[i] : '\0';
     if (c == ' ' || c == '\0') {
-      if (t.empty()) continue;
-      cCodeToken tok;
-      tok.SetConst(0);
-      if (!Classify(t, object, chara, host, tok)) return false;
-      tokens.push_back(tok);
-      t.clear();
-      object = kCodeObjMy;
-      completed = true;
+      // Runs of spaces separate like one (a NUL inside the text separates like a space).
+      if (i > start) {
+        cCodeToken tok;
+        tok.SetConst(0);
+        if (!Classify(text.substr(start, i - start), object, chara, host, tok)) return false;
+        tokens.push_back(tok);
+        object = kCodeObjMy;
+        completed = true;
+      }
+      start = i + 1;
     } else if (c == '.') {
+      std::string_view t = text.substr(start, i - start);
       int found = CodeLookup(CodeObjectNames, t);
       if (found >= 0) {
         object = found;
       } else if (!completed) {
-        CodeErrorBox(host, "オブジェクト \"%s.\" が認識できません！", t.c_str());
+        std::string name(t);
+        CodeErrorBox(host, "オブジェクト \"%s.\" が認識できません！", name.c_str());
         return false;
       }
-      t.clear();
+      start = i + 1;
       completed = false;
-    } else {
-      t += c;
     }
   }
   return true;

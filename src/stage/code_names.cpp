@@ -16,8 +16,9 @@ const char* const CodeStatusNames[] = {"v1",    "v2",  "v3",  "v4",   "v5",   "v
 
 const char* const CodeSysNames[] = {"time", "scrlx", "scrly", "score", "life", ""};
 
-int CodeLookup(const char* const table[], const std::string& name) {
+int CodeLookup(const char* const table[], std::string_view name) {
+  if (name.empty()) return -1;  // no entry is empty: the empty string ends each table
   for (int i = 0; table[i][0] != '\0'; ++i)
-    if (name == table[i]) return i;
+    if (table[i][0] == name[0] && name == table[i]) return i;
   return -1;
 }

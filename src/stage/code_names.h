@@ -2,7 +2,7 @@
 // empty string; a name is looked up whole, exactly and case-sensitively, and the first match wins.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 extern const char* const CodeFuncNames[];
 extern const char* const CodeOperators[];
@@ -14,7 +14,7 @@ extern const char* const CodeStatusNames[];
 extern const char* const CodeSysNames[];
 
 // Index of name in the table, or -1.
-int CodeLookup(const char* const table[], const std::string& name);
+int CodeLookup(const char* const table[], std::string_view name);
 
 enum : std::int32_t { kCodeFuncRand = 0 };
 

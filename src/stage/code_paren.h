@@ -9,7 +9,8 @@ class cChara;
 class cCodeHost;
 
 // Value of the text on behalf of chara. An error is reported, sets the flag and makes this call
-// return 0; an enclosing text goes on with 0 in place of the failed group or call.
+// return 0; an enclosing text goes on with 0 in place of the failed group or call. The time taken
+// grows with the length of the text alone, however deeply its groups and calls nest.
 std::int32_t EvalParen(const std::string& text, cChara* chara, cCodeHost& host);
 
 // Runs the call of function func (named name) whose "(" stands at open in text: its arguments are

@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "shell/log.h"
+#include "stage/run_code.h"
 
 namespace {
 
 // A command's own size: a text this long weighs one command more.
 constexpr std::int64_t kCmdBytes = 256;
+constexpr int kCmdKindCode = 37;  // "コードの実行": its text is evaluated each time it runs
 
 std::atomic<std::int64_t> heldWeight{0};
 std::atomic<bool> unrollCutSaid{false};
@@ -23,6 +25,7 @@ std::int64_t frameCmds = 0;
 // The command and its own flows, without what their commands carry.
 std::int64_t OwnWeight(const cEdCmd& c) {
   std::int64_t weight = 1 + static_cast<std::int64_t>(c.strText.size()) / kCmdBytes;
+  if (c.FlowKind() == kCmdKindCode) weight += CodeCost(c.strText);
   if (c.pCond) weight += static_cast<std::int64_t>(c.pCond->Conds.size());
   for (const cEdFlow& f : c.Flows) weight += 1 + static_cast<std::int64_t>(f.Conds.size() + f.KeyConds.size());
   return weight;

@@ -28,9 +28,10 @@ constexpr std::size_t kMaxCharaFlows = 10000;
 // Item lists run inside item lists ("アイテムの取得" in an item's list) at most this deep.
 constexpr int kMaxItemDepth = 1000;
 
-// How much a command holds, counted in commands: itself, its text by the size of a command, the
-// conditions of its condition part, and each flow it carries with that flow's conditions, key
-// steps and commands, at every depth (a copy of the command copies all of it).
+// How much a command holds, counted in commands: itself, its text by the size of a command (a code
+// text also by what running it costs, CodeCost), the conditions of its condition part, and each
+// flow it carries with that flow's conditions, key steps and commands, at every depth (a copy of
+// the command copies all of it).
 std::int64_t CmdWeight(const cEdCmd& cmd);
 std::int64_t CmdListWeight(const std::vector<cEdCmd>& cmds);
 // The weight of a list as far as it is below `limit`: weighing stops past it (the list may be far

@@ -1,13 +1,12 @@
 // The attack commands: "ショット" fires its shot group every tenth of a second while it runs,
 // "ソード" draws one sword on its first tick.
-#include <algorithm>
-
 #include "records/command.h"
 #include "records/database.h"
 #include "shell/guarded_access.h"
 #include "shell/window_requests.h"
 #include "stage/action_executors.h"
 #include "stage/chara_object.h"
+#include "stage/object_limits.h"
 #include "stage/shot_group.h"
 #include "stage/stage_host.h"
 #include "stage/tick_values.h"
@@ -46,14 +45,12 @@ void CmdSword(cChara& chara, cActionElem& elem) {
   ShotLaunch launch;
   launch.nW = type.Parts.front().anValue[7];
   launch.nH = type.Parts.front().anValue[8];
-  cShot made;
-  made.Setup(lpPlayScene->nNextShotId, &chara, kSwordKind, def, launch);
-  cShot* sword = AddShot(lpPlayScene->lstShot, made);
+  if (!ShotRoom(lpPlayScene->lstShot)) return;
+  // Set up where it is kept: a new shot is in nobody's links yet.
+  cShot* sword = StoreShot(lpPlayScene->lstShot);
+  sword->Setup(lpPlayScene->nNextShotId, &chara, kSwordKind, def, launch);
+  FileShotForce(*sword);
   ++lpPlayScene->nNextShotId;
   sword->pTarget = nullptr;
-  if (cChara* owner = sword->pShooter) {
-    const cShotLink link{sword, 4};
-    if (std::find(owner->vecShotLinks.begin(), owner->vecShotLinks.end(), link) == owner->vecShotLinks.end())
-      owner->vecShotLinks.push_back(link);
-  }
+  LinkShot(sword->pShooter, sword, 4);
 }

@@ -13,6 +13,7 @@
 #include "stage/chara_object.h"
 #include "stage/flow_run.h"
 #include "stage/motion_helpers.h"
+#include "stage/object_limits.h"
 #include "stage/rand_range.h"
 #include "stage/shot_def.h"
 #include "stage/stage_host.h"
@@ -34,13 +35,6 @@ int RowAngle(const cEdShot& def, int facing, int i) {
   if (def.bMirrorAngle && facing == 1) a = 360 - a;
   if (def.nSpread != 0) a += RandRange(-def.nSpread, def.nSpread);
   return a;
-}
-
-void AddLinkOnce(cChara* c, cShot* shot, int kind) {
-  if (!c) return;
-  const cShotLink link{shot, kind};
-  if (std::find(c->vecShotLinks.begin(), c->vecShotLinks.end(), link) == c->vecShotLinks.end())
-    c->vecShotLinks.push_back(link);
 }
 
 // Summons come from the common palette (0) or the stage's own (1).
@@ -231,20 +225,26 @@ void FireBlockGroup(cChara& shooter, cActionElem& elem, cEdShot& def) {
   FireSummon(shooter, elem, def, 32);
 }
 
-void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def) {
-  if (!lpPlayScene || !elem.pCmd) return;
+bool SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def) {
+  if (!lpPlayScene || !elem.pCmd) return true;
   cStageHost& scene = *lpPlayScene;
-  switch (elem.pCmd->FlowKind()) {
+  const int kind = elem.pCmd->FlowKind();
+  if ((kind == kCmdSummonBlock || kind == kCmdSummonChara || kind == kCmdSummonItem) && !SummonRoom(scene.nPlayFrames))
+    return false;
+  switch (kind) {
     case kCmdKindShot: {
-      cShot made;
-      made.Setup(scene.nNextShotId, &shooter, kCmdKindShot, def, launch);
-      cShot* stored = AddShot(shots, made);
+      if (!ShotRoom(shots)) return false;
+      // Set up where it is kept, so that no temporary has to be made and unlinked; being new, it
+      // is in nobody's links yet.
+      cShot* stored = StoreShot(shots);
+      stored->Setup(scene.nNextShotId, &shooter, kCmdKindShot, def, launch);
+      FileShotForce(*stored);
       ++scene.nNextShotId;
       if (stored->shot.nGuidance == kGuideAimTarget || stored->shot.nGuidance == kGuideHomeTarget)
-        AddLinkOnce(stored->pTarget, stored, 0);
+        LinkShot(stored->pTarget, stored, 0);
       else
         stored->pTarget = nullptr;
-      AddLinkOnce(stored->pShooter, stored, 4);
+      LinkShot(stored->pShooter, stored, 4);
       break;
     }
     case kCmdSummonBlock: {
@@ -256,6 +256,7 @@ void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shoote
       std::vector<cEdChara>* list = SummonList(def, CommonPalette.vecChara, LoadedStage.vecPaletteChara);
       if (!list) break;
       const cEdChara& chara = VecAt(*list, def.nSummonIndex);
+      if (!CharaRoom(scene.lstChara.size(), FlowListWeight(chara.Flows))) return false;
       int facing = shooter.nFacing;
       if (ShotReverseFacing(def)) facing = facing ? 0 : 1;
       int force = DefForce(chara);
@@ -269,24 +270,61 @@ void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shoote
     }
     case kCmdSummonItem: {
       std::vector<cEdItem>* list = SummonList(def, CommonPalette.vecItem, LoadedStage.vecPaletteItem);
-      if (list)
-        scene.SummonItem(scene.lstItem, launch.nX, launch.nY, def, VecAt(*list, def.nSummonIndex), scene.nNextItemId);
+      if (!list) break;
+      cEdItem& item = VecAt(*list, def.nSummonIndex);
+      if (!ItemRoom(scene.lstItem.size(), CmdListWeight(item.Cmds))) return false;
+      scene.SummonItem(scene.lstItem, launch.nX, launch.nY, def, item, scene.nNextItemId);
       break;
     }
     default: break;
   }
+  return true;
 }
 
-cShot* AddShot(std::list<cShot>& shots, const cShot& shot) {
-  shots.push_back(shot);
-  cShot* stored = &shots.back();
-  if (lpPlayScene && !lpPlayScene->vecShotForceList.empty())
-    VecAt(lpPlayScene->vecShotForceList, stored->nForce).push_back(stored);
+cShot* StoreShot(std::list<cShot>& shots) {
+  cShot* stored = &shots.emplace_back();
+  stored->place.pList = &shots;
+  stored->place.itSelf = std::prev(shots.end());
   return stored;
 }
 
+void FileShotForce(cShot& shot) {
+  if (!lpPlayScene || lpPlayScene->vecShotForceList.empty()) return;
+  std::vector<std::list<cShot*>>& lists = lpPlayScene->vecShotForceList;
+  std::list<cShot*>& list = VecAt(lists, shot.nForce);
+  list.push_back(&shot);
+  shot.place.bFiled = shot.place.bInForce = true;
+  // The guarded accessor takes list 0 for a force beyond the lists.
+  const bool known = shot.nForce >= 0 && static_cast<std::size_t>(shot.nForce) < lists.size();
+  shot.place.nForceList = known ? shot.nForce : 0;
+  shot.place.itForce = std::prev(list.end());
+}
+
+cShot* AddShot(std::list<cShot>& shots, const cShot& shot) {
+  cShot* stored = StoreShot(shots);
+  *stored = shot;
+  FileShotForce(*stored);
+  return stored;
+}
+
+bool LeaveShotForceList(cShot& shot) {
+  cShotPlace& p = shot.place;
+  if (!p.bFiled) return false;
+  if (p.bInForce && lpPlayScene && static_cast<std::size_t>(p.nForceList) < lpPlayScene->vecShotForceList.size())
+    lpPlayScene->vecShotForceList[static_cast<std::size_t>(p.nForceList)].erase(p.itForce);
+  p.bInForce = false;
+  return true;
+}
+
+std::list<cShot>::iterator ShotNode(std::list<cShot>& list, cShot& shot) {
+  if (shot.place.pList == &list) return shot.place.itSelf;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (&*it == &shot) return it;
+  return list.end();
+}
+
 std::list<cShot>::iterator EraseShotNode(std::list<cShot>& list, std::list<cShot>::iterator node) {
-  if (lpPlayScene && !lpPlayScene->vecShotForceList.empty()) {
+  if (!LeaveShotForceList(*node) && lpPlayScene && !lpPlayScene->vecShotForceList.empty()) {
     std::list<cShot*>& forceList = VecAt(lpPlayScene->vecShotForceList, node->nForce);
     auto it = std::find(forceList.begin(), forceList.end(), &*node);
     if (it != forceList.end()) forceList.erase(it);

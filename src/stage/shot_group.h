@@ -50,10 +50,16 @@ void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem
 extern const ShotPattern ShotPatternTable[kShotKindCount];
 
 // Creates the object of one placement by the element's command kind: a shot, or a block, character
-// or item handed to the play scene.
-void SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def);
+// or item handed to the play scene. False when no more can be made by the group being placed: the
+// limits on live objects, or on the summons of one frame, have been met (the rest of the group is
+// not made).
+bool SpawnFromLaunch(std::list<cShot>& shots, ShotLaunch& launch, cChara& shooter, cActionElem& elem, cEdShot& def);
 // Appends a copy of the shot to the list and enters it in the list of its force; the stored shot.
 cShot* AddShot(std::list<cShot>& shots, const cShot& shot);
+// The two halves of AddShot, for a shot set up where it is kept: a new shot appended to the list,
+// and its entry in the list of its force once it has one.
+cShot* StoreShot(std::list<cShot>& shots);
+void FileShotForce(cShot& shot);
 
 // The shooter's target slot, or null (also for a character that has no slots yet).
 cChara* ShooterTarget(cChara& shooter, int slot);

@@ -17,11 +17,22 @@ namespace {
 constexpr int kSwordKind = 12;
 constexpr int kShotCell = 16;
 
-// Removes every entry {shot, kind} from a character's links.
+int LinkSlot(int kind) { return kind == 0 ? 0 : 1; }
+
+// Removes the entry {shot, kind} from a character's links: at its place when the shot knows it,
+// else every such entry, wherever it stands.
 void DropLink(cChara* c, cShot* shot, int kind) {
   if (!c) return;
   auto& v = c->vecShotLinks;
-  v.erase(std::remove(v.begin(), v.end(), cShotLink{shot, kind}), v.end());
+  const cShotLink link{shot, kind};
+  std::int32_t& at = shot->place.nLinkAt[LinkSlot(kind)];
+  const std::size_t i = static_cast<std::size_t>(at);
+  if (at >= 0 && i < v.size() && v[i] == link) {
+    EraseShotLinkAt(v, i);
+  } else {
+    v.erase(std::remove(v.begin(), v.end(), link), v.end());
+  }
+  at = -1;
 }
 
 // A target slot of a character; a character that was never set up has none.
@@ -73,7 +84,7 @@ cShot::cShot() {
   shot.nGuideTarget = 0;
 }
 
-cShot::cShot(const cShot& o) : cGameObj(o) { CopyShotFields(*this, o); }
+cShot::cShot(const cShot& o) : cGameObj(o) { CopyShotFields(*this, o); }  // stands nowhere yet
 
 cShot& cShot::operator=(const cShot& o) {
   if (this == &o) return *this;
@@ -94,6 +105,25 @@ void cShot::Unlink() {
   DropLink(pShooter, this, 4);
   pTarget = nullptr;
   pShooter = nullptr;
+}
+
+void LinkShot(cChara* c, cShot* shot, int kind) {
+  if (!c) return;
+  shot->place.nLinkAt[LinkSlot(kind)] = static_cast<std::int32_t>(c->vecShotLinks.size());
+  c->vecShotLinks.push_back(cShotLink{shot, kind});
+}
+
+void EraseShotLinkAt(std::vector<cShotLink>& links, std::size_t i) {
+  if (i >= links.size()) return;
+  if (i + 1 < links.size()) {
+    links[i] = links.back();
+    // The entry that moved: its shot learns its new place.
+    if (auto* moved = dynamic_cast<cShot*>(links[i].pObj)) {
+      std::int32_t& at = moved->place.nLinkAt[LinkSlot(links[i].nKind)];
+      if (at == static_cast<std::int32_t>(links.size() - 1)) at = static_cast<std::int32_t>(i);
+    }
+  }
+  links.pop_back();
 }
 
 void cShot::UpdateBoxX() {

@@ -3,17 +3,36 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "records/shot.h"
 #include "stage/game_obj.h"
 
 class cActionElem;
 class cChara;
+class cShot;
+struct cShotLink;
 struct ShotLaunch;
+
+// Where a shot added to the play scene stands, so that it leaves its lists and links without a
+// search however many shots there are: its node in the shot list, its entry in the list of its
+// force, and the places of its entries in its target's links (kind 0) and its shooter's (kind 4).
+// The places in the links are hints, checked before they are used. A copy of a shot stands
+// nowhere.
+struct cShotPlace {
+  std::list<cShot>* pList = nullptr;  // the list whose node itSelf is
+  std::list<cShot>::iterator itSelf;
+  bool bFiled = false;    // entered in a force list when it was added
+  bool bInForce = false;  // itForce is still its entry in force list nForceList
+  int nForceList = 0;
+  std::list<cShot*>::iterator itForce;
+  std::int32_t nLinkAt[2] = {-1, -1};
+};
 
 class cShot : public cGameObj {
  public:
   cShot();
+  // A copy and an assignment take the shot, not the place it stands in.
   cShot(const cShot& o);
   cShot& operator=(const cShot& o);
   ~cShot() override;
@@ -63,6 +82,7 @@ class cShot : public cGameObj {
   std::int32_t nHitFlag = 0;  // erase flag set during the combat pass
   std::int32_t nHitTrig = 0;
   std::int8_t nHitArg = 0;
+  cShotPlace place;
 };
 
 // The working record of one placement of a shot group or summon.
@@ -91,3 +111,13 @@ struct ShotLaunch {
 
 // Removes a shot from its force list and the shot list and destroys it; the node that followed.
 std::list<cShot>::iterator EraseShotNode(std::list<cShot>& list, std::list<cShot>::iterator node);
+// The node of a shot in a list (end when it is not in it): at once for a shot AddShot put there.
+std::list<cShot>::iterator ShotNode(std::list<cShot>& list, cShot& shot);
+// Takes the shot out of the force list AddShot entered it in, at once. False for a shot that
+// AddShot never entered in one: the caller searches the force lists for it.
+bool LeaveShotForceList(cShot& shot);
+
+// Enters {shot, kind} in a character's links (kind 0 its target's, 4 its shooter's).
+void LinkShot(cChara* c, cShot* shot, int kind);
+// Removes entry i of a character's links; the last entry takes its place.
+void EraseShotLinkAt(std::vector<cShotLink>& links, std::size_t i);

@@ -13,8 +13,8 @@ namespace {
 
 int T(double v) { return static_cast<int>(v); }
 
-// Places n objects from the first position on, one row step apart.
-void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch, int n,
+// Places n objects from the first position on, one row step apart. False when the group is to stop.
+bool SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch, int n,
               int firstX, int firstY, int stepX, int stepY) {
   launch.nBaseX = firstX;
   launch.nBaseY = firstY;
@@ -23,8 +23,9 @@ void SpawnRow(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdSh
   for (int i = 0; i < n; ++i) {
     launch.nX = firstX + i * stepX;
     launch.nY = firstY + i * stepY;
-    SpawnFromLaunch(shots, launch, shooter, elem, def);
+    if (!SpawnFromLaunch(shots, launch, shooter, elem, def)) return false;
   }
+  return true;
 }
 
 // The angle from the centre of a w x h object at (x, y) to the aim target, truncated.
@@ -177,7 +178,7 @@ void ShotPatSpread(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, 
   launch.nRowStepX = launch.nRowStepY = 0;
   for (int i = 0; i < n; ++i) {
     AngleVelocity(first + i * p1, launch.dSpeed, launch.dVx, launch.dVy);
-    SpawnFromLaunch(shots, launch, shooter, elem, def);
+    if (!SpawnFromLaunch(shots, launch, shooter, elem, def)) return;
   }
 }
 
@@ -300,7 +301,7 @@ void ShotPatThunder(std::list<cShot>& shots, cChara& shooter, cActionElem& elem,
   launch.nColStepY = colY;
   // Each row is a line of columns; the rows follow each other against the direction of travel.
   for (int r = 0; r < n; ++r)
-    SpawnRow(shots, shooter, elem, def, launch, columns, x + r * rowX, y + r * rowY, colX, colY);
+    if (!SpawnRow(shots, shooter, elem, def, launch, columns, x + r * rowX, y + r * rowY, colX, colY)) return;
 }
 
 void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, cEdShot& def, ShotLaunch& launch) {
@@ -313,7 +314,7 @@ void ShotPatBurst(std::list<cShot>& shots, cChara& shooter, cActionElem& elem, c
   const int base = DirectionAngle(launch.nDir) + launch.nAngle;
   for (int i = 0; i < n; ++i) {
     AngleVelocity(base + i * 360.0 / n, launch.dSpeed, launch.dVx, launch.dVy);
-    SpawnFromLaunch(shots, launch, shooter, elem, def);
+    if (!SpawnFromLaunch(shots, launch, shooter, elem, def)) return;
   }
 }
 
@@ -336,6 +337,6 @@ void ShotPatSurround(std::list<cShot>& shots, cChara& shooter, cActionElem& elem
     launch.nY = T(r * std::sin(rad) + 0.5) + cy;
     // Every object flies towards the centre.
     AngleVelocity(theta, launch.dSpeed, launch.dVx, launch.dVy);
-    SpawnFromLaunch(shots, launch, shooter, elem, def);
+    if (!SpawnFromLaunch(shots, launch, shooter, elem, def)) return;
   }
 }

@@ -33,17 +33,14 @@ void RemoveShot(cShot& shot) {
     shot.nHitFlag = 1;
     return;
   }
-  if (shot.nForce >= 0 && static_cast<std::size_t>(shot.nForce) < scene->vecShotForceList.size()) {
+  if (!LeaveShotForceList(shot) && shot.nForce >= 0 &&
+      static_cast<std::size_t>(shot.nForce) < scene->vecShotForceList.size()) {
     auto& force = scene->vecShotForceList[static_cast<std::size_t>(shot.nForce)];
     auto f = std::find(force.begin(), force.end(), &shot);
     if (f != force.end()) force.erase(f);
   }
-  for (auto it = scene->lstShot.begin(); it != scene->lstShot.end(); ++it) {
-    if (&*it == &shot) {
-      scene->lstShot.erase(it);
-      break;
-    }
-  }
+  auto node = ShotNode(scene->lstShot, shot);
+  if (node != scene->lstShot.end()) scene->lstShot.erase(node);
 }
 
 void VanishTree(cChara& c, int depth, int withShots, const cChara& actor) {
@@ -76,7 +73,9 @@ void RemoveOwnShots(cChara& chara) {
       ++i;
       continue;
     }
-    links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+    // The entry goes here (the last one takes its place), so the shot's end has none to look for.
+    EraseShotLinkAt(links, i);
+    if (lpPlayScene && shot->pShooter == &chara) shot->pShooter = nullptr;
     const std::size_t before = links.size();
     RemoveShot(*shot);
     // The shot was also linked to this character as its target: the walk starts again.
