@@ -86,6 +86,11 @@ void cDbAnimeSet::Read(cDataFile* file) {
   if (file->Failed()) return;
   if (!ReadRecordList(file, Animes, kMinAnimeBytes)) return;
   unsigned version = static_cast<unsigned>(nLoadVersion);
+  // The basic animations an old set is given take room as animations read from the file would.
+  if (version < 128 && Animes.size() < kBasicAnimes &&
+      !file->HoldListBytes(static_cast<std::int64_t>((kBasicAnimes - Animes.size()) * sizeof(cDbAnime)))) {
+    return;
+  }
   // Sets before 119 had two basic animations, before 128 the flying pair had other names.
   if (version < 119) FitToBasicAnimes(Animes);
   if (version < 128) {

@@ -134,6 +134,8 @@ bool ReadPart(cDataFile* f, std::shared_ptr<Part>& part, Maker make) {
   if (!f->ReadInt32(marker)) return false;
   part.reset();
   if (marker != 0) {
+    // A part is as large as a record of a list, and its smallest body as small.
+    if (!f->HoldListBytes(static_cast<std::int64_t>(sizeof(Part)))) return false;
     part = make();
     part->Read(f);
   }

@@ -69,6 +69,9 @@ class cEdCmd : public cDataRecord {
  public:
   cEdCmd();
   cEdCmd(const cEdCmd& other);
+  // Moving takes the parts and the flows along, so a list of commands that grows as it is read moves
+  // the commands it holds instead of copying every flow under them.
+  cEdCmd(cEdCmd&& other) noexcept = default;
   cEdCmd& operator=(const cEdCmd& other);
   ~cEdCmd() override;
 

@@ -51,6 +51,25 @@ bool cDataFile::CanHold(std::int64_t count, std::int64_t minBytes) const {
   return count <= static_cast<std::int64_t>(BytesLeft()) / minBytes;
 }
 
+bool cDataFile::HoldListBytes(std::int64_t bytes) {
+  if (m_bFailed) return false;
+  m_nListBytes += bytes;
+  if (m_nListBytes <= kMaxListBytes) return true;
+  if (!m_bTooLarge) {
+    m_bTooLarge = true;
+    ReportAbandoned("リストが合わせて " + std::to_string(kMaxListBytes >> 20) + " MB を超えています");
+  }
+  m_bFailed = true;
+  return false;
+}
+
+void cDataFile::ReportAbandoned(const std::string& why) const {
+  if (m_strName.empty())
+    ReportPrintf("読み込みを中止しました！ : %s", why.c_str());
+  else
+    ReportPrintf("「%s」の読み込みを中止しました！ : %s", m_strName.c_str(), why.c_str());
+}
+
 bool cDataFile::ReadCountedString(std::string& s) {
   std::int32_t len = 0;
   if (!ReadInt32(len)) return false;
@@ -95,10 +114,7 @@ cNestingLevel::cNestingLevel(cDataFile* file, int limit) : m_pFile(file), m_bEnt
   if (file->m_nNesting >= limit) {
     if (!file->m_bTooDeep) {
       file->m_bTooDeep = true;
-      if (file->m_strName.empty())
-        ReportPrintf("読み込みを中止しました！ : 入れ子が %d 段を超えています", limit);
-      else
-        ReportPrintf("「%s」の読み込みを中止しました！ : 入れ子が %d 段を超えています", file->m_strName.c_str(), limit);
+      file->ReportAbandoned("入れ子が " + std::to_string(limit) + " 段を超えています");
     }
     file->Fail();
     return;

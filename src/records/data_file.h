@@ -2,6 +2,7 @@
 // checked in one place, and after the first failed read every later read fails too (a reader never
 // goes on out of step). Writing goes to a temporary file that replaces the target on close.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,13 @@ extern int bLoadTooNew;
 extern int bStripCR;
 
 constexpr int kDataVersion = 819;
+
+// What the records that lists read from one file may hold in memory together, counted by the size of
+// each element (a record, a string, a part of a command). A record's smallest body in a file is a few
+// bytes while the record itself takes hundreds, so a file of empty bodies would otherwise take tens
+// of times its size; a file the editor writes takes at most about four times its size, so this is a
+// file of records far larger than any project's.
+constexpr std::int64_t kMaxListBytes = std::int64_t{64} << 20;
 
 class cDataFile {
  public:
@@ -45,6 +53,10 @@ class cDataFile {
   const std::string& Data() const { return m_data; }
   // True when `count` elements of at least `minBytes` each could still follow.
   bool CanHold(std::int64_t count, std::int64_t minBytes) const;
+  // Counts `bytes` more of memory for the elements of the file's lists. Past kMaxListBytes the read
+  // fails as a broken file's would, and the report says why once per file.
+  bool HoldListBytes(std::int64_t bytes);
+  std::int64_t ListBytesLeft() const { return std::max<std::int64_t>(0, kMaxListBytes - m_nListBytes); }
 
   // Writing.
   void WriteBytes(const void* src, std::size_t n);
@@ -72,6 +84,11 @@ class cDataFile {
   std::string m_strName;  // the file read, or a file writer's target, for the report
   int m_nNesting = 0;     // the levels of nested records being read (cNestingLevel)
   bool m_bTooDeep = false;
+  std::int64_t m_nListBytes = 0;  // what the elements of its lists hold (HoldListBytes)
+  bool m_bTooLarge = false;
+
+  // The report line of a read given up for `why`, naming the file when it has a name.
+  void ReportAbandoned(const std::string& why) const;
 
   friend class cNestingLevel;
 };

@@ -15,7 +15,8 @@ const char* const DatabaseFilePaths[kDatabaseFileCount] = {
 namespace {
 
 // int32 n, then n entries. Entries already in the list stay and read over themselves; missing ones
-// start as copies of the class's default entry. No count is trusted beyond the bytes left.
+// start as copies of the class's default entry, appended as they are read. No count is trusted
+// beyond the bytes left.
 template <class T>
 bool ReadDatabaseList(cDataFile* f, std::vector<T>& list, const T& proto) {
   std::int32_t n = 0;
@@ -24,9 +25,17 @@ bool ReadDatabaseList(cDataFile* f, std::vector<T>& list, const T& proto) {
     f->Fail();
     return false;
   }
-  list.resize(static_cast<std::size_t>(n), proto);
-  for (auto& e : list) {
-    e.Read(f);
+  const std::size_t count = static_cast<std::size_t>(n);
+  if (list.size() > count) list.erase(list.begin() + n, list.end());
+  for (std::size_t i = 0; i < count; ++i) {
+    T* e = nullptr;
+    if (i < list.size()) {
+      if (f->HoldListBytes(static_cast<std::int64_t>(sizeof(T)))) e = &list[i];
+    } else {
+      e = AppendForRead(f, list, count, proto);
+    }
+    if (!e) return false;
+    e->Read(f);
     if (f->Failed()) return false;
   }
   if (bStripCR)

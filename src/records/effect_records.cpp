@@ -31,9 +31,12 @@ bool ReadEffectFrames(std::vector<cIntPair>& frames, cDataFile* file) {
     file->Fail();
     return false;
   }
-  frames.assign(static_cast<std::size_t>(n), cIntPair(0, 1));
-  for (auto& f : frames) {
-    f.Read(file);
+  frames = std::vector<cIntPair>();
+  const cIntPair proto(0, 1);
+  for (std::int32_t i = 0; i < n; ++i) {
+    cIntPair* f = AppendForRead(file, frames, static_cast<std::size_t>(n), proto);
+    if (!f) return false;
+    f->Read(file);
     if (file->Failed()) return false;
   }
   return true;

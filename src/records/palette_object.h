@@ -65,6 +65,51 @@ class cPaletteObject : public cDataRecord {
   cPaletteObject() = default;
   cPaletteObject(const cPaletteObject&) = default;
   cPaletteObject& operator=(const cPaletteObject&) = default;
+  // Definitions move without copying their lists (a list of them that grows as it is read).
+  cPaletteObject(cPaletteObject&&) noexcept = default;
+  cPaletteObject& operator=(cPaletteObject&&) noexcept = default;
+};
+
+// A list of definitions while a file is read into it. The list grows as its entries are read; the
+// entries still to come stand as the default entry the list is built from, as they would in a list
+// made whole before its entries were read. So a definition whose parent comes later in its own list
+// inherits that default and keeps the reference, and one whose parent lies past the list's count
+// loses it, however far the list has grown.
+class cPaletteListInRead {
+ public:
+  template <class T>
+  cPaletteListInRead(const std::vector<T>& list, std::size_t count, const T& proto)
+      : m_pList(&list),
+        m_nCount(count),
+        m_pProto(&proto),
+        m_fnSize([](const void* l) { return static_cast<const std::vector<T>*>(l)->size(); }),
+        m_fnLast([](const void* l) -> const cPaletteObject* {
+          const auto* v = static_cast<const std::vector<T>*>(l);
+          return v->empty() ? nullptr : &v->back();
+        }),
+        m_pPrevious(Current()) {
+    SetCurrent(this);
+  }
+  ~cPaletteListInRead() { SetCurrent(m_pPrevious); }
+  cPaletteListInRead(const cPaletteListInRead&) = delete;
+  cPaletteListInRead& operator=(const cPaletteListInRead&) = delete;
+
+  // The list being read on this thread, if any.
+  static const cPaletteListInRead* Current();
+  std::size_t Count() const { return m_nCount; }
+  std::size_t Size() const { return m_fnSize(m_pList); }
+  // The entry being read: the last of the list.
+  const cPaletteObject* Last() const { return m_fnLast(m_pList); }
+  const cPaletteObject* Proto() const { return m_pProto; }
+
+ private:
+  static void SetCurrent(const cPaletteListInRead* reading);
+  const void* m_pList;
+  std::size_t m_nCount;
+  const cPaletteObject* m_pProto;
+  std::size_t (*m_fnSize)(const void*);
+  const cPaletteObject* (*m_fnLast)(const void*);
+  const cPaletteListInRead* m_pPrevious;
 };
 
 // An index from a file against a list length, compared unsigned so that negatives are out of range.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "records/database.h"
 #include "records/palette.h"
@@ -57,7 +58,8 @@ void Quad(std::int32_t* p, int a, int b, int c, int d) {
   Pair(p + 2, c, d);
 }
 
-// int32 n, then n elements; each element's Read, stopping (as a failed read) when asked to cancel.
+// int32 n, then n elements, each appended and read in turn; stopping (as a failed read) when asked to
+// cancel.
 template <class T>
 bool ReadStageList(cDataFile* f, std::vector<T>& list, bool prefixed, std::int64_t minBytes) {
   std::int32_t n = 0;
@@ -66,9 +68,11 @@ bool ReadStageList(cDataFile* f, std::vector<T>& list, bool prefixed, std::int64
     f->Fail();
     return false;
   }
-  list.clear();
-  list.resize(static_cast<std::size_t>(n), T());
-  for (auto& e : list) {
+  list = std::vector<T>();
+  const T proto;
+  std::optional<cPaletteListInRead> reading;
+  MarkListInRead(reading, list, static_cast<std::size_t>(n), proto);
+  for (std::int32_t i = 0; i < n; ++i) {
     if (bStageReadCancel.load(std::memory_order_relaxed)) {
       f->Fail();
       return false;
@@ -77,7 +81,9 @@ bool ReadStageList(cDataFile* f, std::vector<T>& list, bool prefixed, std::int64
       std::int32_t ignored = 0;
       if (!f->ReadInt32(ignored)) return false;
     }
-    e.Read(f);
+    T* e = AppendForRead(f, list, static_cast<std::size_t>(n), proto);
+    if (!e) return false;
+    e->Read(f);
     if (f->Failed()) return false;
   }
   return true;

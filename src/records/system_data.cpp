@@ -3,6 +3,7 @@
 #include "records/database.h"
 #include "records/record_lists.h"
 #include "shell/guarded_access.h"
+#include "shell/log.h"
 
 
 void cHudEntry::BuildFields(int version) {
@@ -157,6 +158,10 @@ void cSystemData::Read(cDataFile* f) {
   if (!ok) return;
   if (v < kDataVersion) Upgrade(v);
   KeepPromisedLengths();
+  if (nChallengeStages > kMaxChallengeStages) {
+    ReportPrintf("チャレンジステージの数 %d が多すぎるため、%d にしました！", nChallengeStages, kMaxChallengeStages);
+    nChallengeStages = kMaxChallengeStages;
+  }
   CheckBgm(static_cast<int>(Database.m_Bgm.size()));
 }
 

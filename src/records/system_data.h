@@ -56,6 +56,8 @@ constexpr int kSystemTexts = 29;
 constexpr int kSystemSounds = 17;
 constexpr int kMusicSlots = 4;
 constexpr int kIniSettings = 10;
+// Every save keeps an entry for each challenge stage; a project names its stages with two digits.
+constexpr int kMaxChallengeStages = 10000;
 
 class cSystemData : public cDataRecord {
  public:

@@ -4,20 +4,25 @@
 // file of a megabyte and a half; only one, as each run of so large an input takes long). The same
 // for the target that sets a stage up (a stage whose protagonist carries the nesting), and for the
 // record reader's own records that nest in records of their kind. For the picture reader, progressive
-// JPEGs of as many scans as a picture may start, and one more (a scan repeated). The build runs it;
-// scripts/test gives each target its folder as a corpus.
+// JPEGs of as many scans as a picture may start, and one more (a scan repeated). For the target that
+// plays a stage a few frames, stages whose items, flows, code, shots, summons and effects ask for work
+// or memory without end. The build runs it; scripts/test gives each target its folder as a corpus.
 //
 //   fuzz_seeds BUILD
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 #include <system_error>
+#include <vector>
 
+#include "records/effect_records.h"
 #include "records/item.h"
 #include "records/palette.h"
 #include "records/record_lists.h"
 #include "records/save_chara.h"
+#include "records/shot.h"
 #include "records/stage.h"
 #include "support/nested_flows.h"
 #include "support/picture_writers.h"
@@ -63,6 +68,201 @@ std::string RecordReaderInput(int depth) {
   return s;
 }
 
+// The stages of the target that plays a few frames (tests/fuzz/stage_frames.cpp): a protagonist at
+// the left with the flows of the case, on a stage of 40 x 30 cells, and the items and characters of
+// the case in the stage's palette. Kinds and parameters as the commands' table gives them.
+namespace frames {
+
+constexpr int kTriggerAlways = 0;
+constexpr int kTriggerStageStart = 21;
+constexpr int kKindShot = 11;
+constexpr int kKindSummonChara = 14;
+constexpr int kKindFlowOp = 16;
+constexpr int kKindStatus = 22;
+constexpr int kKindGetItem = 25;
+constexpr int kKindCharaEffect = 30;
+constexpr int kKindScrEffect = 31;
+constexpr int kKindCode = 37;
+constexpr int kKindLoop = 39;
+constexpr int kItemFlowChange = 1;
+constexpr int kItemGetItem = 10;
+constexpr int kStagePalette = 1;  // "ステージパレット" in the item and summon choices
+constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
+
+// A command that does not wait for its end.
+cEdCmd Command(int kind, std::vector<std::int32_t> params) {
+  cEdCmd c;
+  c.nKind = static_cast<std::int8_t>(kind);
+  c.Params = std::move(params);
+  c.bParallel = 1;
+  return c;
+}
+
+cEdCmd ItemCommand(int kind, std::vector<std::int32_t> params) {
+  cEdCmd c = Command(kind, std::move(params));
+  c.bItem = 1;
+  return c;
+}
+
+// "ループ" over the one command after it.
+cEdCmd Loop(int repeats) { return Command(kKindLoop, {repeats, 1}); }
+
+// "ステータスの操作": character variable 1 + 1.
+cEdCmd AddVar() {
+  std::vector<std::int32_t> p(18, 0);
+  p[2] = 1;
+  p[5] = 1;
+  p[7] = 1;
+  return Command(kKindStatus, p);
+}
+
+cEdFlow Flow(int trigger, int letter, std::vector<cEdCmd> cmds) {
+  cEdFlow f;
+  f.nTrigger = static_cast<std::int8_t>(trigger);
+  f.nId = static_cast<std::int8_t>(letter);
+  f.Cmds = std::move(cmds);
+  return f;
+}
+
+// A character placed at a cell: the protagonist (operator 0) or a computer's (1).
+cEdChara Character(int cx, int cy, int op, std::vector<cEdFlow> flows) {
+  cEdChara c;
+  c.nImage = 1;
+  c.nOperator = static_cast<std::int8_t>(op);
+  c.nOpt2 = static_cast<std::int8_t>(op);
+  c.nMaxHp = 10;
+  c.nCellX = static_cast<std::int16_t>(cx);
+  c.nCellY = static_cast<std::int16_t>(cy);
+  c.nTag3 = -1;  // carries no item
+  c.Flows = std::move(flows);
+  return c;
+}
+
+cEdItem Item(std::vector<cEdCmd> cmds) {
+  cEdItem i;
+  i.nGraphic = 1;
+  i.Cmds = std::move(cmds);
+  return i;
+}
+
+// A stage of 40 x 30 cells whose outer area reaches the end of its margins, so nothing leaves it in
+// a few frames.
+cStage Stage(std::vector<cEdFlow> hero) {
+  cStage s;
+  s.SetDefaults();
+  s.nWidth = 40;
+  s.nHeight = 30;
+  s.nScrollExtraX = 40 * 32;
+  s.nScrollExtraY = 30 * 32;
+  s.vecPlacedChara = {Character(2, 10, 0, std::move(hero))};
+  return s;
+}
+
+std::string File(cStage& s) { return Written(s); }
+
+// The effect lists after the stage: the defaults but for entry 1 of one list.
+std::string WithEffects(cStage& s, const cDbCharaEffect* chara, const cDbScrEffect* scr) {
+  std::vector<cDbCharaEffect> charaList(2);
+  std::vector<cDbScrEffect> scrList(2);
+  if (chara) charaList[1] = *chara;
+  if (scr) scrList[1] = *scr;
+  cDataFile w;
+  WriteRecordList(&w, charaList);
+  WriteRecordList(&w, scrList);
+  return Written(s) + w.Written();
+}
+
+template <class Effect>
+Effect KindEffect(int kind, std::vector<std::int32_t> params) {
+  Effect e;
+  e.nKind = kind;
+  for (std::size_t i = 0; i < params.size() && i < 5; ++i) e.anParam[i] = params[i];
+  return e;
+}
+
+// Each case: its name and its input.
+std::vector<std::pair<std::string, std::string>> Cases() {
+  std::vector<std::pair<std::string, std::string>> out;
+  const auto stageStart = [](std::vector<cEdCmd> cmds) { return Flow(kTriggerStageStart, 0, std::move(cmds)); };
+  const auto always = [](std::vector<cEdCmd> cmds) { return Flow(kTriggerAlways, 0, std::move(cmds)); };
+  const cEdCmd takeItem1 = Command(kKindGetItem, {kStagePalette, 1});
+
+  {  // An item whose commands take that same item, taken at the stage start.
+    cStage s = Stage({stageStart({takeItem1})});
+    s.vecPaletteItem = {cEdItem(), Item({ItemCommand(kItemGetItem, {kStagePalette, 1})})};
+    out.emplace_back("item_takes_itself", File(s));
+  }
+  {  // Two items that take each other.
+    cStage s = Stage({stageStart({takeItem1})});
+    s.vecPaletteItem = {cEdItem(), Item({ItemCommand(kItemGetItem, {kStagePalette, 2})}),
+                        Item({ItemCommand(kItemGetItem, {kStagePalette, 1})})};
+    out.emplace_back("items_take_each_other", File(s));
+  }
+  {  // A flow that runs at every tick restarting a stage-start flow of 100,000 commands 100,000 times.
+    cStage s = Stage({Flow(kTriggerStageStart, 1, {Loop(100000), AddVar()}),
+                      always({Loop(100000), Command(kKindFlowOp, {0, 2, 1, 0})})});
+    out.emplace_back("always_restarts_long_flow", File(s));
+  }
+  {  // A flow that runs at every tick taking an item whose "フローの変更" adds that same flow, eight
+     // times over.
+    const cEdFlow adding = always({takeItem1});
+    cEdCmd change = ItemCommand(kItemFlowChange, {0, 0});
+    change.Flows.assign(8, adding);
+    cStage s = Stage({adding});
+    s.vecPaletteItem = {cEdItem(), Item({change})};
+    out.emplace_back("flow_adds_itself", File(s));
+  }
+  {  // A loop of code commands, each 2,559 parentheses deep (the longest text a code command holds).
+    cEdCmd code = Command(kKindCode, {});
+    code.strText = std::string(2559, '(') + "1" + std::string(2559, ')');
+    cStage s = Stage({always({Loop(1000), code})});
+    out.emplace_back("code_nested_parentheses", File(s));
+  }
+  {  // One no-wait shot command of 128 rows of 127 shots, in a flow that runs at every tick.
+    cEdCmd shot = Command(kKindShot, {});
+    shot.pShot = NewEdShot();
+    shot.pShot->nCount = 127;
+    shot.pShot->nExtraShots = 127;
+    cStage s = Stage({always({shot})});
+    out.emplace_back("shots_128_by_128", File(s));
+  }
+  {  // A character that summons eight of itself at every tick, placed beside the protagonist.
+    cEdCmd summon = Command(kKindSummonChara, {});
+    summon.pShot = NewEdShot();
+    summon.pShot->nSummonPalette = kStagePalette;
+    summon.pShot->nSummonIndex = 1;
+    summon.pShot->nCount = 8;
+    const cEdChara self = Character(0, 0, 1, {always({summon})});
+    cStage s = Stage({});
+    s.vecPaletteChara = {cEdChara(), self};
+    cEdChara placed = self;
+    placed.nCellX = 6;
+    placed.nCellY = 10;
+    s.vecPlacedChara.push_back(placed);
+    out.emplace_back("summons_itself", File(s));
+  }
+  // Effect values at the largest int32: each screen effect that takes a position, a radius or a
+  // distance, and the character effect that mixes colours, run at the stage start.
+  const std::vector<std::int32_t> largest(5, kMaxInt);
+  const struct {
+    const char* name;
+    int kind;
+  } screen[] = {{"effect_shake", 2}, {"effect_split", 4}, {"effect_circle", 10}, {"effect_lens", 12}};
+  for (const auto& e : screen) {
+    cStage s = Stage({stageStart({Command(kKindScrEffect, {1, 0, 0})})});
+    const auto fx = KindEffect<cDbScrEffect>(e.kind, largest);
+    out.emplace_back(e.name, WithEffects(s, nullptr, &fx));
+  }
+  {
+    cStage s = Stage({stageStart({Command(kKindCharaEffect, {1, 0, 0})})});
+    const auto fx = KindEffect<cDbCharaEffect>(13, largest);
+    out.emplace_back("effect_tint", WithEffects(s, &fx, nullptr));
+  }
+  return out;
+}
+
+}  // namespace frames
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,8 +276,9 @@ int main(int argc, char** argv) {
   const std::string setUpDir = build + "/fuzz_stage_flows.seeds";
   const std::string recordDir = build + "/fuzz_record_reader.seeds";
   const std::string pictureDir = build + "/fuzz_bitmap_reader.seeds";
+  const std::string framesDir = build + "/fuzz_stage_frames.seeds";
   // The folders hold this program's seeds alone: what an earlier build wrote goes.
-  for (const std::string& dir : {stageDir, flowDir, setUpDir, recordDir, pictureDir}) {
+  for (const std::string& dir : {stageDir, flowDir, setUpDir, recordDir, pictureDir, framesDir}) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir, ignored);
@@ -143,6 +344,9 @@ int main(int argc, char** argv) {
       const std::string name = std::string(grey ? "grey" : "colour") + "_scans_" + std::to_string(scans) + ".jpg";
       ok = ok && !jpeg.empty() && Save(pictureDir, name, std::string(jpeg.begin(), jpeg.end()));
     }
+
+  // stage_frames: the stages that ask for work or memory without end.
+  for (const auto& [name, bytes] : frames::Cases()) ok = ok && Save(framesDir, name, bytes);
   if (!ok) {
     std::fprintf(stderr, "fuzz_seeds: the seeds could not be written into %s\n", build.c_str());
     return 1;
