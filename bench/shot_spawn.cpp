@@ -13,27 +13,13 @@
 #include "records/stage.h"
 #include "stage/chara_object.h"
 #include "stage/shot_group.h"
+#include "support/floating_chara.h"
 #include "support/test_scroll.h"
 
 namespace {
 
 // A computer-controlled 32 x 32 character of a force, floating on the screen.
-void Prepare(cChara& c, int id, int force, int sx, int sy) {
-  c.nId = id;
-  c.nControl = 1;
-  c.nForce = force;
-  c.bFloat = 1;
-  c.bActive = c.bOnScreen = 1;
-  c.nHitW = c.nHitH = c.nDispW = c.nDispH = 32;
-  c.nBaseHitW = c.nBaseHitH = c.nBaseDispW = c.nBaseDispH = 32;
-  c.dX = 320 + sx;
-  c.dY = 320 + sy;
-  c.dRight = c.dX + 31;
-  c.dBottom = c.dY + 31;
-  c.vecTarget.assign(kTargetSlots, nullptr);
-  c.ScreenRect();
-  lpPlayScene->vecForceList[static_cast<std::size_t>(force)].push_back(&c);
-}
+void Prepare(cChara& c, int id, int force, int sx, int sy) { PrepareFloatingChara(c, id, 1, force, sx, sy); }
 
 void BM_ShotAmongMany(benchmark::State& state) {
   const cStage savedStage = LoadedStage;

@@ -131,4 +131,10 @@ std::string DiskNameFromProgram(std::string_view programName) {
   return out;
 }
 
+std::pair<std::string, std::string> SplitLast(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
 }  // namespace plat

@@ -17,6 +17,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plat {
 
@@ -34,5 +35,9 @@ std::string ProgramPathFromTyped(std::string_view text);
 std::string DiskNameFromProgram(std::string_view programName);
 // Whether a program name carries bytes of a disk name.
 bool CarriesBytes(std::string_view programName);
+
+// A path's folder part and last name, as the system reads them: "a/b" gives "a" and "b", "b" gives
+// "." and "b", "/b" gives "/" and "b".
+std::pair<std::string, std::string> SplitLast(const std::string& path);
 
 }  // namespace plat

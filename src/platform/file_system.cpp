@@ -540,9 +540,7 @@ bool WriteFreshFile(const std::string& programPath, const std::string& bytes, in
     why = ENOENT;
     return false;
   }
-  const std::size_t slash = r.disk.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : r.disk.substr(0, slash);
-  const std::string name = slash == std::string::npos ? r.disk : r.disk.substr(slash + 1);
+  const auto [folder, name] = SplitLast(r.disk);
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) {
     why = errno;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/cp932.h"
+#include "platform/disk_names.h"
 
 namespace plat {
 
@@ -66,21 +67,12 @@ std::string RealPathOf(int fd, const std::string& openedAs, int* error) {
   return out;
 }
 
-// A path's folder part and last name, as the system reads them: "a/b" gives "a" and "b", "b" gives
-// "." and "b", "/b" gives "/" and "b".
-std::pair<std::string, std::string> SplitLast(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
-
 // Writes of this thread go to a place the person chose (cPersonsChoice).
 thread_local int personsChoice = 0;
 
 // The real path of a path's folder part ("." for a last name alone); empty when it has none.
 std::string RealFolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = SplitLast(path).first;
   char* real = ::realpath(folder.c_str(), nullptr);
   if (!real) return std::string();
   std::string out = real;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/cp932.h"
+#include "platform/disk_names.h"
 #include "platform/error_output.h"
 
 namespace plat {
@@ -50,9 +51,8 @@ bool cKeptFile::Start(const std::string& programPath, int* error) {
     why = ENOENT;
     return false;
   }
-  const std::size_t slash = disk.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : disk.substr(0, slash);
-  m_strName = slash == std::string::npos ? disk : disk.substr(slash + 1);
+  const auto [folder, name] = SplitLast(disk);
+  m_strName = name;
   m_strPlace = disk.front() == '/' ? disk : CurrentFolderOnDisk() + "/" + disk;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) {

@@ -21,54 +21,22 @@
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "shell/input.h"
+#include "support/stage_builders.h"
 
 namespace {
+
+using stage_builders::AddVar;
+using stage_builders::Character;
+using stage_builders::Command;
+using stage_builders::Flow;
 
 constexpr std::size_t kMaxInput = std::size_t{4} << 20;
 constexpr int kTriggerAlways = 0;
 constexpr int kTriggerStageStart = 21;
 constexpr int kTriggerNone = 22;
 
-cEdCmd Command(int kind, std::vector<std::int32_t> params, int parallel = 1, int tenths = 0) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.Params = std::move(params);
-  c.bParallel = static_cast<std::int8_t>(parallel);
-  c.nTime = static_cast<std::int16_t>(tenths);
-  return c;
-}
-
 // "フローの操作": operation (0 start, 4 delete), scope (0 this flow, 2 by ID), ID, target slot.
 cEdCmd FlowOp(int op, int scope, int id, int target) { return Command(16, {op, scope, id, target}); }
-
-// "ステータスの操作": character variable 1 + 1.
-cEdCmd AddVar() {
-  std::vector<std::int32_t> p(18, 0);
-  p[2] = 1;
-  p[5] = 1;
-  p[7] = 1;
-  return Command(22, p);
-}
-
-cEdFlow Flow(int trigger, int letter, std::vector<cEdCmd> cmds) {
-  cEdFlow f;
-  f.nTrigger = static_cast<std::int8_t>(trigger);
-  f.nId = static_cast<std::int8_t>(letter);
-  f.Cmds = std::move(cmds);
-  return f;
-}
-
-cEdChara Character(int cx, int cy, int op, std::vector<cEdFlow> flows) {
-  cEdChara c;
-  c.nImage = 1;
-  c.nOperator = static_cast<std::int8_t>(op);
-  c.nOpt2 = static_cast<std::int8_t>(op);  // a computer's character is placed on the map
-  c.nMaxHp = 10;
-  c.nCellX = static_cast<std::int16_t>(cx);
-  c.nCellY = static_cast<std::int16_t>(cy);
-  c.Flows = std::move(flows);
-  return c;
-}
 
 std::string SeedStage() {
   cStage s;

@@ -25,6 +25,7 @@
 #include "platform/raster_device.h"
 #include "platform/raster_surface.h"
 #include "play/play_scene.h"
+#include "effect_screen.h"
 #include "support/effect_db_fixture.h"
 #include "support/temp_dir.h"
 #include "support/work_surfaces.h"
@@ -62,25 +63,10 @@ const Case kCases[] = {
     {"a lens centred INT_MIN above", {12, 1, 5, 5, 0, INT_MIN}, {12, 1, 5, 5, 0, -1000000}},
 };
 
-class ScreenEffectExtremes : public ::testing::TestWithParam<Display>, public EffectDb {
+class ScreenEffectExtremes : public ::testing::TestWithParam<Display>, public EffectScreen {
  protected:
   void SetUp() override {
-    dir = std::make_unique<TempDir>();
-    StartFreshReport();
-    plat::ResetClosePostCount();
-    std::memset(StdSurface, 0, sizeof StdSurface);
-    BuildStdSurfaceInfo(StdSurfaceInfo);
-    plat::GetRasterDevice().caps = plat::RasterCaps{};
-    for (int i = 0; i < 256; ++i) SrcPalette[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0xFF, 0};
-    SrcPalette[16] = PALETTEENTRY{3, 5, 0xF0, 0};
-    const Display& d = GetParam();
-    ASSERT_TRUE(
-        DDInit(d.direct3D, nullptr, 640, 480, d.bpp, 0, 1, 1, 60, 0, StdSurface, StdSurfaceInfo, STD_SURFACE_COUNT, 0));
-    ASSERT_NO_FATAL_FAILURE(PrepareStdSurfaces());
-    Database.Reset();
-    scene = new cPlayScene();
-    lpPlayScene = scene;
-    scene->vecPlayer.resize(1);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen(GetParam().direct3D, GetParam().bpp));
     // A 32 x 32 protagonist whose screen centre is the screen's.
     cPlayer& p = scene->Player();
     p.nDispW = p.nDispH = 32;
@@ -89,17 +75,7 @@ class ScreenEffectExtremes : public ::testing::TestWithParam<Display>, public Ef
     p.rcScreen[2] = 336;
     p.rcScreen[3] = 256;
   }
-  void TearDown() override {
-    EXPECT_EQ(plat::ClosePostCount(), 0) << "no bad index on the way";
-    lpPlayScene = nullptr;
-    delete scene;
-    ReleaseStdSurfaces();
-    DDRelease();
-    plat::GetRasterDevice() = plat::RasterDevice{};
-    plat::ClearFramePresenters();
-    Restore();
-    dir.reset();
-  }
+  void TearDown() override { CloseScreen(); }
   // The frames of entry 1 until it ends (at most 30): the field drawn afresh, then the effect.
   std::vector<std::vector<std::uint32_t>> Frames(const Entry& e) {
     ScrEffects({e});
@@ -118,8 +94,6 @@ class ScreenEffectExtremes : public ::testing::TestWithParam<Display>, public Ef
     return frames;
   }
 
-  std::unique_ptr<TempDir> dir;
-  cPlayScene* scene = nullptr;
 };
 
 TEST_P(ScreenEffectExtremes, EachFrameIsTheModerateEffectsFrame) {

@@ -23,6 +23,7 @@
 #include "records/stage.h"
 #include "play/play_scene.h"
 #include "stage/draw_src.h"
+#include "effect_screen.h"
 #include "support/effect_db_fixture.h"
 #include "support/temp_dir.h"
 #include "support/work_surfaces.h"
@@ -46,41 +47,16 @@ void PrintTo(const Where& w, std::ostream* os) {
 }
 
 // Renderer under test: Direct3D or DirectDraw, both at 32 bits so that every position has a colour.
-class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
+class ScreenFx : public ::testing::TestWithParam<int>, public EffectScreen {
  protected:
   void SetUp() override {
-    dir = std::make_unique<TempDir>();
-    StartFreshReport();
-    plat::ResetClosePostCount();
-    std::memset(StdSurface, 0, sizeof StdSurface);
-    BuildStdSurfaceInfo(StdSurfaceInfo);
-    plat::GetRasterDevice().caps = plat::RasterCaps{};
-    for (int i = 0; i < 256; ++i) SrcPalette[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0xFF, 0};
-    SrcPalette[16] = PALETTEENTRY{3, 5, 0xF0, 0};
-    ASSERT_TRUE(
-        DDInit(GetParam(), nullptr, 640, 480, 32, 0, 1, 1, 60, 0, StdSurface, StdSurfaceInfo, STD_SURFACE_COUNT, 0));
-    ASSERT_NO_FATAL_FAILURE(PrepareStdSurfaces());
-    Database.Reset();
-    scene = new cPlayScene();
-    lpPlayScene = scene;
-    scene->vecPlayer.resize(1);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen(GetParam(), 32));
     PlaceProtagonist(320, 240);
     // The reference for "bare": what a fill with colour 16 writes.
     DDFillRect(&BackBuffer, 0, 0, 1, 1, 16);
     bareColour = Raster()->GetArgb(0, 0);
   }
-  void TearDown() override {
-    EXPECT_EQ(plat::ClosePostCount(), 0) << "no bad index on the way";
-    lpPlayScene = nullptr;
-    delete scene;
-    DDReleaseSurfaceVector(EffectSurfaces);
-    ReleaseStdSurfaces();
-    DDRelease();
-    plat::GetRasterDevice() = plat::RasterDevice{};
-    plat::ClearFramePresenters();
-    Restore();
-    dir.reset();
-  }
+  void TearDown() override { CloseScreen(); }
   bool IsD3D() const { return GetParam() != 0; }
   plat::RasterSurface* Raster() { return DDRasterOf(&BackBuffer); }
   // A 32 x 32 protagonist whose screen centre is (cx, cy).
@@ -115,8 +91,6 @@ class ScreenFx : public ::testing::TestWithParam<int>, public EffectDb {
     scene->PlayScrEffect(frozen);
   }
 
-  std::unique_ptr<TempDir> dir;
-  cPlayScene* scene = nullptr;
   std::uint32_t bareColour = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "stage/shot_def.h"
 #include "stage/shot_group.h"
 #include "stage_fixture.h"
+#include "support/floating_chara.h"
 
 class ShotFixture : public StageFixture {
  protected:
@@ -36,12 +37,12 @@ class ShotFixture : public StageFixture {
 
     scene->vecPlayer.resize(1);
     player = &scene->vecPlayer[0];
-    Prepare(*player, 0, 0, 0, 100, 100);
+    PrepareFloatingChara(*player, 0, 0, 0, 100, 100);
     player->nId = 0;
 
     scene->lstChara.emplace_back();
     shooter = &scene->lstChara.back();
-    Prepare(*shooter, 1, 1, 1, 200, 200);
+    PrepareFloatingChara(*shooter, 1, 1, 1, 200, 200);
     shooter->nFacing = 1;
 
     cmd.nKind = kCmdShot;
@@ -59,28 +60,11 @@ class ShotFixture : public StageFixture {
     StageFixture::TearDown();
   }
 
-  // A floating 32 x 32 character whose sprite's top-left corner is at (sx, sy) on the screen.
-  void Prepare(cChara& c, int id, int control, int force, int sx, int sy) {
-    c.nId = id;
-    c.nControl = control;
-    c.nForce = force;
-    c.bFloat = 1;
-    c.bActive = c.bOnScreen = 1;
-    c.nHitW = c.nHitH = c.nDispW = c.nDispH = 32;
-    c.nBaseHitW = c.nBaseHitH = c.nBaseDispW = c.nBaseDispH = 32;
-    c.dX = 320 + sx;
-    c.dY = 320 + sy;
-    c.dRight = c.dX + 31;
-    c.dBottom = c.dY + 31;
-    c.vecTarget.assign(kTargetSlots, nullptr);
-    c.ScreenRect();
-    if (lpPlayScene) lpPlayScene->vecForceList[static_cast<std::size_t>(force)].push_back(&c);
-  }
   // Another computer character of a force.
   cStageChara& AddChara(int id, int force, int sx, int sy) {
     scene->lstChara.emplace_back();
     cStageChara& c = scene->lstChara.back();
-    Prepare(c, id, 1, force, sx, sy);
+    PrepareFloatingChara(c, id, 1, force, sx, sy);
     return c;
   }
 

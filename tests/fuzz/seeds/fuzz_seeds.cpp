@@ -26,8 +26,14 @@
 #include "records/stage.h"
 #include "support/nested_flows.h"
 #include "support/picture_writers.h"
+#include "support/stage_builders.h"
 
 namespace {
+
+using stage_builders::AddVar;
+using stage_builders::Character;
+using stage_builders::Command;
+using stage_builders::Flow;
 
 constexpr int kDeepest = 256;     // as deep as the readers take
 constexpr int kTooDeep = 20000;   // far deeper
@@ -78,7 +84,6 @@ constexpr int kTriggerStageStart = 21;
 constexpr int kKindShot = 11;
 constexpr int kKindSummonChara = 14;
 constexpr int kKindFlowOp = 16;
-constexpr int kKindStatus = 22;
 constexpr int kKindGetItem = 25;
 constexpr int kKindCharaEffect = 30;
 constexpr int kKindScrEffect = 31;
@@ -89,15 +94,6 @@ constexpr int kItemGetItem = 10;
 constexpr int kStagePalette = 1;  // "ステージパレット" in the item and summon choices
 constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
-// A command that does not wait for its end.
-cEdCmd Command(int kind, std::vector<std::int32_t> params) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.Params = std::move(params);
-  c.bParallel = 1;
-  return c;
-}
-
 cEdCmd ItemCommand(int kind, std::vector<std::int32_t> params) {
   cEdCmd c = Command(kind, std::move(params));
   c.bItem = 1;
@@ -106,37 +102,6 @@ cEdCmd ItemCommand(int kind, std::vector<std::int32_t> params) {
 
 // "ループ" over the one command after it.
 cEdCmd Loop(int repeats) { return Command(kKindLoop, {repeats, 1}); }
-
-// "ステータスの操作": character variable 1 + 1.
-cEdCmd AddVar() {
-  std::vector<std::int32_t> p(18, 0);
-  p[2] = 1;
-  p[5] = 1;
-  p[7] = 1;
-  return Command(kKindStatus, p);
-}
-
-cEdFlow Flow(int trigger, int letter, std::vector<cEdCmd> cmds) {
-  cEdFlow f;
-  f.nTrigger = static_cast<std::int8_t>(trigger);
-  f.nId = static_cast<std::int8_t>(letter);
-  f.Cmds = std::move(cmds);
-  return f;
-}
-
-// A character placed at a cell: the protagonist (operator 0) or a computer's (1).
-cEdChara Character(int cx, int cy, int op, std::vector<cEdFlow> flows) {
-  cEdChara c;
-  c.nImage = 1;
-  c.nOperator = static_cast<std::int8_t>(op);
-  c.nOpt2 = static_cast<std::int8_t>(op);
-  c.nMaxHp = 10;
-  c.nCellX = static_cast<std::int16_t>(cx);
-  c.nCellY = static_cast<std::int16_t>(cy);
-  c.nTag3 = -1;  // carries no item
-  c.Flows = std::move(flows);
-  return c;
-}
 
 cEdItem Item(std::vector<cEdCmd> cmds) {
   cEdItem i;
