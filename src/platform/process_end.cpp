@@ -132,7 +132,7 @@ void EndIfToolkitXError(const char* message) {
 
 // GLib aborts after a fatal message (g_error, or a critical made fatal); the message is kept in
 // the report instead and the process ends as every abrupt end does.
-GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
   const char* domain = "";
   const char* message = "";
   for (gsize i = 0; i < count; ++i) {
@@ -150,9 +150,25 @@ GLogWriterOutput WriteGLibLog(GLogLevelFlags level, const GLogField* fields, gsi
     std::snprintf(line, sizeof line, "致命的なエラーです！ (%s: %s)", domain, text.c_str());
     EndAbruptly(line);
   }
-  // GLib's own writer shows every control character of a message escaped ("\u009b"), so its
-  // lines stay text, whatever file name a warning quotes.
-  return g_log_writer_default(level, fields, count, data);
+  // GLib's own writer escapes a message's controls ("\u009b") but lets line breaks and tabs
+  // through, so a file name that a warning quotes could start a line of its own: its line, in the
+  // words GLib puts before it (without colours), goes through the program's own filter instead, to
+  // stderr at every level. What GLib would leave out (debug and info messages unless asked for)
+  // stays out; a journal takes the message as GLib gives it, which shows no terminal anything.
+  if (g_log_writer_default_would_drop(level, domain[0] ? domain : nullptr)) return G_LOG_WRITER_HANDLED;
+  if (g_log_writer_is_journald(STDERR_FILENO) &&
+      g_log_writer_journald(level, fields, count, nullptr) == G_LOG_WRITER_HANDLED)
+    return G_LOG_WRITER_HANDLED;
+  gchar* text = g_log_writer_format_fields(level, fields, count, FALSE);
+  if (!text) return G_LOG_WRITER_UNHANDLED;
+  // GLib starts a warning's text with an empty line of its own, which stays one.
+  const char* body = text;
+  while (*body == '\n') WriteToStderr(body++, 1);
+  std::string line = body;
+  g_free(text);
+  line += '\n';
+  WriteToStderr(line.data(), line.size());
+  return G_LOG_WRITER_HANDLED;
 }
 
 // SDL writes its messages to stderr as they stand: they reach the terminal through the program's

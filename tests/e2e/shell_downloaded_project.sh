@@ -15,12 +15,8 @@
 # root): another user runs it through sudo where that asks for no password, and it is skipped
 # otherwise, saying so; without setpriv it fails, having tested nothing.
 set -u
-if [ "$(id -u)" != 0 ]; then
-  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-  echo "SKIP: this test acts as a user of its own (setpriv), which needs root (it runs as $(id -un), and sudo -n cannot make it root)"
-  exit 77
-fi
 . "$(dirname "$0")/lib/common.sh"
+as_root "this test acts as a user of its own (setpriv), which needs root"
 command -v setpriv >/dev/null || fail "setpriv (util-linux) is missing: nothing was tested"
 command -v cc >/dev/null || fail "no C compiler (cc) to build the shipped library: nothing was tested"
 
@@ -41,15 +37,7 @@ home="$root_dir/home"
 out="$work/out"
 mkdir -p "$home/Downloads" "$work/lock" "$work/bin" "$out" "$work/craft"
 # The player, where the user may run it; the sanitizer's suppressions with it.
-cp "$PLAYER" "$work/bin/player"
-lsan=${LSAN_OPTIONS:-}
-if [[ $lsan == *suppressions=* ]]; then
-  supp=${lsan#*suppressions=}
-  supp=${supp%%:*}
-  cp "$supp" "$work/bin/lsan.supp" || fail "cannot copy the leak suppressions $supp"
-  lsan=${lsan/"suppressions=$supp"/"suppressions=$work/bin/lsan.supp"}
-fi
-chmod -R a+rX "$work/bin"
+programs_for_others "$work/bin" "$PLAYER"
 # A player built without the address sanitizer gets a limit on its data: a file read without end
 # then ends the run instead of filling the machine's memory (the sanitizer's shadow memory would
 # not fit in such a limit; it has a limit of its own below).
@@ -87,7 +75,7 @@ cc -shared -fPIC -o "$work/GuruGuruSMF4.dll" "$work/shipped.c" || fail "cc could
 # XDG_RUNTIME_DIR: the lock folder is named), with the variables in the array `more`.
 user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups env -i HOME="$home" USER=player LOGNAME=player
   PATH=/usr/bin:/bin LANG=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PLAYER_HEADLESS=1
-  PLAYER_LOCK_DIR="$work/lock" ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="$lsan")
+  PLAYER_LOCK_DIR="$work/lock" ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}")
 more=()
 as_user() { "${user[@]}" "${more[@]}" "$@"; }
 as_user true || fail "setpriv cannot act as uid $uid"

@@ -25,15 +25,9 @@
 #    of the user gets its id, or it closes normally meanwhile: Yes ends nothing, and the new copy
 #    plays holding the lock.
 set -u
-if [ "$(id -u)" != 0 ]; then
-  # As root; through sudo where that needs no password.
-  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then exec sudo -n bash "$0" "$@"; fi
-  # Nothing here can act as two users: the test is skipped (scripts/test and ctest count 77 so).
-  echo "SKIP: this test acts as two users, which needs root (it runs as $(id -un), and sudo -n cannot make it root)"
-  exit 77
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/common.sh"
+as_root "this test acts as two users, which needs root"
 for tool in setpriv lslocks unshare nsenter; do
   command -v "$tool" >/dev/null || fail "$tool (util-linux) is missing"
 done

@@ -8,12 +8,16 @@
 # chooser), twice: with /usr/bin/dbus-launch there (one that records its run) and without it
 # (hidden), each put in place in a mount namespace of the run's own. Each time no dbus-launch runs,
 # neither the one planted in the game folder nor the system's, and the replay is saved.
-# The mount namespace needs root (CI runs as root); without it the test fails, having tested nothing.
+# The mount namespace is root's, or else that of the root of a user namespace of the run's own (any
+# user may make one where the kernel allows it); where neither can be made the test fails, having
+# tested nothing.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/desktop.sh"
-[ "$(id -u)" = 0 ] || fail "not run as root: the test hides or plants /usr/bin/dbus-launch in a mount namespace, which needs root; nothing was tested"
-unshare -m true || fail "no mount namespace can be made here (unshare -m): nothing was tested"
+namespace=(-m)
+unshare "${namespace[@]}" true 2>/dev/null || namespace=(-Urm)
+unshare "${namespace[@]}" true 2>/dev/null ||
+  fail "no mount namespace can be made here (root, or user namespaces, are needed): nothing was tested"
 demo_project "$work/game"
 desktop_up
 game=$work/game
@@ -41,6 +45,13 @@ fi
 mount -t overlay overlay -o "lowerdir=/usr/bin,upperdir=$LAYER/upper,workdir=$LAYER/work" /usr/bin || exit 98
 exec "$@"
 EOF
+# Each case's /usr/bin as the player will find it.
+for check in "with test -x" "without test ! -e"; do
+  read -ra check <<<"$check"
+  env LAYER="$work/layer" SYSTEM_DBUS_LAUNCH="$work/system-dbus-launch" unshare "${namespace[@]}" \
+    bash "$work/own-usr-bin" "${check[@]}" /usr/bin/dbus-launch ||
+    fail "${check[0]}: /usr/bin could not be set up in a mount namespace (unshare ${namespace[*]}): nothing was tested"
+done
 polled() { [ "$(wc -l 2>/dev/null <"$1" || echo 0)" -ge "$2" ]; }  # polled TRACE COUNT
 saved() { compgen -G "$game/user_data/rpl4/*.rpl4_819" >/dev/null; }
 
@@ -49,7 +60,7 @@ for case in with without; do
   trace=$work/trace-$case
   rm -rf "$game/user_data/rpl4" "$ran" "$trace"
   desktop_player "$name" env LAYER="$work/layer" SYSTEM_DBUS_LAUNCH="$work/system-dbus-launch" \
-    unshare -m bash "$work/own-usr-bin" "$case" env -u LAYER -u SYSTEM_DBUS_LAUNCH -u DBUS_SESSION_BUS_ADDRESS -u GSETTINGS_BACKEND -u NO_AT_BRIDGE \
+    unshare "${namespace[@]}" bash "$work/own-usr-bin" "$case" env -u LAYER -u SYSTEM_DBUS_LAUNCH -u DBUS_SESSION_BUS_ADDRESS -u GSETTINGS_BACKEND -u NO_AT_BRIDGE \
     -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
     PATH=".::/usr/bin:/bin" PLAYER_INPUT_TRACE="$trace" "$PLAYER" 'data\stg4\demo.stg4_000'
   main=$(desktop_window "デモゲーム") || fail "$case: no window for play (status $(desktop_status "$name")): $(cat "$work/$name.log")"

@@ -66,17 +66,21 @@ TEST(TerminalText, ALongLineIsCutOnlyBetweenCharacters) {
   }
 }
 
-// The libraries' own messages pass the same filter while the program runs: SDL's log as the filter
-// shows it, GLib's (and GTK's) warnings with their controls escaped by GLib itself.
+// The libraries' own messages pass the same filter while the program runs, with the words each
+// library puts before them: SDL's log, and GLib's (and GTK's) warnings, which GLib escapes only in
+// part (it lets line breaks and tabs through, so a file name a warning quotes could start a line).
 TEST(TerminalText, TheLibrariesMessagesReachTheTerminalAsText) {
   plat::RunGuard running;
   testing::internal::CaptureStderr();
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "named /y\x9B" "2J\xC2\x85" "SPOOFED");
   g_warning("%s", "named /x\xC2\x9B" "2J\x9D" "0;PWNED");
+  g_warning("%s", "named /w\nSPOOFED LINE\tTAB\x1B[2J");
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("ERROR: named /y?2J?SPOOFED\n"), std::string::npos) << said;
   EXPECT_NE(said.find("WARNING **: "), std::string::npos) << said;
-  for (const char* control : {"\x9B", "\x9D", "\x85", "\x1B"})
+  EXPECT_NE(said.find(": named /w SPOOFED LINE?TAB"), std::string::npos) << said;
+  EXPECT_EQ(said.find("\nSPOOFED LINE"), std::string::npos) << said;
+  for (const char* control : {"\x9B", "\x9D", "\x85", "\x1B", "\t", "\r"})
     EXPECT_EQ(said.find(control), std::string::npos) << said;
 }
 

@@ -24,6 +24,24 @@ at_once=${PLAYER_RUNS_AT_ONCE:-$((2 * $(nproc)))}
 # make_room: returns once fewer than $at_once runs that this script started in the background are
 # running, so that the next one may start.
 make_room() { while [ "$(jobs -pr | wc -l)" -ge "$at_once" ]; do wait -n; done; }
+# as_root WHY: the script goes on as root. Run by another user, it starts again through sudo where
+# that asks for no password, with the run's settings that sudo would drop (the sanitizer's options
+# and leak suppressions, SDL's drivers, the tools folder); where sudo cannot, it is skipped (status
+# 77, which scripts/test and ctest count so), saying WHY it needs root.
+as_root() {
+  local name settings=()
+  [ "$(id -u)" != 0 ] || return 0
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS PLAYER_TOOLS PLAYER_RUNS_AT_ONCE \
+      SDL_VIDEODRIVER SDL_AUDIODRIVER PLAYER_HEADLESS; do
+      [ -z "${!name+set}" ] || settings+=("$name=${!name}")
+    done
+    rm -rf "$work"  # the run as root makes its own
+    exec sudo -n env "${settings[@]}" bash "$0" "$PLAYER" "$BUILD"
+  fi
+  echo "SKIP: $1 (it runs as $(id -un), and sudo -n cannot make it root)"
+  exit 77
+}
 # programs_for_others FOLDER PROGRAM...: copies the programs into the folder (made), where other
 # users may run them, for a script that acts as another user (setpriv): the build may lie in a
 # folder that only its owner can enter (a clone under /root, a home of mode 0700). The leak
