@@ -19,6 +19,14 @@ VoxRefusalInfo& Refusal() {
   return refusal;
 }
 
+// A song of at most this many frames is decoded whole once and looped from memory (512 KB of
+// frames). Streamed, every pass of its loop takes a seek back to the start of the file, a bisection
+// of its pages and the decoding of the first packets again: a song of one sample would cost that
+// for every frame the device plays, and a device at 44.1 kHz playing a file that claims 768 kHz
+// would want seventeen of them a frame. Above this length, a pass costs one seek for at least
+// 65,536 frames decoded (1.5 s at 44.1 kHz, 85 ms at 768 kHz), like the seeks any long song takes.
+constexpr std::size_t kHeldFrames = 65536;
+
 class VoxPlayer final : public IVoxPlayer, public AudioSource {
  public:
   VoxPlayer() { AudioAddSource(this); }
@@ -58,15 +66,27 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
     m_rate = info->rate;
     m_open = true;
     Rewind();
-    // The first samples are decoded now: a file without any is refused here, once, rather than
-    // found empty by the mixer on every pass of its loop.
-    while (Frames() == 0 && !m_ended) Decode();
+    // The start of the song is decoded now. A file without any sample is refused here, once,
+    // rather than found empty by the mixer on every pass of its loop; a song that ends within
+    // kHeldFrames is kept whole (below).
+    long n = 0;
+    while (Frames() <= kHeldFrames) {
+      n = ReadPacket();
+      if (n < 0 && n != OV_HOLE) m_ended = true;
+      if (n <= 0 && n != OV_HOLE) break;
+    }
     if (Frames() == 0) {
       Refusal() = {VoxRefusal::kNoSamples, 0};
       ov_clear(&m_file);
       m_open = false;
       m_buffer.clear();
       return false;
+    }
+    if (n == 0) {
+      // The whole song is decoded: its loop is played from memory, and the file is not read again.
+      m_song.swap(m_buffer);
+      m_held = true;
+      Rewind();
     }
     return true;
   }
@@ -89,7 +109,9 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
     m_playing = false;
     if (m_open) ov_clear(&m_file);
     m_open = false;
+    m_held = false;
     m_buffer.clear();
+    std::vector<float>().swap(m_song);
   }
 
   void SetLoop(std::int32_t count) override {
@@ -150,27 +172,61 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
     m_ended = false;
     m_loopsLeft = m_loops;
     m_passFrames = 0;
-    ov_pcm_seek(&m_file, 0);
+    m_songAt = 0;
+    if (!m_held) ov_pcm_seek(&m_file, 0);
   }
 
-  // Appends the next decoded packet as stereo frames; at the end of the file goes back to its start
-  // while loops are left, so the samples of the next pass follow the last ones directly. A pass
+  bool MoreLoops() const { return m_loops == kVoxLoopForever || m_loopsLeft > 0; }
+  void CountLoop() {
+    if (m_loops != kVoxLoopForever) --m_loopsLeft;
+  }
+
+  // Appends the next stretch of the song as stereo frames; at its end goes back to its start while
+  // loops are left, so the samples of the next pass follow the last ones directly. A streamed pass
   // that gave no frame ends the song: looping it again would give none either, without end.
   void Decode() {
+    if (m_held) {
+      Repeat();
+      return;
+    }
+    const long n = ReadPacket();
+    if (n == OV_HOLE || n > 0) return;
+    if (n == 0 && MoreLoops() && m_passFrames > 0 && ov_pcm_seek(&m_file, 0) == 0) {
+      CountLoop();
+      m_passFrames = 0;
+      return;
+    }
+    m_ended = true;
+  }
+
+  // A song held in memory: up to 4096 frames of it, over as many of its passes as that takes, so
+  // that however short the song is, a frame of the mix costs no more than a frame of a long one.
+  void Repeat() {
+    const std::size_t songFrames = m_song.size() / 2;
+    std::size_t room = 4096;
+    while (room > 0) {
+      if (m_songAt == songFrames) {
+        if (!MoreLoops()) {
+          m_ended = true;
+          return;
+        }
+        CountLoop();
+        m_songAt = 0;
+      }
+      const std::size_t n = std::min(room, songFrames - m_songAt);
+      const auto from = m_song.begin() + static_cast<std::ptrdiff_t>(2 * m_songAt);
+      m_buffer.insert(m_buffer.end(), from, from + static_cast<std::ptrdiff_t>(2 * n));
+      m_songAt += n;
+      room -= n;
+    }
+  }
+
+  // Decodes the next packet of the file into m_buffer as stereo frames; ov_read_float's result.
+  long ReadPacket() {
     float** pcm = nullptr;
     int section = 0;
     const long n = ov_read_float(&m_file, &pcm, 4096, &section);
-    if (n == OV_HOLE) return;
-    if (n <= 0) {
-      const bool more = m_loops == kVoxLoopForever || m_loopsLeft > 0;
-      if (n == 0 && more && m_passFrames > 0 && ov_pcm_seek(&m_file, 0) == 0) {
-        if (m_loops != kVoxLoopForever) --m_loopsLeft;
-        m_passFrames = 0;
-        return;
-      }
-      m_ended = true;
-      return;
-    }
+    if (n <= 0) return n;
     vorbis_info* info = ov_info(&m_file, section);
     const int channels = info ? info->channels : 1;
     const std::size_t at = m_buffer.size();
@@ -180,6 +236,7 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
       m_buffer[at + 2 * static_cast<std::size_t>(i) + 1] = channels >= 2 ? pcm[1][i] : pcm[0][i];
     }
     m_passFrames += static_cast<std::uint64_t>(n);
+    return n;
   }
 
   OggVorbis_File m_file{};
@@ -192,6 +249,9 @@ class VoxPlayer final : public IVoxPlayer, public AudioSource {
   std::uint64_t m_passFrames = 0;  // frames decoded since the file was last begun
   float m_volume = 1.0f;
   std::vector<float> m_buffer;  // decoded stereo frames not yet played
+  bool m_held = false;          // the whole song is in m_song, and the file is not read again
+  std::vector<float> m_song;    // its stereo frames, when held
+  std::size_t m_songAt = 0;     // the next frame of m_song to append to m_buffer
   double m_pos = 0;             // in frames of m_buffer
 };
 

@@ -10,6 +10,11 @@
 # - ogg2g: the same file at 48 kHz whose header claims 2147483648 Hz: refused with its report line;
 # - silent: a looping Ogg with valid headers and no sample: refused with its report line (the mixer
 #   would read it again and again, holding the lock that the close waits for);
+# - blip and blip768: a looping Ogg of one sample as title music, at 44.1 kHz and at 48 kHz with a
+#   header that claims 768 kHz (seventeen passes of the song a frame of the device), run beside the
+#   base run: the device gets its whole stream, its recording at least 80% as long as the base
+#   run's (a mixer that read the file again for every pass kept the device waiting: it recorded a
+#   half and a tenth of that);
 # - shared: 40 sound entries naming one wave of 64 MiB: its samples are held once;
 # - many: 6 sound entries naming 3 waves of 200 MiB each, each wave twice: the sound memory
 #   (512 MiB) takes 2 of them, and the third is named once in the report;
@@ -74,9 +79,29 @@ pitch() {
   echo "$1: $result"
 }
 
-# The run for the base memory goes while the rows' files are written.
+# streamed NAME: the device recorded at least 80% of what it recorded in the base run, which ran
+# beside it for as many frames: a device that a slow mixer keeps waiting records less than its time.
+streamed() {
+  local bytes base_bytes
+  bytes=$(stat -c %s "$work/$1.raw" 2>/dev/null) || fail "$1: the device wrote no file"
+  base_bytes=$(stat -c %s "$work/base.raw" 2>/dev/null) || fail "base: the device wrote no file"
+  [ $((bytes * 5)) -ge $((base_bytes * 4)) ] ||
+    fail "$1: the device recorded $bytes bytes of sound, less than 80% of the base run's $base_bytes"
+  echo "$1: $bytes bytes of sound, the base run $base_bytes"
+}
+
+# The run for the base memory goes while the rows' files are written, and beside it, at the same
+# time and on the same machine, the rows that are measured against its recording.
+project blip
+"$fx" ogg "$work/blip/bgm/Title.ogg" 44100 0.0000227 1000 || fail "audio_fixtures could not write the one-sample song"
+"$fx" music "$work/blip" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
+project blip768
+"$fx" ogg "$work/blip768/bgm/Title.ogg" 48000 0.000021 1000 768000 || fail "audio_fixtures could not write the song"
+"$fx" music "$work/blip768" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
 project base
 start base 4096
+start blip 4096
+start blip768 4096
 project ogg192
 "$fx" ogg "$work/ogg192/bgm/Stage.ogg" 192000 3 1000 || fail "audio_fixtures could not write the 192 kHz song"
 "$fx" music "$work/ogg192" 'bgm\Stage.ogg' || fail "audio_fixtures could not write Bgm.dat"
@@ -102,6 +127,10 @@ project midi
 wait
 finished base
 base=$peak
+finished blip
+streamed blip
+finished blip768
+streamed blip768
 
 start ogg192 $((base + 256)) 'data\stg4\demo.stg4_000'
 start ogg96 $((base + 256))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/audio_mixer.h"
@@ -149,6 +150,42 @@ TEST_F(OggPlayerRates, AFileWithoutSamplesIsRefusedAtLoad) {
   ASSERT_TRUE(player->Load("tone.ogg"));
   player->Play();
   EXPECT_NEAR(ToneOf(Render(0.25)), 1000.0, 10.0);
+}
+
+// A song of one sample, looped, is that sample for as long as it plays, however fast its rate makes
+// the mix run through it: the sample is what the song played once gives first, and the mix gives it
+// at every frame. The song is held whole from its load on, so its loop reads the file no more: the
+// file, emptied once loaded, would otherwise end the song at its first pass.
+TEST_F(OggPlayerRates, AOneSampleSongLoopsWithoutReadingItsFileAgain) {
+  for (std::uint32_t rate : {44100u, 768000u}) {
+    SCOPED_TRACE(rate);
+    std::string file = EncodeOggVorbis({0.5f, -0.25f}, 2, 44100);
+    ASSERT_FALSE(file.empty());
+    if (rate != 44100) {
+      ASSERT_TRUE(SetOggHeaderRate(file, rate));
+    }
+    dir.Write("blip.ogg", file);
+    ASSERT_TRUE(player->Load("blip.ogg"));
+    player->SetLoop(0);
+    player->Play();
+    const std::vector<float> once = Render(0.1);
+    const float left = once[0];
+    const float right = once[1];
+    ASSERT_GT(std::fabs(left - right), 0.1f) << "a sample of two channels that tell each other apart";
+    EXPECT_EQ(PeakOf(std::vector<float>(once.begin() + 2, once.end())), 0.0f) << "played once: one frame";
+
+    ASSERT_TRUE(player->Load("blip.ogg"));
+    player->SetLoop(plat::kVoxLoopForever);
+    player->Play();
+    std::filesystem::resize_file(dir.Path() + "/blip.ogg", 0);
+    const std::vector<float> looped = Render(1.0);
+    int wrong = 0;
+    for (std::size_t i = 0; i < looped.size(); i += 2) {
+      if (looped[i] != left || looped[i + 1] != right) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << looped.size() / 2 << " frames";
+    player->Stop();
+  }
 }
 
 }  // namespace
