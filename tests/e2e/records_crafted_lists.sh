@@ -28,7 +28,9 @@ seconds=300
 run() {
   local dir=$1 name=$2 frames=$3 keys=$4 answers=$5 limit=$6
   mkdir -m 700 "$dir.lock"
-  (cd "$dir" && PLAYER_LOCK_DIR="$dir.lock" PLAYER_BOX_LOG="$dir/boxes" PLAYER_SCENE_TRACE="$dir/scenes" \
+  # A list that grows as it is read leaves its outgrown blocks behind: the sanitizer would keep them
+  # (up to 256 MB), and the limit is on what the player holds, so it keeps few.
+  (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32" PLAYER_LOCK_DIR="$dir.lock" PLAYER_BOX_LOG="$dir/boxes" PLAYER_SCENE_TRACE="$dir/scenes" \
     PLAYER_KEY_SCRIPT="$keys" PLAYER_FILE_ANSWERS="$answers" PLAYER_CLOSE_AFTER_FRAMES="$frames" \
     "$BUILD/peak_memory" "$limit" "$seconds" "$PLAYER" </dev/null >"$dir/stdout" 2>"$dir/stderr")
   echo $? >"$dir/status"
