@@ -21,6 +21,9 @@
 //                 stage-start flow of 100,000 commands
 // add_self        an "always" flow that takes an item whose list adds ("フローの変更") that same
 //                 flow to the protagonist: the flows double on every frame
+// restart_take    restart_deep's flows, each taking after its restart an item whose list takes
+//                 the next of 1,500 items, each taking the next: the item lists nest inside the
+//                 deepest starts
 #include <unistd.h>
 
 #include <algorithm>
@@ -167,6 +170,20 @@ void AddSelf(cStage& stage, cEdChara& hero) {
   hero.Flows.push_back(always);
 }
 
+// restart_deep's flows, each taking after its restart the first of a chain of items (each taking the
+// next, the last none): starts nest as deeply as they may, and the innermost takes the chain inside
+// them.
+void RestartTake(cStage& stage, cEdChara& hero) {
+  constexpr int kChain = 1500;
+  const int first = static_cast<int>(std::max<std::size_t>(stage.vecPaletteItem.size(), 1));
+  for (int i = 0; i + 1 < kChain; ++i) AddPaletteItem(stage, {ItemTakes(first + i + 1)});
+  AddPaletteItem(stage, {});
+  for (cEdFlow& f : RestartDeep()) {
+    f.Cmds.push_back(FlowTakes(first, 1));
+    hero.Flows.push_back(f);
+  }
+}
+
 // Animation 1 plays two frames of a tenth of a second before it holds on a third.
 bool AnimateEntryOne() {
   std::vector<cDbAnime>& list = Database.m_Anime;
@@ -213,7 +230,8 @@ int main(int argc, char** argv) {
                 {"restart_many", RestartMany, false, nullptr},   {"restart_deep", RestartDeep, false, nullptr},
                 {"unroll_budget", UnrollBudget, false, nullptr}, {"anime_cap", AnimeCap, true, nullptr},
                 {"take_self", nullptr, false, TakeSelf},         {"take_pair", nullptr, false, TakePair},
-                {"restart_work", RestartWork, false, nullptr},   {"add_self", nullptr, false, AddSelf}};
+                {"restart_work", RestartWork, false, nullptr},   {"add_self", nullptr, false, AddSelf},
+                {"restart_take", nullptr, false, RestartTake}};
   for (const auto& s : stages) {
     cStage stage;
     if (!stage.Load(demo.c_str())) {

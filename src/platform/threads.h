@@ -1,12 +1,13 @@
-// Threads as the program's thread class expects them of Windows, on std::thread.
+// Threads as the program's thread class expects them of Windows, on POSIX threads, each with a stack
+// of its own size (threads.cpp), whatever the shell's stack limit.
 //
 // Linux cannot suspend or kill a thread safely, so SuspendThread and ResumeThread succeed without
 // effect (every caller is blocked anyway while a thread would be suspended) and there is no
 // TerminateThread: ending a thread is cooperative (WM_QUIT in its queue, platform/thread_queue.h).
 //
-// The handle is the one owner of the std::thread: CloseHandle joins a thread that has ended and
-// detaches one that still runs (it is then left to the process exit), so no std::thread is ever
-// destroyed joinable and nothing ends the process with std::terminate.
+// The handle is the one owner of the thread: CloseHandle joins a thread that has ended and detaches
+// one that still runs (it is then left to the process exit), so no thread's resources are left
+// behind unjoined.
 #pragma once
 #include "platform/win_types.h"
 

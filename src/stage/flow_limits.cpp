@@ -19,8 +19,9 @@ std::atomic<bool> restartDepthSaid{false};
 std::atomic<bool> frameBudgetSaid{false};
 std::atomic<bool> itemDepthSaid{false};
 std::atomic<bool> flowsNotAddedSaid{false};
-// Only the game thread runs flows: a plain count.
+// Only the game thread runs flows: plain counts.
 std::int64_t frameCmds = 0;
+int flowDepth = 0;  // starts and item lists running now, one inside the other
 
 // The command and its own flows, without what their commands carry.
 std::int64_t OwnWeight(const cEdCmd& c) {
@@ -108,6 +109,12 @@ bool TakeFrameCmds(std::int64_t cost) {
   frameCmds += cost;
   return true;
 }
+
+bool MayNestFlows() { return flowDepth < kMaxFlowDepth; }
+
+cFlowNesting::cFlowNesting() { ++flowDepth; }
+
+cFlowNesting::~cFlowNesting() { --flowDepth; }
 
 void ResetFlowLimitNotices() {
   unrollCutSaid = false;

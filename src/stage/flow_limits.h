@@ -25,8 +25,12 @@ constexpr std::int64_t kFrameCmdBudget = 2 * kStageCmdBudget;
 // An object holds at most this many flows: neither its definition nor a flow change gives it more.
 constexpr std::size_t kMaxCharaFlows = 10000;
 
-// Item lists run inside item lists ("アイテムの取得" in an item's list) at most this deep.
-constexpr int kMaxItemDepth = 1000;
+// Starts of flows of the stage start run their commands inside the start, and an item taken runs
+// its list inside the command that took it: starts nested inside starts (a restart among those
+// commands), item lists inside item lists ("アイテムの取得" in an item's list) and item lists
+// inside starts nest at most this deep together, far deeper than any project nests them. Each level
+// takes stack, whatever mixes them, so they share one depth.
+constexpr int kMaxFlowDepth = 1000;
 
 // How much a command holds, counted in commands: itself, its text by the size of a command (a code
 // text also by what running it costs, CodeCost), the conditions of its condition part, and each
@@ -70,14 +74,25 @@ bool FrameCmdsFit(std::int64_t cost);
 // What is left of the frame's budget.
 std::int64_t FrameCmdsLeft();
 
+// Whether one more start or item list may run inside those running now (kMaxFlowDepth).
+bool MayNestFlows();
+// Held while a start runs its commands or an item's list runs: one level deeper.
+class cFlowNesting {
+ public:
+  cFlowNesting();
+  ~cFlowNesting();
+  cFlowNesting(const cFlowNesting&) = delete;
+  cFlowNesting& operator=(const cFlowNesting&) = delete;
+};
+
 // A new set-up of a stage: each limit says again, once, that it cut something.
 void ResetFlowLimitNotices();
 // A loop was not unrolled in full.
 void NoteUnrollCut();
 // A restart stopped its flow without starting it again: its start was still running, or (tooDeep)
-// starts had nested too deeply.
+// starts and item lists had nested too deeply, or too many starts had begun inside others.
 void NoteRestartStopped(bool tooDeep);
-// An item list was not run: item lists were nested too deeply.
+// An item list was not run: starts and item lists were nested too deeply.
 void NoteItemTooDeep();
 // A flow change added nothing: its object holds as many flows, or the stage as many commands, as it
 // may.

@@ -19,10 +19,10 @@ constexpr int kTriggerAlways = 0;
 constexpr int kTriggerStageStart = 21;
 constexpr int kFirstInstantKind = 16;
 // Starts nest when the commands a flow of the stage start runs inside its start restart another
-// such flow. No project nests starts more deeply than this (each level takes stack), nor begins
-// more starts inside others in one frame (after each nested start ends, the next restart can start
-// the same flows again: unbounded, a dozen flows that restart one another would never end).
-constexpr int kMaxStartDepth = 1000;
+// such flow; how deeply is bounded with the item lists they take (kMaxFlowDepth). No project
+// begins more starts inside others in one frame than this (after each nested start ends, the next
+// restart can start the same flows again: unbounded, a dozen flows that restart one another would
+// never end).
 constexpr int kMaxNestedStarts = 10000;
 
 int nStartDepth = 0;    // starts running their commands now, one inside the other
@@ -151,6 +151,7 @@ void cFlowRun::Start() {
       --nStartDepth;
     }
     cFlowRun& run;
+    const cFlowNesting nesting;
   };
   {
     const cStarting starting(*this);
@@ -180,7 +181,7 @@ bool cFlowRun::MayRestart() const {
       NoteRestartStopped(false);
       return false;
     }
-    if (nStartDepth >= kMaxStartDepth || (nStartDepth > 0 && nNestedStarts >= kMaxNestedStarts)) {
+    if (!MayNestFlows() || (nStartDepth > 0 && nNestedStarts >= kMaxNestedStarts)) {
       NoteRestartStopped(true);
       return false;
     }

@@ -42,12 +42,6 @@ void CmdSoundRun(cEdCmd& cmd, cChara& chara) {
 
 void CmdBgmRun(cEdCmd& cmd) { PlayStageBgm(ParamOr0(cmd, 0), ParamOr0(cmd, 1)); }
 
-namespace {
-
-int nTakeDepth = 0;  // item lists running inside item lists through this command
-
-}  // namespace
-
 void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   cStageHost* scene = lpPlayScene;
   if (!scene || scene->vecPlayer.empty()) return;
@@ -61,9 +55,10 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   // clang-format on
   if (!def) return;
   // An item that takes itself, or items that take one another, would nest without end; and a list
-  // that takes items many times over would multiply its work. Beyond a depth no project uses, and
-  // once the frame's work is spent, the item's list does not run.
-  if (nTakeDepth >= kMaxItemDepth) {
+  // that takes items many times over would multiply its work. Beyond a depth no project uses (item
+  // lists and the starts they run in, counted together), and once the frame's work is spent, the
+  // item's list does not run.
+  if (!MayNestFlows()) {
     NoteItemTooDeep();
     return;
   }
@@ -71,10 +66,7 @@ void CmdTakeItemRun(cChara& /*chara*/, cEdCmd& cmd) {
   // No item object takes part, so no item keeps what an "アレンジ" changes: the definition is shared
   // by every stage (the common palette), every summoned item and every replay, and runs as a copy.
   std::vector<cEdCmd> cmds = def->Cmds;
-  struct cDeeper {
-    cDeeper() { ++nTakeDepth; }
-    ~cDeeper() { --nTakeDepth; }
-  } const deeper;
+  const cFlowNesting deeper;
   scene->nPendingResult = scene->vecPlayer[0].RunItemCommands(cmds);
 }
 

@@ -26,10 +26,15 @@
 #   commands), so the frames go on;
 # - add_self: an "always" flow takes an item that adds that same flow: the flows doubled on every
 #   frame, each added one relinking them all, and play stopped within a few frames. An object holds
-#   only so many flows.
+#   only so many flows;
+# - restart_take: restart_deep's flows, each taking a chain of 1,500 items after its restart: the
+#   item lists nested as deeply as their own bound let them inside starts nested as deeply as
+#   theirs (with the sanitizer close to 2 MB of stack). Starts and item lists share one bound on
+#   their depth. Played also from a shell that limits the stack to 256 KB: the game thread took
+#   the shell's size and its stack ran out; it has a size of its own.
 # Each stage is played until the close request after a number of frames, which must be answered
 # after at least ten frames in play (the scene trace tells); the most memory a run holds is bounded
-# (peak_memory ends a run past it), and for the last five stages its processor time too.
+# (peak_memory ends a run past it), and from anime_cap on its processor time too.
 set -u
 . "$(dirname "$0")/lib/common.sh"
 [ -x /usr/bin/time ] || fail "GNU time (/usr/bin/time) is missing: scripts/install-deps installs it"
@@ -47,13 +52,15 @@ flows='フローが多すぎるため、その先のフローを加えません�
 limit_memory=true
 ldd "$PLAYER" | grep -q libasan && limit_memory=false
 
-# play STAGE FRAMES LIMIT_MB: plays the stage until the close request after FRAMES frames, ended by
-# peak_memory should it hold more than LIMIT_MB; its status, its peak memory (kB) and processor time
-# (s) in $work/usage, the scenes of its frames in $work/scenes.
+# play STAGE FRAMES LIMIT_MB [STACK_KB]: plays the stage until the close request after FRAMES frames,
+# ended by peak_memory should it hold more than LIMIT_MB, from a shell whose stack limit is STACK_KB
+# if given; its status, its peak memory (kB) and processor time (s) in $work/usage, the scenes of
+# its frames in $work/scenes.
 play() {
   rm -f Report_Game.txt "$work/scenes"
   (
     $limit_memory && ulimit -v 8000000
+    [ "${4:--}" = - ] || ulimit -s "$4"
     PLAYER_SCENE_TRACE="$work/scenes" PLAYER_CLOSE_AFTER_FRAMES=$2 timeout -s KILL $((run_limit + 60)) \
       /usr/bin/time -f '%M %U %S' -o "$work/usage" "$BUILD/peak_memory" "$3" "$run_limit" \
       "$PLAYER" "data\\stg4\\$1.stg4_000" </dev/null >"$work/stdout" 2>"$work/stderr"
@@ -68,9 +75,10 @@ said() {
 
 # The play scene's state while it plays (the scene trace's third field in mode 4).
 playing=2
-while read -r stage frames limit cpu lines; do
-  play "$stage" "$frames" "$limit"
+while read -r stage frames limit cpu stack lines; do
+  play "$stage" "$frames" "$limit" "$stack"
   status=$?
+  [ "$stack" = - ] || stage="$stage (stack limit $stack KB)"
   case $status in
     0) ;;
     124) fail "$stage: the player had not ended $run_limit s after its start (a close request after $frames frames)" ;;
@@ -94,15 +102,17 @@ while read -r stage frames limit cpu lines; do
   n=$(awk -v p="$playing" '$2 == 4 && $3 == p' "$work/scenes" 2>/dev/null | wc -l)
   [ "$n" -ge 10 ] || fail "$stage: only $n of its $frames frames were frames in play"
 done <<'EOF'
-restart_self 120 4096 - cycle
-restart_pair 120 4096 - cycle
-restart_many 120 4096 - cycle deep
-restart_deep 120 4096 - cycle deep
-unroll_budget 120 4096 - unroll
-anime_cap 120 4096 40 unroll
-take_self 120 1024 30 items
-take_pair 120 1024 30 items
-restart_work 120 1536 90 budget
-add_self 120 1536 90 flows
+restart_self 120 4096 - - cycle
+restart_pair 120 4096 - - cycle
+restart_many 120 4096 - - cycle deep
+restart_deep 120 4096 - - cycle deep
+unroll_budget 120 4096 - - unroll
+anime_cap 120 4096 40 - unroll
+take_self 120 1024 30 - items
+take_pair 120 1024 30 - items
+restart_work 120 1536 90 - budget
+add_self 120 1536 90 - flows
+restart_take 120 1536 90 - cycle deep items
+restart_take 120 1536 90 256 cycle deep items
 EOF
 echo "ok"

@@ -441,6 +441,42 @@ TEST_F(TakeItem, ItemsTakenInsideItemsRunWholeAndStopDeepInsideWhenTheyComeBack)
   }
 }
 
+// Starts of flows of the stage start nest inside one another, and an item taken inside the deepest
+// runs its list inside them all; each level takes stack, whichever kind it is. The flow of ID "A"
+// restarts the flow of ID "B", which restarts "C", and so on to "Z", which takes the first of 990
+// items, each taking the next (the flows the trigger would start next have started in this frame):
+// starts and item lists nest no deeper than either kind nests alone, 1,000 levels together.
+TEST_F(TakeItem, StartsAndTheItemListsTakenInsideThemNestOnlySoDeepTogether) {
+  constexpr int kLetters = 26;
+  constexpr int kItems = 990;
+  std::vector<std::int32_t> count(18, 0);
+  count[2] = 1;  // character variable 1 of the protagonist
+  count[5] = 1;  // "＋"
+  count[7] = 1;
+  LoadedStage.vecPaletteItem.assign(kItems, cEdItem());
+  for (int i = 0; i < kItems; ++i) {
+    std::vector<cEdCmd> list = {ItemCmd(7, count)};
+    if (i + 1 < kItems) list.push_back(ItemCmd(10, {1, i + 1}));
+    Give(i, list);
+  }
+  cStageChara& c = NewChara(2, 1, 500, 600);
+  for (int letter = 1; letter <= kLetters; ++letter) {
+    // Restart the flow of the next ID, or take the first item.
+    cEdCmd next = letter < kLetters ? Cmd(16, {0, 2, letter + 1, 0}) : Cmd(25, {1, 0});
+    next.bParallel = 1;
+    cEdFlow flow;
+    flow.nTrigger = 21;
+    flow.nId = static_cast<std::int8_t>(letter);
+    flow.Cmds = {next};
+    c.charDef.Flows.push_back(flow);
+  }
+  c.BuildFlows(c.charDef.Flows, 0, -1);
+  Player().vecVar[1] = 0;
+  c.StartFlows(21);
+  const int lists = Player().vecVar[1];
+  EXPECT_EQ(kLetters + lists, 1000) << lists << " item lists ran inside " << kLetters << " starts";
+}
+
 // The protagonist's flow of the stage start, restarted by another character's flow, runs inside its
 // start while that character is the running one, and takes an item that adds flows to the
 // protagonist: the change waits for the end of the protagonist's tick, as while its own flows run,
