@@ -117,7 +117,8 @@ TEST_F(ClearRegistration, TheClearStatesKeysRegisterByTheOption) {
 
 // The ranking display after F3 polls no replay key: F1 pressed and let go while the table shows
 // saves nothing, and is not remembered for later; F1 still held as the table closes saves once the
-// result reads its keys again.
+// result reads its keys again. A table that took the key would be told so at once: from the first
+// save it asked for, F1 is let go and Z closes the table.
 TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClosesSaves) {
   SystemData.bReplay = 1;
   OptionData.nRankingMode = 1;  // F3 registers under the fixed name: no dialog
@@ -143,10 +144,13 @@ TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClo
     // F3 in the result's frame (1); the table shows from frame 2 and Z closes it in frame 4.
     frameKeys.Restart();
     frameKeys.down = [last = c.lastF1Frame](int f, int vk) {
+      if (StandInWindow::replaySavesFromTheTable > 0) return vk == 'Z';
       return (f == 1 && vk == plat::VK_F1 + 2) || (f >= 2 && f <= last && vk == plat::VK_F1) || (vk == 'Z' && f == 4);
     };
     StateCall(0);
     ASSERT_EQ(scene->bRegistered, 1) << "the table was shown";
+    ASSERT_EQ(StandInWindow::replaySavesFromTheTable, 0)
+        << "the ranking table after a registration takes no replay key, yet F1 while it showed asked to save";
     StateCall(0);  // the result's next frame
     EXPECT_EQ(StandInWindow::replaySaves, c.saves);
     EXPECT_EQ(scene->nState, kPlayClear);
