@@ -160,4 +160,39 @@ TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClo
   ReplayPrevious.Reset();
 }
 
+// A result entered by itself (the option's automatic registration) shows its table as the result is
+// left, and the stage fades out right after it: the fade reads no replay key, so F1 held as the
+// table closes, or pressed again during the fade, saves nothing.
+TEST_F(ClearRegistration, AfterTheTableOfAResultEnteredByItselfTheFadeSavesNothing) {
+  SystemData.bReplay = 1;
+  OptionData.nRankingMode = 3;  // entered by itself under the fixed name
+  RankBook.SetDefaults();
+  SaveData.nRankValue0 = 0;
+  SaveData.nScore = 10;
+  Keys(false);
+  ClearByAFrame();
+  ASSERT_FALSE(ReplayCurrent.ValuesA.empty()) << "the play frame recorded the attempt";
+  ASSERT_EQ(scene->bRankIn, 1);
+  StateCall(0);
+  ASSERT_EQ(scene->nState, kPlayClear);
+
+  // Button 1 leaves the result in its frame (1); F1 is down from the table's second frame on, Z
+  // closes the table in frame 4.
+  frameKeys.Restart();
+  frameKeys.down = [](int f, int vk) { return (f >= 2 && vk == plat::VK_F1) || (vk == 'Z' && f == 4); };
+  StateCall(1);
+  ASSERT_EQ(scene->bRegistered, 1) << "the table was shown";
+  ASSERT_EQ(scene->nState, kPlayFadeOut);
+  StateCall(0);
+  frameKeys.down = nullptr;
+  StateCall(0);
+  frameKeys.down = [](int, int vk) { return vk == plat::VK_F1; };
+  StateCall(0);
+  EXPECT_EQ(scene->nState, kPlayFadeOut);
+  EXPECT_TRUE(StandInWindow::replaySaves.empty()) << "a save asked for from the table or the fade";
+  std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
+  ReplayCurrent.Reset();
+  ReplayPrevious.Reset();
+}
+
 }  // namespace clear_registration_test
