@@ -285,6 +285,36 @@ TEST_F(ShotStep, WaveSwingsSidewaysAndScalesOnlyItsOwnCopy) {
   EXPECT_DOUBLE_EQ(t.dX, 552 + 20);
 }
 
+// A wave fired to the left starts its phase half a turn on, so it is the mirror image of the same
+// wave fired to the right: the same heights tick by tick, the same distances travelled. Start
+// angles 0 and 45 swing first the same way on both sides only with that half turn.
+TEST_F(ShotStep, WaveFiredLeftMirrorsTheOneFiredRight) {
+  def->nGuidance = 8;
+  def->nGuideParam[0] = 4;
+  def->nGuideParam[1] = 4;
+  for (const int start : {0, 45}) {
+    def->nGuideParam[2] = static_cast<std::int16_t>(start);
+    std::vector<double> rightY, rightX, leftY, leftX;
+    for (const int facing : {1, 0}) {
+      scene->lstShot.clear();
+      shooter->nFacing = facing;
+      cShot& s = FireOne();
+      const double x0 = s.dX;
+      for (int i = 0; i < 90; ++i) {
+        ASSERT_EQ(Tick(s), 0);
+        (facing ? rightY : leftY).push_back(s.dY);
+        (facing ? rightX : leftX).push_back(std::fabs(s.dX - x0));
+      }
+    }
+    for (std::size_t i = 0; i < rightY.size(); ++i) {
+      ASSERT_NEAR(leftY[i], rightY[i], 1e-9)
+          << "start angle " << start << ", tick " << i + 1 << ": a wave fired left swings as its mirror";
+      ASSERT_NEAR(leftX[i], rightX[i], 1e-9) << "start angle " << start << ", tick " << i + 1;
+    }
+    EXPECT_LT(rightY[0], 528) << "start angle " << start << ": the first swing goes up";
+  }
+}
+
 TEST_F(ShotStep, FallStartsAfterItsDistanceAndGravityAccumulates) {
   def->nGuidance = 9;
   def->nGuideParam[0] = 1;  // 16 ticks
