@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "shot_fixture.h"
 #include "stage/tick_values.h"
@@ -190,6 +191,39 @@ TEST_F(ShotStep, HomingEndsAtItsEndDistanceAndNeverStartsWithAnEndOfZero) {
   Run(h, 3);
   EXPECT_EQ(h.dOwnVx, vx) << "homing is over";
   EXPECT_EQ(h.dOwnVy, vy);
+}
+
+// A shot takes the facing of its travel: one fired right that turns to home on the protagonist,
+// up and left of it, faces left from that tick on.
+TEST_F(ShotStep, AShotThatTurnsLeftFacesLeft) {
+  def->nGuidance = 4;
+  def->nGuideParam[0] = 0;
+  def->nGuideParam[1] = 2;
+  cShot& s = FireOne();
+  ASSERT_EQ(s.nFacing, 1);
+  Run(s, 1);
+  ASSERT_LT(s.dOwnVx, 0) << "homing turned it left";
+  EXPECT_EQ(s.nFacing, 0) << "a shot travelling left faces left";
+}
+
+// An accelerating shot fired left speeds up as the same shot fired right does, the other way.
+TEST_F(ShotStep, AnAcceleratingShotFiredLeftMirrorsTheOneFiredRight) {
+  def->bAccel = 1;
+  def->nAccel = 18;
+  std::vector<double> travelled[2];
+  for (const int facing : {1, 0}) {
+    scene->lstShot.clear();
+    shooter->nFacing = facing;
+    cShot& s = FireOne();
+    const double x0 = s.dX;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_EQ(Tick(s), 0);
+      travelled[facing].push_back(facing ? s.dX - x0 : x0 - s.dX);
+    }
+  }
+  EXPECT_GT(travelled[1].back(), 30) << "faster than without acceleration";
+  for (std::size_t i = 0; i < travelled[0].size(); ++i)
+    ASSERT_NEAR(travelled[0][i], travelled[1][i], 1e-9) << "tick " << i + 1 << ": fired left, as far as fired right";
 }
 
 TEST_F(ShotStep, HomingOnTheNearestSwitchesToWhoeverIsNearest) {
