@@ -77,6 +77,19 @@ expect 5 "a pipe after a set +o pipefail that may not run: after &&" 'set -o pip
   '  set +o pipefail' 'seq 100000 PIPE head -1'
 expect 4 "a pipe after a set +o pipefail in a subshell that has ended" 'set -o pipefail' '( set +o pipefail )' \
   'seq 100000 PIPE head -1'
+# A `set` that a pipe reads, that writes into one, or that runs in the background, runs in a subshell.
+expect 4 "a pipe after a set +o pipefail that reads a pipe" 'set -o pipefail' 'true PIPE set +o pipefail' \
+  'seq 100000 PIPE head -1'
+expect 5 "a pipe after a set +o pipefail that reads a pipe on the next line" 'set -o pipefail' 'true PIPE' \
+  '  set +o pipefail' 'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail that writes into a pipe" 'set -o pipefail' 'set +o pipefail PIPE cat' \
+  'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail in the background" 'set -o pipefail' 'set +o pipefail &' \
+  'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail in the background, with a command after it" 'set -o pipefail' \
+  'set +o pipefail & wait' 'seq 100000 PIPE head -1'
+expect pass "a pipe after a set +o pipefail between commands on one line" 'set -o pipefail' \
+  'seq 100000 PIPE grep -c 1; set +o pipefail; seq 100000 PIPE head -1'
 expect 6 "a pipe after a set +o pipefail, in a file that sets pipefail in a function" 'set -o pipefail' \
   'strict() { set -o pipefail; }' 'set +o pipefail' 'strict' 'seq 100000 PIPE head -1'
 expect pass "pipes after set +o pipefail" 'set -euo pipefail' 'set +o pipefail' 'seq 100000 PIPE head -1' \
