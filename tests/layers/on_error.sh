@@ -104,6 +104,19 @@ expect "an && list on the last line that fails before its end" 3 \
 expect "an && list over the last two lines, and the script's own EXIT trap" 3 \
   "FAIL: planted.sh lines 4-5: 'sh -c 'exit 3' && true' ended with status 3"$'\n'"cleaned after 3" \
   "trap 'echo \"cleaned after \$?\" >&2' EXIT" "sh -c 'exit 3' &&" '  true'
+# A function's own last command is what bash names then, which the line does not hold.
+expect "an && list on the last line whose function fails before its end" 1 \
+  "FAIL: planted.sh line 4: 'check && echo done' ended with status 1" \
+  'check() { [ -f /nonexistent ]; }' 'check && echo done'
+expect "an && list on the last line whose function, behind a variable, fails" 1 \
+  "FAIL: planted.sh line 4: 'true && X=1 check && echo done' ended with status 1" \
+  'check() { [ -f /nonexistent ]; }' 'true && X=1 check && echo done'
+# A signal named alone resets its trap, as `-` does: the check at the end stays.
+for reset in 'trap EXIT' 'trap -- 0'; do
+  expect "an && list on the last line after \`$reset\`" 3 \
+    "FAIL: planted.sh line 5: 'sh -c 'exit 3' && true' ended with status 3" \
+    "trap 'echo \"cleaned after \$?\" >&2' EXIT" "$reset" "sh -c 'exit 3' && true"
+done
 expect "an && list that fails before the end of the script" 0 "" \
   "sh -c 'exit 3' && true" 'true'
 expect "an exit the script asks for" 4 "cleaned after 4" \

@@ -65,8 +65,35 @@ on_error_at_exit() {
   last=${#lines[@]}
   while [ "$last" -gt 0 ] && on_error_blank "${lines[last - 1]}"; do last=$((last - 1)); done
   named=${command%%[[:space:]]*}
-  [ "$last" -gt 0 ] && on_error_written "$file" "$last" && [[ $on_error_text == *"$named"* ]] || return 0
+  [ "$last" -gt 0 ] && on_error_written "$file" "$last" || return 0
+  # A function of the line that failed leaves in `$BASH_COMMAND` the last command of its own body,
+  # which the line does not hold: a function the line calls names it then.
+  if [[ $on_error_text != *"$named"* ]]; then
+    on_error_function "$on_error_text" || return 0
+    command=$on_error_called
+  fi
   on_error_say "$status" "$command" "$file" "line $last" "$last"
+}
+# on_error_function TEXT: whether a command of TEXT (the first word of each of its pipelines and
+# lists, past any variables set for it) is a function of the script; its name in on_error_called.
+on_error_function() {
+  local rest=$1 part word sign='[;&|(){}!]' other='[!;&|(){}!]'
+  local -a words
+  while [ -n "$rest" ]; do
+    part=${rest%%$sign*}
+    rest=${rest:${#part}}
+    rest=${rest#"${rest%%$other*}"}
+    read -r -a words <<<"$part" || true
+    for word in "${words[@]}"; do
+      [[ $word =~ ^[A-Za-z_][A-Za-z0-9_]*= ]] && continue
+      if declare -F -- "$word" >/dev/null; then
+        on_error_called=$word
+        return 0
+      fi
+      break
+    done
+  done
+  return 1
 }
 # The status the script ends with, again, for the EXIT trap of the script after the check above.
 on_error_exit_status=0
@@ -78,6 +105,8 @@ trap() {
   local action signal at_exit=""
   local -a others=()
   [ "${1:-}" != -- ] || shift
+  # A signal named alone is reset, as by `-`: the check at the end stays.
+  if [ "$#" = 1 ] && [[ -n $1 && $1 != -* ]]; then set -- - "$1"; fi
   if [ "$#" -lt 2 ] || [[ $1 == -[lp]* ]]; then
     builtin trap "$@"
     return
