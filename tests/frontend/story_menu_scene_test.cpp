@@ -2,6 +2,7 @@
 // back to the map and to the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -268,6 +269,48 @@ TEST_F(StoryMenuScene, EachQuestionShowsItsOwnTextsAtItsOwnHeight) {
     if (c.rows == 2) {
       EXPECT_EQ(MenuCursor.lpTop->nDrawY, c.y + 16) << "the cursor on the second row";
     }
+  }
+}
+
+// The total score shows under the menu in a box on y 260, centred on x 320 and as wide as its text
+// (system text 4 and the score, 16 pixels a character), only when the setting is on and the total is
+// above 0.
+TEST_F(StoryMenuScene, TheTotalScoreBoxOnlyWithTheSettingAndAScore) {
+  struct Case {
+    int setting, total;
+    bool shown;
+  };
+  const Case cases[] = {{1, 123, true}, {0, 123, false}, {1, 0, false}, {1, -5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "setting " << c.setting << ", total " << c.total);
+    SystemData.SetDefaults();
+    SystemData.Texts[4] = "合計";
+    SystemData.bStoryShowTotal = c.setting;
+    SaveData.nTotalScore = c.total;
+    SceneManager.Release();
+    Enter();
+    Frame();
+    // Everything drawn below the menu window, whose last row ends at y 256.
+    const std::uint32_t back = Palette(16);
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 258; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (Pixel(x, y) != back) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    if (!c.shown) {
+      EXPECT_EQ(right, -1) << "nothing below the menu";
+      continue;
+    }
+    // Two characters and three digits: 80 pixels from x 280, with a line of frame around.
+    EXPECT_EQ(left, 279);
+    EXPECT_EQ(right, 360);
+    EXPECT_EQ(top, 259);
+    EXPECT_EQ(bottom, 276);
+    EXPECT_TRUE(AnyOtherThan(280, 260, 32, 16, kWindow)) << "the text at the box's corner";
   }
 }
 

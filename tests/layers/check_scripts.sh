@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The scripts check passes on the repository, and fails on a pipe into a reader that stops early in
 # a script under pipefail, naming its line and no other, however the reader is named or started; the
-# same pipe without pipefail or before it is set, a here-string under it, or the same text where the
-# shell sees no pipe (a quoted string, a comment, a quoted here-document, a pattern) passes.
+# same pipe without pipefail, before it is set or after `set +o pipefail` (where that surely runs), a
+# here-string under it, or the same text where the shell sees no pipe (a quoted string, a comment, a
+# quoted here-document, a pattern) passes.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 check="$root/scripts/check-scripts"
@@ -68,6 +69,32 @@ expect 4 "a pipe in a here-document's backquotes" 'set -o pipefail' 'cat <<-EOF'
 expect 3 "a pipe in a function written before pipefail is set" 'f() {' '  seq 100000 PIPE head -1' '}' 'set -o pipefail' 'f'
 expect 2 "a pipe in a function named by its keyword" 'function f { seq 100000 PIPE head -1; }' 'set -o pipefail' 'f'
 expect 3 "a pipe in a loop that sets pipefail" 'for i in 1 2; do' '  seq 100000 PIPE head -1' '  set -o pipefail' 'done'
+expect 6 "a pipe after pipefail is set again" 'set -o pipefail' 'set +o pipefail' 'seq 100000 PIPE head -1' \
+  'set -o pipefail' 'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail that may not run: in an if" 'set -o pipefail' \
+  'if [ -n "$x" ]; then set +o pipefail; fi' 'seq 100000 PIPE head -1'
+expect 5 "a pipe after a set +o pipefail that may not run: after &&" 'set -o pipefail' '[ -n "$x" ] &&' \
+  '  set +o pipefail' 'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail in a subshell that has ended" 'set -o pipefail' '( set +o pipefail )' \
+  'seq 100000 PIPE head -1'
+# A `set` that a pipe reads, that writes into one, or that runs in the background, runs in a subshell.
+expect 4 "a pipe after a set +o pipefail that reads a pipe" 'set -o pipefail' 'true PIPE set +o pipefail' \
+  'seq 100000 PIPE head -1'
+expect 5 "a pipe after a set +o pipefail that reads a pipe on the next line" 'set -o pipefail' 'true PIPE' \
+  '  set +o pipefail' 'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail that writes into a pipe" 'set -o pipefail' 'set +o pipefail PIPE cat' \
+  'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail in the background" 'set -o pipefail' 'set +o pipefail &' \
+  'seq 100000 PIPE head -1'
+expect 4 "a pipe after a set +o pipefail in the background, with a command after it" 'set -o pipefail' \
+  'set +o pipefail & wait' 'seq 100000 PIPE head -1'
+expect pass "a pipe after a set +o pipefail between commands on one line" 'set -o pipefail' \
+  'seq 100000 PIPE grep -c 1; set +o pipefail; seq 100000 PIPE head -1'
+expect 6 "a pipe after a set +o pipefail, in a file that sets pipefail in a function" 'set -o pipefail' \
+  'strict() { set -o pipefail; }' 'set +o pipefail' 'strict' 'seq 100000 PIPE head -1'
+expect pass "pipes after set +o pipefail" 'set -euo pipefail' 'set +o pipefail' 'seq 100000 PIPE head -1' \
+  'x=$(seq 100000 PIPE grep -q 1)' 'for i in 1 2; do seq 100000 PIPE head -1; done' 'set -o pipefail || true' \
+  'set +euo pipefail' 'seq 100000 PIPE head -1'
 expect pass "a reader's name as an option's word" 'set -o pipefail' 'seq 100000 PIPE env -u head cat' \
   'seq 100000 PIPE timeout -s head 5 cat' 'seq 100000 PIPE command -v head' 'seq 100000 PIPE command -pv head'
 expect pass "a pipe before pipefail is set" 'seq 100000 PIPE head -1' 'if true; then seq 100000 PIPE grep -q 1; fi' \
@@ -103,6 +130,9 @@ plant tests/e2e/strict.sh '# strict' '. lib/pipefail.sh'
 plant tests/e2e/lib/pipefail.sh '# pipefail' 'set -o pipefail'
 plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'seq 100000 PIPE head -1' '. ./strict.sh' 'seq 100000 PIPE grep -q 1'
 judge tests/e2e/planted.sh:4 "a pipe after sourcing a library that sources one that sets pipefail"
+plant tests/e2e/strict.sh '# strict' 'set -euo pipefail'
+plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'set -o pipefail' 'set +o pipefail' '. ./strict.sh' 'seq 100000 PIPE grep -q 1'
+judge tests/e2e/planted.sh:5 "a pipe after set +o pipefail and then a library that sets it again"
 plant tests/e2e/lib/helpers.sh '# helpers' 'shown() { list PIPE grep -qx "$1"; }'
 plant tests/e2e/planted.sh '#!/usr/bin/env bash' 'set -euo pipefail' '. ./lib/helpers.sh'
 judge tests/e2e/lib/helpers.sh:2 "a pipe in a file sourced by ./ under pipefail"

@@ -83,5 +83,43 @@ expect "a function in a pipeline: one report" 1 "FAIL: planted.sh line 6: 'f | c
   'f() {' '  false' '}' 'f | cat'
 expect "a failure the script looks at itself" 0 "" \
   'set +e' "sh -c 'exit 3' | cat" 'true'
+# A line ending in a backslash goes on on the very next line only: a comment or a blank line there
+# ends the command.
+expect "a backslash before a comment line, above the command" 3 \
+  "FAIL: planted.sh line 5: 'sh -c 'exit 3'' ended with status 3" \
+  'true \' '  # the comment' "sh -c 'exit 3'"
+expect "a backslash before a blank line, above the command" 3 \
+  "FAIL: planted.sh line 5: 'sh -c 'exit 3'' ended with status 3" \
+  'true \' '' "sh -c 'exit 3'"
+expect "a command whose backslash is followed by a comment line" 5 \
+  "FAIL: planted.sh line 3: 'sh -c 'exit 5'' ended with status 5" \
+  "sh -c 'exit 5' \\" '  # the comment' 'echo next'
+# `set -e` passes over a command that fails before the end of an && list; on the last line the list
+# ends the script with its status all the same, and is named; the script's own EXIT trap runs after
+# the report and sees that status. Elsewhere the script goes on, and an exit it asks for says
+# nothing.
+expect "an && list on the last line that fails before its end" 3 \
+  "FAIL: planted.sh line 3: 'sh -c 'exit 3' && true' ended with status 3" \
+  "sh -c 'exit 3' && true"
+expect "an && list over the last two lines, and the script's own EXIT trap" 3 \
+  "FAIL: planted.sh lines 4-5: 'sh -c 'exit 3' && true' ended with status 3"$'\n'"cleaned after 3" \
+  "trap 'echo \"cleaned after \$?\" >&2' EXIT" "sh -c 'exit 3' &&" '  true'
+# A function's own last command is what bash names then, which the line does not hold.
+expect "an && list on the last line whose function fails before its end" 1 \
+  "FAIL: planted.sh line 4: 'check && echo done' ended with status 1" \
+  'check() { [ -f /nonexistent ]; }' 'check && echo done'
+expect "an && list on the last line whose function, behind a variable, fails" 1 \
+  "FAIL: planted.sh line 4: 'true && X=1 check && echo done' ended with status 1" \
+  'check() { [ -f /nonexistent ]; }' 'true && X=1 check && echo done'
+# A signal named alone resets its trap, as `-` does: the check at the end stays.
+for reset in 'trap EXIT' 'trap -- 0'; do
+  expect "an && list on the last line after \`$reset\`" 3 \
+    "FAIL: planted.sh line 5: 'sh -c 'exit 3' && true' ended with status 3" \
+    "trap 'echo \"cleaned after \$?\" >&2' EXIT" "$reset" "sh -c 'exit 3' && true"
+done
+expect "an && list that fails before the end of the script" 0 "" \
+  "sh -c 'exit 3' && true" 'true'
+expect "an exit the script asks for" 4 "cleaned after 4" \
+  "trap 'echo \"cleaned after \$?\" >&2' EXIT" 'exit 4'
 [ "$fail" = 0 ] && echo "ok"
 exit "$fail"

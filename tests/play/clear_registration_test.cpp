@@ -117,7 +117,8 @@ TEST_F(ClearRegistration, TheClearStatesKeysRegisterByTheOption) {
 
 // The ranking display after F3 polls no replay key: F1 pressed and let go while the table shows
 // saves nothing, and is not remembered for later; F1 still held as the table closes saves once the
-// result reads its keys again.
+// result reads its keys again. A table that took the key would be told so at once: from the first
+// save it asked for, F1 is let go and Z closes the table.
 TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClosesSaves) {
   SystemData.bReplay = 1;
   OptionData.nRankingMode = 1;  // F3 registers under the fixed name: no dialog
@@ -143,15 +144,53 @@ TEST_F(ClearRegistration, F1WhileTheRankingTableShowsIsDroppedAndAKeyHeldAsItClo
     // F3 in the result's frame (1); the table shows from frame 2 and Z closes it in frame 4.
     frameKeys.Restart();
     frameKeys.down = [last = c.lastF1Frame](int f, int vk) {
+      if (StandInWindow::replaySavesFromTheTable > 0) return vk == 'Z';
       return (f == 1 && vk == plat::VK_F1 + 2) || (f >= 2 && f <= last && vk == plat::VK_F1) || (vk == 'Z' && f == 4);
     };
     StateCall(0);
     ASSERT_EQ(scene->bRegistered, 1) << "the table was shown";
+    ASSERT_EQ(StandInWindow::replaySavesFromTheTable, 0)
+        << "the ranking table after a registration takes no replay key, yet F1 while it showed asked to save";
     StateCall(0);  // the result's next frame
     EXPECT_EQ(StandInWindow::replaySaves, c.saves);
     EXPECT_EQ(scene->nState, kPlayClear);
     std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
   }
+  ReplayCurrent.Reset();
+  ReplayPrevious.Reset();
+}
+
+// A result entered by itself (the option's automatic registration) shows its table as the result is
+// left, and the stage fades out right after it: the fade reads no replay key, so F1 held as the
+// table closes, or pressed again during the fade, saves nothing.
+TEST_F(ClearRegistration, AfterTheTableOfAResultEnteredByItselfTheFadeSavesNothing) {
+  SystemData.bReplay = 1;
+  OptionData.nRankingMode = 3;  // entered by itself under the fixed name
+  RankBook.SetDefaults();
+  SaveData.nRankValue0 = 0;
+  SaveData.nScore = 10;
+  Keys(false);
+  ClearByAFrame();
+  ASSERT_FALSE(ReplayCurrent.ValuesA.empty()) << "the play frame recorded the attempt";
+  ASSERT_EQ(scene->bRankIn, 1);
+  StateCall(0);
+  ASSERT_EQ(scene->nState, kPlayClear);
+
+  // Button 1 leaves the result in its frame (1); F1 is down from the table's second frame on, Z
+  // closes the table in frame 4.
+  frameKeys.Restart();
+  frameKeys.down = [](int f, int vk) { return (f >= 2 && vk == plat::VK_F1) || (vk == 'Z' && f == 4); };
+  StateCall(1);
+  ASSERT_EQ(scene->bRegistered, 1) << "the table was shown";
+  ASSERT_EQ(scene->nState, kPlayFadeOut);
+  StateCall(0);
+  frameKeys.down = nullptr;
+  StateCall(0);
+  frameKeys.down = [](int, int vk) { return vk == plat::VK_F1; };
+  StateCall(0);
+  EXPECT_EQ(scene->nState, kPlayFadeOut);
+  EXPECT_TRUE(StandInWindow::replaySaves.empty()) << "a save asked for from the table or the fade";
+  std::filesystem::remove(dir->Path() + "/user_data/free/demo.rkg");
   ReplayCurrent.Reset();
   ReplayPrevious.Reset();
 }

@@ -3,9 +3,12 @@
 // follows the clear for each kind of play.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "draw/dd_device.h"
+#include "draw/dd_palette.h"
 #include "draw/global_objects.h"
 #include "records/rank_book.h"
 #include "records/replay_record.h"
@@ -13,6 +16,7 @@
 #include "records/world_map_links.h"
 #include "shell/menu_cursor.h"
 #include "stage/chara_def.h"
+#include "support/coord_sheets.h"
 #include "wait_fixture.h"
 
 namespace {
@@ -240,6 +244,68 @@ TEST_F(StageClear, WithOneTableTheRankingDisplayIgnoresButton4) {
   EXPECT_EQ(Sounds(), (std::vector<int>{16, 1}));
   EXPECT_EQ(SaveData.nRankKind, 3) << "the shown table is the one enabled";
   EXPECT_EQ(RankBook.Tables[3].Entries[0].nValue, 9);
+}
+
+// The table after a registration, as the display presents it: the ranking frame's outline has its
+// top-left corner at (184, 64) over the frozen field, and the mark stands beside the row the result
+// entered.
+class RankingTableFrames : public StageClear, protected CoordSheets {
+ protected:
+  void SetUp() override {
+    StageClear::SetUp();
+    std::memcpy(savedPalette, SrcPalette, sizeof savedPalette);
+    ASSERT_TRUE(DDInit(1, nullptr, 640, 480, 32, 0, 1, 1, 60, 0, nullptr, nullptr, 0, 0));
+    SrcPalette[16] = PALETTEENTRY{0x10, 0x20, 0x30, 0};  // the field without layers
+    SrcPalette[241] = PALETTEENTRY{255, 255, 255, 0};
+    SrcPalette[240] = PALETTEENTRY{255, 0, 0, 0};  // the frame's outline
+    LoadedStage.vecBgLayer.clear();
+    scene->bShowHud = 0;
+    DDSURFACEDATA& frame = Sheet(45, 64, 64);
+    Sheet(49, 256, 208, kAccessoryTag);  // the rank mark comes from (16, 48)
+    ASSERT_TRUE(Fonts[1].Create("ＭＳ ゴシック", 0, 16, 16, 16, 241, &frame, 1, 240, nullptr, 0));
+  }
+  void TearDown() override {
+    Fonts[1].Release();
+    ReleaseSheets();
+    DDRelease();
+    std::memcpy(SrcPalette, savedPalette, sizeof savedPalette);
+    StageClear::TearDown();
+  }
+  static constexpr std::uint32_t kAccessoryTag = 0x800000u;
+  PALETTEENTRY savedPalette[256];
+};
+
+TEST_F(RankingTableFrames, TheTableShowsAt184And64MarkingTheRowEntered) {
+  SceneManager.bRanking = 1;
+  SceneManager.nPlayKind = 2;
+  SystemData.ModeEntries[2].RankKinds = {1, 0, 0, 0, 0};
+  LoadedStage.vecResultSwitch = {1, 1, 1, 1, 1};
+  SaveData.SetStageFile("data\\stg4\\demo.stg4_000", 0, 0, 0);
+  SaveData.nScore = 10;
+  RankBook.Tables[0].Insert("top", 100);
+  Begin();
+  ASSERT_EQ(scene->bRankIn, 1);
+  ASSERT_EQ(scene->vecRank[0], 1) << "second, under the 100";
+  OptionData.nRankingMode = 3;
+  frameKeys.Restart();
+  frameKeys.down = [](int f, int vk) { return vk == 'Z' && f == 3; };  // the table shows two frames
+  RunAsGameThread([this] { scene->RegisterRanking(); });
+  ASSERT_EQ(Presented(), 2);
+  const plat::Frame f = plat::LastPresentedFrame();
+  ASSERT_EQ(f.width, 640);
+  const auto at = [&f](int x, int y) { return f.pixels[static_cast<std::size_t>(y) * 640 + x] & 0x00FFFFFFu; };
+  const std::uint32_t outline = 0xFF0000, field = 0x102030;
+  for (int y : {64, 150, 250, 350, 415}) {
+    EXPECT_EQ(at(184, y), outline) << "the table's left edge at x 184, row " << y;
+    EXPECT_EQ(at(183, y), field) << "nothing of the table left of x 184, row " << y;
+  }
+  for (int x : {184, 250, 400}) {
+    EXPECT_EQ(at(x, 64), outline) << "the table's top edge at y 64, column " << x;
+    EXPECT_EQ(at(x, 63), field) << "nothing of the table above y 64, column " << x;
+  }
+  EXPECT_EQ(at(184, 64 + 32), Coords(16, 48, kAccessoryTag)) << "the mark beside the second row";
+  EXPECT_EQ(at(199, 64 + 47), Coords(31, 63, kAccessoryTag));
+  EXPECT_NE(at(184, 64 + 16), Coords(16, 48, kAccessoryTag)) << "no mark beside the first row";
 }
 
 TEST_F(StageClear, NextStageNameFindsTheHighestNumberedFile) {

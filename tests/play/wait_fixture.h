@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/thread_queue.h"
 #include "platform/window.h"
 #include "play/dialog_services.h"
@@ -26,21 +27,46 @@ class FrameKeys : public plat::IInputSource {
  public:
   // down(frame, vk): whether the key is held in that frame.
   std::function<bool(int, int)> down;
-  int base = 0;
-  int Frame() const { return FallbackFramesPresented() - base + 1; }
-  void Restart() { base = FallbackFramesPresented(); }
+  unsigned long long base = 0;
+  // Frames presented, with a drawing device or without one.
+  static unsigned long long Presented() {
+    return static_cast<unsigned long long>(FallbackFramesPresented()) + plat::PresentedFrameCount();
+  }
+  int Frame() const { return static_cast<int>(Presented() - base) + 1; }
+  void Restart() {
+    base = Presented();
+    stuck = false;
+  }
   bool KeyDown(int vk) override {
-    // A loop that never ends is a failure, not a hang: past the limit the loop's thread is told to quit.
-    if (Frame() > kFrameLimit) plat::PostThreadMessageA(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
-    return down && down(Frame(), vk);
+    // A loop that never ends is a failure, not a hang: past the limit the loop's thread is told to
+    // quit. So is a loop that reads the keys over and over without presenting a frame.
+    const int frame = Frame();
+    if (frame != pollFrame) {
+      pollFrame = frame;
+      polls = 0;
+    }
+    if (frame > kFrameLimit || ++polls > kPollLimit) {
+      stuck = true;
+      plat::PostThreadMessageA(plat::GetCurrentThreadId(), plat::WM_QUIT, 0, 0);
+    }
+    return down && down(frame, vk);
   }
   static constexpr int kFrameLimit = 1000;
+  static constexpr int kPollLimit = 100000;
+  // Set when a limit ended a loop.
+  std::atomic<bool> stuck{false};
   plat::MMRESULT ReadJoystick(plat::UINT, plat::JOYINFOEX&) override { return plat::JOYERR_UNPLUGGED; }
+
+ private:
+  std::atomic<int> pollFrame{0};
+  std::atomic<int> polls{0};
 };
 
 struct StandInWindow {
   static inline std::vector<int> sounds;
   static inline std::vector<int> replaySaves;  // which replay each save request asked for
+  // Save requests that came while the ranking table after a registration showed.
+  static inline std::atomic<int> replaySavesFromTheTable{0};
   static inline std::string nameAnswer;
   static inline int nameRequests = 0;
   static plat::LRESULT Proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
@@ -48,6 +74,7 @@ struct StandInWindow {
       case WM_GAME_PLAYSE: sounds.push_back(static_cast<int>(wParam)); return 0;
       case WM_GAME_SAVEREPLAY:
         replaySaves.push_back(static_cast<int>(wParam));
+        if (thRanking.IsRunning()) ++replaySavesFromTheTable;
         bRequestDone = 1;  // as if the save dialog was cancelled
         return 0;
       case WM_GAME_NAMEDLG:
@@ -79,6 +106,7 @@ class WaitFixture : public PlayFixture {
     frameKeys.Restart();
     StandInWindow::sounds.clear();
     StandInWindow::replaySaves.clear();
+    StandInWindow::replaySavesFromTheTable = 0;
     StandInWindow::nameAnswer.clear();
     StandInWindow::nameRequests = 0;
     plat::RegisterClassA(kClass, StandInWindow::Proc, 0);
@@ -87,6 +115,9 @@ class WaitFixture : public PlayFixture {
     hWndMain = hwnd;
   }
   void TearDown() override {
+    EXPECT_FALSE(frameKeys.stuck) << "a frame loop was ended by the test's limit: it presented no frame for "
+                                  << FrameKeys::kPollLimit << " readings of the keys, or ran past "
+                                  << FrameKeys::kFrameLimit << " frames";
     hWndMain = nullptr;
     if (plat::IsWindow(hwnd)) plat::DestroyWindow(hwnd);
     plat::UnregisterClassA(kClass);
@@ -101,7 +132,7 @@ class WaitFixture : public PlayFixture {
     dir.reset();
   }
   // Frames presented since the keys were last restarted.
-  int Presented() const { return FallbackFramesPresented() - frameKeys.base; }
+  int Presented() const { return static_cast<int>(FrameKeys::Presented() - frameKeys.base); }
   // Button 1 ("Z") held in the frames for which held(frame) is true.
   void Button1When(std::function<bool(int)> held) {
     frameKeys.down = [held](int frame, int vk) { return vk == 'Z' && held(frame); };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow_fixtures.h"
+#include "records/block.h"
 #include "records/item.h"
 #include "records/record_lists.h"
 
@@ -212,6 +213,24 @@ TEST_F(ItemTest, PaletteReferencesOfCommands) {
   outer.Flows[0].Cmds[1].nKind = kCmdSummonBlock;
   outer.FixPaletteRefs();
   EXPECT_EQ(outer.Flows[0].Cmds[0].pShot->nItemIndex, 0);
+}
+
+// A block that gives an item the palettes do not have (3 common items, 2 stage items) gives none at
+// all, rather than the first item of that palette.
+TEST_F(ItemTest, ABlocksItemBeyondItsPaletteGivesNone) {
+  const struct {
+    int src, idx;
+    bool kept;
+  } cases[] = {{1, 2, true}, {1, 3, false}, {2, 1, true}, {2, 2, false}, {2, -1, false}, {0, 5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "palette " << c.src << ", item " << c.idx);
+    cEdBlock b;
+    b.nItemSrc = static_cast<std::int8_t>(c.src);
+    b.nItemIdx = static_cast<std::int16_t>(c.idx);
+    b.FixPaletteRefs();
+    EXPECT_EQ(b.nItemSrc, c.kept ? c.src : 0);
+    EXPECT_EQ(b.nItemIdx, c.kept ? c.idx : 0);
+  }
 }
 
 }  // namespace

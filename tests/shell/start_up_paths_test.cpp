@@ -1,7 +1,8 @@
 // Start-up and the game thread on the program's own path, with the demo project that make_demo
 // writes: the fall-back to DirectDraw when no Direct3D device can be made, a Direct3D full screen
-// brought back when the program becomes active again, the menu repeat of the input records, and the
-// game thread closing the window when a frame cannot be made.
+// brought back when the program becomes active again, the menu repeat of the input records, the
+// game thread closing the window when a frame cannot be made, and the fade step and frame rate the
+// scenes start with.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -21,6 +23,8 @@
 #include "draw/dd_surfaces.h"
 #include "draw/draw_state.h"
 #include "draw/global_objects.h"
+#include "platform/clock.h"
+#include "platform/frame_presenter.h"
 #include "platform/input_devices.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -29,6 +33,7 @@
 #include "play/scene.h"
 #include "play/scene_manager.h"
 #include "shell/app_init.h"
+#include "shell/frame_timing.h"
 #include "shell/game_main.h"
 #include "shell/game_threads.h"
 #include "shell/globals.h"
@@ -290,6 +295,61 @@ TEST_F(StartUpPaths, AnErrorASceneLetsOutEndsTheProgramAsAFailure) {
   EXPECT_NE(ReadReport().find("App : ended by an error (a count beyond its file)\r\n"), std::string::npos)
       << ReadReport();
   EXPECT_FALSE(dir.Exists("EC_Game.txt"));
+}
+
+// The scenes fade in steps of 10 degrees from the start-up on: the title that the start-up opens
+// fades in over ceil(90 / 10) + 1 = 10 frames, and its second frame shows the picture at the
+// brightness of 10 degrees (sin 10 degrees of the finished picture). The frames come 60 a second
+// (on a clock the test steps). The manager starts zero-filled, as the program's globals are made.
+TEST_F(StartUpPaths, TheScenesFadeInStepsOfTenDegreesAt60FramesASecondFromTheStartUp) {
+  WriteSystemIni(1, 1);
+  SceneManager.nFadeSpeed = 0;
+  SceneManager.nFrameRate = 0;
+  ASSERT_NE(CreateMainWindow(), nullptr);
+  struct EndAfter {
+    ~EndAfter() {
+      plat::SetClock(nullptr);
+      AppExit();
+      plat::DestroyWindow(MainWnd.m_hWnd);
+      ReleaseMainWindowClass();
+    }
+  } end;
+  ASSERT_TRUE(StartAndLook("", plat::SW_SHOWNORMAL));
+  ASSERT_TRUE(atStart.direct3D);
+  ASSERT_EQ(SceneManager.nMode, kModeTitle);
+  plat::FakeClock clock;
+  clock.now = 5000;
+  plat::SetClock(&clock);
+  ResetFrameTiming();
+  std::vector<plat::Frame> frames;
+  std::vector<plat::DWORD> times;
+  while (frames.size() < 30 && !(SceneManager.lpTitle && SceneManager.lpTitle->nState == 1)) {
+    ASSERT_EQ(SceneManager.Tick(), 1);
+    frames.push_back(plat::LastPresentedFrame());
+    times.push_back(clock.now);
+  }
+  EXPECT_EQ(frames.size(), 10u) << "frames the title's fade-in took (10 for steps of 10 degrees)";
+  ASSERT_GE(times.size(), 2u);
+  const plat::DWORD paced = times.back() - times.front();
+  EXPECT_GE(paced, (times.size() - 1) * 1000 / 60) << "frames shown 60 a second: none sooner";
+  EXPECT_LE(paced, (times.size() - 1) * 1000 / 60 + times.size()) << "frames shown 60 a second: none later";
+  ASSERT_GE(frames.size(), 2u);
+  // Channels bright in the finished picture, against the same channels in the fade's second frame.
+  const std::vector<std::uint32_t>& last = frames.back().pixels;
+  const std::vector<std::uint32_t>& second = frames[1].pixels;
+  ASSERT_EQ(last.size(), second.size());
+  double bright = 0, faded = 0;
+  for (std::size_t i = 0; i < last.size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      const std::uint32_t c = (last[i] >> shift) & 0xFF;
+      if (c < 200) continue;
+      bright += c;
+      faded += (second[i] >> shift) & 0xFF;
+    }
+  ASSERT_GT(bright, 0) << "the title shows bright colours";
+  const double kRad = 3.14159265358979 / 180;
+  EXPECT_GT(faded / bright, std::sin(9.5 * kRad)) << "the second frame of the fade-in is 10 degrees in";
+  EXPECT_LT(faded / bright, std::sin(10.5 * kRad)) << "the second frame of the fade-in is 10 degrees in";
 }
 
 }  // namespace start_up_paths_test

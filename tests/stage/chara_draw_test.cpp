@@ -551,4 +551,42 @@ TEST_F(CharaGauge, BarAndChangeFromTheRowsOfTheGaugeImage) {
   }
 }
 
+// The change shrinks away over the first 60 frames after it and stays away while the bar shows its
+// last 60: a whole SP bar lost (or gained) is 50 pixels of change, less 50 / 60 of a pixel a frame,
+// so frame 58 shows 2 of them, frame 59 one and frame 60 none; from frame 61 to 120 no pixel of a
+// change row shows, and from frame 121 no gauge at all.
+TEST_F(CharaGauge, TheChangeEndsAfterSixtyFramesAndDoesNotComeBack) {
+  Sheet(49, 256, 208, kGaugeTag);  // rows 128 (back), 144 (bar), 176 (loss), 192 (gain)
+  SystemData.HudEntries[3].nWarnLevel = -1;
+  for (const int change : {-200, 200}) {
+    SCOPED_TRACE(change < 0 ? "SP lost" : "SP gained");
+    c.nSP = change < 0 ? 200 : 0;
+    c.gaugeSP.Clear();
+    c.AddSp(change, 1);
+    for (int frame = 1; frame <= 125; ++frame) {
+      DDFillSurfaceRGB(&BackBuffer, 0xFF000000u);
+      ASSERT_EQ(scene->DrawChara(c, 0), 0);
+      // Columns of the gauge (x 91 to 140 and the 50 right of it) showing a change row, and any
+      // pixel of the gauge at all.
+      int changed = 0, gauge = 0;
+      for (int x = 91; x < 91 + 100; ++x) {
+        bool fromChange = false;
+        for (int y = 43; y < 45; ++y) {
+          const std::uint32_t v = Back(x, y);
+          if ((v & 0xF00000u) != kGaugeTag) continue;
+          ++gauge;
+          const int row = static_cast<int>(v & 0xFFF);
+          fromChange = fromChange || (row >= 176 && row < 178) || (row >= 192 && row < 194);
+        }
+        changed += fromChange;
+      }
+      const int want = frame == 1 ? 50 : frame == 58 ? 2 : frame == 59 ? 1 : frame >= 60 ? 0 : -1;
+      if (want >= 0) {
+        EXPECT_EQ(changed, want) << "frame " << frame << ": columns of change";
+      }
+      EXPECT_EQ(gauge > 0, frame <= 120) << "frame " << frame << ": the gauge shows for 120 frames";
+    }
+  }
+}
+
 }  // namespace

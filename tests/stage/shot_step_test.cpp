@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "shot_fixture.h"
 #include "stage/tick_values.h"
@@ -192,6 +193,39 @@ TEST_F(ShotStep, HomingEndsAtItsEndDistanceAndNeverStartsWithAnEndOfZero) {
   EXPECT_EQ(h.dOwnVy, vy);
 }
 
+// A shot takes the facing of its travel: one fired right that turns to home on the protagonist,
+// up and left of it, faces left from that tick on.
+TEST_F(ShotStep, AShotThatTurnsLeftFacesLeft) {
+  def->nGuidance = 4;
+  def->nGuideParam[0] = 0;
+  def->nGuideParam[1] = 2;
+  cShot& s = FireOne();
+  ASSERT_EQ(s.nFacing, 1);
+  Run(s, 1);
+  ASSERT_LT(s.dOwnVx, 0) << "homing turned it left";
+  EXPECT_EQ(s.nFacing, 0) << "a shot travelling left faces left";
+}
+
+// An accelerating shot fired left speeds up as the same shot fired right does, the other way.
+TEST_F(ShotStep, AnAcceleratingShotFiredLeftMirrorsTheOneFiredRight) {
+  def->bAccel = 1;
+  def->nAccel = 18;
+  std::vector<double> travelled[2];
+  for (const int facing : {1, 0}) {
+    scene->lstShot.clear();
+    shooter->nFacing = facing;
+    cShot& s = FireOne();
+    const double x0 = s.dX;
+    for (int i = 0; i < 30; ++i) {
+      ASSERT_EQ(Tick(s), 0);
+      travelled[facing].push_back(facing ? s.dX - x0 : x0 - s.dX);
+    }
+  }
+  EXPECT_GT(travelled[1].back(), 30) << "faster than without acceleration";
+  for (std::size_t i = 0; i < travelled[0].size(); ++i)
+    ASSERT_NEAR(travelled[0][i], travelled[1][i], 1e-9) << "tick " << i + 1 << ": fired left, as far as fired right";
+}
+
 TEST_F(ShotStep, HomingOnTheNearestSwitchesToWhoeverIsNearest) {
   for (int kind : {5, 7}) {
     scene->lstShot.clear();
@@ -283,6 +317,36 @@ TEST_F(ShotStep, WaveSwingsSidewaysAndScalesOnlyItsOwnCopy) {
   Run(t, 20);
   EXPECT_DOUBLE_EQ(t.dY, 528) << "no wave speed: straight on";
   EXPECT_DOUBLE_EQ(t.dX, 552 + 20);
+}
+
+// A wave fired to the left starts its phase half a turn on, so it is the mirror image of the same
+// wave fired to the right: the same heights tick by tick, the same distances travelled. Start
+// angles 0 and 45 swing first the same way on both sides only with that half turn.
+TEST_F(ShotStep, WaveFiredLeftMirrorsTheOneFiredRight) {
+  def->nGuidance = 8;
+  def->nGuideParam[0] = 4;
+  def->nGuideParam[1] = 4;
+  for (const int start : {0, 45}) {
+    def->nGuideParam[2] = static_cast<std::int16_t>(start);
+    std::vector<double> rightY, rightX, leftY, leftX;
+    for (const int facing : {1, 0}) {
+      scene->lstShot.clear();
+      shooter->nFacing = facing;
+      cShot& s = FireOne();
+      const double x0 = s.dX;
+      for (int i = 0; i < 90; ++i) {
+        ASSERT_EQ(Tick(s), 0);
+        (facing ? rightY : leftY).push_back(s.dY);
+        (facing ? rightX : leftX).push_back(std::fabs(s.dX - x0));
+      }
+    }
+    for (std::size_t i = 0; i < rightY.size(); ++i) {
+      ASSERT_NEAR(leftY[i], rightY[i], 1e-9)
+          << "start angle " << start << ", tick " << i + 1 << ": a wave fired left swings as its mirror";
+      ASSERT_NEAR(leftX[i], rightX[i], 1e-9) << "start angle " << start << ", tick " << i + 1;
+    }
+    EXPECT_LT(rightY[0], 528) << "start angle " << start << ": the first swing goes up";
+  }
 }
 
 TEST_F(ShotStep, FallStartsAfterItsDistanceAndGravityAccumulates) {

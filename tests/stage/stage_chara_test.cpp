@@ -370,13 +370,13 @@ TEST_F(StageChara, TheCarriedItemIconShowsOn33OfEvery96Frames) {
     DDRelease();
   }};
   Sheet(41, 480, 128);  // the item sheet as Direct3D draws it: item 4's cell lies at (128, 0)
-  // A carrier at cell (cx, 5), carrying an item of `def` (none when null), as the activity pass
+  // A carrier at cell (cx, cy), carrying an item of `def` (none when null), as the activity pass
   // finds it.
-  auto carrier = [](cStageChara& c, cEdChara d, cEdItem* def, int cx) {
+  auto carrier = [](cStageChara& c, cEdChara d, cEdItem* def, int cx, int cy = 5) {
     cItem carried;
     if (def) carried.Setup(3, *def, 1);
     c.Setup(1, d, def ? &carried : nullptr, 0, 0, 0);
-    c.SetCellPos(cx, 5);
+    c.SetCellPos(cx, cy);
     c.ScreenRect();
     c.bOnScreen = c.IsOnScreen();
   };
@@ -416,15 +416,18 @@ TEST_F(StageChara, TheCarriedItemIconShowsOn33OfEvery96Frames) {
   EXPECT_EQ(shown, expected) << "the frames on which the icon shows";
   EXPECT_EQ(shown.size(), 66u);
 
+  // A carrier whose top stands on the screen's bottom edge (cell row 15) is off the screen, yet its
+  // icon would fall on rows 464 to 479 of the buffer.
   const struct {
     const char* what;
     bool carries, hidden, transparent;
-    int cx;
+    int cx, cy;
   } nevers[] = {
-      {"no carried item", false, false, false, 5},
-      {"a hidden item", true, true, false, 5},
-      {"a transparent carrier", true, false, true, 5},
-      {"a carrier off the screen", true, false, false, 30},
+      {"no carried item", false, false, false, 5, 5},
+      {"a hidden item", true, true, false, 5, 5},
+      {"a transparent carrier", true, false, true, 5, 5},
+      {"a carrier off the screen", true, false, false, 30, 5},
+      {"a carrier just below the screen", true, false, false, 5, 15},
   };
   for (const auto& n : nevers) {
     cEdItem def = item;
@@ -432,7 +435,8 @@ TEST_F(StageChara, TheCarriedItemIconShowsOn33OfEvery96Frames) {
     cEdChara d = Def();
     d.bTransparent = n.transparent ? 1 : 0;
     cStageChara other;
-    carrier(other, d, n.carries ? &def : nullptr, n.cx);
+    carrier(other, d, n.carries ? &def : nullptr, n.cx, n.cy);
+    ASSERT_EQ(other.bOnScreen, n.cx == 5 && n.cy == 5) << n.what;
     if (!n.carries) {
       EXPECT_EQ(other.item.item.nGraphic, 0) << "a carrier without an item has an item of graphic 0";
     }
