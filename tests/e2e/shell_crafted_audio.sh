@@ -90,30 +90,28 @@ streamed() {
   echo "$1: $bytes bytes of sound, the base run $base_bytes"
 }
 
+# song NAME SCENE WHAT ARGS...: a copy of the demo whose SCENE music (Title or Stage) is the Ogg file
+# that audio_fixtures writes from ARGS (rate, seconds, ...); WHAT names it should that fail.
+song() {
+  local name=$1 scene=$2 what=$3
+  shift 3
+  project "$name"
+  "$fx" ogg "$work/$name/bgm/$scene.ogg" "$@" || fail "audio_fixtures could not write $what"
+  "$fx" music "$work/$name" "bgm\\$scene.ogg" || fail "audio_fixtures could not write Bgm.dat"
+}
+
 # The run for the base memory goes while the rows' files are written, and beside it, at the same
 # time and on the same machine, the rows that are measured against its recording.
-project blip
-"$fx" ogg "$work/blip/bgm/Title.ogg" 44100 0.0000227 1000 || fail "audio_fixtures could not write the one-sample song"
-"$fx" music "$work/blip" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
-project blip768
-"$fx" ogg "$work/blip768/bgm/Title.ogg" 48000 0.000021 1000 768000 || fail "audio_fixtures could not write the song"
-"$fx" music "$work/blip768" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
+song blip Title "the one-sample song" 44100 0.0000227 1000
+song blip768 Title "the song" 48000 0.000021 1000 768000
 project base
 start base 4096
 start blip 4096
 start blip768 4096
-project ogg192
-"$fx" ogg "$work/ogg192/bgm/Stage.ogg" 192000 3 1000 || fail "audio_fixtures could not write the 192 kHz song"
-"$fx" music "$work/ogg192" 'bgm\Stage.ogg' || fail "audio_fixtures could not write Bgm.dat"
-project ogg96
-"$fx" ogg "$work/ogg96/bgm/Title.ogg" 96000 3 1000 || fail "audio_fixtures could not write the 96 kHz song"
-"$fx" music "$work/ogg96" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
-project ogg2g
-"$fx" ogg "$work/ogg2g/bgm/Title.ogg" 48000 3 1000 2147483648 || fail "audio_fixtures could not write the song"
-"$fx" music "$work/ogg2g" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
-project silent
-"$fx" ogg "$work/silent/bgm/Title.ogg" 44100 0 1000 || fail "audio_fixtures could not write the empty song"
-"$fx" music "$work/silent" 'bgm\Title.ogg' || fail "audio_fixtures could not write Bgm.dat"
+song ogg192 Stage "the 192 kHz song" 192000 3 1000
+song ogg96 Title "the 96 kHz song" 96000 3 1000
+song ogg2g Title "the song" 48000 3 1000 2147483648
+song silent Title "the empty song" 44100 0 1000
 project shared
 "$fx" wav "$work/shared/wave/big.wav" 64 || fail "audio_fixtures could not write the wave"
 "$fx" sounds "$work/shared" 40 'wave\big.wav' || fail "audio_fixtures could not write Sound.dat"
