@@ -103,7 +103,9 @@ one_case() {
   # A refused save or replay leaves the title going on to the frame limit.
   local last
   last=$(tail -n 1 "$dir/scenes" 2>/dev/null | cut -d' ' -f1)
-  case $kind in save-* | replay-* | challenges) [ "${last:-0}" -ge "$frames" ] ||
+  # Polls count from 0: the last frame before the limit closes the window is poll FRAMES - 1, and
+  # the close may come before another frame.
+  case $kind in save-* | replay-* | challenges) [ "${last:-0}" -ge $((frames - 1)) ] ||
     why="$why; the game ended at poll ${last:-0}, before the frame limit" ;;
   esac
   if [ -n "$why" ]; then

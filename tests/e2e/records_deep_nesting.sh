@@ -83,7 +83,9 @@ one_case() {
     # The title went on to the frame limit after a refused replay or slot.
     local last
     last=$(tail -n 1 "$dir/scenes" 2>/dev/null | cut -d' ' -f1)
-    case $kind in replay | save) [ "${last:-0}" -ge "$frames" ] ||
+    # Polls count from 0: the last frame before the limit closes the window is poll FRAMES - 1, and
+    # the close may come before another frame.
+    case $kind in replay | save) [ "${last:-0}" -ge $((frames - 1)) ] ||
       why="$why; the game ended at poll ${last:-0}, before the frame limit" ;;
     esac
   fi
