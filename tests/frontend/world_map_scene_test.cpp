@@ -129,6 +129,23 @@ TEST_F(WorldMapScene, WalkingStopsAtSeaAndWallsButTurnsTheFigure) {
   EXPECT_EQ(Scene()->nViewY, 3);
 }
 
+// Best scores of stages the map no longer has stop counting towards the total when the map opens:
+// a stage taken out of the project, or a link whose keys are gone.
+TEST_F(WorldMapScene, TheTotalCountsOnlyStagesStillOnTheMap) {
+  const struct {
+    const char* file;
+    int keyed;
+    int score;
+  } cleared[] = {{"data\\stg4\\a-1.stg4", 0, 300}, {"data\\stg4\\z-1.stg4", 0, 200}, {"data\\stg4\\a-1.stg4", 1, 50}};
+  for (const auto& c : cleared) {
+    SaveData.SetStageFile(c.file, c.keyed, 5, 2);
+    SaveData.RecordStageScore(SaveData.strStageFile, SaveData.strRankBase, c.keyed, 5, 2, c.score);
+  }
+  ASSERT_EQ(SaveData.nTotalScore, 550);
+  Enter();
+  EXPECT_EQ(SaveData.nTotalScore, 300) << "only stage a, unkeyed, is still on the map";
+}
+
 TEST_F(WorldMapScene, TheMapsEdgesHoldTheFigure) {
   SaveData.nMapX = 0;
   SaveData.nMapY = 19;

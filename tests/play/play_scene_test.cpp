@@ -339,6 +339,50 @@ TEST_F(PlayScene, MissResolution) {
   EXPECT_EQ(scene->nState, kPlayReady) << "a stage from the command line never loses a life";
 }
 
+// After a miss the game variables go back to their values at the stage's start only where the
+// system data says so for the kind of play: a stage started from the command line by its own
+// setting, story, challenge and free play by theirs; a replay always.
+TEST_F(PlayScene, AMissRestoresTheVariablesByTheSettingOfItsKindOfPlay) {
+  enum { kStory, kChallenge, kFree, kDirect, kNone };
+  struct {
+    const char* what;
+    int gameType, playKind;
+    bool direct;
+    int setting;  // the one setting that is on, or the one that is off with `others`
+    bool others;
+    bool restored;
+  } cases[] = {
+      {"story, its setting on", 1, 0, false, kStory, false, true},
+      {"story, only the others on", 1, 0, false, kStory, true, false},
+      {"challenge, its setting on", 2, 1, false, kChallenge, false, true},
+      {"challenge, only the others on", 2, 1, false, kChallenge, true, false},
+      {"free play, its setting on", 3, 2, false, kFree, false, true},
+      {"free play, only the others on", 3, 2, false, kFree, true, false},
+      {"from the command line, its setting on", 3, 2, true, kDirect, false, true},
+      {"from the command line, only the others on", 3, 2, true, kDirect, true, false},
+      {"replay kind, every setting off", 3, 3, false, kNone, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int* settings[] = {&SystemData.bRestoreVarsStory, &SystemData.bRestoreVarsChallenge,
+                       &SystemData.bRestoreVarsFree, &SystemData.bRestoreVarsDirect};
+    for (int i = 0; i < 4; ++i) *settings[i] = (i == c.setting) != c.others;
+    SceneManager.nGameType = c.gameType;
+    SceneManager.nPlayKind = c.playKind;
+    SystemData.bMissMenu = 0;
+    bDirectStageStart = c.direct;
+    SaveData.nLives = 3;
+    SaveData.Vars[5] = 1;
+    SaveData.StoreStageStart();
+    SaveData.Vars[5] = 2;
+    scene->nState = kPlayPlaying;
+    scene->ResolveMiss();
+    EXPECT_EQ(SaveData.Vars[5], c.restored ? 1 : 2);
+    EXPECT_EQ(SaveData.nLives, c.direct ? 3 : 2) << "lives follow their own rule, whatever the variables do";
+  }
+  bDirectStageStart = false;
+}
+
 TEST_F(PlayScene, MissMenu) {
   scene->nState = kPlayMissMenu;
   scene->nSubState = 0;

@@ -418,6 +418,7 @@ TEST_F(StageClear, StoryEndRecordsTheClearAndFollowsTheLinkSetting) {
       EXPECT_EQ(SaveData.StageClear[7], 0) << "a cleared world starts over";
       EXPECT_EQ(SaveData.StageClear[3], 0);
       EXPECT_EQ(SaveData.nMapX, 4);
+      EXPECT_EQ(SaveData.StageClear[0], 1) << "links of stage 0 count as cleared in the new round too";
     } else {
       EXPECT_EQ(SaveData.StageClear[7], 1);
     }
@@ -425,6 +426,29 @@ TEST_F(StageClear, StoryEndRecordsTheClearAndFollowsTheLinkSetting) {
       EXPECT_EQ(MenuCursor.lpTop->nY, 1) << "the title cursor on the game type";
     }
   }
+}
+
+// Two links of the world map may play the same stage file under different keys: each keeps a best
+// score of its own, and the total counts both.
+TEST_F(StageClear, EachKeyedLinkToOneStageKeepsItsOwnBestScore) {
+  SaveData.Reset();
+  SceneManager.nGameType = 1;
+  scene->nNextStageNo = 0;
+  struct Clear {
+    int key1, score;
+  } clears[] = {{5, 500}, {6, 300}, {5, 400}};
+  for (const Clear& c : clears) {
+    SaveData.SetStageFile("data\\stg4\\w1-1.stg4_000", 1, c.key1, 2);
+    SaveData.nStageNo = 7;
+    SaveData.nSeriesNo = 1;
+    SaveData.nRankValue0 = c.score;
+    int mode = -1;
+    RunAsGameThread([&] { mode = scene->StageClearResult(); });
+    ASSERT_EQ(mode, kModeWorldMap) << "clear with keys " << c.key1 << " and 2";
+  }
+  EXPECT_EQ(SaveData.GetBestScore("data\\stg4\\w1_c005_2."), 500) << "a lower score later keeps the best";
+  EXPECT_EQ(SaveData.GetBestScore("data\\stg4\\w1_c006_2."), 300) << "the other key's clear is a stage of its own";
+  EXPECT_EQ(SaveData.nTotalScore, 800);
 }
 
 TEST_F(StageClear, ChallengeEndKeepsTheBestAndOpensTheNextStage) {
