@@ -26,21 +26,13 @@
 #include "records/save_data.h"
 #include "records/stage.h"
 #include "records/system_data.h"
+#include "support/record_bytes.h"
 
 namespace {
 
 constexpr std::int32_t kMinRecordBody = 8;       // a field count and a string count
 constexpr std::int32_t kMinPlacedBody = 20 + 4;  // a definition's smallest body after its 0
 constexpr std::int32_t kMinCharaBody = 36;       // a saved character's smallest body
-
-template <class Record>
-std::string Written(Record& r) {
-  cDataFile* w = CreateDataMemory();
-  r.Write(w);
-  std::string out = w->Written();
-  CloseDataFile(w);
-  return out;
-}
 
 std::string ReplayWritten(cStage& stage) {
   cDataFile* w = CreateDataMemory();

@@ -17,6 +17,7 @@
 #include "records/stage.h"
 #include "records/system_data.h"
 #include "support/byte_builder.h"
+#include "support/record_bytes.h"
 #include "support/temp_dir.h"
 
 namespace list_growth {
@@ -40,15 +41,6 @@ std::size_t CountOffset(const std::string& one, const std::string& two) {
   std::size_t i = 0;
   while (i < one.size() && i < two.size() && one[i] == two[i]) ++i;
   return i;
-}
-
-template <class Record>
-std::string Written(Record& r) {
-  cDataFile* w = CreateDataMemory();
-  r.Write(w);
-  std::string out = w->Written();
-  CloseDataFile(w);
-  return out;
 }
 
 // A file of `record`, up to the count of `list` (given more elements than any list is made to hold
