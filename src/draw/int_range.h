@@ -6,11 +6,7 @@
 #include <climits>
 #include <cmath>
 
-inline int ClampToInt(long long v) {
-  if (v < INT_MIN) return INT_MIN;
-  if (v > INT_MAX) return INT_MAX;
-  return static_cast<int>(v);
-}
+#include "records/int_clamp.h"
 
 // Truncated toward zero like a cast, but a value past either end gives that end (not a nan: 0).
 inline int TruncToInt(double v) {

@@ -11,6 +11,7 @@
 #include "play/scene_manager.h"
 #include "play/wait_loops.h"
 #include "records/data_paths.h"
+#include "records/int_clamp.h"
 #include "records/rank_book.h"
 #include "records/ranking_file.h"
 #include "records/replay_record.h"
@@ -85,19 +86,22 @@ void cPlayScene::TallyClear() {
   cSaveData& save = SaveData;
   cPlayer& player = Player();
   const std::int32_t before = save.nRankValue0;
-  save.nRankValue0 += save.nScore;
-  if (!bNoTimeLimit) save.nRankValue1 += nTimeLeft;
-  save.nRankValue2 += nElapsedTime;
-  save.nRankValue3 += player.nHP;
-  save.nRankValue4 += player.nSP;
+  save.nRankValue0 = SaturatedSum(save.nRankValue0, save.nScore);
+  if (!bNoTimeLimit) save.nRankValue1 = SaturatedSum(save.nRankValue1, nTimeLeft);
+  save.nRankValue2 = SaturatedSum(save.nRankValue2, nElapsedTime);
+  save.nRankValue3 = SaturatedSum(save.nRankValue3, player.nHP);
+  save.nRankValue4 = SaturatedSum(save.nRankValue4, player.nSP);
 
   if (save.nLives == kUnlimitedLives) return;
   const std::int32_t step = SystemData.nExtraLifeStep;
   if (!SystemData.bExtraLife || step == 0) return;
-  const std::int32_t lives = save.nRankValue0 / step - before / step;
-  for (std::int32_t i = 0; i < lives; ++i) {
-    // A count above the limit (from the project's starting lives) is kept, not cut down.
-    if (save.nLives < kMaxLives) ++save.nLives;
+  const std::int64_t lives = std::int64_t{save.nRankValue0} / step - std::int64_t{before} / step;
+  // Each step crossed is a life with its sign and a half-second wait. Once the count is full no
+  // step gives anything, so the tally ends there: a small step under a large score would otherwise
+  // hold the game for hours of signs that add nothing. A count above the limit (from the project's
+  // starting lives) is kept, not cut down, and gains no sign either.
+  for (std::int64_t i = 0; i < lives && save.nLives < kMaxLives; ++i) {
+    ++save.nLives;
     PlaySe(kSeExtraLife);
     lstMsgText.emplace_back();
     cMsgText* sign = &lstMsgText.back();
@@ -188,7 +192,7 @@ int cPlayScene::StageClearResult() {
       cIntPair& entry = VecAt(save.ChallengeList, save.nStageNo - 1);
       entry.nFirst = 1;
       if (save.nRankValue0 > entry.nSecond) {
-        save.nTotalScore += save.nRankValue0 - entry.nSecond;
+        save.nTotalScore = SaturatedSum(save.nTotalScore, save.nRankValue0, entry.nSecond);
         entry.nSecond = save.nRankValue0;
       }
       if (save.nChallengeOpen <= save.nStageNo)

@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/win_types.h"
+#include "records/int_clamp.h"
 #include "records/record_lists.h"
 #include "records/stage.h"
 #include "records/system_data.h"
@@ -190,7 +191,7 @@ void cSaveData::RecordStageScore(const std::string& file, const std::string& bas
   for (auto& e : BestList) {
     if (e.strKey2 == base) {
       if (e.nValue4 >= score) return;
-      nTotalScore += score - e.nValue4;
+      nTotalScore = SaturatedSum(nTotalScore, score, e.nValue4);
       e.nValue4 = score;
       return;
     }
@@ -203,7 +204,7 @@ void cSaveData::RecordStageScore(const std::string& file, const std::string& bas
   e.nValue3 = key2;
   e.nValue4 = score;
   BestList.push_back(e);
-  nTotalScore += score;
+  nTotalScore = SaturatedSum(nTotalScore, score);
 }
 
 int cSaveData::GetBestScore(const std::string& base) {
@@ -213,9 +214,10 @@ int cSaveData::GetBestScore(const std::string& base) {
 }
 
 void cSaveData::RecountTotalScore() {
-  nTotalScore = 0;
+  std::int64_t total = 0;
   for (auto& e : BestList)
-    if (WorldMap.FindStageLink(e.strKey.c_str(), e.nValue1, e.nValue2, e.nValue3)) nTotalScore += e.nValue4;
+    if (WorldMap.FindStageLink(e.strKey.c_str(), e.nValue1, e.nValue2, e.nValue3)) total = SaturatedSum(total, e.nValue4);
+  nTotalScore = static_cast<std::int32_t>(total);
 }
 
 void cSaveData::StoreStageStart() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "old_save_bytes.h"
 #include "platform/messages.h"
 #include "platform/win_types.h"
@@ -182,6 +184,15 @@ TEST_F(SaveDataTest, BestScoresAndTheirTotal) {
   EXPECT_EQ(sd.nTotalScore, 180);
   EXPECT_EQ(sd.GetBestScore("a."), 130);
   EXPECT_EQ(sd.GetBestScore("zz"), 0);
+
+  // A save file can hold any best score or total: they keep the end of int, never wrap.
+  sd.nTotalScore = INT_MAX - 10;
+  sd.RecordStageScore("c.", "c.", 0, 0, 0, 2000000000);
+  EXPECT_EQ(sd.nTotalScore, INT_MAX);
+  sd.BestList.back().nValue4 = INT_MIN;
+  sd.nTotalScore = 0;
+  sd.RecordStageScore("c.", "c.", 0, 0, 0, 5);
+  EXPECT_EQ(sd.nTotalScore, INT_MAX);
 }
 
 TEST_F(SaveDataTest, RankingViewSteps) {

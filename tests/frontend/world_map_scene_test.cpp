@@ -2,6 +2,8 @@
 // decide button, entering a stage, the return from play, and what is drawn.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <filesystem>
 
 #include "draw/standard_surfaces.h"
@@ -144,6 +146,16 @@ TEST_F(WorldMapScene, TheTotalCountsOnlyStagesStillOnTheMap) {
   ASSERT_EQ(SaveData.nTotalScore, 550);
   Enter();
   EXPECT_EQ(SaveData.nTotalScore, 300) << "only stage a, unkeyed, is still on the map";
+}
+
+// A save file can hold best scores of any size: their total keeps the end of int, never wraps.
+TEST_F(WorldMapScene, TheTotalOfHugeBestScoresKeepsTheEndOfInt) {
+  for (const char* file : {"data\\stg4\\a-1.stg4", "data\\stg4\\b-1.stg4"}) {
+    SaveData.SetStageFile(file, 0, 0, 0);
+    SaveData.RecordStageScore(SaveData.strStageFile, SaveData.strRankBase, 0, 0, 0, 2000000000);
+  }
+  Enter();
+  EXPECT_EQ(SaveData.nTotalScore, INT_MAX);
 }
 
 TEST_F(WorldMapScene, TheMapsEdgesHoldTheFigure) {

@@ -3,6 +3,7 @@
 // follows the clear for each kind of play.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ TEST_F(StageClear, TheTallyAddsTheStageToTheSaveRecord) {
   EXPECT_EQ(SaveData.nRankValue1, 31);
 }
 
+TEST_F(StageClear, TheTallyKeepsTheEndOfIntForSumsPastIt) {
+  // A stage can give its protagonist HP far above what the editor offers, and a run goes on adding.
+  SaveData.nRankValue0 = INT_MAX - 5;
+  SaveData.nScore = 999999;
+  SaveData.nRankValue1 = INT_MAX;
+  scene->nTimeLeft = INT_MAX;
+  scene->bNoTimeLimit = 0;
+  SaveData.nRankValue2 = INT_MAX - 1;
+  scene->nElapsedTime = 2;
+  SaveData.nRankValue3 = 2000000000;
+  scene->Player().nHP = 2000000000;
+  SaveData.nRankValue4 = 5;
+  scene->Player().nSP = 7;
+  Begin();
+  EXPECT_EQ(SaveData.nRankValue0, INT_MAX);
+  EXPECT_EQ(SaveData.nRankValue1, INT_MAX);
+  EXPECT_EQ(SaveData.nRankValue2, INT_MAX);
+  EXPECT_EQ(SaveData.nRankValue3, INT_MAX);
+  EXPECT_EQ(SaveData.nRankValue4, 12);
+}
+
 TEST_F(StageClear, ExtraLivesForEveryScoreStepCrossed) {
   SystemData.bExtraLife = 1;
   SystemData.nExtraLifeStep = 1000;
@@ -100,7 +122,10 @@ TEST_F(StageClear, ExtraLivesForEveryScoreStepCrossed) {
     int livesAfter, extra;
   } cases[] = {
       {"1950 to 3100 crosses two steps", 3, 1950, 1150, 5, 2},
-      {"at 99 the lives stay", 99, 1950, 1150, 99, 2},
+      {"at 99 the lives stay, and no sign tells of a life not given", 99, 1950, 1150, 99, 0},
+      {"98 gains one life, then the tally ends", 98, 1950, 1150, 99, 1},
+      {"twenty steps from 95 show four", 95, 0, 20000, 99, 4},
+      {"a count above 99 from the project is kept", 150, 1950, 1150, 150, 0},
       {"unlimited lives show nothing", 999999, 1950, 1150, 999999, 0},
       {"no step crossed", 3, 1000, 999, 3, 0},
   };
@@ -460,6 +485,8 @@ TEST_F(StageClear, ChallengeEndKeepsTheBestAndOpensTheNextStage) {
       {2, 2, 100, 150, 3, 150, 1050},
       {2, 4, 200, 150, 4, 200, 1000},
       {5, 5, 0, 10, 5, 10, 1010},
+      // A challenge file can hold any best value: the total keeps the end of int, never wraps.
+      {3, 3, INT_MIN, 10, 4, 10, INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
