@@ -65,7 +65,9 @@ for kind in full readonly; do
       dd if=/dev/zero of=user_data/.filler bs=4k 2>/dev/null || true
       [ "$(df --output=avail user_data | tail -n 1 | tr -d " ")" = 0 ] || { echo "user_data is not full" >&2; exit 9; }
     else
-      mount -o remount,ro user_data
+      # Read-only for the mount itself: a user namespace may not remount the file system (it
+      # keeps flags the kernel locked), only its own mount of it, and the writes fail alike.
+      mount -o remount,bind,ro user_data
     fi
     set +e
     "$@"
