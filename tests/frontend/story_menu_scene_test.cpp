@@ -401,8 +401,8 @@ TEST_F(StoryMenuScene, ASlotsRowReadsItsNumberAndWhenItWasSaved) {
   }
 }
 
-// The extent {left, top, right, bottom} of the pixels of one colour on the back buffer; kNowhere
-// when there are none.
+// The extent {left, top, right, bottom} of the pixels of one colour on a picture of the screen;
+// kNowhere when there are none.
 using Extent = std::array<int, 4>;
 constexpr Extent kNowhere = {640, 480, -1, -1};
 Extent Cell16(int x, int y) { return {x, y, x + 15, y + 15}; }
@@ -459,6 +459,7 @@ TEST_F(StoryMenuScreen, TheMenuWindowShowsTheFirstFourEnabledEntries) {
     SystemData.StoryMenu.clear();
     for (std::size_t i = 0; i < c.enabled.size(); ++i) SystemData.StoryMenu.emplace_back(c.enabled[i], texts[i]);
     EnterWith(-1, {});
+    Frame();  // a frame of the menu itself, after the fade-in
     const int left = 264, top = 192, right = left + 16 * c.columns, bottom = top + 16 * static_cast<int>(c.shown.size());
     const std::vector<std::uint32_t> drawn = Shot();
     auto at = [&](int x, int y) { return drawn[static_cast<std::size_t>(y * 640 + x)]; };
@@ -490,8 +491,9 @@ TEST_F(StoryMenuScreen, TheMenuWindowShowsTheFirstFourEnabledEntries) {
 }
 
 // Where each screen of the menu shows the cursor picture (the accessory sheet's cell at (64, 0)) and
-// the chosen slot's marker (its cell at (80, 0)), 16 x 16 each. The questions' texts are three
-// characters long, so that each list of two is 64 pixels wide centred on x 320: its cursor at x 288.
+// the chosen slot's marker (its cell at (80, 0)), 16 x 16 each. System text t is made t - 10
+// characters long, so that each question's list of two texts, centred on x 320 with a column for the
+// cursor, has its cursor at x 320 - 8 x (the longer text's characters + 1).
 TEST_F(StoryMenuScreen, EachScreenShowsItsCursorPictures) {
   struct Case {
     const char* what;
@@ -503,14 +505,17 @@ TEST_F(StoryMenuScreen, EachScreenShowsItsCursorPictures) {
       {"the menu's third row", -1, {VK_DOWN, VK_DOWN}, Cell16(264, 224), kNowhere},
       {"the slot list's second row", -1, {VK_Z, VK_DOWN}, Cell16(152, 176), kNowhere},
       {"the save confirmation for that slot", -1, {VK_Z, VK_DOWN, VK_Z}, Cell16(288, 416), Cell16(152, 176)},
-      {"the auto-save setting", 6, {VK_DOWN, VK_Z}, Cell16(288, 240), kNowhere},
+      {"the auto-save setting", 6, {VK_DOWN, VK_Z}, Cell16(272, 240), kNowhere},
       {"the auto-save setting of a story never saved", -1, {VK_DOWN, VK_Z}, kNowhere, kNowhere},
-      {"back to the title", -1, {VK_DOWN, VK_DOWN, VK_DOWN, VK_Z}, Cell16(288, 240), kNowhere},
+      {"back to the title", -1, {VK_DOWN, VK_DOWN, VK_DOWN, VK_Z}, Cell16(248, 240), kNowhere},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SystemData.SetDefaults();
-    for (std::size_t t = 12; t <= 18; ++t) SystemData.Texts[t] = "ＡＡＡ";
+    for (std::size_t t = 11; t <= 18; ++t) {
+      SystemData.Texts[t].clear();
+      for (std::size_t n = 10; n < t; ++n) SystemData.Texts[t] += "Ａ";
+    }
     EnterWith(c.slot, c.keys);
     Frame();
     const std::vector<std::uint32_t> shot = Shot();
