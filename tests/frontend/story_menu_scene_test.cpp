@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -400,4 +401,175 @@ TEST_F(StoryMenuScene, ASlotsRowReadsItsNumberAndWhenItWasSaved) {
   }
 }
 
+// The extent {left, top, right, bottom} of the pixels of one colour on a picture of the screen;
+// kNowhere when there are none.
+using Extent = std::array<int, 4>;
+constexpr Extent kNowhere = {640, 480, -1, -1};
+Extent Cell16(int x, int y) { return {x, y, x + 15, y + 15}; }
+
+class StoryMenuScreen : public StoryMenuScene {
+ protected:
+  // The back buffer's pixels, row by row.
+  std::vector<std::uint32_t> Shot() {
+    std::vector<std::uint32_t> p;
+    p.reserve(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) p.push_back(Pixel(x, y));
+    return p;
+  }
+  static Extent Where(const std::vector<std::uint32_t>& shot, std::uint32_t colour) {
+    Extent e = kNowhere;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (shot[static_cast<std::size_t>(y * 640 + x)] == colour)
+          e = {std::min(e[0], x), std::min(e[1], y), std::max(e[2], x), std::max(e[3], y)};
+    return e;
+  }
+  // A fresh menu over a story whose last slot is `slot`, after these keys (each pressed and released).
+  void EnterWith(int slot, const std::vector<int>& keys) {
+    SaveData.Reset();
+    SaveData.nSlot = slot;
+    SceneManager.Release();
+    Enter();
+    for (int k : keys) Tap(k);
+  }
+};
+
+// The menu is a window at (264, 192), one 16-pixel row for each entry shown and a 16-pixel column
+// for each character of the longest of them and one more for the cursor, inside a line of palette
+// colour 240. Each entry's text stands at x 280 on its row, the cursor picture (the accessory
+// sheet's cell at (64, 0)) at the start of the first row, and the rest of the screen is palette
+// colour 16. At most the first four enabled entries show.
+TEST_F(StoryMenuScreen, TheMenuWindowShowsTheFirstFourEnabledEntries) {
+  const char* const texts[] = {"ＡＡ", "ＡＡＡＡＡ", "Ａ", "ＡＡＡ", "ＡＡＡＡＡＡＡＡ"};
+  struct Case {
+    const char* what;
+    std::vector<int> enabled;  // one flag per entry of the story menu, texts as above
+    std::vector<int> shown;    // the entries shown, top to bottom
+    int columns;               // the longest text shown, and the cursor
+  };
+  const Case cases[] = {
+      {"four entries", {1, 1, 1, 1}, {0, 1, 2, 3}, 6},
+      {"a fifth enabled entry is left out", {1, 1, 1, 1, 1}, {0, 1, 2, 3}, 6},
+      {"disabled entries leave no row", {1, 0, 1, 0, 1}, {0, 2, 4}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData.SetDefaults();
+    SystemData.StoryMenu.clear();
+    for (std::size_t i = 0; i < c.enabled.size(); ++i) SystemData.StoryMenu.emplace_back(c.enabled[i], texts[i]);
+    EnterWith(-1, {});
+    Frame();  // a frame of the menu itself, after the fade-in
+    const int left = 264, top = 192, right = left + 16 * c.columns, bottom = top + 16 * static_cast<int>(c.shown.size());
+    const std::vector<std::uint32_t> drawn = Shot();
+    auto at = [&](int x, int y) { return drawn[static_cast<std::size_t>(y * 640 + x)]; };
+    int outside = 0, frame = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (x < left - 1 || x > right || y < top - 1 || y > bottom)
+          outside += at(x, y) != Palette(16);
+        else if (x == left - 1 || x == right || y == top - 1 || y == bottom)
+          frame += at(x, y) != Palette(240);
+      }
+    EXPECT_EQ(outside, 0) << "pixels outside the frame (" << left - 1 << ", " << top - 1 << ") - (" << right << ", "
+                          << bottom << ") that are not the background";
+    EXPECT_EQ(frame, 0) << "pixels of that frame that are not its colour";
+    EXPECT_EQ(Where(drawn, kMenuCursor), Cell16(left, top)) << "the cursor picture";
+    // Inside: the window with the texts written on it, beside the cursor.
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | kWindow);
+    for (std::size_t r = 0; r < c.shown.size(); ++r)
+      Fonts[1].Draw(&BackBuffer, 280, top + 16 * static_cast<int>(r), texts[static_cast<std::size_t>(c.shown[r])], 0);
+    for (std::size_t r = 0; r < c.shown.size(); ++r) {
+      const int y0 = top + 16 * static_cast<int>(r);
+      int differ = 0;
+      for (int y = y0; y < y0 + 16; ++y)
+        for (int x = r == 0 ? left + 16 : left; x < right; ++x) differ += at(x, y) != Pixel(x, y);
+      EXPECT_EQ(differ, 0) << "row " << r << ": pixels that differ from the window with \"" << texts[static_cast<std::size_t>(c.shown[r])]
+                           << "\" at x 280";
+    }
+  }
+}
+
+// Where each screen of the menu shows the cursor picture (the accessory sheet's cell at (64, 0)) and
+// the chosen slot's marker (its cell at (80, 0)), 16 x 16 each. System text t is made t - 10
+// characters long, so that each question's list of two texts, centred on x 320 with a column for the
+// cursor, has its cursor at x 320 - 8 x (the longer text's characters + 1).
+TEST_F(StoryMenuScreen, EachScreenShowsItsCursorPictures) {
+  struct Case {
+    const char* what;
+    int slot;
+    std::vector<int> keys;
+    Extent cursor, marker;
+  };
+  const Case cases[] = {
+      {"the menu's third row", -1, {VK_DOWN, VK_DOWN}, Cell16(264, 224), kNowhere},
+      {"the slot list's second row", -1, {VK_Z, VK_DOWN}, Cell16(152, 176), kNowhere},
+      {"the save confirmation for that slot", -1, {VK_Z, VK_DOWN, VK_Z}, Cell16(288, 416), Cell16(152, 176)},
+      {"the auto-save setting", 6, {VK_DOWN, VK_Z}, Cell16(272, 240), kNowhere},
+      {"the auto-save setting of a story never saved", -1, {VK_DOWN, VK_Z}, kNowhere, kNowhere},
+      {"back to the title", -1, {VK_DOWN, VK_DOWN, VK_DOWN, VK_Z}, Cell16(248, 240), kNowhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData.SetDefaults();
+    for (std::size_t t = 11; t <= 18; ++t) {
+      SystemData.Texts[t].clear();
+      for (std::size_t n = 10; n < t; ++n) SystemData.Texts[t] += "Ａ";
+    }
+    EnterWith(c.slot, c.keys);
+    Frame();
+    const std::vector<std::uint32_t> shot = Shot();
+    EXPECT_EQ(Where(shot, kMenuCursor), c.cursor) << "the cursor picture";
+    EXPECT_EQ(Where(shot, kChosenMark), c.marker) << "the chosen slot's marker";
+  }
+}
+
+// The fade-in brings the menu up with its cursor on the first row: half way, the cursor's cell
+// shows the picture darkened, yellow still (red and green alike, no blue), where the window around
+// it shows its own colour darkened.
+TEST_F(StoryMenuScreen, TheFadeInShowsTheCursorOnTheFirstRow) {
+  SceneManager.nPrevMode = kModeWorldMap;
+  SceneManager.nMode = kModeStoryMenu;
+  for (int i = 0; i < 4; ++i) Frame();
+  ASSERT_EQ(Scene()->nState, 0) << "still fading in";
+  const std::uint32_t c = Pixel(264, 192);
+  const std::uint32_t r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  EXPECT_TRUE(r > 0 && r == g && b == 0) << "a darkened yellow: " << std::hex << c;
+  EXPECT_EQ(Where(Shot(), c), Cell16(264, 192));
+}
+
+// The sound of each key on each screen of the menu: decide sounds 1 and cancel 2, but a save into a
+// slot, which sounds 5.
+TEST_F(StoryMenuScreen, EachKeySoundsOnEachScreen) {
+  struct Case {
+    const char* what;
+    int slot;
+    std::vector<int> keys;
+    int key, sound;
+  };
+  const std::vector<int> title = {VK_DOWN, VK_DOWN, VK_DOWN, VK_Z};
+  const Case cases[] = {
+      {"the menu, decide", -1, {}, VK_Z, 1},
+      {"the menu, cancel", -1, {}, VK_X, 2},
+      {"the slot list, decide", -1, {VK_Z}, VK_Z, 1},
+      {"the slot list, cancel", -1, {VK_Z}, VK_X, 2},
+      {"the save confirmation, decide on not saving", -1, {VK_Z, VK_Z}, VK_Z, 1},
+      {"the save confirmation, decide on saving", -1, {VK_Z, VK_Z, VK_UP}, VK_Z, 5},
+      {"the save confirmation, cancel", -1, {VK_Z, VK_Z}, VK_X, 2},
+      {"the auto-save setting, decide", 6, {VK_DOWN, VK_Z}, VK_Z, 1},
+      {"the auto-save setting, cancel", 6, {VK_DOWN, VK_Z}, VK_X, 2},
+      {"the never-saved message, decide", -1, {VK_DOWN, VK_Z}, VK_Z, 1},
+      {"the never-saved message, cancel", -1, {VK_DOWN, VK_Z}, VK_X, 2},
+      {"back to the title, decide on staying", -1, title, VK_Z, 1},
+      {"back to the title, cancel", -1, title, VK_X, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SystemData.SetDefaults();
+    EnterWith(c.slot, c.keys);
+    ClearRequests();
+    Tap(c.key);
+    EXPECT_EQ(Sounds(), std::vector<int>{c.sound});
+  }
+}
 }  // namespace story_menu_scene

@@ -327,6 +327,24 @@ TEST_F(WorldMapScene, CancelOpensTheStoryMenu) {
   EXPECT_EQ(SceneManager.nMode, kModeStoryMenu);
 }
 
+// The story menu shares the map's music slot: opened from the map, it asks for that music again
+// only when the slot does not keep the music that is already playing.
+TEST_F(WorldMapScene, TheStoryMenuGoesOnWithTheMapsMusicWhenItsSlotKeepsIt) {
+  for (int keep : {1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "keep " << keep);
+    SystemData.BgmNo[1] = 2;
+    SystemData.BgmKeep[1] = static_cast<std::uint8_t>(keep);
+    ClearRequests();
+    Enter();
+    ASSERT_TRUE(RunUntilState(1));
+    Tap(VK_X);
+    for (int i = 0; i < 30 && SceneManager.nMode == kModeWorldMap; ++i) Frame();
+    ASSERT_EQ(SceneManager.nMode, kModeStoryMenu);
+    Frame();  // the menu's first frame
+    EXPECT_EQ(MusicSlots(), (keep ? std::vector<int>{1} : std::vector<int>{1, 1}));
+  }
+}
+
 TEST_F(WorldMapScene, HoldingButtonThreeShowsTheRankingsOnce) {
   SaveData.nMapX = 8;  // on the stage entered by the decide button
   Enter();
