@@ -37,6 +37,7 @@ constexpr const char* kSceneWindowClass = "SceneTestWindow";
 
 std::vector<int> sounds;
 std::vector<int> music;
+std::vector<int> musicNumbers;
 
 plat::LRESULT RecordingProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) {
   if (msg == WM_GAME_PLAYSE) {
@@ -45,6 +46,7 @@ plat::LRESULT RecordingProc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wParam
   }
   if (msg == WM_GAME_BGM) {
     music.push_back(static_cast<int>(wParam));
+    musicNumbers.push_back(static_cast<int>(lParam));
     return 0;
   }
   if (msg == plat::WM_CLOSE) return 0;  // counted by the platform; the test goes on
@@ -109,6 +111,7 @@ void SceneTest::SetUp() {
 
   sounds.clear();
   music.clear();
+  musicNumbers.clear();
   plat::UnregisterClassA(kSceneWindowClass);
   ASSERT_TRUE(plat::RegisterClassA(kSceneWindowClass, RecordingProc, 0));
   m_hwnd = plat::CreateWindowExA(0, kSceneWindowClass, "scene test", 0, 0, 0, 640, 480, nullptr);
@@ -208,9 +211,11 @@ bool SceneTest::AnyOtherThan(int x, int y, int w, int h, std::uint32_t colour, D
 
 std::vector<int> SceneTest::Sounds() const { return sounds; }
 std::vector<int> SceneTest::MusicSlots() const { return music; }
+std::vector<int> SceneTest::MusicNumbers() const { return musicNumbers; }
 void SceneTest::ClearRequests() {
   sounds.clear();
   music.clear();
+  musicNumbers.clear();
 }
 
 std::vector<std::string> SceneTest::Boxes() const {

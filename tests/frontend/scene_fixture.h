@@ -69,6 +69,8 @@ class SceneTest : public ::testing::Test {
   // Sound and music requests seen by the main window.
   std::vector<int> Sounds() const;
   std::vector<int> MusicSlots() const;
+  // The music number of each request, in order.
+  std::vector<int> MusicNumbers() const;
   void ClearRequests();
   // Message-box texts shown (CP932).
   std::vector<std::string> Boxes() const;
