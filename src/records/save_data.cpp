@@ -107,7 +107,11 @@ void cSaveData::Read(cDataFile* f) {
       Vars.resize(1000);
       StartVars.resize(1000);
     }
-    if (v < 804 && !StageClear.empty()) StageClear[0] = 1;
+    if (v < 804) {
+      // A file that stored no flags at all still gets the first stage as cleared.
+      if (StageClear.empty()) StageClear.resize(1);
+      StageClear[0] = 1;
+    }
   }
   // Lists that are indexed by fixed numbers keep their lengths, and values that index tables stay
   // in range, whatever the file held.

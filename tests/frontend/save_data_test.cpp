@@ -87,6 +87,13 @@ TEST_F(SaveDataTest, OlderFilesAreUpgraded) {
   ASSERT_TRUE(ReadFrom(v804, SaveBytesAt(804, src)));
   EXPECT_EQ(v804.StageClear[0], 0);
   EXPECT_EQ(v804.Vars.size(), 1001u);
+  // An older file whose stage-clear list is empty still has the first stage cleared.
+  src.StageClear.clear();
+  cSaveData emptyFlags;
+  ASSERT_TRUE(ReadFrom(emptyFlags, SaveBytesAt(803, src)));
+  ASSERT_EQ(emptyFlags.StageClear.size(), 1000u);
+  EXPECT_EQ(emptyFlags.StageClear[0], 1);
+  EXPECT_EQ(emptyFlags.StageClear[1], 0);
 
   // Best-score entries older than 759 take their stage file name as ranking base.
   src.RecordStageScore("old.", "ignored", 0, 0, 0, 10);
