@@ -312,6 +312,16 @@ TEST_F(StoryMenuScene, TheTotalScoreBoxOnlyWithTheSettingAndAScore) {
     EXPECT_EQ(top, 259);
     EXPECT_EQ(bottom, 276);
     EXPECT_TRUE(AnyOtherThan(280, 260, 32, 16, kWindow)) << "the text at the box's corner";
+    // The label, then the total: the box's pixels against the window with that text written on it.
+    std::vector<std::uint32_t> drawn;
+    for (int y = 260; y < 276; ++y)
+      for (int x = 280; x < 360; ++x) drawn.push_back(Pixel(x, y));
+    DDFillSurfaceRGB(&BackBuffer, 0xFF000000u | kWindow);
+    Fonts[1].Draw(&BackBuffer, 280, 260, "合計123", 0);
+    int differ = 0;
+    for (int y = 260; y < 276; ++y)
+      for (int x = 280; x < 360; ++x) differ += drawn[static_cast<std::size_t>((y - 260) * 80 + x - 280)] != Pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels of the box that differ from \"合計123\" at (280, 260)";
   }
 }
 
