@@ -44,8 +44,10 @@ constexpr std::size_t kMaxInput = std::size_t{4} << 20;
 // every cell of a sheet is drawn.
 constexpr unsigned kSheetColour = 128;
 // Enough for a flow that doubles, a summon that summons itself or an effect that runs to show what
-// it costs, few enough to run many inputs in a second.
-constexpr int kFrames = 10;
+// it costs. An input that spends the whole command budget of each frame takes about three seconds a
+// frame in the fuzz build, so a few frames keep the slowest input well inside the time a fuzz run
+// gives one, on two busy cores too.
+constexpr int kFrames = 3;
 
 std::unique_ptr<cPlayScene> scene;
 std::vector<cDbCharaEffect> defaultCharaEffects;

@@ -177,10 +177,11 @@ std::vector<std::pair<std::string, std::string>> Cases() {
     s.vecPaletteItem = {cEdItem(), Item({change})};
     out.emplace_back("flow_adds_itself", File(s));
   }
-  {  // A loop of code commands, each 2,559 parentheses deep (the longest text a code command holds).
+  {  // A loop of code commands, each 2,559 parentheses deep (the longest text a code command holds):
+     // a hundred of them are half a million bytes of code a tick.
     cEdCmd code = Command(kKindCode, {});
     code.strText = std::string(2559, '(') + "1" + std::string(2559, ')');
-    cStage s = Stage({always({Loop(1000), code})});
+    cStage s = Stage({always({Loop(100), code})});
     out.emplace_back("code_nested_parentheses", File(s));
   }
   {  // One no-wait shot command of 128 rows of 127 shots, in a flow that runs at every tick.
